@@ -1,0 +1,34 @@
+#pragma once
+
+// What the main window needs from the four secondary windows (information,
+// About, exit advert, feedback). The windows themselves live in src/windows;
+// the entry point creates them after the main window and hands the main window
+// one object implementing this interface. Every call shows its window modally
+// (owned by the main window, which takes no input meanwhile) and returns once
+// the window has been closed.
+//
+// The main window decides *whether* an exit window is shown (it reads
+// "ShowAdvert" and "ShowFeedback" of settings.ini itself); ShowAdvert and
+// ShowFeedback just show the window, which stores its own "don't show again"
+// choice when it closes.
+
+namespace tapistro {
+
+class SecondaryWindows {
+public:
+    virtual ~SecondaryWindows() = default;
+
+    // Numbered message N from section "Dialogs" of the language file
+    // ("<N>Capt" as title, "<N>Txt" as text).
+    virtual void ShowInfo(int n) = 0;
+    virtual void ShowAbout() = 0;
+    virtual void ShowAdvert() = 0;
+    virtual void ShowFeedback() = 0;
+
+protected:
+    SecondaryWindows() = default;
+    SecondaryWindows(const SecondaryWindows&) = default;
+    SecondaryWindows& operator=(const SecondaryWindows&) = default;
+};
+
+}  // namespace tapistro
