@@ -1,0 +1,22 @@
+// Text files as lines: the encodings a text file may come in, and the UTF-16 form in
+// which the program writes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tapistro {
+
+// FF FE: UTF-16 LE; FE FF: UTF-16 BE; EF BB BF: UTF-8; no mark: the ANSI code page.
+// The mark is skipped; with UTF-16 an odd last byte is ignored.
+std::u16string DecodeTextFile(std::string_view bytes);
+
+// Lines end at CR, LF, CR LF or U+2028 (after a break one CR, one LF and one U+2028 are
+// passed over); a NUL ends the text; a final break makes no empty last line.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+// FF FE, then every line in UTF-16 LE followed by CR LF.
+std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines);
+
+}  // namespace tapistro
