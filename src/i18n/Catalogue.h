@@ -1,0 +1,83 @@
+// Every text the windows show, as one table of (section, key, default), and the
+// lookups that read an entry from the language file or give its built-in default.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tapistro {
+
+class TCustomIniFileW;
+
+// One entry per catalogue text; the name is the section followed by the key.
+enum class TextId : std::size_t {
+    MainTitle,
+    MainAddFile,
+    MainAddFolder,
+    MainDel,
+    MainRunOnStartup,
+    MainChgOnStartup,
+    MainChgOnTimer1,
+    MainChgOnTimer2,
+    MainChgNow,
+    MainPos,
+    MainRandom,
+    MainNoSelect,
+    MainAuto,
+    MainCenter,
+    MainTile,
+    MainStretch,
+    MainFilter,
+    MainShowTray,
+    MainClose,
+    MainSelAll,
+    MainHelp,
+    MainAbout,
+    Dialogs1Txt,
+    WndButtonsOK,
+    WndButtonsDontShow,
+    AdvertTitle,
+    AdvertLine0,
+    AdvertLine1,
+    AdvertLine2,
+    AdvertLine3,
+    AdvertLine4,
+    AdvertLine5,
+    FeedbackTitle,
+    FeedbackLine0,
+    FeedbackLine1,
+    FeedbackLine2,
+    FeedbackLine3,
+    FeedbackLine4,
+    AboutTitle,
+    AboutVer,
+    AboutInet,
+    AboutMail,
+    Count
+};
+
+struct TCatalogueEntry {
+    TextId Id;
+    std::u16string_view Section;
+    std::u16string_view Key;
+    std::u16string_view Default;
+};
+
+// The whole catalogue, in TextId order.
+std::span<const TCatalogueEntry> Catalogue();
+const TCatalogueEntry& CatalogueEntry(TextId id);
+
+// The entry's value in the file, unchanged even when empty; its default when the
+// section or the key is missing.
+std::u16string ReadCatalogueText(const TCustomIniFileW& file, TextId id);
+
+// Numbered messages of section "Dialogs": "<n>Capt" (title) and "<n>Txt" (text). They
+// have no built-in text: a missing key gives an empty string.
+std::u16string MessageTitleKey(int n);
+std::u16string MessageTextKey(int n);
+std::u16string ReadMessageTitle(const TCustomIniFileW& file, int n);
+std::u16string ReadMessageText(const TCustomIniFileW& file, int n);
+
+}  // namespace tapistro
