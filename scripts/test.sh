@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The whole test run: set-up, both builds, unit tests natively (ASan+UBSan) and under Wine,
+# the fuzzers for a bounded time, and the end-to-end tests of Tapistro.exe under Xvfb.
+# Every stage runs; the script fails when any of them failed.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=${TAPISTRO_JOBS:-$(nproc)}
+fuzz_seconds=${TAPISTRO_FUZZ_SECONDS:-30}
+failed=()
+stage() { echo; echo "=== $* ==="; }
+run_stage() { local name=$1; shift; stage "$name"; "$@" || { echo "*** $name failed"; failed+=("$name"); }; }
+
+started=$(date +%s)
+run_stage setup bash scripts/setup.sh || true
+run_stage deps bash scripts/deps.sh
+[ ${#failed[@]} -eq 0 ] || { echo "set-up failed: ${failed[*]}"; exit 1; }
+
+native() {
+  cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" &&
+    ctest --preset native -j"$jobs"
+}
+windows() {
+  cmake --preset windows >/dev/null && cmake --build --preset windows -j"$jobs" || return 1
+  . scripts/wine-env.sh
+  tapistro_ensure_display && tapistro_ensure_prefix
+  wineserver -p 2>/dev/null
+  ctest --preset windows -j"$jobs"
+}
+fuzz() {
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$jobs" || return 1
+  local line name dirs status=0
+  [ -f build/fuzz/fuzzers.txt ] || { echo "no fuzzers"; return 0; }
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    name=${line%%|*}; dirs=${line#*|}
+    local out=build/fuzz/corpus-out/$name; mkdir -p "$out" build/fuzz/artifacts
+    local exe; exe=$(find build/fuzz -name "$name" -type f -perm -u+x | head -1)
+    echo "fuzzing $name for ${fuzz_seconds}s"
+    # New inputs go to a corpus of our own; the seeds in the repository stay untouched.
+    "$exe" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+      -artifact_prefix=build/fuzz/artifacts/"$name"- "$out" ${dirs//,/ } 2>&1 | tail -3 ||
+      { echo "*** fuzzer $name found a crash"; status=1; }
+  done < build/fuzz/fuzzers.txt
+  return $status
+}
+e2e() {
+  local t status=0
+  for t in tests/e2e/*.sh; do
+    [ -e "$t" ] || continue
+    [ "$(basename "$t")" = lib.sh ] && continue
+    echo "--- $t"
+    if timeout 600 bash "$t"; then echo "ok $t"; else echo "*** FAILED $t"; status=1; fi
+  done
+  return $status
+}
+
+run_stage native native
+run_stage windows windows
+run_stage fuzz fuzz
+run_stage e2e e2e
+if [ -f scripts/package.sh ]; then run_stage package bash scripts/package.sh --test; fi
+
+echo
+echo "test run took $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s"
+if [ ${#failed[@]} -gt 0 ]; then echo "FAILED: ${failed[*]}"; exit 1; fi
+echo "all passed"

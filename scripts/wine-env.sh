@@ -1,0 +1,29 @@
+# Sourced by the scripts that run Windows programs: the project's Wine prefix and a display.
+# Wine needs an X display even for hidden windows; without one we share a private Xvfb.
+tapistro_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$tapistro_root/build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+tapistro_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then return 0; fi
+  local n=${TAPISTRO_XVFB_DISPLAY:-77}
+  export DISPLAY=:$n
+  xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && return 0
+  (exec 9>/tmp/tapistro-xvfb-$n.lock; flock 9
+   if ! xdpyinfo -display ":$n" >/dev/null 2>&1; then
+     rm -f /tmp/.X$n-lock
+     setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
+     for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
+   fi)
+}
+
+# Makes the prefix once (wineboot returns before it is complete, so wait for the server).
+tapistro_ensure_prefix() {
+  if [ ! -f "$WINEPREFIX/.tapistro-ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    touch "$WINEPREFIX/.tapistro-ready"
+  fi
+}

@@ -1,0 +1,85 @@
+# Helpers for the end-to-end tests: Tapistro.exe as a process in a Wine virtual desktop on Xvfb.
+# Source it from a test script; call e2e_start first, e2e_stop is run on exit.
+set -u
+e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export TAPISTRO_XVFB_DISPLAY=${TAPISTRO_E2E_DISPLAY:-78}
+unset DISPLAY
+. "$e2e_root/scripts/wine-env.sh"
+TAPISTRO_BIN=${TAPISTRO_BIN:-$e2e_root/build/windows/bin}
+TAPISTRO_EXE=$TAPISTRO_BIN/Tapistro.exe
+E2E_OUT=${E2E_OUT:-$e2e_root/build/windows/e2e}
+mkdir -p "$E2E_OUT"
+# The per-user data folder of the prefix's user, as Linux and as Windows sees it.
+E2E_DATA=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Tapistro
+E2E_DATA_WIN="C:\\users\\$(id -un)\\AppData\\Roaming\\Tapistro"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "  $*"; }
+
+# Converts a Linux path to the Windows path Wine gives it (drive Z:).
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+
+# Starts Xvfb and a 1024x768 Wine desktop with no Tapistro data and no Run entry.
+e2e_start() {
+  [ -x "$TAPISTRO_EXE" ] || [ -f "$TAPISTRO_EXE" ] || fail "no $TAPISTRO_EXE (build the windows preset first)"
+  tapistro_ensure_display
+  tapistro_ensure_prefix
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  rm -rf "$E2E_DATA"
+  wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tapistro /f >/dev/null 2>&1 || true
+  trap e2e_stop EXIT
+  setsid wine explorer /desktop=shell,1024x768 >/dev/null 2>&1 < /dev/null &
+  e2e_wait_window "Wine desktop" 30 || fail "the Wine desktop did not come up"
+  sleep 2
+}
+
+e2e_stop() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+# e2e_run [args...]: starts Tapistro.exe in the background; its pid is in E2E_PID.
+e2e_run() {
+  (cd "$TAPISTRO_BIN" && exec wine "$TAPISTRO_EXE" "$@") >/dev/null 2>&1 < /dev/null &
+  E2E_PID=$!
+}
+
+# e2e_run_wait seconds [args...]: runs Tapistro.exe and waits for it; its exit code is in E2E_RC
+# (124 when it was still running after the given seconds).
+e2e_run_wait() {
+  local secs=$1; shift
+  (cd "$TAPISTRO_BIN" && exec timeout "$secs" wine "$TAPISTRO_EXE" "$@") >/dev/null 2>&1 < /dev/null
+  E2E_RC=$?
+}
+
+# e2e_wait_window name seconds: waits until a visible X window whose title contains name exists.
+e2e_wait_window() {
+  local name=$1 secs=${2:-20} i
+  for i in $(seq $((secs * 5))); do
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# e2e_window_visible name: whether a visible window with that title exists now.
+e2e_window_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# e2e_screenshot file.png: the whole screen.
+e2e_screenshot() { xwd -root -silent -display "$DISPLAY" | convert xwd:- "$1"; }
+
+# e2e_pixel x y: the screen's colour at x,y as "r,g,b" (0-255).
+e2e_pixel() {
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "1x1+$1+$2" -depth 8 txt:- |
+    sed -n 2p | sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | cut -d, -f1-3 |
+    awk -F, '{printf "%d,%d,%d\n", $1, $2, $3}'
+}
+
+# e2e_reg_query key value: prints a registry value's data as reg.exe shows it (ASCII only).
+e2e_reg_query() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { $1=""; $2=""; sub(/^  */, ""); print }'; }
+
+# e2e_settings_value section key: reads settings.ini (UTF-16) from the data folder.
+e2e_settings_value() {
+  iconv -f UTF-16 -t UTF-8 "$E2E_DATA/settings.ini" 2>/dev/null | tr -d '\r' |
+    awk -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && index($0, k "=") == 1 { print substr($0, length(k) + 2) }'
+}
