@@ -1,0 +1,78 @@
+// Decisions of the picture collection that touch no file: which files a folder scan takes,
+// when two paths are the same picture, which keys of section "Files" a rebuild reads,
+// and which IDs new pictures get.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/WallpaperFile.h"
+#include "storage/StorageErrors.h"
+
+namespace tapistro {
+
+inline constexpr std::u16string_view kMainSection = u"Main";
+inline constexpr std::u16string_view kFilesSection = u"Files";
+inline constexpr std::u16string_view kLastIDKey = u"LastID";
+inline constexpr std::u16string_view kCurrentIDKey = u"CurrentID";
+inline constexpr std::u16string_view kLastDirKey = u"LastDir";
+
+// A folder scan takes ".bmp", ".gif", ".png", ".jpg" and ".jpeg", letters A-Z case-blind.
+bool IsPictureExtension(std::u16string_view extension);
+
+// The form in which two paths are compared: only the letters A-Z are lowered, every other
+// code unit stays as it is.
+std::u16string PictureIdentity(std::u16string_view path);
+bool IsSamePicture(std::u16string_view left, std::u16string_view right);
+
+// The key of a picture in section "Files": the ID in decimal without leading zeros.
+std::u16string WallpaperKey(std::int32_t id);
+// The ID a key names, when it is written that way and is positive; nothing otherwise
+// ("007", "+7", " 7", "0", "-3" and "x" name no picture).
+std::optional<std::int32_t> ParseWallpaperKey(std::u16string_view key);
+
+// A stored "LastID" as the collection counts it: a negative value counts as 0.
+std::int32_t CountedLastID(std::int32_t storedLastID);
+
+// One line "key=value" of section "Files" as the file holds it.
+struct TStoredPair {
+    std::u16string Key;
+    std::u16string Value;
+};
+
+// The pictures a rebuild lists from section "Files": keys naming IDs from 1 to lastID,
+// in ascending order of ID, the first line winning among repeated keys, each path as a
+// single-key read gives it (one pair of enclosing double quotes removed). FileName is
+// the path's name part. Whether the files exist is the caller's test.
+TWallpaperFiles CollectStoredPictures(const std::vector<TStoredPair>& files, std::int32_t lastID);
+
+// Raised when no positive ID is left for a new picture.
+class EWallpaperIDsExhausted : public EWideError {
+public:
+    EWallpaperIDsExhausted();
+};
+
+// Hands out the IDs of new pictures after "LastID": each is one more than the last one
+// handed out, passing over IDs whose key already exists in "Files", so no stored picture
+// is ever overwritten. Raises EWallpaperIDsExhausted instead of going past 2,147,483,647.
+class TWallpaperIDs {
+public:
+    // `takenKeys`: the IDs that already have a key in "Files".
+    TWallpaperIDs(std::int32_t storedLastID, std::vector<std::int32_t> takenKeys);
+
+    std::int32_t Next();
+    std::int32_t LastID() const noexcept { return lastID_; }
+
+private:
+    bool IsTaken(std::int32_t id) const;
+
+    std::int32_t lastID_;
+    std::vector<std::int32_t> taken_;  // sorted
+};
+
+}  // namespace tapistro
