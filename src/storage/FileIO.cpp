@@ -1,0 +1,140 @@
+#include "storage/FileIO.h"
+
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <algorithm>
+
+#include "storage/FileHelpers.h"
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#endif
+
+namespace tapistro {
+namespace {
+
+std::u16string FileError(std::u16string_view what, std::u16string_view path, std::u16string_view reason) {
+    std::u16string message(what);
+    message += u" \"";
+    message += path;
+    message += u"\". ";
+    message += reason;
+    return message;
+}
+
+#ifdef _WIN32
+
+std::u16string SystemMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    const DWORD length = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return FromWide(text);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+#else
+
+std::filesystem::path NativePath(std::u16string_view path) {
+    const std::string utf8 = Utf16ToUtf8(path);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::u16string ErrnoMessage(int code) { return Utf8ToUtf16(std::strerror(code)); }
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+bool IsExistingFile(std::u16string_view path) { return HasFile(path); }
+
+std::string ReadFileBytes(std::u16string_view path) {
+    const FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    for (;;) {
+        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) {
+            throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
+        }
+        if (got == 0) return bytes;
+        bytes.append(chunk, got);
+    }
+}
+
+void WriteFileBytes(std::u16string_view path, std::string_view bytes) {
+    const FileHandle file(
+        CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file.Get(), bytes.data() + done, part, &written, nullptr) || written == 0) {
+            throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
+        }
+        done += written;
+    }
+}
+
+#else
+
+bool IsExistingFile(std::u16string_view path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(NativePath(path), error);
+}
+
+std::string ReadFileBytes(std::u16string_view path) {
+    const FilePtr file(std::fopen(NativePath(path).c_str(), "rb"));
+    if (!file) throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(errno)));
+    std::string bytes;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
+    if (std::ferror(file.get())) throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(errno)));
+    return bytes;
+}
+
+void WriteFileBytes(std::u16string_view path, std::string_view bytes) {
+    FilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
+    if (!file) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(errno)));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(errno)));
+}
+
+#endif
+
+}  // namespace tapistro
