@@ -59,7 +59,8 @@ public:
     // Each returns true when the state changed (the button then repaints).
     bool MouseEnter();
     bool MouseLeave();
-    bool MouseDown(TMouseButton button);
+    // The left button arms a click, except for the second press of a double-click.
+    bool MouseDown(TMouseButton button, bool doubleClick = false);
     // A move counts only while the pointer is over the button.
     bool MouseMove(int x, int y, int width, int height);
 
@@ -70,6 +71,8 @@ public:
     // sets the state from the pointer (both edges included).
     bool Release(TMouseButton button, int x, int y, int width, int height);
     bool MouseUp(int x, int y, int width, int height);
+    // The press ended without a release of its own: no click, normal picture.
+    bool CancelPress();
 
 private:
     bool SetState(TMouseState state);

@@ -6,7 +6,8 @@
 // WM_CAPTURECHANGED) and calls its Paint from WM_PAINT after drawing its own
 // background. A message that the set takes (HandleMouseMessage gives true) must not be
 // processed further by the window: a press on a button is not a press on whatever lies
-// beneath it.
+// beneath it. Register the window class with CS_DBLCLKS: the second press of a
+// double-click then shows the button pressed without raising a second click.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +22,14 @@
 
 namespace tapistro {
 
-struct TButtonFont {
+struct TFontSpec {
     std::u16string Face = u"Tahoma";
-    int PixelHeight = 11;  // character height (8 points at 96 dpi)
+    int PixelHeight = 11;  // character height (8 points at 96 dpi, never scaled with the DPI)
     bool Bold = false;
     COLORREF Color = RGB(0, 0, 0);
 };
+
+OwnedFont MakeFont(const TFontSpec& spec);
 
 class TMyButton {
 public:
@@ -89,8 +92,8 @@ public:
     bool CutBigLines() const noexcept { return FCutBigLines; }
     void SetCutBigLines(bool cut) noexcept { FCutBigLines = cut; }
 
-    const TButtonFont& Font() const noexcept { return FFont; }
-    void SetFont(const TButtonFont& font);
+    const TFontSpec& Font() const noexcept { return FFont; }
+    void SetFont(const TFontSpec& font);
 
     const std::u16string& Hint() const noexcept { return FHint; }
     void SetHint(std::u16string hint) { FHint = std::move(hint); }
@@ -110,9 +113,12 @@ public:
     // Mouse notifications from the parent's TButtonSet, in the button's own coordinates.
     void MouseEnter();
     void MouseLeave();
-    void MouseDown(TMouseButton button, int x, int y);
+    void MouseDown(TMouseButton button, int x, int y, bool doubleClick = false);
     void MouseMove(int x, int y);
+    // Runs Click first when the release makes one, then sets the state from the pointer.
     void MouseUp(TMouseButton button, int x, int y);
+    // A press that ended without a release (the mouse capture went elsewhere).
+    void CancelPress();
     void Click(int x, int y);
 
 private:
@@ -122,6 +128,7 @@ private:
     // say so); does nothing before the button has a parent.
     void Repaint() const;
     void DrawPicture(HDC dc, HBITMAP picture, int index) const;
+    TCaptionPlacement PlaceCaptionOn(HDC dc, int offset) const;
     void SetPicture(OwnedBitmap& target, HBITMAP picture);
 
     HWND FParent = nullptr;
@@ -144,7 +151,7 @@ private:
     std::u16string FCaption;
     bool FAutoSize = false;
     bool FCutBigLines = false;
-    TButtonFont FFont;
+    TFontSpec FFont;
     OwnedFont FFontHandle;
     std::u16string FHint;
     TButtonBehaviour FBehaviour;

@@ -1,0 +1,57 @@
+#include "i18n/LanguageFile.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include "storage/FileHelpers.h"
+#include "storage/PathParts.h"
+#endif
+
+namespace tapistro {
+
+std::unique_ptr<TMemIniFileW> LanguageFile;
+
+namespace {
+
+// Stands in for the file while none is open, so that every lookup gives its default.
+const TMemIniFileW& CurrentFile()
+{
+    static const TMemIniFileW empty{std::u16string()};
+    return LanguageFile ? *LanguageFile : empty;
+}
+
+}  // namespace
+
+void OpenLanguageFile(std::u16string path)
+{
+    LanguageFile = std::make_unique<TMemIniFileW>(std::move(path));
+}
+
+void CloseLanguageFile() noexcept
+{
+    LanguageFile.reset();
+}
+
+std::u16string LanguageText(TextId id)
+{
+    return ReadCatalogueText(CurrentFile(), id);
+}
+
+std::u16string LanguageMessageTitle(int n)
+{
+    return ReadMessageTitle(CurrentFile(), n);
+}
+
+std::u16string LanguageMessageText(int n)
+{
+    return ReadMessageText(CurrentFile(), n);
+}
+
+#ifdef _WIN32
+std::u16string LanguageFilePath()
+{
+    return FolderOf(ProgramArgument(0)) + u"\\language.ini";
+}
+#endif
+
+}  // namespace tapistro
