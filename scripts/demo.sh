@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The demo of scripts/run.sh: Tapistro with a collection of photographs and a 1-minute timer, in
+# a Wine prefix of its own under build/demo (so neither your settings nor the tests' are touched).
+# With a display, a Wine desktop window opens and Tapistro runs in it until you close it.
+# Without one it runs under Xvfb, waits for two changes of wallpaper (one at start with "/c",
+# one from the timer), writes build/demo/main-window.png and build/demo/desktop.png, and stops.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+demo=$root/build/demo
+bin=$root/build/windows/bin
+export WINEPREFIX=$demo/wineprefix
+export WINEDEBUG=-all
+mkdir -p "$demo/pictures"
+
+# Photographs from Debian's desktop backgrounds (the PNG there is a rendered landscape).
+pictures=(Path EveningGlow BytheWater FallenLeaf Kite ColorfulCups)
+fetch_pictures() {
+  [ -f "$demo/pictures/.complete" ] && return 0
+  local tmp; tmp=$(mktemp -d)
+  (cd "$tmp" && apt-get download plasma-workspace-wallpapers >/dev/null && dpkg-deb -x ./*.deb x)
+  local w=$tmp/x/usr/share/wallpapers n
+  for n in "${pictures[@]}"; do cp "$w/$n/contents/images/2560x1600.jpg" "$demo/pictures/$n.jpg"; done
+  cp "$w/Altai/contents/images/5120x2880.png" "$demo/pictures/Altai.png"
+  rm -rf "$tmp"
+  touch "$demo/pictures/.complete"
+}
+
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+
+# settings.ini as Tapistro keeps it (UTF-16 LE with a byte-order mark): the photographs listed,
+# the timer at 1 minute, list order, automatic placement, no start-up entry.
+write_settings() {
+  local data=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Tapistro
+  mkdir -p "$data"
+  local files=() i=0 f
+  for f in "$demo"/pictures/*.jpg "$demo"/pictures/*.png; do
+    i=$((i + 1)); files+=("$i=$(winpath "$f")")
+  done
+  {
+    printf '\xff\xfe'
+    printf '%s\r\n' "[Main]" "X=-1" "Y=-1" "RunOnStartup=0" "ChgOnStartup=0" "ChgTime=1" "Pos=0" \
+      "LastID=$i" "CurrentID=0" "Random=0" "ShowAdvert=1" "ShowFeedback=1" "" "[Files]" "${files[@]}" |
+      iconv -f UTF-8 -t UTF-16LE
+  } > "$data/settings.ini"
+  echo "$data"
+}
+
+current_id() {
+  iconv -f UTF-16 -t UTF-8 "$1/settings.ini" | tr -d '\r' | sed -n 's/^CurrentID=//p' | head -1
+}
+
+# Waits until "CurrentID" differs from $2; prints the new one.
+wait_change() {
+  local data=$1 before=$2 secs=$3 now
+  for _ in $(seq $((secs * 2))); do
+    now=$(current_id "$data")
+    [ -n "$now" ] && [ "$now" != "$before" ] && { echo "$now"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+fetch_pictures
+[ -f "$WINEPREFIX/.tapistro-ready" ] || { mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1 || true; wineserver -w; touch "$WINEPREFIX/.tapistro-ready"; }
+wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true
+data=$(write_settings)
+echo "demo: $(ls "$demo"/pictures/*.jpg "$demo"/pictures/*.png | wc -l) pictures listed, timer 1 minute, data in $data"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  wine explorer /desktop=Tapistro,1280x800 >/dev/null 2>&1 &
+  sleep 3
+  cd "$bin" && wine ./Tapistro.exe /c
+  exit 0
+fi
+
+echo "demo: no display, running headless under Xvfb"
+export DISPLAY=:79
+Xvfb :79 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+setsid wine explorer /desktop=shell,1024x768 >/dev/null 2>&1 < /dev/null &
+sleep 4
+(cd "$bin" && exec wine ./Tapistro.exe /c) >/dev/null 2>&1 &
+first=$(wait_change "$data" 0 60) || { echo "demo: the wallpaper did not change at start"; exit 1; }
+echo "demo: wallpaper changed at start to picture $first"
+sleep 2
+xwd -root -silent | convert xwd:- "$demo/main-window.png"
+second=$(wait_change "$data" "$first" 90) || { echo "demo: the timer did not change the wallpaper"; exit 1; }
+echo "demo: the timer changed the wallpaper to picture $second"
+sleep 2
+# Esc hides the window to the tray, leaving the desktop in view.
+xdotool search --name '^Tapistro' windowactivate --sync key Escape 2>/dev/null || true
+sleep 1
+xwd -root -silent | convert xwd:- "$demo/desktop.png"
+echo "demo: screenshots in $demo/main-window.png and $demo/desktop.png"
