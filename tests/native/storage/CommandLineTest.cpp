@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "storage/CommandLine.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+namespace {
+
+struct ArgumentCase {
+    const char16_t* CommandLine;
+    int Index;
+    const char16_t* Argument;
+};
+
+TEST(CommandLine, TakesArgumentsAsTheSystemLoaderDoes) {
+    const ArgumentCase cases[] = {
+        {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 0, u"C:\\Program Files\\Tapistro\\Tapistro.exe"},
+        {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 1, u"/m"},
+        {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 2, u""},
+        {u"Tapistro.exe", 1, u""},
+        {u"Tapistro.exe   /c\t\t /m", 1, u"/c"},
+        {u"Tapistro.exe   /c\t\t /m", 2, u"/m"},
+        {u"Tapistro.exe a\"b c\"d", 1, u"ab cd"},
+        {u"Tapistro.exe \"\" /m", 1, u"/m"},
+        {u"Tapistro.exe \"\"\"\" /m", 1, u"/m"},
+        {u"Tapistro.exe x\"\"y", 1, u"xy"},
+        {u"Tapistro.exe \"open end", 1, u"open end"},
+        {u"Tapistro.exe \" \" /m", 1, u" "},
+        {u"Tapistro.exe \" \" /m", 2, u"/m"},
+        {u"Tapistro.exe \x01/c\x1F/m", 2, u"/m"},
+        {u"  leading.exe /c", 0, u"leading.exe"},
+        {u"Tapistro.exe /c", -1, u""},
+        {u"", 0, u""},
+        {u"", 3, u""},
+    };
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.CommandLine) + " #" + std::to_string(c.Index));
+        EXPECT_EQ(CommandLineArgument(c.CommandLine, c.Index), c.Argument);
+    }
+}
+
+}  // namespace
+}  // namespace tapistro

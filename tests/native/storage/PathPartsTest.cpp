@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "storage/PathParts.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+namespace {
+
+struct PathCase {
+    const char16_t* Path;
+    const char16_t* Folder;
+    const char16_t* Name;
+    const char16_t* Extension;
+};
+
+TEST(PathParts, SplitsPathsAtBackslashAndColon) {
+    const PathCase cases[] = {
+        {u"C:\\Pictures\\sea.jpg", u"C:\\Pictures", u"sea.jpg", u".jpg"},
+        {u"C:\\sea.jpg", u"C:\\", u"sea.jpg", u".jpg"},
+        {u"C:sea.jpg", u"C:", u"sea.jpg", u".jpg"},
+        {u"sea.jpg", u"", u"sea.jpg", u".jpg"},
+        {u"C:\\Pictures\\", u"C:\\Pictures", u"", u""},
+        {u"C:\\a.b\\photo", u"C:\\a.b", u"photo", u""},
+        {u"C:\\Pictures\\tar.gz.JPEG", u"C:\\Pictures", u"tar.gz.JPEG", u".JPEG"},
+        {u"\\\\server\\share\\x.png", u"\\\\server\\share", u"x.png", u".png"},
+        {u"\\\\", u"\\\\", u"", u""},
+        {u"\\x", u"\\", u"x", u""},
+        {u"C:\\Bilder\\Meer.", u"C:\\Bilder", u"Meer.", u"."},
+        {u"C:\\Фото\\море.Jpg", u"C:\\Фото", u"море.Jpg", u".Jpg"},
+        {u"", u"", u"", u""},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.Path));
+        EXPECT_EQ(FolderOf(c.Path), c.Folder);
+        EXPECT_EQ(NameOf(c.Path), c.Name);
+        EXPECT_EQ(ExtensionOf(c.Path), c.Extension);
+    }
+}
+
+TEST(PathParts, FolderOfRootPlusNameGivesADoubledBackslash) {
+    EXPECT_EQ(FolderOf(u"C:\\Tapistro.exe") + u"\\language.ini", u"C:\\\\language.ini");
+}
+
+}  // namespace
+}  // namespace tapistro
