@@ -1,0 +1,31 @@
+// The four decoders. Each reads a picture from an open file (from its current position)
+// and hands its rows to a sink. None of them throws for bad data or allocates past the
+// limits of PictureLimits.h; they only let std::bad_alloc through.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "imaging/RowSink.h"
+
+namespace tapistro::imaging {
+
+struct JpegOptions {
+    // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling).
+    unsigned scaleNumerator = 1;
+    unsigned scaleDenominator = 1;
+    // When set, the smallest eighth-scale whose picture still covers this box is used
+    // instead of the scale above (the preview).
+    std::uint32_t fitWidth = 0;
+    std::uint32_t fitHeight = 0;
+    bool fancyUpsampling = true;
+    bool fastDct = false;
+    bool applyOrientation = true;  // turn the picture by its EXIF orientation
+};
+
+DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options = {});
+DecodeResult DecodePng(std::FILE* file, RowSink& sink);
+DecodeResult DecodeGif(std::FILE* file, RowSink& sink);
+DecodeResult DecodeBmp(std::FILE* file, RowSink& sink);
+
+}  // namespace tapistro::imaging

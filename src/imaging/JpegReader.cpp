@@ -1,0 +1,212 @@
+// JPEG through libjpeg(-turbo). libjpeg reports errors by calling error_exit, which by
+// default ends the process; ours jumps back to RunDecoder instead. Everything libjpeg
+// allocates lives in its own pools and JpegSession, so the jump skips no destructor.
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "imaging/Decoders.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/PictureFile.h"
+#include "imaging/PictureLimits.h"
+
+namespace tapistro::imaging {
+
+namespace {
+
+constexpr std::size_t kInputBufferBytes = 64 * 1024;
+// Progressive files may make libjpeg hold all coefficients; this bounds that memory.
+constexpr long kMaxDecoderMemory = 768L * 1024 * 1024;
+// A progressive file with thousands of tiny scans costs a full pass each.
+constexpr int kMaxScans = 500;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+struct SourceManager {
+    jpeg_source_mgr pub;
+    std::FILE* file;
+    JOCTET buffer[kInputBufferBytes];
+};
+
+struct JpegSession {
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    SourceManager source{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
+
+    ~JpegSession()
+    {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+};
+
+[[noreturn]] void ExitByJump(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void IgnoreMessage(j_common_ptr, int) {}
+void IgnoreOutput(j_common_ptr) {}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+// A file that ends before the picture does is refused, rather than padded with an
+// invented end marker as libjpeg's own reader does.
+boolean FillInputBuffer(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<SourceManager*>(info->src);
+    const std::size_t read = std::fread(source->buffer, 1, kInputBufferBytes, source->file);
+    if (read == 0) ERREXIT(info, JERR_INPUT_EOF);
+    source->pub.next_input_byte = source->buffer;
+    source->pub.bytes_in_buffer = read;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr info, long count)
+{
+    if (count <= 0) return;
+    auto remaining = static_cast<std::size_t>(count);
+    while (remaining > info->src->bytes_in_buffer) {
+        remaining -= info->src->bytes_in_buffer;
+        FillInputBuffer(info);
+    }
+    info->src->next_input_byte += remaining;
+    info->src->bytes_in_buffer -= remaining;
+}
+
+void LimitScans(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxScans) ERREXIT(common, JERR_NOT_COMPILED);
+}
+
+int OrientationOf(j_decompress_ptr info)
+{
+    for (jpeg_saved_marker_ptr marker = info->marker_list; marker; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1) {
+            const int orientation = ExifOrientation(marker->data, marker->data_length);
+            if (orientation != 1) return orientation;
+        }
+    return 1;
+}
+
+void ChooseScale(j_decompress_ptr info, const JpegOptions& options, int orientation)
+{
+    if (options.fitWidth == 0 || options.fitHeight == 0) {
+        info->scale_num = options.scaleNumerator;
+        info->scale_denom = options.scaleDenominator;
+        return;
+    }
+    const bool swapped = SwapsSides(orientation);
+    const std::uint64_t boxWidth = swapped ? options.fitHeight : options.fitWidth;
+    const std::uint64_t boxHeight = swapped ? options.fitWidth : options.fitHeight;
+    unsigned eighths = 1;
+    while (eighths < 8 && (std::uint64_t{info->image_width} * eighths < boxWidth * 8 ||
+                           std::uint64_t{info->image_height} * eighths < boxHeight * 8))
+        ++eighths;
+    info->scale_num = eighths;
+    info->scale_denom = 8;
+}
+
+// Adobe writes CMYK inverted (0 is full ink), others plainly.
+void CmykRowToBgr(const JSAMPLE* cmyk, std::uint32_t width, bool inverted, std::uint8_t* bgr)
+{
+    for (std::uint32_t x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        const unsigned c = inverted ? cmyk[0] : 255u - cmyk[0];
+        const unsigned m = inverted ? cmyk[1] : 255u - cmyk[1];
+        const unsigned y = inverted ? cmyk[2] : 255u - cmyk[2];
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    }
+}
+
+void SetUp(JpegSession& session, std::FILE* file)
+{
+    jpeg_decompress_struct& info = session.info;
+    info.err = jpeg_std_error(&session.error.pub);
+    session.error.pub.error_exit = ExitByJump;
+    session.error.pub.emit_message = IgnoreMessage;
+    session.error.pub.output_message = IgnoreOutput;
+    jpeg_create_decompress(&info);
+    session.created = true;
+    info.mem->max_memory_to_use = kMaxDecoderMemory;
+    session.source.file = file;
+    session.source.pub.init_source = InitSource;
+    session.source.pub.fill_input_buffer = FillInputBuffer;
+    session.source.pub.skip_input_data = SkipInputData;
+    session.source.pub.resync_to_restart = jpeg_resync_to_restart;
+    session.source.pub.term_source = TermSource;
+    info.src = &session.source.pub;
+    session.progress.progress_monitor = LimitScans;
+    info.progress = &session.progress;
+}
+
+// Runs libjpeg from header to end. Nothing here owns a resource (the session and the sink
+// belong to the caller): a jump out of libjpeg lands back at the setjmp and skips no
+// destructor.
+DecodeResult RunDecoder(JpegSession& session, OrientingSink& oriented, const JpegOptions& options)
+{
+    jpeg_decompress_struct& info = session.info;
+    if (setjmp(session.error.jump)) return DecodeResult::Damaged;
+
+    if (options.applyOrientation) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    if (!IsAcceptedSize(info.image_width, info.image_height)) return DecodeResult::Damaged;
+    const int orientation = options.applyOrientation ? OrientationOf(&info) : 1;
+    oriented.SetOrientation(orientation);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    info.dct_method = options.fastDct ? JDCT_IFAST : JDCT_ISLOW;
+    info.do_fancy_upsampling = options.fancyUpsampling ? TRUE : FALSE;
+    ChooseScale(&info, options, orientation);
+
+    jpeg_start_decompress(&info);
+    const std::uint32_t width = info.output_width;
+    if (!IsAcceptedSize(width, info.output_height)) return DecodeResult::Damaged;
+    if (!oriented.Begin(width, info.output_height)) return DecodeResult::SinkFailed;
+    const JDIMENSION rowsAtOnce = std::max(1, info.rec_outbuf_height);
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                width * static_cast<JDIMENSION>(info.output_components), rowsAtOnce);
+    JSAMPARRAY converted = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                     width * 3, 1);
+    while (info.output_scanline < info.output_height) {
+        const std::uint32_t first = info.output_scanline;
+        const JDIMENSION count = jpeg_read_scanlines(&info, rows, rowsAtOnce);
+        for (JDIMENSION i = 0; i < count; ++i) {
+            const JSAMPLE* row = rows[i];
+            if (cmyk) {
+                CmykRowToBgr(row, width, info.saw_Adobe_marker, converted[0]);
+                row = converted[0];
+            }
+            if (!oriented.PutRow(first + i, row, RowLayout::Bgr)) return DecodeResult::SinkFailed;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+}
+
+}  // namespace
+
+DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options)
+{
+    auto session = std::make_unique<JpegSession>();
+    SetUp(*session, file);
+    OrientingSink oriented(sink);
+    return RunDecoder(*session, oriented, options);
+}
+
+}  // namespace tapistro::imaging

@@ -1,0 +1,116 @@
+#include "imaging/PictureFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+
+#ifdef _WIN32
+#include <share.h>
+#include <windows.h>
+#endif
+
+namespace tapistro::imaging {
+
+namespace {
+
+std::u16string ReasonOf(int error) { return Utf8ToUtf16(std::strerror(error)); }
+
+std::u16string Quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
+
+#ifdef _WIN32
+std::FILE* OpenFile(const std::u16string& path, const wchar_t* mode, int share)
+{
+    return _wfsopen(ToWide(path).c_str(), mode, share);
+}
+#else
+std::FILE* OpenFile(const std::u16string& path, const char* mode)
+{
+    return std::fopen(Utf16ToUtf8(path).c_str(), mode);
+}
+#endif
+
+}  // namespace
+
+FilePtr OpenPictureFile(const std::u16string& path)
+{
+#ifdef _WIN32
+    FilePtr file(OpenFile(path, L"rb", _SH_DENYWR));
+#else
+    FilePtr file(OpenFile(path, "rb"));
+#endif
+    if (!file) {
+        const int error = errno;
+        throw EFOpenError(u"Cannot open file " + Quoted(path) + u". " + ReasonOf(error));
+    }
+    return file;
+}
+
+FilePtr CreateOutputFile(const std::u16string& path)
+{
+#ifdef _WIN32
+    FilePtr file(OpenFile(path, L"wb", _SH_DENYWR));
+#else
+    FilePtr file(OpenFile(path, "wb"));
+#endif
+    if (!file) ThrowCreateError(path, errno);
+    return file;
+}
+
+std::int64_t SizeOfOpenFile(std::FILE* file)
+{
+#ifdef _WIN32
+    const __int64 position = _ftelli64(file);
+    if (position < 0 || _fseeki64(file, 0, SEEK_END) != 0) return -1;
+    const __int64 size = _ftelli64(file);
+    if (_fseeki64(file, position, SEEK_SET) != 0) return -1;
+#else
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long size = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0) return -1;
+#endif
+    return size;
+}
+
+void ThrowCreateError(const std::u16string& path, int error)
+{
+    throw EFCreateError(u"Cannot create file " + Quoted(path) + u". " + ReasonOf(error));
+}
+
+#ifdef _WIN32
+
+void MoveFileOver(const std::u16string& source, const std::u16string& target)
+{
+    const std::wstring wideTarget = ToWide(target);
+    // A read-only target cannot be replaced; hidden and system ones are cleared as well so
+    // the new file does not inherit a surprise.
+    SetFileAttributesW(wideTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    if (!MoveFileExW(ToWide(source).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = GetLastError();
+        std::wstring reason(512, L'\0');
+        const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                            error, 0, reason.data(), static_cast<DWORD>(reason.size()), nullptr);
+        reason.resize(length);
+        while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
+            reason.pop_back();
+        throw EFCreateError(u"Cannot create file " + Quoted(target) + u". " + FromWide(reason));
+    }
+}
+
+void RemoveFileQuietly(const std::u16string& path) { _wremove(ToWide(path).c_str()); }
+
+#else
+
+void MoveFileOver(const std::u16string& source, const std::u16string& target)
+{
+    if (std::rename(Utf16ToUtf8(source).c_str(), Utf16ToUtf8(target).c_str()) != 0)
+        ThrowCreateError(target, errno);
+}
+
+void RemoveFileQuietly(const std::u16string& path) { std::remove(Utf16ToUtf8(path).c_str()); }
+
+#endif
+
+}  // namespace tapistro::imaging

@@ -1,0 +1,37 @@
+// Opening, replacing and removing files by their UTF-16 paths: the only place where the
+// picture pipeline meets the file system's own calls.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace tapistro::imaging {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens for binary reading with other writers denied where the system can deny them.
+// Throws EFOpenError.
+FilePtr OpenPictureFile(const std::u16string& path);
+
+// Creates (or truncates) a file for binary writing. Throws EFCreateError.
+FilePtr CreateOutputFile(const std::u16string& path);
+
+// Size in bytes of an open file, or -1 when it cannot be told; the position is kept.
+std::int64_t SizeOfOpenFile(std::FILE* file);
+
+// Moves source over target in one step, replacing a target that is read-only, hidden or
+// a system file. Throws EFCreateError naming the target.
+void MoveFileOver(const std::u16string& source, const std::u16string& target);
+
+// Removes a file, ignoring every failure (used to clean up temporary files).
+void RemoveFileQuietly(const std::u16string& path);
+
+// Throws EFCreateError "Cannot create file "<path>". <reason>" for a C library error code.
+[[noreturn]] void ThrowCreateError(const std::u16string& path, int error);
+
+}  // namespace tapistro::imaging

@@ -1,0 +1,34 @@
+// Where decoders put their rows. A decoder announces the picture's size, then hands over
+// every row exactly once, in whatever order its format yields them; the sink writes,
+// keeps or scales them. This lets wallpaper.bmp be written while the picture is decoded,
+// without holding the whole picture.
+#pragma once
+
+#include <cstdint>
+
+namespace tapistro::imaging {
+
+enum class RowLayout {
+    Bgr,   // 3 bytes a pixel: blue, green, red
+    Bgra,  // 4 bytes a pixel: blue, green, red, alpha (255 opaque)
+};
+
+constexpr std::uint32_t BytesPerPixel(RowLayout layout) { return layout == RowLayout::Bgr ? 3 : 4; }
+
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // The picture's size, before any row. False refuses the picture or reports a failure
+    // of the sink; the decoder then stops.
+    virtual bool Begin(std::uint32_t width, std::uint32_t height) = 0;
+    // Row y (0 is the top) of width pixels. False stops the decoder.
+    virtual bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) = 0;
+};
+
+enum class DecodeResult {
+    Ok,
+    Damaged,     // bad or truncated data, or a size past the limits
+    SinkFailed,  // the sink refused a row (for example a failed write)
+};
+
+}  // namespace tapistro::imaging
