@@ -1,0 +1,29 @@
+// The current user's desktop wallpaper (Windows only).
+#pragma once
+
+#ifdef _WIN32
+
+#include <string>
+
+#include "engine/Placement.h"
+
+namespace tapistro {
+
+inline constexpr std::u16string_view kDesktopKeyPath = u"Control Panel\\Desktop";
+
+struct TScreenSize {
+    int Width = 0;
+    int Height = 0;
+};
+// The primary screen's whole size in pixels.
+TScreenSize PrimaryScreenSize();
+
+// Writes "Wallpaper", "WallpaperStyle" and "TileWallpaper" under HKCU\Control Panel\Desktop
+// (nothing when the key cannot be opened; it is never created), then asks the system to
+// load the wallpaper and tell every window. A value the system refuses raises EWideError
+// "Failed to set data for '<name>'".
+void SetDesktopWallpaper(const std::u16string& bitmapPath, TPlacement placement);
+
+}  // namespace tapistro
+
+#endif

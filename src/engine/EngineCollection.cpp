@@ -1,0 +1,211 @@
+// Adding, listing and removing the user's pictures.
+#include <optional>
+#include <unordered_set>
+
+#include "engine/Collection.h"
+#include "engine/ProfileSection.h"
+#include "engine/WallpaperEngine.h"
+#include "storage/FileHelpers.h"
+#include "storage/IniFile.h"
+#include "storage/PathParts.h"
+
+namespace tapistro {
+
+// The adds of one command. Each new picture gets its ID as the one-by-one adds would
+// give it, but the settings file is written once at the end: the new keys after the
+// section's existing lines, then "LastID". A folder of thousands of pictures therefore
+// costs one rewrite of the file instead of one per picture.
+class TWallpaperEngine::TAddBatch {
+public:
+    explicit TAddBatch(TWallpaperEngine& engine) : engine_(engine)
+    {
+        for (const TWallpaperFile& file : engine_.FFiles)
+            identities_.insert(PictureIdentity(file.FullPath));
+    }
+
+    void AddFile(const std::u16string& path)
+    {
+        if (HasFile(path))
+            AddExistingFile(path);
+    }
+
+    void AddFolder(const std::u16string& folder)
+    {
+        if (!HasFolder(folder))
+            return;
+        TBusyCursor busy(engine_.host_);
+        TSearchRecW entry;
+        for (std::uint32_t code = StartSearch(folder + u"\\*.*", faAnyFile, entry); code == 0;
+             code = ContinueSearch(entry)) {
+            if (entry.EntryName == u"." || entry.EntryName == u".." ||
+                (entry.Attributes & (faVolumeID | faDirectory)) != 0 ||
+                !IsPictureExtension(ExtensionOf(entry.EntryName)))
+                continue;
+            AddExistingFile(folder + u"\\" + entry.EntryName);
+        }
+        EndSearch(entry);
+    }
+
+    // Runs the adds, then writes them, also those made before the IDs ran out.
+    template <typename Adds>
+    void Run(Adds adds)
+    {
+        try {
+            adds();
+        } catch (const EWallpaperIDsExhausted&) {
+            Commit();
+            throw;
+        }
+        Commit();
+    }
+
+private:
+    // Writes what was added. Nothing is written when nothing was added.
+    void Commit()
+    {
+        if (added_.empty())
+            return;
+        TIniFileW settings(engine_.SettingsPath());
+        if (added_.size() == 1) {
+            settings.WriteText(kFilesSection, added_.front().Key, added_.front().Value);
+        } else {
+            std::vector<TStoredPair> section = std::move(storedFiles_);
+            section.insert(section.end(), added_.begin(), added_.end());
+            WriteProfileSection(engine_.SettingsPath(), kFilesSection, section);
+        }
+        settings.WriteNumber(kMainSection, kLastIDKey, ids_->LastID());
+        added_.clear();
+    }
+
+    class TBusyCursor {
+    public:
+        explicit TBusyCursor(EngineHost& host) : host_(host) { host_.SetBusyCursor(true); }
+        ~TBusyCursor() { host_.SetBusyCursor(false); }
+        TBusyCursor(const TBusyCursor&) = delete;
+        TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+    private:
+        EngineHost& host_;
+    };
+
+    void AddExistingFile(const std::u16string& path)
+    {
+        if (!identities_.insert(PictureIdentity(path)).second)
+            return;
+        engine_.FFiles.push_back({{}, path, 0});
+        added_.push_back({WallpaperKey(NextID()), path});
+    }
+
+    // The IDs continue from "LastID" as the file holds it when the first picture comes.
+    std::int32_t NextID()
+    {
+        if (!ids_) {
+            storedFiles_ = ReadProfileSection(engine_.SettingsPath(), kFilesSection);
+            std::vector<std::int32_t> taken;
+            for (const TStoredPair& pair : storedFiles_) {
+                if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key))
+                    taken.push_back(*id);
+            }
+            const TIniFileW settings(engine_.SettingsPath());
+            ids_.emplace(settings.ReadNumber(kMainSection, kLastIDKey, 0), std::move(taken));
+        }
+        return ids_->Next();
+    }
+
+    TWallpaperEngine& engine_;
+    std::unordered_set<std::u16string> identities_;
+    std::optional<TWallpaperIDs> ids_;
+    std::vector<TStoredPair> storedFiles_;
+    std::vector<TStoredPair> added_;
+};
+
+void TWallpaperEngine::AddWallpaperFile(const std::u16string& path)
+{
+    TAddBatch batch(*this);
+    batch.Run([&] { batch.AddFile(path); });
+}
+
+void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder)
+{
+    TAddBatch batch(*this);
+    batch.Run([&] { batch.AddFolder(folder); });
+}
+
+void TWallpaperEngine::ReloadWallpaperList()
+{
+    FFiles.clear();
+    const std::u16string settingsPath = SettingsPath();
+    std::int32_t lastID = 0;
+    {
+        const TIniFileW settings(settingsPath);
+        lastID = settings.ReadNumber(kMainSection, kLastIDKey, 0);
+    }
+    TWallpaperFiles stored = CollectStoredPictures(ReadProfileSection(settingsPath, kFilesSection), lastID);
+    for (TWallpaperFile& file : stored) {
+        if (HasFile(file.FullPath))
+            FFiles.push_back(std::move(file));
+    }
+    host_.SetFileListRows(FFiles.size());
+}
+
+void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
+{
+    if (paths.empty())
+        return;
+    TAddBatch batch(*this);
+    batch.Run([&] {
+        for (const std::u16string& path : paths) {
+            if (HasFolder(path))
+                batch.AddFolder(path);
+            else
+                batch.AddFile(path);
+        }
+    });
+    ReloadWallpaperList();
+}
+
+std::u16string TWallpaperEngine::DialogStartFolder() const
+{
+    const TIniFileW settings(SettingsPath());
+    std::u16string lastDir = settings.ReadText(kMainSection, kLastDirKey, u"");
+    return HasFolder(lastDir) ? lastDir : std::u16string();
+}
+
+void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
+{
+    TAddBatch batch(*this);
+    batch.Run([&] {
+        for (const std::u16string& file : files)
+            batch.AddFile(file);
+    });
+    if (!files.empty()) {
+        const std::u16string folder = FolderOf(files.front());
+        if (!folder.empty() && HasFolder(folder)) {
+            TIniFileW settings(SettingsPath());
+            settings.WriteText(kMainSection, kLastDirKey, folder);
+        }
+    }
+    ReloadWallpaperList();
+}
+
+void TWallpaperEngine::AddChosenFolder(const std::u16string& folder)
+{
+    AddWallpaperFolder(folder);
+    if (HasFolder(folder)) {
+        TIniFileW settings(SettingsPath());
+        settings.WriteText(kMainSection, kLastDirKey, folder);
+    }
+    ReloadWallpaperList();
+}
+
+void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
+{
+    {
+        TIniFileW settings(SettingsPath());
+        for (std::int32_t id : ids)
+            settings.RemoveKey(kFilesSection, WallpaperKey(id));
+    }
+    ReloadWallpaperList();
+}
+
+}  // namespace tapistro

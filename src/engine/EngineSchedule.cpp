@@ -1,0 +1,100 @@
+// Choosing the next picture, the change timer and the options that drive it.
+#include <optional>
+
+#include "engine/Collection.h"
+#include "engine/EngineScopes.h"
+#include "engine/NextPicture.h"
+#include "engine/SettingsFile.h"
+#include "storage/IniFile.h"
+#include "storage/NumberText.h"
+
+namespace tapistro {
+
+void TWallpaperEngine::ChangeWallpaper()
+{
+    if (!CanChange(FFiles, FCurrentID))
+        return;
+    const std::optional<std::int32_t> next =
+        host_.RandomChecked() ? NextAtRandom(FFiles, FCurrentID, random_) : NextInListOrder(FFiles, FCurrentID);
+    if (!next)
+        return;
+    ApplyWallpaper(*next);
+    SelectCurrentRow();
+}
+
+void TWallpaperEngine::SelectCurrentRow()
+{
+    const std::ptrdiff_t row = RowOfID(FFiles, FCurrentID);
+    if (row >= 0)
+        host_.SelectRow(static_cast<std::size_t>(row));
+}
+
+void TWallpaperEngine::ChgTimerTimer()
+{
+    // The next interval counts from the end of the change, also after a failed one.
+    TTimerRestore switchOnAfterwards(host_, true);
+    host_.SetChgTimerEnabled(false);
+    ChangeWallpaper();
+}
+
+void TWallpaperEngine::CheckChgOnTimerClick()
+{
+    if (FLoading)
+        return;
+    const bool checked = host_.ChgOnTimerChecked();
+    const std::int32_t minutes = checked ? 30 : 0;
+    host_.SetMinutesEnabled(checked);
+    SetMinutesTextByProgram(checked ? u"30" : u"0");
+    StoreChgTime(minutes);
+}
+
+void TWallpaperEngine::EditMinutesChange()
+{
+    if (FLoading)
+        return;
+    host_.SetChgTimerEnabled(false);
+    const TMinutesDecision decision = DecideMinutes(host_.MinutesText());
+    if (!decision.TimerOn) {
+        StoreChgTime(0);
+        return;
+    }
+    if (decision.ReplaceText) {
+        TLoadingScope quiet(FLoading);
+        host_.SetMinutesText(FormatNumber(decision.Minutes));
+    }
+    host_.SetChgTimerInterval(static_cast<std::uint32_t>(decision.Minutes) * kMillisecondsPerMinute);
+    host_.SetChgTimerEnabled(true);
+    StoreChgTime(decision.Minutes);
+}
+
+void TWallpaperEngine::CheckRandomClick()
+{
+    if (FLoading)
+        return;
+    TIniFileW settings(SettingsPath());
+    settings.WriteFlag(kMainSection, u"Random", host_.RandomChecked());
+}
+
+void TWallpaperEngine::SetTimerCheckedByProgram(bool checked)
+{
+    if (host_.ChgOnTimerChecked() == checked)
+        return;
+    host_.SetChgOnTimerChecked(checked);
+    CheckChgOnTimerClick();
+}
+
+void TWallpaperEngine::SetMinutesTextByProgram(const std::u16string& text)
+{
+    if (host_.MinutesText() == text)
+        return;
+    host_.SetMinutesText(text);
+    EditMinutesChange();
+}
+
+void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
+{
+    TIniFileW settings(SettingsPath());
+    settings.WriteNumber(kMainSection, u"ChgTime", minutes);
+}
+
+}  // namespace tapistro

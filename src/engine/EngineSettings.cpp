@@ -1,0 +1,50 @@
+// Seeding settings.ini and restoring the options from it at start.
+#include "engine/Collection.h"
+#include "engine/EngineScopes.h"
+#include "engine/Placement.h"
+#include "engine/SettingsFile.h"
+#include "storage/FileHelpers.h"
+#include "storage/FileIO.h"
+#include "storage/MemIniFile.h"
+
+namespace tapistro {
+
+void TWallpaperEngine::LoadSettings()
+{
+    const std::u16string settingsPath = SettingsPath();
+    if (!HasFile(settingsPath))
+        WriteFileBytes(settingsPath, SettingsSeedBytes());
+
+    // One copy of the file for the whole load: what the handlers write meanwhile does
+    // not change what is read. The stored keys "RunOnStartup" and "ChgOnStartup" are
+    // found under these spellings because names match case-blind.
+    const TMemIniFileW stored(settingsPath);
+    {
+        TLoadingScope quiet(FLoading);
+        host_.PlaceWindow(stored.ReadNumber(kMainSection, u"X", -1), stored.ReadNumber(kMainSection, u"Y", -1));
+        const bool run = stored.ReadFlag(kMainSection, u"RunOnStartUp", false);
+        host_.SetRunOnStartupChecked(run);
+        host_.SetChgOnStartupEnabled(run);
+        host_.SetChgOnStartupLabelEnabled(run);
+        if (run)
+            host_.SetChgOnStartupChecked(stored.ReadFlag(kMainSection, u"ChgOnStartUp", false));
+    }
+
+    // With FLoading clear the timer box and the minutes box act: the timer starts at 30
+    // minutes, then at the stored number when that differs.
+    if (stored.ReadNumber(kMainSection, u"ChgTime", 0) >= 1) {
+        SetTimerCheckedByProgram(true);
+        SetMinutesTextByProgram(stored.ReadText(kMainSection, u"ChgTime", u"0"));
+    } else {
+        host_.SetMinutesEnabled(false);
+    }
+
+    {
+        TLoadingScope quiet(FLoading);
+        host_.SetPlacementIndex(PlacementItemOfStored(stored.ReadNumber(kMainSection, u"Pos", 0)));
+        host_.SetRandomChecked(stored.ReadFlag(kMainSection, u"Random", false));
+    }
+    FCurrentID = stored.ReadNumber(kMainSection, kCurrentIDKey, 0);
+}
+
+}  // namespace tapistro

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/Collection.h"
+
+namespace tapistro {
+namespace {
+
+constexpr std::int32_t kMaxID = std::numeric_limits<std::int32_t>::max();
+
+TEST(PictureExtension, FolderScanTakesTheFivePictureExtensionsInAnyCase)
+{
+    for (std::u16string_view taken : {u".bmp", u".gif", u".png", u".jpg", u".jpeg", u".JPG", u".JpEg", u".PNG"})
+        EXPECT_TRUE(IsPictureExtension(taken)) << std::string(taken.begin(), taken.end());
+    for (std::u16string_view skipped : {u"", u".", u".txt", u".jpe", u".tif", u".bmp ", u"jpg", u".jpgx", u".ico"})
+        EXPECT_FALSE(IsPictureExtension(skipped)) << std::string(skipped.begin(), skipped.end());
+}
+
+TEST(PathIdentity, FoldsOnlyTheLettersAToZ)
+{
+    struct Case {
+        std::u16string_view left, right;
+        bool same;
+    };
+    const Case cases[] = {
+        {u"C:\\Pictures\\Sea.JPG", u"c:\\pictures\\sea.jpg", true},
+        {u"C:\\Pictures\\sea.jpg", u"C:\\Pictures\\sea.jpg", true},
+        {u"C:\\Bilder\\\u00C9t\u00E9.jpg", u"C:\\Bilder\\\u00E9t\u00E9.jpg", false},  // É and é stay apart
+        {u"C:\\\u0424\u043E\u0442\u043E.jpg", u"C:\\\u0444\u043E\u0442\u043E.jpg", false},  // Cyrillic case kept
+        {u"C:\\\u0424\u043E\u0442\u043E.JPG", u"c:\\\u0424\u043E\u0442\u043E.jpg", true},
+        {u"C:\\a.jpg", u"C:\\a.jpg ", false},
+        {u"C:\\\u65E5\u672C.png", u"C:\\\u65E5\u672C.PNG", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSamePicture(c.left, c.right), c.same) << std::string(c.left.begin(), c.left.end());
+        EXPECT_EQ(PictureIdentity(c.left) == PictureIdentity(c.right), c.same);
+    }
+    EXPECT_EQ(PictureIdentity(u"C:\\\u00C9T\u00C9\\Z.JPG"), u"c:\\\u00C9t\u00C9\\z.jpg");
+}
+
+TEST(WallpaperKeys, OnlyPlainPositiveDecimalNamesAPicture)
+{
+    EXPECT_EQ(WallpaperKey(1), u"1");
+    EXPECT_EQ(WallpaperKey(kMaxID), u"2147483647");
+    struct Case {
+        std::u16string_view key;
+        std::optional<std::int32_t> id;
+    };
+    const Case cases[] = {
+        {u"1", 1},           {u"42", 42},         {u"2147483647", kMaxID}, {u"2147483648", std::nullopt},
+        {u"0", std::nullopt}, {u"007", std::nullopt}, {u"+7", std::nullopt}, {u"-3", std::nullopt},
+        {u" 7", std::nullopt}, {u"7 ", std::nullopt}, {u"x", std::nullopt},  {u"$1A", std::nullopt},
+        {u"", std::nullopt},  {u"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseWallpaperKey(c.key), c.id) << std::string(c.key.begin(), c.key.end());
+}
+
+std::vector<std::int32_t> IDsOf(const TWallpaperFiles& files)
+{
+    std::vector<std::int32_t> ids;
+    for (const TWallpaperFile& file : files)
+        ids.push_back(file.ID);
+    return ids;
+}
+
+TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
+{
+    const std::vector<TStoredPair> section = {
+        {u"10", u"C:\\p\\ten.jpg"},  {u"2", u"C:\\p\\two.jpg"},   {u"007", u"C:\\p\\seven.jpg"},
+        {u"abc", u"C:\\p\\x.jpg"},   {u"11", u"C:\\p\\eleven.jpg"}, {u"2", u"C:\\p\\second-two.jpg"},
+        {u"5", u"\"C:\\p\\quoted five.jpg\""}, {u"6", u"\"C:\\p\\half.jpg"}, {u"-1", u"C:\\p\\neg.jpg"},
+    };
+    const TWallpaperFiles files = CollectStoredPictures(section, 10);
+    EXPECT_EQ(IDsOf(files), (std::vector<std::int32_t>{2, 5, 6, 10}));
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0].FullPath, u"C:\\p\\two.jpg");  // the first of the repeated key
+    EXPECT_EQ(files[0].FileName, u"two.jpg");
+    EXPECT_EQ(files[1].FullPath, u"C:\\p\\quoted five.jpg");
+    EXPECT_EQ(files[1].FileName, u"quoted five.jpg");
+    EXPECT_EQ(files[2].FullPath, u"\"C:\\p\\half.jpg");
+    EXPECT_EQ(files[3].FileName, u"ten.jpg");
+
+    EXPECT_TRUE(CollectStoredPictures(section, 0).empty());
+    EXPECT_TRUE(CollectStoredPictures(section, -5).empty());
+}
+
+TEST(StoredPictures, ThousandsOfKeysComeBackWhole)
+{
+    std::vector<TStoredPair> section;
+    for (std::int32_t id = 5000; id >= 1; --id)
+        section.push_back({WallpaperKey(id), u"C:\\p\\" + WallpaperKey(id) + u".jpg"});
+    const TWallpaperFiles files = CollectStoredPictures(section, 5000);
+    ASSERT_EQ(files.size(), 5000u);
+    for (std::size_t row = 0; row < files.size(); ++row)
+        ASSERT_EQ(files[row].ID, static_cast<std::int32_t>(row + 1));
+    EXPECT_EQ(files.back().FileName, u"5000.jpg");
+}
+
+TEST(WallpaperIDs, ContinueAfterLastIDAndPassOverStoredKeys)
+{
+    TWallpaperIDs ids(3, {1, 3, 5, 6, 9});
+    EXPECT_EQ(ids.Next(), 4);
+    EXPECT_EQ(ids.Next(), 7);  // 5 and 6 are stored already
+    EXPECT_EQ(ids.Next(), 8);
+    EXPECT_EQ(ids.Next(), 10);
+    EXPECT_EQ(ids.LastID(), 10);
+}
+
+TEST(WallpaperIDs, NegativeLastIDCountsAsZero)
+{
+    EXPECT_EQ(CountedLastID(-7), 0);
+    TWallpaperIDs ids(-7, {});
+    EXPECT_EQ(ids.LastID(), 0);
+    EXPECT_EQ(ids.Next(), 1);
+}
+
+TEST(WallpaperIDs, RefuseToGoPastTheLargestID)
+{
+    TWallpaperIDs atEnd(kMaxID, {});
+    EXPECT_THROW(atEnd.Next(), EWallpaperIDsExhausted);
+    EXPECT_EQ(atEnd.LastID(), kMaxID);
+
+    TWallpaperIDs nearEnd(kMaxID - 1, {});
+    EXPECT_EQ(nearEnd.Next(), kMaxID);
+    EXPECT_THROW(nearEnd.Next(), EWallpaperIDsExhausted);
+
+    TWallpaperIDs lastOneStored(kMaxID - 1, {kMaxID});
+    EXPECT_THROW(lastOneStored.Next(), EWallpaperIDsExhausted);
+    EXPECT_EQ(lastOneStored.LastID(), kMaxID - 1);
+    try {
+        lastOneStored.Next();
+    } catch (const EWallpaperIDsExhausted& error) {
+        EXPECT_NE(error.Message().find(u"2147483647"), std::u16string::npos);
+    }
+}
+
+TEST(WallpaperRows, RowOfIDFindsTheListedPicture)
+{
+    const TWallpaperFiles files = {{u"a", u"a", 3}, {u"b", u"b", 8}};
+    EXPECT_EQ(RowOfID(files, 8), 1);
+    EXPECT_EQ(RowOfID(files, 3), 0);
+    EXPECT_EQ(RowOfID(files, 4), -1);
+    EXPECT_EQ(RowOfID({}, 0), -1);
+}
+
+}  // namespace
+}  // namespace tapistro

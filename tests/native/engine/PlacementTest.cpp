@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/Placement.h"
+#include "engine/RunEntry.h"
+
+namespace tapistro {
+namespace {
+
+TEST(AutomaticPlacement, DecidesFromThePictureAndA1024x768Screen)
+{
+    struct Case {
+        int width, height;
+        TPlacement placement;
+    };
+    const Case cases[] = {
+        {639, 479, TPlacement::Tile},       {1, 1, TPlacement::Tile},
+        {640, 479, TPlacement::Center},     {800, 479, TPlacement::Center},
+        {639, 480, TPlacement::Center},     {639, 600, TPlacement::Center},
+        {640, 480, TPlacement::Stretch},    {1600, 1200, TPlacement::Stretch},
+        {1024, 700, TPlacement::Center},    {1280, 768, TPlacement::Center},
+        {1024, 768, TPlacement::Center},    {300, 768, TPlacement::Center},
+        {1025, 769, TPlacement::Stretch},   {6000, 4000, TPlacement::Stretch},
+    };
+    for (const Case& c : cases) {
+        for (int automaticIndex : {0, -1, 4, 7})
+            EXPECT_EQ(ResolvePlacement(automaticIndex, c.width, c.height, 1024, 768), c.placement)
+                << c.width << " x " << c.height << " item " << automaticIndex;
+    }
+}
+
+TEST(ChosenPlacement, TheBoxItemWinsOverThePictureSize)
+{
+    for (auto [width, height] : {std::pair{100, 100}, std::pair{1024, 768}, std::pair{4000, 3000}}) {
+        EXPECT_EQ(ResolvePlacement(1, width, height, 1024, 768), TPlacement::Center);
+        EXPECT_EQ(ResolvePlacement(2, width, height, 1024, 768), TPlacement::Tile);
+        EXPECT_EQ(ResolvePlacement(3, width, height, 1024, 768), TPlacement::Stretch);
+    }
+}
+
+TEST(DesktopStyle, TileIsStyleOneWithTilingAndTheOthersDoNotTile)
+{
+    EXPECT_EQ(DesktopStyleOf(TPlacement::Center).WallpaperStyle, u"0");
+    EXPECT_EQ(DesktopStyleOf(TPlacement::Center).TileWallpaper, u"0");
+    EXPECT_EQ(DesktopStyleOf(TPlacement::Tile).WallpaperStyle, u"1");
+    EXPECT_EQ(DesktopStyleOf(TPlacement::Tile).TileWallpaper, u"1");
+    EXPECT_EQ(DesktopStyleOf(TPlacement::Stretch).WallpaperStyle, u"2");
+    EXPECT_EQ(DesktopStyleOf(TPlacement::Stretch).TileWallpaper, u"0");
+}
+
+TEST(StoredPlacement, OnlyOneToThreeSelectTheirItem)
+{
+    const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {7, 0}, {-1, 0}};
+    for (auto [stored, item] : cases)
+        EXPECT_EQ(PlacementItemOfStored(stored), item) << stored;
+}
+
+TEST(RunEntryText, QuotedProgramPathThenTheSwitches)
+{
+    EXPECT_EQ(RunEntryCommand(u"C:\\Program Files\\Tapistro\\Tapistro.exe", false),
+              u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m");
+    EXPECT_EQ(RunEntryCommand(u"C:\\Program Files\\Tapistro\\Tapistro.exe", true),
+              u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m /c");
+    EXPECT_EQ(RunEntryCommand(u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe", true), u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");
+}
+
+}  // namespace
+}  // namespace tapistro
