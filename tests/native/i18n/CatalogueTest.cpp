@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "i18n/Catalogue.h"
+#include "i18n/LanguageFile.h"
+#include "storage/MemIniFile.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+namespace {
+
+TMemIniFileW FileWithText(std::string_view text)
+{
+    TMemIniFileW file{std::u16string()};
+    file.LoadFromBytes(text);
+    return file;
+}
+
+TEST(Catalogue, EveryEntryHasItsOwnSectionAndKeyAndADefault)
+{
+    std::set<std::u16string> names;
+    const std::set<std::u16string_view> sections{u"Main", u"Dialogs", u"WndButtons", u"Advert", u"Feedback", u"About"};
+    for (const TCatalogueEntry& entry : Catalogue()) {
+        EXPECT_TRUE(sections.count(entry.Section)) << Utf16ToUtf8(entry.Section);
+        EXPECT_TRUE(names.insert(FoldCase(std::u16string(entry.Section) + u"/" + std::u16string(entry.Key))).second)
+            << "duplicate " << Utf16ToUtf8(entry.Key);
+        EXPECT_FALSE(entry.Default.empty()) << Utf16ToUtf8(entry.Key);
+        EXPECT_EQ(&CatalogueEntry(entry.Id), &entry);
+    }
+    EXPECT_EQ(Catalogue().size(), static_cast<std::size_t>(TextId::Count));
+}
+
+TEST(Catalogue, MissingFileSectionOrKeyGivesTheDefault)
+{
+    const TMemIniFileW empty{std::u16string()};
+    const TMemIniFileW otherKeys = FileWithText("[Main]\r\nUnknown=x\r\n[Other]\r\nTitle=y\r\n");
+    for (const TCatalogueEntry& entry : Catalogue()) {
+        EXPECT_EQ(ReadCatalogueText(empty, entry.Id), entry.Default);
+        EXPECT_EQ(ReadCatalogueText(otherKeys, entry.Id), entry.Default);
+    }
+    EXPECT_EQ(ReadCatalogueText(empty, TextId::MainTitle), u"Tapistro");
+    EXPECT_EQ(ReadCatalogueText(empty, TextId::MainFilter),
+              u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png|JPEG images|*.jpg;*.jpeg|PNG images|*.png|"
+              u"BMP images|*.bmp|GIF images|*.gif");
+}
+
+// Writing a distinct value for each entry and reading every entry back shows that
+// each one is read from its own section and key.
+TEST(Catalogue, RoundTripThroughTheFile)
+{
+    TMemIniFileW file{std::u16string()};
+    for (const TCatalogueEntry& entry : Catalogue())
+        file.WriteText(entry.Section, entry.Key, u"\u00c5\u0436 " + std::u16string(entry.Key) + u" of " +
+                                                     std::u16string(entry.Section));
+    for (const TCatalogueEntry& entry : Catalogue())
+        EXPECT_EQ(ReadCatalogueText(file, entry.Id),
+                  u"\u00c5\u0436 " + std::u16string(entry.Key) + u" of " + std::u16string(entry.Section));
+}
+
+TEST(Catalogue, EmptyValuesStayEmpty)
+{
+    const TMemIniFileW file = FileWithText("[Main]\r\nTitle=\r\nChgNow=Now\r\n[WndButtons]\r\nOK=\r\n");
+    EXPECT_EQ(ReadCatalogueText(file, TextId::MainTitle), u"");
+    EXPECT_EQ(ReadCatalogueText(file, TextId::WndButtonsOK), u"");
+    EXPECT_EQ(ReadCatalogueText(file, TextId::MainChgNow), u"Now");
+    EXPECT_EQ(ReadCatalogueText(file, TextId::MainAddFile), u"Add files...");
+}
+
+TEST(Catalogue, NumberedMessagesHaveNoDefault)
+{
+    EXPECT_EQ(MessageTitleKey(3), u"3Capt");
+    EXPECT_EQ(MessageTextKey(12), u"12Txt");
+    const TMemIniFileW file = FileWithText("[Dialogs]\r\n3Capt=Help\r\n3Txt=Missing\r\n4Capt=\r\n");
+    EXPECT_EQ(ReadMessageTitle(file, 3), u"Help");
+    EXPECT_EQ(ReadMessageText(file, 3), u"Missing");
+    EXPECT_EQ(ReadMessageTitle(file, 4), u"");
+    EXPECT_EQ(ReadMessageText(file, 4), u"");
+    const TMemIniFileW empty{std::u16string()};
+    EXPECT_EQ(ReadMessageTitle(empty, 3), u"");
+    EXPECT_EQ(ReadMessageText(empty, 3), u"");
+}
+
+// The file that ships beside the program holds every text of the table with its
+// English default, and the help-file message.
+TEST(Catalogue, ShippedFileHoldsTheEnglishTexts)
+{
+    const TMemIniFileW shipped{Utf8ToUtf16(TAPISTRO_SHIPPED_LANGUAGE_FILE)};
+    for (const TCatalogueEntry& entry : Catalogue()) {
+        EXPECT_TRUE(shipped.HasKey(entry.Section, entry.Key)) << Utf16ToUtf8(entry.Key);
+        EXPECT_EQ(ReadCatalogueText(shipped, entry.Id), entry.Default) << Utf16ToUtf8(entry.Key);
+    }
+    EXPECT_FALSE(ReadMessageTitle(shipped, 3).empty());
+    EXPECT_NE(ReadMessageText(shipped, 3).find(u"help file"), std::u16string::npos);
+}
+
+TEST(LanguageFile, DefaultsUntilOpenedThenTheFileUntilClosed)
+{
+    CloseLanguageFile();
+    EXPECT_EQ(LanguageText(TextId::AboutTitle), u"About");
+    EXPECT_EQ(LanguageMessageTitle(3), u"");
+
+    const std::string path = std::string(TAPISTRO_TEST_TMP) + "/language.ini";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\xEF\xBB\xBF[About]\r\nTitle=\xC3\x9C" "ber\r\n[Dialogs]\r\n3Txt=Gone\r\n";
+    }
+    OpenLanguageFile(Utf8ToUtf16(path));
+    EXPECT_EQ(LanguageText(TextId::AboutTitle), u"\u00dcber");
+    EXPECT_EQ(LanguageText(TextId::AboutVer), u"Version:");
+    EXPECT_EQ(LanguageMessageText(3), u"Gone");
+
+    CloseLanguageFile();
+    EXPECT_EQ(LanguageFile, nullptr);
+    EXPECT_EQ(LanguageText(TextId::AboutTitle), u"About");
+}
+
+TEST(LanguageFile, MissingFileGivesDefaults)
+{
+    OpenLanguageFile(Utf8ToUtf16(std::string(TAPISTRO_TEST_TMP) + "/no-such-language.ini"));
+    ASSERT_NE(LanguageFile, nullptr);
+    EXPECT_EQ(LanguageText(TextId::MainTitle), u"Tapistro");
+    EXPECT_EQ(LanguageMessageText(3), u"");
+    CloseLanguageFile();
+}
+
+}  // namespace
+}  // namespace tapistro
