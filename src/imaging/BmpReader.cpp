@@ -48,11 +48,12 @@ struct Channel {
         return mask == 0;  // the bits must be one run
     }
 
+    // Widened to 8 bits with rounding, so the largest value of any width is 255.
     std::uint8_t Of(std::uint32_t pixel) const
     {
-        const std::uint32_t value = (pixel & mask) >> shift;
-        if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
-        const std::uint32_t maximum = (1u << bits) - 1;
+        const std::uint64_t value = (pixel & mask) >> shift;
+        if (bits == 8) return static_cast<std::uint8_t>(value);
+        const std::uint64_t maximum = (std::uint64_t{1} << bits) - 1;
         return static_cast<std::uint8_t>((value * 255 + maximum / 2) / maximum);
     }
 };

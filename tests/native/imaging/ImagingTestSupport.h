@@ -1,0 +1,60 @@
+// Helpers of the picture tests: where the test material is, small files written on the
+// fly, and comparisons of decoded pixels.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imaging/Picture.h"
+
+namespace tapistro::imaging::test {
+
+// The folders the build gives the tests (testdata, scratch, unpacked source packages).
+std::filesystem::path TestData();
+std::filesystem::path Scratch();
+std::filesystem::path DepsSource();
+
+std::u16string Wide(const std::filesystem::path& path);
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// Every integer in a JSON array file, in order.
+std::vector<int> ReadJsonNumbers(const std::filesystem::path& path);
+
+// Lower-case hex MD5 of the bytes.
+std::string Md5Hex(const std::vector<std::uint8_t>& bytes);
+
+// The picture as a binary PPM (P6), as djpeg -ppm writes it.
+std::vector<std::uint8_t> AsPpm(const Bitmap& bitmap);
+
+// Decodes a file (format from its extension) and fails the test if it is not Ok.
+Bitmap DecodeOrFail(const std::filesystem::path& path);
+
+// A JPEG of the given BGR pixels (width * height * 3), quality 100, optionally with an
+// EXIF orientation block, or stored as inverted CMYK the way Adobe writes it.
+struct JpegFixture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> bgr;
+    int exifOrientation = 0;  // 0: no EXIF block
+    bool cmyk = false;
+    bool progressive = false;
+};
+std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture);
+
+// A picture of four coloured quarters: red top left, green top right, blue bottom left,
+// white bottom right.
+JpegFixture Quarters(std::uint32_t width, std::uint32_t height);
+
+struct Rgb {
+    int red, green, blue;
+};
+// The pixel at (x, y) of a BGRA bitmap.
+Rgb PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y);
+// Whether each channel is within tolerance of the expected colour.
+bool Near(Rgb actual, Rgb expected, int tolerance);
+
+}  // namespace tapistro::imaging::test
