@@ -1,0 +1,24 @@
+// The keyboard commands of the main window, decided from the key and the held modifiers.
+#pragma once
+
+namespace tapistro {
+
+enum class KeyPlace {
+    Window,  // the window itself, its check boxes, the minutes box, the placement box
+    List,    // the picture list
+};
+
+enum class KeyCommand { None, HideToTray, Help, Quit, RemoveSelected, SelectAll };
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// Esc hides to the tray and F1 opens help, whatever modifiers are held; F4 quits only
+// with Alt alone; in the list, Delete removes the selected pictures whatever modifiers
+// are held and A selects every row only with Ctrl alone.
+KeyCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place);
+
+}  // namespace tapistro

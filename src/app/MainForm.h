@@ -1,0 +1,264 @@
+// TMainForm, the program's working window: the picture list with its preview, the
+// buttons that add and remove pictures, the options, the help and tray menus and the
+// tray icon. The work behind the commands is the wallpaper engine's; the handlers here
+// read the controls, call the engine and show what it did.
+//
+// The window's code is split by concern: MainForm.cpp (class, messages, painting),
+// MainFormLayout.cpp (controls and texts), MainFormList.cpp (the list and the preview),
+// MainFormKeys.cpp (keyboard), MainFormMenus.cpp (help, tray and list menus),
+// MainFormCommands.cpp (buttons, options, drops), MainFormClose.cpp (closing and the
+// window position) and MainFormHost.cpp (what the engine asks of the window).
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Frame.h"
+#include "app/KeyCommands.h"
+#include "app/SecondaryWindows.h"
+#include "app/TextLabel.h"
+#include "app/TrayIcon.h"
+#include "controls/MyButton.h"
+#include "controls/Win32Handles.h"
+#include "engine/EngineHost.h"
+#include "engine/WallpaperEngine.h"
+#include "storage/IniFile.h"
+
+namespace tapistro {
+
+struct MainFormSetup {
+    // The data folder; empty: the shell's application-data folder joined with "\Tapistro".
+    std::u16string DataFolder;
+    // Where language.ini and Tapistro.chm are looked for; empty: the program file's folder.
+    std::u16string ProgramFolder;
+    // "/m": the window is not shown after its creation, only the tray icon.
+    bool StartHidden = false;
+    // Whether the window's close ends the message loop (the program's window does).
+    bool EndsProgram = true;
+    // The general error report; empty: a message box with the error's text.
+    std::function<void(const std::u16string& message)> ReportError;
+};
+
+class TMainForm final : public EngineHost {
+public:
+    explicit TMainForm(MainFormSetup setup);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // Creates the window, which runs FormCreate, and the tray icon; shows the window
+    // unless it starts hidden. Raises EOSError when the window cannot be created.
+    void Create(HINSTANCE instance);
+    HWND Handle() const noexcept { return FHandle; }
+
+    // Given by the entry point once the secondary windows exist.
+    void SetSecondaryWindows(SecondaryWindows* windows) noexcept { FSecondaryWindows = windows; }
+    // The shared 112 x 27 button images that the secondary windows' OK buttons use.
+    HIMAGELIST Btn112x27Images() const noexcept { return FBtn112x27Images.Get(); }
+
+    TWallpaperEngine& Engine() noexcept { return *FEngine; }
+    bool Quitting() const noexcept { return FQuitting; }
+    bool HasPreview() const noexcept { return static_cast<bool>(FPreview); }
+    const TrayIcon* Tray() const noexcept { return FTray.get(); }
+
+    // Controls, for the secondary windows' placing and for tests.
+    HWND FileList() const noexcept { return FFileList; }
+    HWND CheckRandom() const noexcept { return FCheckRandom; }
+    HWND CheckRunOnStartup() const noexcept { return FCheckRunOnStartup; }
+    HWND CheckChgOnStartup() const noexcept { return FCheckChgOnStartup; }
+    HWND CheckChgOnTimer() const noexcept { return FCheckChgOnTimer; }
+    HWND EditMinutes() const noexcept { return FEditMinutes; }
+    HWND EditPos() const noexcept { return FEditPos; }
+    const TTextLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
+    const TMyButton& Button(int buttonIndex) const { return *FButtons.at(static_cast<std::size_t>(buttonIndex)); }
+    std::u16string Title() const { return FTitle; }
+    const std::u16string& OpenDialogFilter() const noexcept { return FFilter; }
+    HMENU TrayPopup() const noexcept { return FTrayPopup.Get(); }
+    HMENU FileListPopup() const noexcept { return FFileListPopup.Get(); }
+    HMENU HelpPopup() const noexcept { return FHelpPopup.Get(); }
+    HFONT BoldFont() const noexcept { return FBoldFont.Get(); }
+    HFONT BodyFont() const noexcept { return FBodyFont.Get(); }
+
+    // Labels and buttons by index.
+    enum LabelIndex { CaptLabel, PosLabel, RandomLabel, PreviewLabel, RunOnStartupLabel, ChgOnStartupLabel,
+                      ChgOnTimerLabel1, ChgOnTimerLabel2, LabelCount };
+    enum ButtonIndex { HelpBtn, CloseBtn, AddFileBtn, AddFolderBtn, DelBtn, ChangeNowBtn, ButtonCount };
+
+    // --- Handlers.
+    // Before the window exists: "/m" in argument 1 or 2 clears the show flag.
+    static void CoolTrayIconStartup(bool& showMainForm);
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+    // True when the key was a command of the window (and is used up).
+    bool FormKeyDown(unsigned virtualKey, KeyModifiers modifiers);
+    bool FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers);
+    void CaptMouseDown();
+    void HelpBtnClick();
+    void CloseBtnClick();
+    void AddFileBtnClick();
+    void AddFolderBtnClick();
+    void DelBtnClick();
+    void ChangeNowBtnClick();
+    void n0000Click();
+    void n0001Click();
+    void n0002Click();
+    void n0100Click();
+    void n0200Click();
+    void n0201Click();
+    void RandomLabelClick();
+    void RunOnStartupLabelClick();
+    void ChgOnStartupLabelClick();
+    void ChgOnTimerLabel1Click();
+    void CheckRandomClick();
+    void CheckRunOnStartupClick();
+    void CheckChgOnStartupClick();
+    void CheckChgOnTimerClick();
+    void EditMinutesChange();
+    void EditPosChange();
+    void FileListData(NMLVDISPINFOW& request);
+    LRESULT FileListCustomDrawItem(NMLVCUSTOMDRAW& draw);
+    void FileListSelectItem(int row);
+    void FileListDblClick();
+    void ChgTimerTimer();
+    void FilesDropped(HDROP drop);
+
+    // Minimises the program into the tray: the window and its task-bar button go.
+    void HideToTray();
+
+    // --- EngineHost.
+    std::u16string DataFolderPath() const override;
+    void SetFileListRows(std::size_t rowCount) override;
+    void SelectRow(std::size_t row) override;
+    void SetBusyCursor(bool busy) override;
+    bool ChgTimerEnabled() const override;
+    void SetChgTimerEnabled(bool enabled) override;
+    void SetChgTimerInterval(std::uint32_t milliseconds) override;
+    int PlacementIndex() const override;
+    void SetPlacementIndex(int index) override;
+    bool RandomChecked() const override;
+    void SetRandomChecked(bool checked) override;
+    bool ChgOnTimerChecked() const override;
+    void SetChgOnTimerChecked(bool checked) override;
+    std::u16string MinutesText() const override;
+    void SetMinutesText(const std::u16string& text) override;
+    void SetMinutesEnabled(bool enabled) override;
+    bool RunOnStartupChecked() const override;
+    void SetRunOnStartupChecked(bool checked) override;
+    bool ChgOnStartupChecked() const override;
+    void SetChgOnStartupChecked(bool checked) override;
+    void SetChgOnStartupEnabled(bool enabled) override;
+    void SetChgOnStartupLabelEnabled(bool enabled) override;
+    void PlaceWindow(std::int32_t storedX, std::int32_t storedY) override;
+
+    // The ChgTimer's interval while it is not running too.
+    std::uint32_t ChgTimerInterval() const noexcept { return FChgTimerInterval; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR subclassId, DWORD_PTR form);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void ReportError(const std::u16string& message) const;
+
+    // MainForm.cpp
+    void Paint(HDC dc) const;
+    void PaintPreview(HDC dc) const;
+    bool MouseDown(POINT point, bool doubleClick);
+    bool MouseUp(POINT point);
+    LRESULT ControlColour(HDC dc, HWND control) const;
+
+    // MainFormLayout.cpp
+    void CreateControls();
+    HWND CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id);
+    void CreateButtons();
+    void CreateMenus();
+    void SetTexts();
+
+    // MainFormList.cpp
+    LRESULT FileListNotify(NMHDR& header);
+    int FocusedRow() const;
+    bool IsRowSelected(int row) const;
+    std::vector<std::int32_t> SelectedIDs() const;
+    void ClearSelection();
+    void SelectAllRows();
+    void ShowPreviewOf(int row);
+    void ClearPreview();
+
+    // MainFormKeys.cpp
+    void HookControlKeys(HWND control);
+    LRESULT ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    static KeyModifiers HeldModifiers(UINT message, LPARAM lParam);
+    void RunKeyCommand(KeyCommand command);
+    void MoveFocus(HWND from, bool backwards);
+
+    // MainFormMenus.cpp
+    void ShowTrayMenu();
+    void ShowFileListMenu(POINT screenPoint);
+    void RunMenuCommand(UINT command);
+    LRESULT TrayMessage(LPARAM mouseMessage);
+    std::u16string HelpFilePath() const;
+
+    // MainFormCommands.cpp
+    void Command(WORD id, WORD code);
+    void ToggleBox(HWND box, void (TMainForm::*handler)());
+    std::vector<std::u16string> AskForPictures(const std::u16string& startFolder) const;
+
+    // MainFormClose.cpp
+    void StoreWindowPosition(TIniFileW& settings) const;
+    void ShowExitWindows(const TIniFileW& settings) const;
+
+    MainFormSetup FSetup;
+    HWND FHandle = nullptr;
+    SecondaryWindows* FSecondaryWindows = nullptr;
+    std::unique_ptr<TWallpaperEngine> FEngine;
+
+    bool FQuitting = false;
+    bool FSettingMinutes = false;  // EN_CHANGE of a text the program sets is not the user's
+    bool FChgTimerOn = false;
+    std::uint32_t FChgTimerInterval = 60000;
+
+    TWindowFrame FFrame;
+    TPanelFrames FPanelFrames;
+    OwnedFont FBodyFont;
+    OwnedFont FBoldFont;
+    OwnedImageList FBtn112x27Images;
+    OwnedIcon FBigIcon;
+    OwnedIcon FSmallIcon;
+    OwnedBitmap FPreview;
+    std::u16string FTitle;
+    std::u16string FFilter;
+
+    HWND FFileList = nullptr;
+    HWND FCheckRandom = nullptr;
+    HWND FCheckRunOnStartup = nullptr;
+    HWND FCheckChgOnStartup = nullptr;
+    HWND FCheckChgOnTimer = nullptr;
+    HWND FEditMinutes = nullptr;
+    HWND FEditPos = nullptr;
+    HWND FLastFocus = nullptr;
+    std::vector<HWND> FTabOrder;
+
+    std::vector<TTextLabel> FLabels;
+    int FPressedLabel = -1;
+    std::array<std::unique_ptr<TMyButton>, ButtonCount> FButtons;
+    TButtonSet FButtonSet;
+
+    OwnedMenu FTrayPopup;
+    OwnedMenu FFileListPopup;
+    OwnedMenu FHelpPopup;
+    std::unique_ptr<TrayIcon> FTray;
+};
+
+}  // namespace tapistro

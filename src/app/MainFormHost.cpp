@@ -1,0 +1,91 @@
+// What the wallpaper engine asks of the main window. The setters change the controls
+// only; none of them runs the window's handlers.
+#include <windowsx.h>
+
+#include "app/DataFolder.h"
+#include "app/MainForm.h"
+#include "app/MainFormIds.h"
+#include "app/WindowPlacement.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+
+using namespace main_form;
+
+namespace {
+
+bool IsChecked(HWND box) { return Button_GetCheck(box) == BST_CHECKED; }
+void SetChecked(HWND box, bool checked) { Button_SetCheck(box, checked ? BST_CHECKED : BST_UNCHECKED); }
+
+}  // namespace
+
+std::u16string TMainForm::DataFolderPath() const { return DataFolder; }
+
+void TMainForm::SetBusyCursor(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
+
+bool TMainForm::ChgTimerEnabled() const { return FChgTimerOn; }
+
+void TMainForm::SetChgTimerEnabled(bool enabled) {
+    if (enabled == FChgTimerOn) return;
+    FChgTimerOn = enabled;
+    if (enabled) {
+        SetTimer(FHandle, kChgTimerId, FChgTimerInterval, nullptr);
+    } else {
+        KillTimer(FHandle, kChgTimerId);
+    }
+}
+
+// A new interval while the timer runs starts the count anew.
+void TMainForm::SetChgTimerInterval(std::uint32_t milliseconds) {
+    FChgTimerInterval = milliseconds;
+    if (FChgTimerOn) SetTimer(FHandle, kChgTimerId, FChgTimerInterval, nullptr);
+}
+
+int TMainForm::PlacementIndex() const { return ComboBox_GetCurSel(FEditPos); }
+void TMainForm::SetPlacementIndex(int index) { ComboBox_SetCurSel(FEditPos, index); }
+
+bool TMainForm::RandomChecked() const { return IsChecked(FCheckRandom); }
+void TMainForm::SetRandomChecked(bool checked) { SetChecked(FCheckRandom, checked); }
+
+bool TMainForm::ChgOnTimerChecked() const { return IsChecked(FCheckChgOnTimer); }
+void TMainForm::SetChgOnTimerChecked(bool checked) { SetChecked(FCheckChgOnTimer, checked); }
+
+std::u16string TMainForm::MinutesText() const {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(FEditMinutes)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(FEditMinutes, text.data(), static_cast<int>(text.size()))));
+    return FromWide(text);
+}
+
+void TMainForm::SetMinutesText(const std::u16string& text) {
+    FSettingMinutes = true;
+    SetWindowTextW(FEditMinutes, ToWide(text).c_str());
+    FSettingMinutes = false;
+}
+
+void TMainForm::SetMinutesEnabled(bool enabled) {
+    EnableWindow(FEditMinutes, enabled);
+    InvalidateRect(FEditMinutes, nullptr, TRUE);
+}
+
+bool TMainForm::RunOnStartupChecked() const { return IsChecked(FCheckRunOnStartup); }
+void TMainForm::SetRunOnStartupChecked(bool checked) { SetChecked(FCheckRunOnStartup, checked); }
+
+bool TMainForm::ChgOnStartupChecked() const { return IsChecked(FCheckChgOnStartup); }
+void TMainForm::SetChgOnStartupChecked(bool checked) { SetChecked(FCheckChgOnStartup, checked); }
+void TMainForm::SetChgOnStartupEnabled(bool enabled) { EnableWindow(FCheckChgOnStartup, enabled); }
+void TMainForm::SetChgOnStartupLabelEnabled(bool enabled) { FLabels[ChgOnStartupLabel].SetEnabled(FHandle, enabled); }
+
+// The work area of the primary screen, without its own offset.
+void TMainForm::PlaceWindow(std::int32_t storedX, std::int32_t storedY) {
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    RECT window{};
+    GetWindowRect(FHandle, &window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const int left = StartEdge(storedX, workArea.right - workArea.left, width);
+    const int top = StartEdge(storedY, workArea.bottom - workArea.top, height);
+    SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace tapistro

@@ -1,0 +1,118 @@
+// The main window's keyboard: the keys of the window's table act wherever the focus is
+// (the window, its check boxes, the minutes box, the placement box, the list), and Tab
+// walks the controls in their order.
+#include <algorithm>
+
+#include <windowsx.h>
+
+#include "app/MainForm.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+
+namespace {
+constexpr UINT_PTR kKeySubclassId = 1;
+}
+
+void TMainForm::HookControlKeys(HWND control) {
+    SetWindowSubclass(control, &TMainForm::ControlKeyProc, kKeySubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR form) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(control, &TMainForm::ControlKeyProc, kKeySubclassId);
+        return DefSubclassProc(control, message, wParam, lParam);
+    }
+    auto* self = reinterpret_cast<TMainForm*>(form);
+    bool handled = false;
+    LRESULT result = 0;
+    try {
+        result = self->ControlKey(control, message, wParam, lParam, handled);
+    } catch (const std::exception& error) {
+        self->ReportError(ErrorText(error));
+        handled = true;
+    }
+    return handled ? result : DefSubclassProc(control, message, wParam, lParam);
+}
+
+LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    switch (message) {
+        case WM_SETFOCUS:
+            FLastFocus = control;
+            return 0;
+        case WM_CHAR:
+            handled = wParam == L'\t';
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            const unsigned key = static_cast<unsigned>(wParam);
+            const KeyModifiers modifiers = HeldModifiers(message, lParam);
+            if (key == VK_TAB && !modifiers.ctrl && !modifiers.alt) {
+                MoveFocus(control, modifiers.shift);
+                handled = true;
+                return 0;
+            }
+            // An open drop-down list takes Esc for itself.
+            if (control == FEditPos && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
+            if (control == FFileList) {
+                handled = FileListKeyDown(key, modifiers);
+                // The list's own Ctrl+A would select all with Shift held too.
+                if (key == 'A' && modifiers.ctrl) handled = true;
+            } else {
+                handled = FormKeyDown(key, modifiers);
+            }
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam) {
+    KeyModifiers modifiers;
+    modifiers.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    modifiers.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    modifiers.alt = (GetKeyState(VK_MENU) & 0x8000) != 0 || (message == WM_SYSKEYDOWN && (HIWORD(lParam) & KF_ALTDOWN));
+    return modifiers;
+}
+
+bool TMainForm::FormKeyDown(unsigned virtualKey, KeyModifiers modifiers) {
+    const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::Window);
+    RunKeyCommand(command);
+    // Alt+F4 goes on to the system, which closes the window.
+    return command != KeyCommand::None && command != KeyCommand::Quit;
+}
+
+bool TMainForm::FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers) {
+    const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::List);
+    RunKeyCommand(command);
+    return command != KeyCommand::None && command != KeyCommand::Quit;
+}
+
+void TMainForm::RunKeyCommand(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::None: break;
+        case KeyCommand::HideToTray: HideToTray(); break;
+        case KeyCommand::Help: n0200Click(); break;
+        case KeyCommand::Quit: FQuitting = true; break;
+        case KeyCommand::RemoveSelected: DelBtnClick(); break;
+        case KeyCommand::SelectAll: n0100Click(); break;
+    }
+}
+
+void TMainForm::MoveFocus(HWND from, bool backwards) {
+    const auto found = std::find(FTabOrder.begin(), FTabOrder.end(), from);
+    if (found == FTabOrder.end() || FTabOrder.empty()) return;
+    const std::size_t count = FTabOrder.size();
+    std::size_t index = static_cast<std::size_t>(found - FTabOrder.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        index = backwards ? (index + count - 1) % count : (index + 1) % count;
+        if (IsWindowEnabled(FTabOrder[index]) && IsWindowVisible(FTabOrder[index])) {
+            SetFocus(FTabOrder[index]);
+            return;
+        }
+    }
+}
+
+}  // namespace tapistro

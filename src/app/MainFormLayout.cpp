@@ -1,0 +1,223 @@
+// The main window's creation: its controls at their places, its menus and its texts.
+#include <windowsx.h>
+
+#include "app/DataFolder.h"
+#include "app/MainForm.h"
+#include "app/MainFormIds.h"
+#include "app/Switches.h"
+#include "i18n/LanguageFile.h"
+#include "storage/FileHelpers.h"
+#include "storage/PathParts.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+
+using namespace main_form;
+
+namespace {
+
+constexpr COLORREF kPreviewTextColour = RGB(128, 128, 128);
+constexpr int kFileListColumnWidth = 162;
+// The placement box's closed height; its drop-down list hangs below it.
+constexpr int kEditPosHeight = 21;
+constexpr int kEditPosDropHeight = 120;
+
+RECT Bounds(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+void SetMenuText(HMENU menu, UINT item, const std::u16string& text) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    std::wstring copy(ToWide(text));
+    info.dwTypeData = copy.data();
+    SetMenuItemInfoW(menu, item, FALSE, &info);
+}
+
+}  // namespace
+
+void TMainForm::CoolTrayIconStartup(bool& showMainForm) {
+    if (ProgramHasSwitch(kStartHiddenSwitch)) showMainForm = false;
+}
+
+void TMainForm::FormCreate() {
+    CreateControls();
+    ShapeWindow(FHandle, MainWindowSize.cx, MainWindowSize.cy);
+    FQuitting = false;
+    FEngine->FLoading = false;
+    SetUpDataFolder(FSetup.DataFolder);
+    const std::u16string programFolder =
+        FSetup.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : FSetup.ProgramFolder;
+    OpenLanguageFile(programFolder + u"\\language.ini");
+    DragAcceptFiles(FHandle, TRUE);
+    FTray = std::make_unique<TrayIcon>(FHandle, kTrayMessage, FSmallIcon.Get());
+    SetTexts();
+    FTray->Add();
+    FEngine->LoadSettings();
+    FEngine->ReloadWallpaperList();
+    FEngine->SelectCurrentRow();
+}
+
+HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id) {
+    const HWND control = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
+                                         bounds.right - bounds.left, bounds.bottom - bounds.top, FHandle,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                         nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FBodyFont.Get()), FALSE);
+    HookControlKeys(control);
+    return control;
+}
+
+// Created in the tab order: list, timer box, minutes, change box, run box, placement, order.
+void TMainForm::CreateControls() {
+    FBodyFont = CreateBodyFont(false);
+    FBoldFont = CreateBodyFont(true);
+    if (!FSmallIcon) FSmallIcon = LoadProgramIcon(16);
+    FBtn112x27Images = LoadButtonImages();
+
+    const DWORD box = WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT;
+    FFileList = CreateControl(WC_LISTVIEWW,
+                              WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0,
+                              Bounds(20, 44, 185, 201), idFileList);
+    ListView_SetExtendedListViewStyle(FFileList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = kFileListColumnWidth;
+    ListView_InsertColumn(FFileList, 0, &column);
+
+    FCheckChgOnTimer = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idCheckChgOnTimer);
+    FEditMinutes = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21),
+                                 idEditMinutes);
+    Edit_LimitText(FEditMinutes, 5);
+    FSettingMinutes = true;
+    SetWindowTextW(FEditMinutes, L"0");
+    FSettingMinutes = false;
+    FCheckChgOnStartup = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idCheckChgOnStartup);
+    FCheckRunOnStartup = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idCheckRunOnStartup);
+    FEditPos = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                             Bounds(236, 296, 97, kEditPosDropHeight), idEditPos);
+    for (int item = 0; item < 4; ++item) ComboBox_AddString(FEditPos, L"");
+    RECT field{};
+    GetWindowRect(FEditPos, &field);
+    const int itemHeight = static_cast<int>(SendMessageW(FEditPos, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    SendMessageW(FEditPos, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 itemHeight + kEditPosHeight - (field.bottom - field.top));
+    FCheckRandom = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idCheckRandom);
+    FTabOrder = {FFileList, FCheckChgOnTimer, FEditMinutes, FCheckChgOnStartup, FCheckRunOnStartup, FEditPos, FCheckRandom};
+
+    FLabels.clear();
+    FLabels.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), DT_CENTER | DT_VCENTER, RGB(0, 0, 0));
+    FLabels.emplace_back(Bounds(236, 272, 97, 21), DT_LEFT | DT_VCENTER, RGB(0, 0, 0));
+    FLabels.push_back(TTextLabel::AutoSized(254, 345));
+    FLabels.emplace_back(Bounds(20, 276, 185, 148), DT_CENTER | DT_VCENTER, kPreviewTextColour);
+    FLabels.push_back(TTextLabel::AutoSized(46, 481));
+    FLabels.push_back(TTextLabel::AutoSized(62, 505));
+    FLabels.push_back(TTextLabel::AutoSized(46, 529));
+    FLabels.push_back(TTextLabel::AutoSized(202, 529));
+    FLabels[RandomLabel].OnClick = [this] { RandomLabelClick(); };
+    FLabels[RunOnStartupLabel].OnClick = [this] { RunOnStartupLabelClick(); };
+    FLabels[ChgOnStartupLabel].OnClick = [this] { ChgOnStartupLabelClick(); };
+    FLabels[ChgOnTimerLabel1].OnClick = [this] { ChgOnTimerLabel1Click(); };
+    FLabels[ChgOnTimerLabel2].OnClick = [this] { ChgOnTimerLabel1Click(); };
+
+    CreateButtons();
+    CreateMenus();
+}
+
+void TMainForm::CreateButtons() {
+    FButtonSet.Attach(FHandle);
+    for (auto& button : FButtons) {
+        button = std::make_unique<TMyButton>();
+        FButtonSet.Add(*button);
+    }
+    FButtons[HelpBtn]->SetBounds(323, 4, 15, 15);
+    LoadButtonPictures(*FButtons[HelpBtn], TSkinButton::Help);
+    FButtons[CloseBtn]->SetBounds(340, 4, 15, 15);
+    LoadButtonPictures(*FButtons[CloseBtn], TSkinButton::Close);
+    FButtons[ChangeNowBtn]->SetBounds(94, 568, 182, 27);
+    LoadButtonPictures(*FButtons[ChangeNowBtn], TSkinButton::ChangeNow);
+
+    TFontSpec bold;
+    bold.Bold = true;
+    const int listButtonTops[] = {56, 88, 120};
+    for (int index = AddFileBtn; index <= DelBtn; ++index) {
+        TMyButton& button = *FButtons[static_cast<std::size_t>(index)];
+        button.SetBounds(232, listButtonTops[index - AddFileBtn], 112, 27);
+        button.SetImageList(FBtn112x27Images.Get());
+        button.SetIndexASimple(0);
+        button.SetIndexHiLited(1);
+        button.SetIndexPressed(2);
+        button.SetFont(bold);
+    }
+    FButtons[ChangeNowBtn]->SetFont(bold);
+
+    FButtons[HelpBtn]->OnClick = [this](TMyButton&, int, int) { HelpBtnClick(); };
+    FButtons[CloseBtn]->OnClick = [this](TMyButton&, int, int) { CloseBtnClick(); };
+    FButtons[AddFileBtn]->OnClick = [this](TMyButton&, int, int) { AddFileBtnClick(); };
+    FButtons[AddFolderBtn]->OnClick = [this](TMyButton&, int, int) { AddFolderBtnClick(); };
+    FButtons[DelBtn]->OnClick = [this](TMyButton&, int, int) { DelBtnClick(); };
+    FButtons[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNowBtnClick(); };
+}
+
+void TMainForm::CreateMenus() {
+    FTrayPopup.Reset(CreatePopupMenu());
+    AppendMenuW(FTrayPopup.Get(), MF_STRING, n0000, L"_ShowTray");
+    AppendMenuW(FTrayPopup.Get(), MF_STRING, n0002, L"_ChgNow");
+    AppendMenuW(FTrayPopup.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(FTrayPopup.Get(), MF_STRING, n0001, L"_Close");
+    SetMenuDefaultItem(FTrayPopup.Get(), n0000, FALSE);
+
+    FFileListPopup.Reset(CreatePopupMenu());
+    AppendMenuW(FFileListPopup.Get(), MF_STRING, n0100, L"_SelAll");
+
+    FHelpPopup.Reset(CreatePopupMenu());
+    AppendMenuW(FHelpPopup.Get(), MF_STRING, n0200, L"_Help");
+    AppendMenuW(FHelpPopup.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(FHelpPopup.Get(), MF_STRING, n0201, L"_About");
+}
+
+// Every text from the language file. The title goes whole (any script) to the title
+// strip, the window caption (the task-bar text) and the tray hint.
+void TMainForm::SetTexts() {
+    FTitle = LanguageText(TextId::MainTitle);
+    FLabels[CaptLabel].SetText(FHandle, FFrame.TitleFont(), FTitle);
+    SetWindowTextW(FHandle, Wide(FTitle));
+    FTray->SetHint(ToWide(FTitle));
+
+    FButtons[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
+    FButtons[AddFolderBtn]->SetCaption(LanguageText(TextId::MainAddFolder));
+    FButtons[DelBtn]->SetCaption(LanguageText(TextId::MainDel));
+    FButtons[ChangeNowBtn]->SetCaption(LanguageText(TextId::MainChgNow));
+
+    const std::pair<LabelIndex, TextId> labels[] = {
+        {PosLabel, TextId::MainPos},
+        {RandomLabel, TextId::MainRandom},
+        {PreviewLabel, TextId::MainNoSelect},
+        {RunOnStartupLabel, TextId::MainRunOnStartup},
+        {ChgOnStartupLabel, TextId::MainChgOnStartup},
+        {ChgOnTimerLabel1, TextId::MainChgOnTimer1},
+        {ChgOnTimerLabel2, TextId::MainChgOnTimer2},
+    };
+    for (const auto& [label, text] : labels) FLabels[label].SetText(FHandle, FBodyFont.Get(), LanguageText(text));
+
+    // The items are replaced in place, so the item index stays the placement number.
+    const TextId placements[] = {TextId::MainAuto, TextId::MainCenter, TextId::MainTile, TextId::MainStretch};
+    const int selected = ComboBox_GetCurSel(FEditPos);
+    for (int item = 0; item < 4; ++item) {
+        ComboBox_DeleteString(FEditPos, item);
+        ComboBox_InsertString(FEditPos, item, Wide(LanguageText(placements[item])));
+    }
+    ComboBox_SetCurSel(FEditPos, selected);
+
+    FFilter = LanguageText(TextId::MainFilter);
+
+    SetMenuText(FTrayPopup.Get(), n0000, LanguageText(TextId::MainShowTray));
+    SetMenuText(FTrayPopup.Get(), n0002, LanguageText(TextId::MainChgNow));
+    SetMenuText(FTrayPopup.Get(), n0001, LanguageText(TextId::MainClose));
+    SetMenuText(FFileListPopup.Get(), n0100, LanguageText(TextId::MainSelAll));
+    SetMenuText(FHelpPopup.Get(), n0200, LanguageText(TextId::MainHelp) + u"\tF1");
+    SetMenuText(FHelpPopup.Get(), n0201, LanguageText(TextId::MainAbout));
+}
+
+}  // namespace tapistro

@@ -1,0 +1,160 @@
+// The picture list: an owner-data list view whose rows are the engine's FFiles, the
+// current picture's row in bold, and the preview of the focused row.
+#include <cstring>
+
+#include "app/MainForm.h"
+#include "imaging/Picture.h"
+#include "storage/StorageErrors.h"
+
+namespace tapistro {
+
+namespace {
+
+constexpr int kPreviewWidth = 185;
+constexpr int kPreviewHeight = 148;
+
+// A 32-bit top-down DIB holding the decoded preview.
+OwnedBitmap BitmapOf(const Bitmap& picture) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(picture.height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) throw EWideError(u"Not enough memory for the preview");
+    std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
+    return bitmap;
+}
+
+std::u16string PreviewFailure(PictureStatus status, const std::u16string& path) {
+    if (status == PictureStatus::NoDecoder) return u"Unknown picture file extension (" + path + u")";
+    return u"The picture \"" + path + u"\" is damaged or not supported";
+}
+
+}  // namespace
+
+LRESULT TMainForm::FileListNotify(NMHDR& header) {
+    if (header.hwndFrom != FFileList) return 0;
+    switch (header.code) {
+        case LVN_GETDISPINFOW:
+            FileListData(reinterpret_cast<NMLVDISPINFOW&>(header));
+            return 0;
+        case NM_CUSTOMDRAW:
+            return FileListCustomDrawItem(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+                FileListSelectItem(change.iItem);
+            return 0;
+        }
+        case NM_DBLCLK:
+            FileListDblClick();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+// Only the rows the list shows are asked for, so a long list costs nothing until seen.
+void TMainForm::FileListData(NMLVDISPINFOW& request) {
+    LVITEMW& item = request.item;
+    const TWallpaperFiles& files = FEngine->FFiles;
+    if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= files.size()) return;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const std::u16string& name = files[static_cast<std::size_t>(item.iItem)].FileName;
+        const std::size_t length = std::min(name.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+        std::memcpy(item.pszText, name.data(), length * sizeof(wchar_t));
+        item.pszText[length] = L'\0';
+    }
+}
+
+LRESULT TMainForm::FileListCustomDrawItem(NMLVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT: {
+            const TWallpaperFiles& files = FEngine->FFiles;
+            const std::size_t row = draw.nmcd.dwItemSpec;
+            const bool current = row < files.size() && files[row].ID == FEngine->FCurrentID;
+            SelectObject(draw.nmcd.hdc, current ? FBoldFont.Get() : FBodyFont.Get());
+            return CDRF_NEWFONT;
+        }
+        default: return CDRF_DODEFAULT;
+    }
+}
+
+// A change of a row's selection, either way. Row -1 means every row at once (the
+// selection was cleared); only the focused row's changes load its preview.
+void TMainForm::FileListSelectItem(int row) {
+    const int focused = FocusedRow();
+    if (focused < 0) return;
+    if (row < 0) {
+        ClearPreview();
+    } else if (row == focused) {
+        ShowPreviewOf(row);
+    }
+}
+
+void TMainForm::FileListDblClick() {
+    const int focused = FocusedRow();
+    if (focused < 0 || !IsRowSelected(focused)) return;
+    const TWallpaperFiles& files = FEngine->FFiles;
+    if (static_cast<std::size_t>(focused) >= files.size()) return;
+    FEngine->ApplyWallpaper(files[static_cast<std::size_t>(focused)].ID);
+}
+
+int TMainForm::FocusedRow() const { return ListView_GetNextItem(FFileList, -1, LVNI_FOCUSED); }
+
+bool TMainForm::IsRowSelected(int row) const {
+    return (ListView_GetItemState(FFileList, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+std::vector<std::int32_t> TMainForm::SelectedIDs() const {
+    std::vector<std::int32_t> ids;
+    const TWallpaperFiles& files = FEngine->FFiles;
+    for (int row = ListView_GetNextItem(FFileList, -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(FFileList, row, LVNI_SELECTED)) {
+        if (static_cast<std::size_t>(row) < files.size()) ids.push_back(files[static_cast<std::size_t>(row)].ID);
+    }
+    return ids;
+}
+
+void TMainForm::ClearSelection() { ListView_SetItemState(FFileList, -1, 0, LVIS_SELECTED); }
+
+void TMainForm::SelectAllRows() { ListView_SetItemState(FFileList, -1, LVIS_SELECTED, LVIS_SELECTED); }
+
+// Decoded from the file at each change, stretched to the box without keeping proportions.
+// A failure leaves the former preview and is reported.
+void TMainForm::ShowPreviewOf(int row) {
+    const TWallpaperFiles& files = FEngine->FFiles;
+    if (static_cast<std::size_t>(row) >= files.size()) return;
+    const std::u16string path = files[static_cast<std::size_t>(row)].FullPath;
+    Bitmap preview;
+    const PictureStatus status = DecodePreview(path, kPreviewWidth, kPreviewHeight, preview);
+    if (status != PictureStatus::Ok) throw EWideError(PreviewFailure(status, path));
+    FPreview = BitmapOf(preview);
+    InvalidateRect(FHandle, &TPanelFrames::PreviewFrame, FALSE);
+}
+
+void TMainForm::ClearPreview() {
+    FPreview.Reset();
+    InvalidateRect(FHandle, &TPanelFrames::PreviewFrame, FALSE);
+}
+
+void TMainForm::SetFileListRows(std::size_t rowCount) {
+    ListView_SetItemCountEx(FFileList, static_cast<int>(rowCount), 0);
+    InvalidateRect(FFileList, nullptr, TRUE);
+}
+
+// The focus comes before the selection, so the selection's change loads the preview.
+void TMainForm::SelectRow(std::size_t row) {
+    const int index = static_cast<int>(row);
+    ClearSelection();
+    ListView_EnsureVisible(FFileList, index, FALSE);
+    ListView_SetItemState(FFileList, index, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetItemState(FFileList, index, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+}  // namespace tapistro

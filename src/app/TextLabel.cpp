@@ -1,0 +1,65 @@
+#include "app/TextLabel.h"
+
+#include "controls/Win32Handles.h"
+
+namespace tapistro {
+
+namespace {
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+SIZE TextExtent(HWND parent, HFONT font, const std::u16string& text) {
+    WindowDC dc(parent);
+    SIZE size{0, 0};
+    if (!dc) return size;
+    SelectGuard selectFont(dc.Get(), font);
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc.Get(), Wide(text), static_cast<int>(text.size()), &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    size.cx = measured.right - measured.left;
+    size.cy = measured.bottom - measured.top;
+    return size;
+}
+
+}  // namespace
+
+TTextLabel::TTextLabel(RECT bounds, UINT format, COLORREF colour)
+    : FBounds(bounds), FFormat(format | DT_SINGLELINE | DT_NOPREFIX), FColour(colour) {}
+
+TTextLabel TTextLabel::AutoSized(int left, int top) {
+    TTextLabel label(RECT{left, top, left, top}, DT_LEFT | DT_TOP, RGB(0, 0, 0));
+    label.FAutoSize = true;
+    return label;
+}
+
+void TTextLabel::SetText(HWND parent, HFONT font, std::u16string text) {
+    Invalidate(parent);
+    FText = std::move(text);
+    if (FAutoSize) {
+        const SIZE size = TextExtent(parent, font, FText);
+        FBounds.right = FBounds.left + size.cx;
+        FBounds.bottom = FBounds.top + size.cy;
+    }
+    Invalidate(parent);
+}
+
+void TTextLabel::SetEnabled(HWND parent, bool enabled) {
+    if (FEnabled == enabled) return;
+    FEnabled = enabled;
+    Invalidate(parent);
+}
+
+void TTextLabel::Paint(HDC dc, HFONT font) const {
+    SelectGuard selectFont(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, FEnabled ? FColour : GetSysColor(COLOR_GRAYTEXT));
+    RECT area = FBounds;
+    DrawTextW(dc, Wide(FText), static_cast<int>(FText.size()), &area, FFormat);
+}
+
+bool TTextLabel::Contains(POINT clientPoint) const { return PtInRect(&FBounds, clientPoint) != FALSE; }
+
+void TTextLabel::Invalidate(HWND parent) const {
+    if (parent) InvalidateRect(parent, &FBounds, FALSE);
+}
+
+}  // namespace tapistro

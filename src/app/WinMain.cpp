@@ -1,0 +1,62 @@
+// Tapistro's entry point: one instance per logon, the windows in their order, the
+// message loop.
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <exception>
+
+#include "app/MainForm.h"
+#include "storage/TextConv.h"
+
+namespace {
+
+// The named mutex is the whole signal that an instance runs. Creating it and asking
+// whether it existed is one step, so two starts at the same moment cannot both pass.
+// Its handle stays open until the process ends.
+bool AnotherInstanceRuns() {
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Tapistro");
+    return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void InitialiseApplication() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+    // The folder browser and the open dialog need the apartment of the window thread.
+    OleInitialize(nullptr);
+}
+
+int RunMessageLoop() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (AnotherInstanceRuns()) {
+        MessageBoxW(GetActiveWindow(), L"Program already running!", L"Warning", MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    InitialiseApplication();
+    try {
+        bool showMainForm = true;
+        tapistro::TMainForm::CoolTrayIconStartup(showMainForm);
+        tapistro::MainFormSetup setup;
+        setup.StartHidden = !showMainForm;
+        tapistro::TMainForm mainForm(std::move(setup));
+        mainForm.Create(instance);
+        RunMessageLoop();
+    } catch (const std::exception& error) {
+        MessageBoxW(nullptr, tapistro::ToWide(tapistro::ErrorText(error)).c_str(), L"Tapistro", MB_OK | MB_ICONERROR);
+    }
+    OleUninitialize();
+    return 0;
+}
