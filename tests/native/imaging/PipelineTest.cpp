@@ -1,0 +1,327 @@
+// The picture pipeline as the program uses it: choosing the decoder, converting a picture
+// to wallpaper.bmp (orientation, sizes, replacement of the old file), refusing bad files,
+// and the preview.
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "ImagingTestSupport.h"
+#include "storage/StorageErrors.h"
+
+namespace tapistro::imaging::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = Scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+
+    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        const fs::path path = folder_ / name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    fs::path folder_;
+};
+
+TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCase)
+{
+    const struct {
+        const char16_t* path;
+        PictureFormat format;
+    } cases[] = {
+        {u"C:\\Pictures\\a.bmp", PictureFormat::Bmp},   {u"C:\\Pictures\\a.JPG", PictureFormat::Jpeg},
+        {u"C:\\Pictures\\a.Jpeg", PictureFormat::Jpeg}, {u"C:\\Pictures\\a.gif", PictureFormat::Gif},
+        {u"C:\\Pictures\\a.PNG", PictureFormat::Png},   {u"C:\\Pictures\\a.jpe", PictureFormat::None},
+        {u"C:\\Pictures\\a.png.txt", PictureFormat::None}, {u"C:\\Pictures\\png", PictureFormat::None},
+        {u"C:\\Pictures.png\\photo", PictureFormat::None}, {u"C:\\Pictures\\a.tiff", PictureFormat::None},
+    };
+    for (const auto& test : cases) EXPECT_EQ(PictureFormatOfPath(test.path), test.format);
+}
+
+// Corners of the shown picture: top left, top right, bottom left, bottom right.
+struct Corners {
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+};
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+TEST_F(PipelineTest, ExifOrientationTurnsThePictureAndItsSizes)
+{
+    // The stored picture is 32 x 16: red, green over blue, white.
+    const struct {
+        int orientation;
+        Corners shown;
+    } cases[] = {
+        {1, {kRed, kGreen, kBlue, kWhite}}, {2, {kGreen, kRed, kWhite, kBlue}},
+        {3, {kWhite, kBlue, kGreen, kRed}}, {4, {kBlue, kWhite, kRed, kGreen}},
+        {5, {kRed, kBlue, kGreen, kWhite}}, {6, {kBlue, kRed, kWhite, kGreen}},
+        {7, {kWhite, kGreen, kBlue, kRed}}, {8, {kGreen, kWhite, kRed, kBlue}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.orientation);
+        JpegFixture fixture = Quarters(32, 16);
+        fixture.exifOrientation = test.orientation;
+        const fs::path picture = Write("turned.jpg", EncodeJpeg(fixture));
+        const fs::path wallpaper = folder_ / "wallpaper.bmp";
+        const ConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
+        ASSERT_EQ(result.status, PictureStatus::Ok);
+        const bool turned = test.orientation >= 5;
+        EXPECT_EQ(result.width, turned ? 16u : 32u);
+        EXPECT_EQ(result.height, turned ? 32u : 16u);
+        const Bitmap written = DecodeOrFail(wallpaper);
+        ASSERT_EQ(written.width, result.width);
+        ASSERT_EQ(written.height, result.height);
+        const std::uint32_t right = written.width - 1, bottom = written.height - 1;
+        EXPECT_TRUE(Near(PixelAt(written, 0, 0), test.shown.topLeft, 8));
+        EXPECT_TRUE(Near(PixelAt(written, right, 0), test.shown.topRight, 8));
+        EXPECT_TRUE(Near(PixelAt(written, 0, bottom), test.shown.bottomLeft, 8));
+        EXPECT_TRUE(Near(PixelAt(written, right, bottom), test.shown.bottomRight, 8));
+    }
+}
+
+TEST_F(PipelineTest, CmykJpegIsConvertedToItsColours)
+{
+    JpegFixture fixture = Quarters(16, 16);
+    fixture.cmyk = true;
+    const Bitmap decoded = DecodeOrFail(Write("cmyk.jpg", EncodeJpeg(fixture)));
+    EXPECT_TRUE(Near(PixelAt(decoded, 0, 0), kRed, 8));
+    EXPECT_TRUE(Near(PixelAt(decoded, 15, 0), kGreen, 8));
+    EXPECT_TRUE(Near(PixelAt(decoded, 0, 15), kBlue, 8));
+}
+
+std::vector<std::uint8_t> PngChunk(const char* type, const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> chunk;
+    const auto put32 = [&chunk](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    put32(static_cast<std::uint32_t>(data.size()));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    put32(static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
+    return chunk;
+}
+
+// A PNG that declares a size but carries only a few bytes of image data.
+std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height, bool interlaced)
+{
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    std::vector<std::uint8_t> zeros(64, 0), compressed(128);
+    uLongf compressedSize = static_cast<uLongf>(compressed.size());
+    compress(compressed.data(), &compressedSize, zeros.data(), static_cast<uLong>(zeros.size()));
+    compressed.resize(compressedSize);
+    for (const auto& chunk : {PngChunk("IHDR", header), PngChunk("IDAT", compressed), PngChunk("IEND", {})})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    return png;
+}
+
+// A progressive JPEG whose last scan is repeated: each repeat is one more scan to decode.
+std::vector<std::uint8_t> JpegWithRepeatedScan(int repeats)
+{
+    JpegFixture fixture = Quarters(64, 64);
+    fixture.progressive = true;
+    std::vector<std::uint8_t> jpeg = EncodeJpeg(fixture);
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) lastScan = i;
+    const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
+    for (int i = 0; i < repeats; ++i) jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
+}
+
+TEST_F(PipelineTest, BadPicturesAreRefusedAsDamaged)
+{
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(Quarters(64, 64));
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"cut-in-half.jpg", {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)}},
+        {"no-end-marker.jpg", {jpeg.begin(), jpeg.end() - 2}},
+        {"too-many-scans.jpg", JpegWithRepeatedScan(600)},
+        {"png-named.jpg", PngDeclaring(4, 4, false)},
+        {"empty.png", {}},
+        {"huge-in-70-bytes.png", PngDeclaring(100000, 100000, false)},
+        {"big-interlaced-without-data.png", PngDeclaring(16000, 16000, true)},
+        {"wide-without-data.png", PngDeclaring(60000, 4000, false)},
+        {"text.gif", {'G', 'I', 'F', '8', '9', 'a'}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path picture = Write(test.name, test.bytes);
+        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(folder_ / "wallpaper.bmp")).status, PictureStatus::Damaged);
+        Bitmap preview;
+        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Damaged);
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp"));
+    EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
+    // The same file with fewer repeated scans is a good picture: the cap is what refuses.
+    DecodeOrFail(Write("some-scans.jpg", JpegWithRepeatedScan(100)));
+}
+
+// A GIF with a 4 x 3 screen (background colour 1 of a 2-colour map) and one 3 x 3 frame
+// at (2, 1), which reaches past the screen on the right and at the bottom and uses colour
+// index 3, past the map. Its LZW data clears the table before every code, so each code is
+// 3 bits.
+std::vector<std::uint8_t> GifWithFramePastTheScreen()
+{
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0, 0x80, 1, 0,
+                                     255, 0, 0, 0, 0, 255,  // red, blue
+                                     ',', 2, 0, 1, 0, 3, 0, 3, 0, 0, 2};
+    const int pixels[9] = {0, 3, 0, 1, 1, 1, 0, 0, 0};
+    std::vector<int> codes;
+    for (const int pixel : pixels) codes.insert(codes.end(), {4, pixel});
+    codes.push_back(5);
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= static_cast<std::uint32_t>(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0) data.push_back(static_cast<std::uint8_t>(bits));
+    gif.push_back(static_cast<std::uint8_t>(data.size()));
+    gif.insert(gif.end(), data.begin(), data.end());
+    gif.insert(gif.end(), {0, ';'});
+    return gif;
+}
+
+TEST_F(PipelineTest, GifFrameIsClippedToTheScreenOnTheBackground)
+{
+    const Bitmap screen = DecodeOrFail(Write("past.gif", GifWithFramePastTheScreen()));
+    ASSERT_EQ(screen.width, 4u);
+    ASSERT_EQ(screen.height, 3u);
+    const Rgb black{0, 0, 0};
+    const Rgb expected[3][4] = {{kBlue, kBlue, kBlue, kBlue}, {kBlue, kBlue, kRed, black}, {kBlue, kBlue, kBlue, kBlue}};
+    for (std::uint32_t y = 0; y < 3; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) EXPECT_TRUE(Near(PixelAt(screen, x, y), expected[y][x], 0)) << x << "," << y;
+}
+
+Bitmap Pattern(std::uint32_t width, std::uint32_t height)
+{
+    Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i)
+        bitmap.pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 + width);
+    return bitmap;
+}
+
+TEST_F(PipelineTest, WrittenBmpReadsBackEqualForEveryRowPadding)
+{
+    for (std::uint32_t width = 1; width <= 5; ++width)
+        for (std::uint32_t height = 1; height <= 3; ++height) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            const Bitmap original = Pattern(width, height);
+            const fs::path path = folder_ / "written.bmp";
+            WriteBmpFile(original, Wide(path));
+            const std::vector<std::uint8_t> bytes = ReadBytes(path);
+            const std::size_t stride = (width * 3 + 3) / 4 * 4;
+            ASSERT_EQ(bytes.size(), 54 + stride * height);
+            EXPECT_EQ(bytes[22] | bytes[23] << 8 | bytes[24] << 16 | bytes[25] << 24, static_cast<int>(height));
+            EXPECT_EQ(bytes[28], 24);
+            EXPECT_EQ(DecodeOrFail(path).pixels, original.pixels);
+        }
+}
+
+TEST_F(PipelineTest, TransparencyIsFlattenedOntoWhite)
+{
+    Bitmap bitmap{2, 1, {10, 20, 30, 0, 0, 0, 200, 128}};
+    const fs::path path = folder_ / "flat.bmp";
+    WriteBmpFile(bitmap, Wide(path));
+    const Bitmap written = DecodeOrFail(path);
+    EXPECT_TRUE(Near(PixelAt(written, 0, 0), kWhite, 0));
+    EXPECT_TRUE(Near(PixelAt(written, 1, 0), Rgb{227, 127, 127}, 1));
+}
+
+TEST_F(PipelineTest, ConversionReplacesAReadOnlyWallpaperAndAFailureKeepsIt)
+{
+    const fs::path wallpaper = folder_ / "wallpaper.bmp";
+    WriteBmpFile(Pattern(3, 3), Wide(wallpaper));
+    const std::vector<std::uint8_t> old = ReadBytes(wallpaper);
+    fs::permissions(wallpaper, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    const fs::path damaged = Write("damaged.png", PngDeclaring(100000, 100000, false));
+    EXPECT_EQ(ConvertPictureToBmp(Wide(damaged), Wide(wallpaper)).status, PictureStatus::Damaged);
+    EXPECT_EQ(ConvertPictureToBmp(Wide(folder_ / "picture.tga"), Wide(wallpaper)).status, PictureStatus::NoDecoder);
+    EXPECT_THROW(ConvertPictureToBmp(Wide(folder_ / "missing.png"), Wide(wallpaper)), EFOpenError);
+    EXPECT_EQ(ReadBytes(wallpaper), old);
+
+    const fs::path picture = Write("picture.JPG", EncodeJpeg(Quarters(40, 30)));
+    const ConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
+    EXPECT_EQ(result.status, PictureStatus::Ok);
+    EXPECT_EQ(result.width, 40u);
+    EXPECT_EQ(result.height, 30u);
+    EXPECT_EQ(DecodeOrFail(wallpaper).width, 40u);
+    EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
+}
+
+TEST_F(PipelineTest, UnwritableTargetIsAnErrorNamingIt)
+{
+    const fs::path picture = Write("picture.jpg", EncodeJpeg(Quarters(8, 8)));
+    const fs::path target = folder_ / "no-such-folder" / "wallpaper.bmp";
+    try {
+        ConvertPictureToBmp(Wide(picture), Wide(target));
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& error) {
+        EXPECT_NE(error.Message().find(Wide(target)), std::u16string::npos);
+    }
+}
+
+TEST_F(PipelineTest, PreviewFillsTheBoxWithTheWholePicture)
+{
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"big.jpg", EncodeJpeg(Quarters(1600, 1200))},
+        {"small.jpg", EncodeJpeg(Quarters(64, 48))},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Bitmap preview;
+        ASSERT_EQ(DecodePreview(Wide(Write(test.name, test.bytes)), 185, 148, preview), PictureStatus::Ok);
+        ASSERT_EQ(preview.width, 185u);
+        ASSERT_EQ(preview.height, 148u);
+        EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kRed, 12));
+        EXPECT_TRUE(Near(PixelAt(preview, 184, 0), kGreen, 12));
+        EXPECT_TRUE(Near(PixelAt(preview, 0, 147), kBlue, 12));
+        EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kWhite, 12));
+    }
+}
+
+TEST_F(PipelineTest, PreviewAveragesAndFlattensTransparency)
+{
+    // 2 x 1: an opaque black pixel and a transparent one, reduced to a single pixel.
+    const fs::path path = folder_ / "half.bmp";
+    Bitmap bitmap{2, 1, {0, 0, 0, 255, 0, 0, 0, 0}};
+    WriteBmpFile(bitmap, Wide(path));  // written flattened: black and white
+    Bitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(path), 1, 1, preview), PictureStatus::Ok);
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 0), Rgb{128, 128, 128}, 1));
+    const fs::path transparent = TestData() / "pngsuite" / "png" / "tbwn0g16.png";
+    ASSERT_EQ(DecodePreview(Wide(transparent), 185, 148, preview), PictureStatus::Ok);
+    EXPECT_EQ(preview.pixels[3], 255);
+}
+
+}  // namespace
+}  // namespace tapistro::imaging::test
