@@ -1,0 +1,53 @@
+// The "Don't show this window again" pair of the exit windows: a bare check box and its
+// text beside it, centred together, and the setting it switches off for good.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "controls/Win32Handles.h"
+#include "windows/WindowParts.h"
+
+namespace tapistro {
+
+class TDontShowChoice {
+public:
+    // `settingKey` is the flag of section "Main" of settings.ini that a ticked box sets
+    // to 0; the box sits one pixel below the top of its text.
+    TDontShowChoice(std::u16string settingKey, int labelTop);
+    TDontShowChoice(const TDontShowChoice&) = delete;
+    TDontShowChoice& operator=(const TDontShowChoice&) = delete;
+
+    // Makes the unticked box on the window; Enter or Escape in it runs `closeWindow`.
+    void CreateBox(HWND window, std::function<void()> closeWindow);
+    // Centres box and text as a pair for the text the label holds now.
+    void Place(int clientWidth);
+
+    HWND Box() const noexcept { return FBox; }
+    bool Ticked() const;
+    // DontShowLabelClick: the text toggles the box.
+    void Toggle();
+
+    // FormClose: a ticked box stores the flag as 0; an unticked box writes nothing, so an
+    // earlier choice is never undone from here.
+    void StoreChoice() const;
+
+    // The box's background, RGB(237, 241, 252).
+    HBRUSH BoxBrush() const noexcept { return FBoxBrush.Get(); }
+
+    TWindowLabel Label;
+
+private:
+    static LRESULT CALLBACK BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR choice);
+
+    std::u16string FSettingKey;
+    HWND FBox = nullptr;
+    OwnedBrush FBoxBrush;
+    std::function<void()> FCloseWindow;
+};
+
+}  // namespace tapistro

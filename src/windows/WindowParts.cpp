@@ -1,0 +1,139 @@
+#include "windows/WindowParts.h"
+
+#include "app/Frame.h"
+
+namespace tapistro {
+
+namespace {
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+OwnedFont UnderlinedCopy(HFONT font)
+{
+    LOGFONTW description{};
+    GetObjectW(font, sizeof description, &description);
+    description.lfUnderline = TRUE;
+    return OwnedFont(CreateFontIndirectW(&description));
+}
+
+SIZE BitmapSize(HBITMAP picture)
+{
+    BITMAP description{};
+    if (!picture || GetObjectW(picture, sizeof description, &description) == 0)
+        return SIZE{0, 0};
+    return SIZE{description.bmWidth, description.bmHeight};
+}
+
+}  // namespace
+
+TLabelFonts::TLabelFonts()
+    : FRegular(CreateBodyFont(false)), FBold(CreateBodyFont(true)), FUnderlined(UnderlinedCopy(FRegular.Get())),
+      FBoldUnderlined(UnderlinedCopy(FBold.Get()))
+{
+}
+
+HFONT TLabelFonts::Get(TLabelFont font) const noexcept
+{
+    switch (font) {
+    case TLabelFont::Bold: return FBold.Get();
+    case TLabelFont::Underlined: return FUnderlined.Get();
+    case TLabelFont::BoldUnderlined: return FBoldUnderlined.Get();
+    case TLabelFont::Regular: break;
+    }
+    return FRegular.Get();
+}
+
+TWindowLabel TWindowLabel::AutoSized(int left, int top, TLabelLook look)
+{
+    TWindowLabel label(RECT{left, top, left, top}, look);
+    label.FAutoSize = true;
+    return label;
+}
+
+void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string text)
+{
+    FText = std::move(text);
+    if (FAutoSize) {
+        WindowDC dc(window);
+        SelectGuard selectFont(dc.Get(), fonts.Get(FLook.Font));
+        RECT measured{0, 0, 0, 0};
+        DrawTextW(dc.Get(), Wide(FText), static_cast<int>(FText.size()), &measured,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        FBounds.right = FBounds.left + (measured.right - measured.left);
+        FBounds.bottom = FBounds.top + (measured.bottom - measured.top);
+    }
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
+void TWindowLabel::MoveTo(int left, int top) noexcept
+{
+    OffsetRect(&FBounds, left - FBounds.left, top - FBounds.top);
+}
+
+UINT TWindowLabel::Format() const noexcept
+{
+    UINT format = FLook.Alignment | DT_NOPREFIX;
+    format |= FLook.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+    if (FLook.CentreVertically && !FLook.WordWrap)
+        format |= DT_VCENTER;
+    return format;
+}
+
+RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
+{
+    RECT box = FBounds;
+    if (!(FLook.WordWrap && FLook.CentreVertically))
+        return box;
+    // Wrapped lines are measured first and the block moved down by half the room left
+    // (up, when the lines need more than the label's height).
+    SelectGuard selectFont(dc, fonts.Get(FLook.Font));
+    RECT measured = FBounds;
+    DrawTextW(dc, Wide(FText), static_cast<int>(FText.size()), &measured, Format() | DT_CALCRECT);
+    const int room = (FBounds.bottom - FBounds.top) - (measured.bottom - measured.top);
+    OffsetRect(&box, 0, room / 2);
+    return box;
+}
+
+void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
+{
+    SavedDCState keep(dc);
+    IntersectClipRect(dc, FBounds.left, FBounds.top, FBounds.right, FBounds.bottom);
+    RECT box = TextBox(dc, fonts);
+    SelectObject(dc, fonts.Get(FLook.Font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, FLook.Colour);
+    DrawTextW(dc, Wide(FText), static_cast<int>(FText.size()), &box, Format());
+}
+
+TWindowPicture::TWindowPicture(int left, int top, OwnedBitmap picture)
+    : TWindowPart(RECT{left, top, left, top}), FPicture(std::move(picture))
+{
+    const SIZE size = BitmapSize(FPicture.Get());
+    FBounds.right = left + size.cx;
+    FBounds.bottom = top + size.cy;
+}
+
+void TWindowPicture::Paint(HDC dc, const TLabelFonts&) const
+{
+    if (!FPicture)
+        return;
+    OwnedMemoryDC source(CreateCompatibleDC(dc));
+    SelectGuard selectPicture(source.Get(), FPicture.Get());
+    BitBlt(dc, FBounds.left, FBounds.top, FBounds.right - FBounds.left, FBounds.bottom - FBounds.top, source.Get(),
+           0, 0, SRCCOPY);
+}
+
+void MakeLink(TWindowPart& part, std::function<void()> onClick)
+{
+    part.HandPointer = true;
+    part.OnClick = std::move(onClick);
+}
+
+OwnedBitmap LoadResourcePicture(const wchar_t* name)
+{
+    return OwnedBitmap(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+}  // namespace tapistro
