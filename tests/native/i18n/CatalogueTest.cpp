@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,10 +13,10 @@
 namespace tapistro {
 namespace {
 
-TMemIniFileW FileWithText(std::string_view text)
+std::unique_ptr<TMemIniFileW> FileWithText(std::string_view text)
 {
-    TMemIniFileW file{std::u16string()};
-    file.LoadFromBytes(text);
+    auto file = std::make_unique<TMemIniFileW>(std::u16string());
+    file->LoadFromBytes(text);
     return file;
 }
 
@@ -36,10 +37,10 @@ TEST(Catalogue, EveryEntryHasItsOwnSectionAndKeyAndADefault)
 TEST(Catalogue, MissingFileSectionOrKeyGivesTheDefault)
 {
     const TMemIniFileW empty{std::u16string()};
-    const TMemIniFileW otherKeys = FileWithText("[Main]\r\nUnknown=x\r\n[Other]\r\nTitle=y\r\n");
+    const auto otherKeys = FileWithText("[Main]\r\nUnknown=x\r\n[Other]\r\nTitle=y\r\n");
     for (const TCatalogueEntry& entry : Catalogue()) {
         EXPECT_EQ(ReadCatalogueText(empty, entry.Id), entry.Default);
-        EXPECT_EQ(ReadCatalogueText(otherKeys, entry.Id), entry.Default);
+        EXPECT_EQ(ReadCatalogueText(*otherKeys, entry.Id), entry.Default);
     }
     EXPECT_EQ(ReadCatalogueText(empty, TextId::MainTitle), u"Tapistro");
     EXPECT_EQ(ReadCatalogueText(empty, TextId::MainFilter),
@@ -62,22 +63,22 @@ TEST(Catalogue, RoundTripThroughTheFile)
 
 TEST(Catalogue, EmptyValuesStayEmpty)
 {
-    const TMemIniFileW file = FileWithText("[Main]\r\nTitle=\r\nChgNow=Now\r\n[WndButtons]\r\nOK=\r\n");
-    EXPECT_EQ(ReadCatalogueText(file, TextId::MainTitle), u"");
-    EXPECT_EQ(ReadCatalogueText(file, TextId::WndButtonsOK), u"");
-    EXPECT_EQ(ReadCatalogueText(file, TextId::MainChgNow), u"Now");
-    EXPECT_EQ(ReadCatalogueText(file, TextId::MainAddFile), u"Add files...");
+    const auto file = FileWithText("[Main]\r\nTitle=\r\nChgNow=Now\r\n[WndButtons]\r\nOK=\r\n");
+    EXPECT_EQ(ReadCatalogueText(*file, TextId::MainTitle), u"");
+    EXPECT_EQ(ReadCatalogueText(*file, TextId::WndButtonsOK), u"");
+    EXPECT_EQ(ReadCatalogueText(*file, TextId::MainChgNow), u"Now");
+    EXPECT_EQ(ReadCatalogueText(*file, TextId::MainAddFile), u"Add files...");
 }
 
 TEST(Catalogue, NumberedMessagesHaveNoDefault)
 {
     EXPECT_EQ(MessageTitleKey(3), u"3Capt");
     EXPECT_EQ(MessageTextKey(12), u"12Txt");
-    const TMemIniFileW file = FileWithText("[Dialogs]\r\n3Capt=Help\r\n3Txt=Missing\r\n4Capt=\r\n");
-    EXPECT_EQ(ReadMessageTitle(file, 3), u"Help");
-    EXPECT_EQ(ReadMessageText(file, 3), u"Missing");
-    EXPECT_EQ(ReadMessageTitle(file, 4), u"");
-    EXPECT_EQ(ReadMessageText(file, 4), u"");
+    const auto file = FileWithText("[Dialogs]\r\n3Capt=Help\r\n3Txt=Missing\r\n4Capt=\r\n");
+    EXPECT_EQ(ReadMessageTitle(*file, 3), u"Help");
+    EXPECT_EQ(ReadMessageText(*file, 3), u"Missing");
+    EXPECT_EQ(ReadMessageTitle(*file, 4), u"");
+    EXPECT_EQ(ReadMessageText(*file, 4), u"");
     const TMemIniFileW empty{std::u16string()};
     EXPECT_EQ(ReadMessageTitle(empty, 3), u"");
     EXPECT_EQ(ReadMessageText(empty, 3), u"");
