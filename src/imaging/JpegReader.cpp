@@ -26,6 +26,10 @@ constexpr std::size_t kInputBufferBytes = 64 * 1024;
 constexpr long kMaxDecoderMemory = 768L * 1024 * 1024;
 // A progressive file with thousands of tiny scans costs a full pass each.
 constexpr int kMaxScans = 500;
+// Huffman coding spends at least a bit on every 8 x 8 block of every scan that codes it, so
+// no real picture has more than 512 pixels per byte of file; libjpeg would happily decode a
+// huge picture of zeros from a few bytes (after a broken scan it invents the rest).
+constexpr std::uint64_t kMaxPixelsPerByte = 1024;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -158,14 +162,17 @@ void SetUp(JpegSession& session, std::FILE* file)
 // Runs libjpeg from header to end. Nothing here owns a resource (the session and the sink
 // belong to the caller): a jump out of libjpeg lands back at the setjmp and skips no
 // destructor.
-DecodeResult RunDecoder(JpegSession& session, OrientingSink& oriented, const JpegOptions& options)
+DecodeResult RunDecoder(JpegSession& session, OrientingSink& oriented, const JpegOptions& options,
+                        std::uint64_t fileSize)
 {
     jpeg_decompress_struct& info = session.info;
     if (setjmp(session.error.jump)) return DecodeResult::Damaged;
 
     if (options.applyOrientation) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
-    if (!IsAcceptedSize(info.image_width, info.image_height)) return DecodeResult::Damaged;
+    const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
+    if (!IsAcceptedSize(info.image_width, info.image_height) || pixels > fileSize * kMaxPixelsPerByte)
+        return DecodeResult::Damaged;
     const int orientation = options.applyOrientation ? OrientationOf(&info) : 1;
     oriented.SetOrientation(orientation);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -203,10 +210,12 @@ DecodeResult RunDecoder(JpegSession& session, OrientingSink& oriented, const Jpe
 
 DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options)
 {
+    const std::int64_t fileSize = SizeOfOpenFile(file);
+    if (fileSize <= 0) return DecodeResult::Damaged;
     auto session = std::make_unique<JpegSession>();
     SetUp(*session, file);
     OrientingSink oriented(sink);
-    return RunDecoder(*session, oriented, options);
+    return RunDecoder(*session, oriented, options, static_cast<std::uint64_t>(fileSize));
 }
 
 }  // namespace tapistro::imaging

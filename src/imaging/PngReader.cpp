@@ -13,8 +13,8 @@ namespace tapistro::imaging {
 
 namespace {
 
-// Deflate shrinks data at most about 1032 to 1; more decoded bytes than this for the file's
-// size cannot be real, so no memory is set aside for them.
+// Deflate shrinks data at most about 1032 to 1; a picture needing more stored bytes than
+// that for the file's size cannot be real, so nothing is set aside for it.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
@@ -56,7 +56,11 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!IsAcceptedSize(width, height)) return DecodeResult::Damaged;
+    // The stored rows, each with its filter byte, must fit what the file's data can inflate to.
+    const std::uint64_t storedBytes = (std::uint64_t{png_get_rowbytes(png, info)} + 1) * height;
+    if (!IsAcceptedSize(width, height) || fileSize < 0 ||
+        storedBytes > static_cast<std::uint64_t>(fileSize) * kMaxInflateRatio)
+        return DecodeResult::Damaged;
 
     const RowLayout layout = SetTransforms(png, info) ? RowLayout::Bgra : RowLayout::Bgr;
     const int passes = png_set_interlace_handling(png);
@@ -73,10 +77,7 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
         }
     } else {
         // Interlaced rows are only complete after the last pass: the whole picture is kept.
-        const std::uint64_t decodedBytes = std::uint64_t{rowBytes} * height;
-        if (fileSize < 0 || decodedBytes > static_cast<std::uint64_t>(fileSize) * kMaxInflateRatio)
-            return DecodeResult::Damaged;
-        session.whole.resize(decodedBytes);
+        session.whole.resize(std::size_t{rowBytes} * height);
         session.rowPointers.resize(height);
         for (png_uint_32 y = 0; y < height; ++y) session.rowPointers[y] = &session.whole[y * rowBytes];
         png_read_image(png, session.rowPointers.data());
