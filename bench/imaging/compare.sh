@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Converts the same pictures to a BMP with Tapistro's converter, djpeg -bmp and ImageMagick,
+# and prints wall times (best of three), peak memory and the ratios; then the preview
+# figure. The pictures are made with ImageMagick on the first run.
+#   bench/imaging/compare.sh [build/release]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build/release}
+ours=$(find "$build" -name imaging_convert -type f -perm -u+x | head -1)
+[ -n "$ours" ] || { echo "imaging_convert not built: cmake --preset release && cmake --build --preset release" >&2; exit 1; }
+work=$build/bench-imaging
+mkdir -p "$work"
+cd "$work"
+
+if [ ! -f photo-6000x4000.jpg ]; then
+  echo "making test pictures (once)..."
+  convert -size 3000x2000 plasma:fractal -seed 7 -resize 6000x4000! -attenuate 0.3 +noise Gaussian \
+    -quality 90 -interlace none photo-6000x4000.jpg
+  convert photo-6000x4000.jpg -resize 3840x2160! -quality 90 -interlace none photo-3840x2160.jpg
+  convert photo-6000x4000.jpg -resize 3840x2160! photo-3840x2160.png
+  convert -size 3000x2000 plasma:fractal -seed 7 -resize 6000x4000! -quality 90 -interlace none smooth-6000x4000.jpg
+fi
+
+# Runs a command three times; prints "<best seconds> <peak KB>".
+measure() {
+  local best="" peak=0 i out seconds kb
+  for i in 1 2 3; do
+    /usr/bin/time -o time.txt -f "%e %M" "$@" >/dev/null 2>&1
+    out=$(tail -1 time.txt)
+    seconds=${out% *}; kb=${out#* }
+    if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  echo "$best $peak"
+}
+
+row() {  # name seconds kb [reference seconds]
+  local ratio=""
+  [ -n "${4:-}" ] && ratio=$(awk "BEGIN{ if ($4 > 0) printf \"%.2f\", $2 / $4; else print \"n/a\" }")
+  printf "  %-22s %7.2f s  %8.1f MB  %s\n" "$1" "$2" "$(awk "BEGIN{print $3/1024}")" "${ratio:+ratio $ratio}"
+}
+
+compare() {  # picture
+  local picture=$1 our_s our_kb dj_s dj_kb im_s im_kb
+  echo "$picture:"
+  read -r our_s our_kb < <(measure "$ours" "$picture" wallpaper.bmp)
+  row "tapistro" "$our_s" "$our_kb"
+  if [[ $picture == *.jpg ]]; then
+    read -r dj_s dj_kb < <(measure sh -c "djpeg -bmp '$picture' > djpeg.bmp")
+    row "djpeg -bmp" "$dj_s" "$dj_kb"
+    echo "    tapistro / djpeg:       time $(awk "BEGIN{printf \"%.2f\", $our_s/$dj_s}")  memory $(awk "BEGIN{printf \"%.2f\", $our_kb/$dj_kb}")"
+  fi
+  read -r im_s im_kb < <(measure convert "$picture" -type TrueColor BMP3:magick.bmp)
+  row "ImageMagick convert" "$im_s" "$im_kb"
+  echo "    tapistro / ImageMagick: time $(awk "BEGIN{printf \"%.2f\", $our_s/$im_s}")  memory $(awk "BEGIN{printf \"%.2f\", $our_kb/$im_kb}")"
+}
+
+compare photo-6000x4000.jpg
+compare photo-3840x2160.jpg
+compare photo-3840x2160.png
+echo "preview of the 6000x4000 JPEGs (detailed, smooth):"
+echo "  $("$ours" --preview photo-6000x4000.jpg)"
+echo "  $("$ours" --preview smooth-6000x4000.jpg)"
+rm -f wallpaper.bmp djpeg.bmp magick.bmp time.txt

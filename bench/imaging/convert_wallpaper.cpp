@@ -1,0 +1,95 @@
+// Converts one picture to a wallpaper bitmap exactly as applying a wallpaper does, so that
+// its time and memory can be set beside other converters':
+//   imaging_convert <picture> <wallpaper.bmp>
+// With --preview it instead times the preview decode against the full decode of the picture
+// in this process (best of several runs) and prints both:
+//   imaging_convert --preview <picture>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <string>
+
+#include "imaging/Decoders.h"
+#include "imaging/PictureFile.h"
+#include "imaging/Picture.h"
+#include "imaging/RowSink.h"
+#include "storage/TextConv.h"
+
+namespace {
+
+using namespace tapistro;
+
+class DiscardingSink : public imaging::RowSink {
+public:
+    bool Begin(std::uint32_t, std::uint32_t) override { return true; }
+    bool PutRow(std::uint32_t, const std::uint8_t*, imaging::RowLayout) override { return true; }
+};
+
+struct Timing {
+    double wallMs = 1e300;
+    double cpuMs = 1e300;
+};
+
+// Best wall and processor time of several runs (the processor time is steadier on a
+// machine shared with other work).
+template <typename Work>
+Timing Best(int runs, Work work)
+{
+    Timing best;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        work();
+        const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+        best.wallMs = std::min(best.wallMs, wall.count());
+        best.cpuMs = std::min(best.cpuMs, cpu);
+    }
+    return best;
+}
+
+int ComparePreview(const std::u16string& picture)
+{
+    if (PictureFormatOfPath(picture) != PictureFormat::Jpeg) {
+        std::fprintf(stderr, "the preview figure is measured on a JPEG\n");
+        return 2;
+    }
+    const Timing full = Best(5, [&] {
+        const imaging::FilePtr file = imaging::OpenPictureFile(picture);
+        DiscardingSink sink;
+        imaging::DecodeJpeg(file.get(), sink);
+    });
+    const Timing preview = Best(9, [&] {
+        Bitmap bitmap;
+        DecodePreview(picture, 185, 148, bitmap);
+    });
+    std::printf("full decode %.1f ms (cpu %.1f), preview 185x148 %.1f ms (cpu %.1f), ratio %.3f (cpu %.3f)\n",
+                full.wallMs, full.cpuMs, preview.wallMs, preview.cpuMs, preview.wallMs / full.wallMs,
+                preview.cpuMs / full.cpuMs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 3 && std::string(argv[1]) == "--preview") return ComparePreview(Utf8ToUtf16(argv[2]));
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg>\n");
+            return 2;
+        }
+        const ConvertResult result = ConvertPictureToBmp(Utf8ToUtf16(argv[1]), Utf8ToUtf16(argv[2]));
+        if (result.status != PictureStatus::Ok) {
+            std::fprintf(stderr, "not converted: %s\n", result.status == PictureStatus::NoDecoder ? "no decoder" : "damaged");
+            return 1;
+        }
+        std::printf("%u x %u\n", result.width, result.height);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
