@@ -1,4 +1,6 @@
 // Adding, listing and removing the user's pictures.
+#include <windows.h>
+
 #include <optional>
 #include <unordered_set>
 
@@ -8,8 +10,25 @@
 #include "storage/FileHelpers.h"
 #include "storage/IniFile.h"
 #include "storage/PathParts.h"
+#include "storage/TextConv.h"
 
 namespace tapistro {
+
+namespace {
+
+// Whether a stored picture's file is there. HasFile lists the folder for the name, which
+// some file systems do entry by entry, so a rebuild of thousands of pictures in one
+// folder would cost the square of their number; reading the attributes finds the file
+// by its path. Like HasFile, a folder is no picture file.
+bool IsPictureFilePresent(const std::u16string& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
 
 // The adds of one command. Each new picture gets its ID as the one-by-one adds would
 // give it, but the settings file is written once at the end: the new keys after the
@@ -71,7 +90,7 @@ private:
         } else {
             std::vector<TStoredPair> section = std::move(storedFiles_);
             section.insert(section.end(), added_.begin(), added_.end());
-            WriteProfileSection(engine_.SettingsPath(), kFilesSection, section);
+            ReplaceIniSection(engine_.SettingsPath(), kFilesSection, section);
         }
         settings.WriteNumber(kMainSection, kLastIDKey, ids_->LastID());
         added_.clear();
@@ -100,7 +119,7 @@ private:
     std::int32_t NextID()
     {
         if (!ids_) {
-            storedFiles_ = ReadProfileSection(engine_.SettingsPath(), kFilesSection);
+            storedFiles_ = ReadIniSection(engine_.SettingsPath(), kFilesSection);
             std::vector<std::int32_t> taken;
             for (const TStoredPair& pair : storedFiles_) {
                 if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key))
@@ -140,9 +159,9 @@ void TWallpaperEngine::ReloadWallpaperList()
         const TIniFileW settings(settingsPath);
         lastID = settings.ReadNumber(kMainSection, kLastIDKey, 0);
     }
-    TWallpaperFiles stored = CollectStoredPictures(ReadProfileSection(settingsPath, kFilesSection), lastID);
+    TWallpaperFiles stored = CollectStoredPictures(ReadIniSection(settingsPath, kFilesSection), lastID);
     for (TWallpaperFile& file : stored) {
-        if (HasFile(file.FullPath))
+        if (IsPictureFilePresent(file.FullPath))
             FFiles.push_back(std::move(file));
     }
     host_.SetFileListRows(FFiles.size());

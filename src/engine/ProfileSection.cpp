@@ -28,7 +28,7 @@ std::wstring ReadSectionBlock(const std::wstring& path, const std::wstring& sect
 
 }  // namespace
 
-std::vector<TStoredPair> ReadProfileSection(const std::u16string& iniPath, std::u16string_view section)
+std::vector<TStoredPair> ReadIniSection(const std::u16string& iniPath, std::u16string_view section)
 {
     const std::wstring block = ReadSectionBlock(ToWide(iniPath), ToWide(section));
     std::vector<TStoredPair> pairs;
@@ -46,7 +46,7 @@ std::vector<TStoredPair> ReadProfileSection(const std::u16string& iniPath, std::
     return pairs;
 }
 
-void WriteProfileSection(const std::u16string& iniPath, std::u16string_view section,
+void ReplaceIniSection(const std::u16string& iniPath, std::u16string_view section,
                          const std::vector<TStoredPair>& pairs)
 {
     std::u16string block;

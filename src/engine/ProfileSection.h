@@ -14,11 +14,11 @@ namespace tapistro {
 
 // Every "key=value" line of the section, in file order, values as the file holds them;
 // a missing file or section gives none. Sections of any length come back whole.
-std::vector<TStoredPair> ReadProfileSection(const std::u16string& iniPath, std::u16string_view section);
+std::vector<TStoredPair> ReadIniSection(const std::u16string& iniPath, std::u16string_view section);
 
 // Replaces the section's lines by the pairs, in their order, creating a missing file as
 // UTF-16 LE. Raises EIniFileWException "Unable to write to <path>" when the system refuses.
-void WriteProfileSection(const std::u16string& iniPath, std::u16string_view section,
+void ReplaceIniSection(const std::u16string& iniPath, std::u16string_view section,
                          const std::vector<TStoredPair>& pairs);
 
 }  // namespace tapistro

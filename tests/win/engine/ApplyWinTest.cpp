@@ -1,0 +1,170 @@
+#include "EngineFixture.h"
+#include "engine/Collection.h"
+#include "engine/Desktop.h"
+#include "engine/SettingsFile.h"
+#include "imaging/Picture.h"
+#include "storage/FileHelpers.h"
+#include "storage/FileIO.h"
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::test {
+namespace {
+
+class ApplyTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        WriteFileBytes(Settings(), SettingsSeedBytes());
+    }
+
+    // Adds the copy of a picture and gives its ID.
+    std::int32_t AddPicture(const std::u16string& source, std::u16string_view name)
+    {
+        engine.AddWallpaperFile(CopyPicture(source, u"pics\\" + std::u16string(name)));
+        engine.ReloadWallpaperList();
+        return engine.FFiles.back().ID;
+    }
+
+    std::u16string Desktop(std::u16string_view name) const
+    {
+        return ReadUserValue(kDesktopKeyPath, name).value_or(u"<missing>");
+    }
+
+    // The wallpaper's pixels against the picture's, transparency flattened on white.
+    void ExpectWallpaperShows(const std::u16string& picturePath) const
+    {
+        Bitmap picture, wallpaper;
+        ASSERT_EQ(DecodePicture(picturePath, picture), PictureStatus::Ok);
+        ASSERT_EQ(DecodePicture(engine.WallpaperPath(), wallpaper), PictureStatus::Ok);
+        ASSERT_EQ(wallpaper.width, picture.width);
+        ASSERT_EQ(wallpaper.height, picture.height);
+        for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+            const int alpha = picture.pixels[i + 3];
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int flat = (picture.pixels[i + c] * alpha + 255 * (255 - alpha) + 127) / 255;
+                ASSERT_NEAR(wallpaper.pixels[i + c], flat, alpha == 255 ? 0 : 1) << "byte " << i + c;
+            }
+        }
+    }
+};
+
+TEST_F(ApplyTest, WallpaperIsThePictureDecodedPixelForPixel)
+{
+    const std::pair<std::u16string, std::u16string_view> pictures[] = {
+        {TestPicture("bmpsuite/g/rgb24.bmp"), u"bitmap.BMP"},
+        {TestPicture("bmpsuite/g/pal8.bmp"), u"palette.bmp"},
+        {TestPicture("pngsuite/png/basn2c08.png"), u"colour.png"},
+        {TestPicture("pngsuite/png/basn6a08.png"), u"alpha.png"},
+        {JpegTestPicture(), u"photo.JPEG"},
+    };
+    for (const auto& [source, name] : pictures) {
+        const std::int32_t id = AddPicture(source, name);
+        engine.ApplyWallpaper(id);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        ExpectWallpaperShows(source);
+        EXPECT_EQ(engine.FCurrentID, id);
+        EXPECT_EQ(StoredNumber(u"CurrentID"), id);
+        EXPECT_EQ(Desktop(u"Wallpaper"), engine.WallpaperPath());
+    }
+}
+
+TEST_F(ApplyTest, DesktopValuesFollowThePlacementBox)
+{
+    // testorig.jpg is 227 x 149: Automatic tiles it.
+    const std::int32_t id = AddPicture(JpegTestPicture(), u"photo.jpg");
+    struct Case {
+        int item;
+        std::u16string_view style, tile;
+    };
+    const Case cases[] = {{1, u"0", u"0"}, {2, u"1", u"1"}, {3, u"2", u"0"}, {0, u"1", u"1"}, {-1, u"1", u"1"}};
+    for (const Case& c : cases) {
+        host.placement = c.item;
+        engine.ApplyWallpaper(id);
+        EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "item " << c.item;
+        EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "item " << c.item;
+    }
+}
+
+TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
+{
+    const std::int32_t good = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"good.png");
+    host.placement = 3;
+    engine.ApplyWallpaper(good);
+    const std::string wallpaperBefore = ReadFileBytes(engine.WallpaperPath());
+
+    const std::int32_t pngNamedJpeg = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"png.jpg");
+    const std::int32_t damaged = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.png");
+    const std::int32_t text = AddPicture(TestPicture("README.md"), u"notes.txt");
+    const std::int32_t noExtension = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"noextension");
+    const std::string settingsWithAdds = SettingsBytes();
+    host.placement = 1;
+    host.timerOn = true;
+    for (std::int32_t id : {pngNamedJpeg, damaged, text, noExtension}) {
+        const int startsBefore = host.timerStarts;
+        engine.ApplyWallpaper(id);
+        EXPECT_EQ(ReadFileBytes(engine.WallpaperPath()), wallpaperBefore) << id;
+        EXPECT_EQ(Desktop(u"WallpaperStyle"), u"2") << id;
+        EXPECT_EQ(engine.FCurrentID, good);
+        EXPECT_TRUE(host.timerOn);
+        EXPECT_EQ(host.timerStarts, startsBefore + 1) << "the countdown starts anew";
+    }
+    EXPECT_EQ(SettingsBytes(), settingsWithAdds);
+    EXPECT_EQ(StoredNumber(u"CurrentID"), good);
+}
+
+TEST_F(ApplyTest, MissingPictureDoesNotTouchTheTimer)
+{
+    const std::u16string picture = CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\gone.png");
+    engine.AddWallpaperFile(picture);
+    DeleteFileW(ToWide(picture).c_str());
+    host.timerOn = true;
+    for (std::int32_t id : {1, 2, 0, -1}) {
+        engine.ApplyWallpaper(id);
+        EXPECT_EQ(host.timerStarts, 0);
+        EXPECT_TRUE(host.timerOn);
+    }
+    EXPECT_FALSE(HasFile(engine.WallpaperPath()));
+    EXPECT_EQ(engine.FCurrentID, 0);
+}
+
+TEST_F(ApplyTest, ReadOnlyHiddenWallpaperIsReplaced)
+{
+    const std::int32_t first = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"a.png");
+    const std::int32_t second = AddPicture(JpegTestPicture(), u"b.jpg");
+    engine.ApplyWallpaper(first);
+    ASSERT_TRUE(ApplyFileAttributes(engine.WallpaperPath(), faReadOnly | faHidden | faSysFile));
+    engine.ApplyWallpaper(second);
+    ExpectWallpaperShows(JpegTestPicture());
+    EXPECT_EQ(engine.FCurrentID, second);
+}
+
+TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
+{
+    const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"a.png");
+    MakeFolder(u"data\\wallpaper.bmp");  // nothing can be written there
+    host.timerOn = true;
+    EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
+    EXPECT_TRUE(host.timerOn);
+    EXPECT_EQ(engine.FCurrentID, 0);
+    EXPECT_EQ(StoredNumber(u"CurrentID"), 0);
+
+    host.timerOn = false;
+    EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
+    EXPECT_FALSE(host.timerOn);
+}
+
+TEST_F(ApplyTest, DataFolderWithAnyLettersWorks)
+{
+    host.dataFolder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
+    WriteFileBytes(Settings(), SettingsSeedBytes());
+    const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u6D77.png");
+    engine.ApplyWallpaper(id);
+    EXPECT_EQ(Desktop(u"Wallpaper"), host.dataFolder + u"\\wallpaper.bmp");
+    ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"));
+    EXPECT_EQ(StoredNumber(u"CurrentID"), id);
+}
+
+}  // namespace
+}  // namespace tapistro::test

@@ -1,0 +1,283 @@
+#include <set>
+
+#include "EngineFixture.h"
+#include "engine/Collection.h"
+#include "engine/SettingsFile.h"
+#include "storage/FileHelpers.h"
+#include "storage/FileIO.h"
+#include "storage/NumberText.h"
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::test {
+namespace {
+
+class CollectionTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        WriteFileBytes(Settings(), SettingsSeedBytes());
+    }
+
+    std::set<std::u16string> ListedNames() const
+    {
+        std::set<std::u16string> names;
+        for (const TWallpaperFile& file : engine.FFiles)
+            names.insert(file.FileName);
+        return names;
+    }
+};
+
+TEST_F(CollectionTest, IDsAreHandedOutOnceAndNeverReused)
+{
+    const std::u16string a = MakeFile(u"pics\\a.jpg");
+    const std::u16string b = MakeFile(u"pics\\b.jpg");
+    const std::u16string c = MakeFile(u"pics\\c.jpg");
+    engine.AddWallpaperFile(a);
+    engine.AddWallpaperFile(b);
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(host.rows, 2u);
+    EXPECT_EQ(engine.FFiles[1].FullPath, b);
+    EXPECT_EQ(engine.FFiles[1].FileName, u"b.jpg");
+
+    engine.RemoveWallpapers({2});  // the newest one
+    engine.AddWallpaperFile(c);
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(StoredText(u"Files", u"3"), c);
+    EXPECT_EQ(StoredNumber(u"LastID"), 3);
+}
+
+TEST_F(CollectionTest, SamePictureIsPathFoldedInAToZOnly)
+{
+    const std::u16string sea = MakeFile(u"pics\\Sea.jpg");
+    const std::u16string lower = MakeFile(u"pics\\\u00E9t\u00E9.jpg");
+    const std::u16string upper = Scratch(u"pics\\\u00C9T\u00C9.jpg");
+    WriteFileBytes(upper, "x");  // the file system may take it for the lower-case one
+    ASSERT_TRUE(HasFile(lower) && HasFile(upper));
+
+    engine.AddWallpaperFile(sea);
+    engine.AddWallpaperFile(Scratch(u"PICS\\sea.JPG"));
+    engine.AddWallpaperFile(sea);
+    engine.AddWallpaperFile(lower);
+    engine.AddWallpaperFile(upper);
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(StoredNumber(u"LastID"), 3);
+    EXPECT_EQ(StoredText(u"Files", u"2"), lower);
+    EXPECT_EQ(StoredText(u"Files", u"3"), upper);
+
+    // Adding them again, one by one or by folder, adds nothing and leaves "LastID".
+    engine.AddWallpaperFile(Scratch(u"pics\\SEA.JPG"));
+    engine.AddWallpaperFolder(Scratch(u"Pics"));
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs().size(), 3u);
+    EXPECT_EQ(StoredNumber(u"LastID"), 3);
+}
+
+TEST_F(CollectionTest, MissingFilesAndFoldersAreSkipped)
+{
+    const std::string before = SettingsBytes();
+    engine.AddWallpaperFile(Scratch(u"pics\\none.jpg"));
+    engine.AddWallpaperFolder(Scratch(u"no folder"));
+    engine.AddWallpaperFile(u"");
+    EXPECT_EQ(SettingsBytes(), before);
+    EXPECT_TRUE(engine.FFiles.empty());
+}
+
+TEST_F(CollectionTest, DroppedFolderAddsItsPicturesOnly)
+{
+    MakeFile(u"drop\\a.jpg");
+    MakeFile(u"drop\\B.JPG");
+    MakeFile(u"drop\\c.png");
+    MakeFile(u"drop\\x.jpeg");
+    MakeFile(u"drop\\y.bmp");
+    const std::u16string hidden = MakeFile(u"drop\\h.gif");
+    ASSERT_TRUE(ApplyFileAttributes(hidden, faHidden | faSysFile | faReadOnly));
+    MakeFile(u"drop\\notes.txt");
+    MakeFile(u"drop\\noextension");
+    MakeFile(u"drop\\sub\\deep.jpg");
+    MakeFolder(u"drop\\folder.jpg");
+
+    engine.AddDroppedPaths({Scratch(u"drop")});
+    EXPECT_EQ(ListedNames(), (std::set<std::u16string>{u"a.jpg", u"B.JPG", u"c.png", u"x.jpeg", u"y.bmp", u"h.gif"}));
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(host.rows, 6u);
+    EXPECT_EQ(StoredNumber(u"LastID"), 6);
+    EXPECT_GE(host.busyCalls, 2);
+    EXPECT_FALSE(host.busy);
+    EXPECT_EQ(StoredText(u"Main", u"LastDir"), u"<missing>");  // a drop does not change it
+}
+
+TEST_F(CollectionTest, DroppedTextFileIsListed)
+{
+    const std::u16string text = MakeFile(u"pics\\readme.txt");
+    engine.AddDroppedPaths({text, Scratch(u"pics\\gone.jpg")});
+    ASSERT_EQ(engine.FFiles.size(), 1u);
+    EXPECT_EQ(engine.FFiles[0].FileName, u"readme.txt");
+    EXPECT_EQ(engine.FFiles[0].ID, 1);
+}
+
+TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
+{
+    const std::u16string a = CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\a.png");
+    engine.AddWallpaperFile(a);
+    engine.AddWallpaperFile(MakeFile(u"pics\\b.jpg"));
+    engine.ReloadWallpaperList();
+    engine.ApplyWallpaper(1);
+    ASSERT_EQ(engine.FCurrentID, 1);
+
+    engine.RemoveWallpapers({1});
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(StoredFileKeys(), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(StoredNumber(u"LastID"), 2);
+    EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
+    EXPECT_EQ(engine.FCurrentID, 1);
+    EXPECT_TRUE(HasFile(a));
+}
+
+TEST_F(CollectionTest, MissingPictureLeavesTheListAndComesBackUnderItsID)
+{
+    engine.AddWallpaperFile(MakeFile(u"pics\\a.jpg"));
+    const std::u16string b = MakeFile(u"pics\\b.jpg");
+    engine.AddWallpaperFile(b);
+    engine.AddWallpaperFile(MakeFile(u"pics\\c.jpg"));
+    ASSERT_TRUE(MoveFileW(ToWide(b).c_str(), ToWide(Scratch(u"b.away")).c_str()));
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(StoredText(u"Files", u"2"), b);  // the key stays
+
+    ASSERT_TRUE(MoveFileW(ToWide(Scratch(u"b.away")).c_str(), ToWide(b).c_str()));
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(engine.FFiles[1].FullPath, b);
+}
+
+TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
+{
+    const std::u16string folder = MakeFolder(u"many");
+    for (int n = 1; n <= 5000; ++n)
+        WriteFileBytes(folder + u"\\" + FormatNumber(n) + u".jpg", "");
+    engine.AddWallpaperFolder(folder);
+    EXPECT_EQ(StoredNumber(u"LastID"), 5000);
+    engine.ReloadWallpaperList();
+    ASSERT_EQ(engine.FFiles.size(), 5000u);
+    EXPECT_EQ(host.rows, 5000u);
+    for (std::size_t row = 0; row < engine.FFiles.size(); ++row)
+        ASSERT_EQ(engine.FFiles[row].ID, static_cast<std::int32_t>(row + 1));
+    EXPECT_EQ(StoredFileKeys().size(), 5000u);
+}
+
+TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
+{
+    const std::u16string a = MakeFile(u"pics\\a.jpg");
+    WriteSettings(u"[Main]\nLastID=5\n[Files]\n7=" + a + u"\n007=" + a + u"\n3=" + a + u"\nx=" + a + u"\n5=\"" +
+                  a + u"\"\n4=" + Scratch(u"pics"));
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{3, 5}));
+    EXPECT_EQ(engine.FFiles[1].FullPath, a);
+
+    // A huge hand-edited "LastID" costs nothing more than the keys there are.
+    WriteSettings(u"[Main]\nLastID=2147483647\n[Files]\n2147483647=" + a + u"\n9=" + a);
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{9, 2147483647}));
+}
+
+TEST_F(CollectionTest, LastIDAtTheLargestIDRefusesTheAddCleanly)
+{
+    WriteSettings(u"[Main]\nLastID=2147483647\n[Files]\n2147483647=C:\\x.jpg");
+    const std::string before = SettingsBytes();
+    EXPECT_THROW(engine.AddWallpaperFile(MakeFile(u"pics\\a.jpg")), EWallpaperIDsExhausted);
+    EXPECT_EQ(SettingsBytes(), before);
+
+    // A folder add keeps what fitted and then refuses.
+    WriteSettings(u"[Main]\nLastID=2147483645\n[Files]");
+    MakeFile(u"three\\a.jpg");
+    MakeFile(u"three\\b.jpg");
+    MakeFile(u"three\\c.jpg");
+    EXPECT_THROW(engine.AddWallpaperFolder(Scratch(u"three")), EWallpaperIDsExhausted);
+    EXPECT_EQ(StoredNumber(u"LastID"), 2147483647);
+    EXPECT_EQ(StoredFileKeys(), (std::vector<std::int32_t>{2147483646, 2147483647}));
+}
+
+TEST_F(CollectionTest, StoredKeysAreNeverOverwrittenAndNegativeLastIDCountsAsZero)
+{
+    WriteSettings(u"[Main]\nLastID=-4\n[Files]\n1=C:\\kept.jpg\n3=C:\\kept3.jpg");
+    engine.AddWallpaperFile(MakeFile(u"pics\\a.jpg"));
+    engine.AddWallpaperFile(MakeFile(u"pics\\b.jpg"));
+    engine.AddWallpaperFile(MakeFile(u"pics\\c.jpg"));
+    EXPECT_EQ(StoredText(u"Files", u"1"), u"C:\\kept.jpg");
+    EXPECT_EQ(StoredText(u"Files", u"3"), u"C:\\kept3.jpg");
+    EXPECT_EQ(StoredText(u"Files", u"2"), Scratch(u"pics\\a.jpg"));
+    EXPECT_EQ(StoredText(u"Files", u"4"), Scratch(u"pics\\b.jpg"));
+    EXPECT_EQ(StoredText(u"Files", u"5"), Scratch(u"pics\\c.jpg"));
+    EXPECT_EQ(StoredNumber(u"LastID"), 5);
+}
+
+// A folder's pictures are written in one go; the file must end as the single adds leave it.
+TEST_F(CollectionTest, FolderAddWritesWhatSingleAddsWould)
+{
+    for (std::u16string_view name : {u"d.jpg", u"a.png", u"\u0444\u043E\u0442\u043E.jpg", u"c d.gif", u"b=1.bmp"})
+        MakeFile(u"folder\\" + std::u16string(name));
+    const std::u16string_view startingFiles[] = {
+        u"",  // the seed
+        u"[Main]\nX=10\nLastID=7\nCurrentID=3\n[Files]\n2=C:\\two.jpg\n7=C:\\seven.jpg\n9=C:\\above.jpg\n",
+        u"[Main]\nLastID=2\n[Files]\n1=C:\\one.jpg\n2=C:\\two.jpg\n[Other]\nkey=value\n",
+        u"[Main]\nX=1\n",
+        u"[Files]\n1=C:\\one.jpg\n",
+    };
+    for (std::u16string_view start : startingFiles) {
+        const auto prepare = [&] {
+            if (start.empty())
+                WriteFileBytes(Settings(), SettingsSeedBytes());
+            else
+                WriteSettings(start);
+            engine.FFiles.clear();
+        };
+        prepare();
+        engine.AddWallpaperFolder(Scratch(u"folder"));
+        const std::string together = SettingsBytes();
+        std::vector<std::u16string> scanOrder;
+        for (const TWallpaperFile& file : engine.FFiles)
+            scanOrder.push_back(file.FullPath);
+        ASSERT_EQ(scanOrder.size(), 5u);
+
+        prepare();
+        for (const std::u16string& path : scanOrder)
+            engine.AddWallpaperFile(path);
+        EXPECT_EQ(together, SettingsBytes()) << Utf16ToUtf8(start);
+    }
+}
+
+TEST_F(CollectionTest, DialogsStartInTheFolderLastAdded)
+{
+    EXPECT_EQ(engine.DialogStartFolder(), u"");
+    const std::u16string first = MakeFile(u"chosen\\one.jpg");
+    engine.AddChosenFiles({first, MakeFile(u"other\\two.jpg")});
+    EXPECT_EQ(StoredText(u"Main", u"LastDir"), Scratch(u"chosen"));
+    EXPECT_EQ(engine.DialogStartFolder(), Scratch(u"chosen"));
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2}));
+
+    MakeFile(u"browsed\\three.png");
+    engine.AddChosenFolder(Scratch(u"browsed"));
+    EXPECT_EQ(engine.DialogStartFolder(), Scratch(u"browsed"));
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
+
+    std::filesystem::remove_all(std::filesystem::path(ToWide(Scratch(u"browsed"))));
+    EXPECT_EQ(engine.DialogStartFolder(), u"");
+}
+
+TEST_F(CollectionTest, UnicodeFolderAndNamesAreKeptWhole)
+{
+    const std::u16string folder = MakeFolder(u"\u5199\u771F \u0424\u043E\u0442\u043E");
+    CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u5199\u771F \u0424\u043E\u0442\u043E\\\u6D77.png");
+    engine.AddDroppedPaths({folder});
+    ASSERT_EQ(engine.FFiles.size(), 1u);
+    EXPECT_EQ(engine.FFiles[0].FileName, u"\u6D77.png");
+    EXPECT_EQ(StoredText(u"Files", u"1"), folder + u"\\\u6D77.png");
+}
+
+}  // namespace
+}  // namespace tapistro::test

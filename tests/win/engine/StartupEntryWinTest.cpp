@@ -1,0 +1,81 @@
+#include "EngineFixture.h"
+#include "engine/RunEntry.h"
+#include "engine/SettingsFile.h"
+#include "storage/FileIO.h"
+
+namespace tapistro::test {
+namespace {
+
+class StartupEntryTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        WriteFileBytes(Settings(), SettingsSeedBytes());
+        DeleteUserValue(kRunKeyPath, kRunValueName);
+    }
+
+    void ClickRunBox()
+    {
+        host.runBox = !host.runBox;
+        engine.CheckRunOnStartupClick();
+    }
+    void ClickChangeBox()
+    {
+        host.changeBox = !host.changeBox;
+        engine.CheckChgOnStartupClick();
+    }
+    std::u16string RunEntry() const { return ReadRunEntry().value_or(u"<none>"); }
+};
+
+constexpr std::u16string_view kProgram = u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\"";
+
+TEST_F(StartupEntryTest, EntryFollowsTheTwoBoxes)
+{
+    host.changeBox = false;
+    ClickRunBox();  // on
+    EXPECT_EQ(RunEntry(), std::u16string(kProgram) + u" /m");
+    EXPECT_TRUE(host.changeBoxEnabled);
+    EXPECT_TRUE(host.changeLabelEnabled);
+    EXPECT_EQ(StoredText(u"Main", u"RunOnStartup"), u"1");
+
+    ClickChangeBox();  // on
+    EXPECT_EQ(RunEntry(), std::u16string(kProgram) + u" /m /c");
+    EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"1");
+    ClickChangeBox();  // off
+    EXPECT_EQ(RunEntry(), std::u16string(kProgram) + u" /m");
+    EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"0");
+    ClickChangeBox();  // on again
+
+    ClickRunBox();  // off: the entry goes, the change box clears and greys, its setting stays
+    EXPECT_EQ(ReadRunEntry(), std::nullopt);
+    EXPECT_FALSE(host.changeBox);
+    EXPECT_FALSE(host.changeBoxEnabled);
+    EXPECT_FALSE(host.changeLabelEnabled);
+    EXPECT_EQ(StoredText(u"Main", u"RunOnStartup"), u"0");
+    EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"1");
+    EXPECT_FALSE(engine.FLoading);
+
+    ClickRunBox();  // on again: " /m" only, since the change box is now clear
+    EXPECT_EQ(RunEntry(), std::u16string(kProgram) + u" /m");
+}
+
+TEST_F(StartupEntryTest, ChangeBoxAloneWritesNoEntryWhileRunIsOff)
+{
+    host.runBox = false;
+    ClickChangeBox();
+    EXPECT_EQ(ReadRunEntry(), std::nullopt);
+    EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"1");
+}
+
+TEST_F(StartupEntryTest, UnicodeProgramPathIsWrittenWhole)
+{
+    TWallpaperEngine unicodeEngine(host, u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe");
+    host.runBox = true;
+    host.changeBox = true;
+    unicodeEngine.CheckRunOnStartupClick();
+    EXPECT_EQ(RunEntry(), u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");
+}
+
+}  // namespace
+}  // namespace tapistro::test
