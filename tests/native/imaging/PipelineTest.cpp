@@ -103,6 +103,7 @@ TEST_F(PipelineTest, CmykJpegIsConvertedToItsColours)
 std::vector<std::uint8_t> PngChunk(const char* type, const std::vector<std::uint8_t>& data)
 {
     std::vector<std::uint8_t> chunk;
+    chunk.reserve(12 + data.size());
     const auto put32 = [&chunk](std::uint32_t value) {
         for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(value >> shift));
     };
