@@ -15,7 +15,7 @@ convert -size 1024x768 xc:'rgb(20,40,210)' "$pics/blue.jpg" || fail "cannot make
 # List order, picture 1 current, stretched: the change must apply picture 2.
 {
   printf '\xff\xfe'
-  printf '%s\r\n' '[Main]' 'X=0' 'Y=0' 'RunOnStartup=0' 'ChgOnStartup=0' 'ChgTime=0' 'Pos=3' \
+  printf '%s\r\n' '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' 'ChgTime=0' 'Pos=3' \
     'LastID=2' 'CurrentID=1' 'Random=0' 'ShowAdvert=0' 'ShowFeedback=0' '' '[Files]' \
     "1=$(winpath "$pics/red.png")" "2=$(winpath "$pics/blue.jpg")" | iconv -f UTF-8 -t UTF-16LE
 } > "$E2E_DATA/settings.ini"
@@ -44,7 +44,8 @@ note "registry: Wallpaper=$wallpaper, WallpaperStyle=2, TileWallpaper=0"
 sleep 2
 e2e_screenshot "$E2E_OUT/engine_change_on_start.png"
 near_blue() { awk -F, '{ exit !($1 <= 45 && $2 <= 65 && $3 >= 185) }' <<< "$1"; }
-for point in "5 5" "1018 5" "5 700" "1018 700" "200 400"; do
+# The window covers x 600-969, y 100-719.
+for point in "5 5" "1018 5" "5 700" "1018 700" "300 400" "700 50"; do
   colour=$(e2e_pixel $point)
   near_blue "$colour" || fail "the desktop at ($point) is $colour, not the blue picture (see engine_change_on_start.png)"
 done
