@@ -80,14 +80,13 @@ KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam) {
 bool TMainForm::FormKeyDown(unsigned virtualKey, KeyModifiers modifiers) {
     const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::Window);
     RunKeyCommand(command);
-    // Alt+F4 goes on to the system, which closes the window.
-    return command != KeyCommand::None && command != KeyCommand::Quit;
+    return command != KeyCommand::None;
 }
 
 bool TMainForm::FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers) {
     const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::List);
     RunKeyCommand(command);
-    return command != KeyCommand::None && command != KeyCommand::Quit;
+    return command != KeyCommand::None;
 }
 
 void TMainForm::RunKeyCommand(KeyCommand command) {
@@ -95,7 +94,12 @@ void TMainForm::RunKeyCommand(KeyCommand command) {
         case KeyCommand::None: break;
         case KeyCommand::HideToTray: HideToTray(); break;
         case KeyCommand::Help: n0200Click(); break;
-        case KeyCommand::Quit: FQuitting = true; break;
+        case KeyCommand::Quit:
+            // Some controls keep Alt+F4 from the system (a drop-down list does), so the
+            // window closes itself as the system would.
+            FQuitting = true;
+            PostMessageW(FHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
         case KeyCommand::RemoveSelected: DelBtnClick(); break;
         case KeyCommand::SelectAll: n0100Click(); break;
     }

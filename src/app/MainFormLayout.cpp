@@ -35,6 +35,20 @@ void SetMenuText(HMENU menu, UINT item, const std::u16string& text) {
     SetMenuItemInfoW(menu, item, FALSE, &info);
 }
 
+// A drop-down list's closed height follows the item height of its selection field. The
+// value read back is not always the one set, so the one set is carried along.
+void FitClosedHeight(HWND combo, int height) {
+    LRESULT itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT field{};
+        GetWindowRect(combo, &field);
+        const int difference = height - (field.bottom - field.top);
+        if (difference == 0) return;
+        itemHeight += difference;
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+    }
+}
+
 }  // namespace
 
 void TMainForm::CoolTrayIconStartup(bool& showMainForm) {
@@ -98,11 +112,7 @@ void TMainForm::CreateControls() {
     FEditPos = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                              Bounds(236, 296, 97, kEditPosDropHeight), idEditPos);
     for (int item = 0; item < 4; ++item) ComboBox_AddString(FEditPos, L"");
-    RECT field{};
-    GetWindowRect(FEditPos, &field);
-    const int itemHeight = static_cast<int>(SendMessageW(FEditPos, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    SendMessageW(FEditPos, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                 itemHeight + kEditPosHeight - (field.bottom - field.top));
+    FitClosedHeight(FEditPos, kEditPosHeight);
     FCheckRandom = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idCheckRandom);
     FTabOrder = {FFileList, FCheckChgOnTimer, FEditMinutes, FCheckChgOnStartup, FCheckRunOnStartup, FEditPos, FCheckRandom};
 

@@ -1,0 +1,205 @@
+// The main window's creation: its data folder, texts, controls and first place.
+#include <windowsx.h>
+
+#include "MainFormFixture.h"
+#include "app/DataFolder.h"
+#include "app/MainFormIds.h"
+#include "storage/FileHelpers.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::testing {
+namespace {
+
+RECT ClientBounds(HWND control) {
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+std::u16string MenuText(HMENU menu, UINT item) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, item, text, 128, MF_BYCOMMAND);
+    return FromWide(text);
+}
+
+std::u16string ComboText(HWND combo, int item) {
+    wchar_t text[64] = {};
+    ComboBox_GetLBText(combo, item, text);
+    return FromWide(text);
+}
+
+TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts) {
+    CreateForm();
+    EXPECT_EQ(DataFolder, DataFolderPath);
+    EXPECT_TRUE(HasFile(SettingsPath()));
+    EXPECT_FALSE(IsWindowVisible(Form->Handle()));
+
+    EXPECT_EQ(Form->Title(), u"Tapistro");
+    EXPECT_EQ(WindowText(Form->Handle()), u"Tapistro");
+    EXPECT_EQ(FromWide(Form->Tray()->Hint()), u"Tapistro");
+    EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).Caption(), u"Add files...");
+    EXPECT_EQ(Form->Button(TMainForm::AddFolderBtn).Caption(), u"Add folder...");
+    EXPECT_EQ(Form->Button(TMainForm::DelBtn).Caption(), u"Remove");
+    EXPECT_EQ(Form->Button(TMainForm::ChangeNowBtn).Caption(), u"Change wallpaper now");
+    EXPECT_EQ(Form->Label(TMainForm::PosLabel).Text(), u"Position:");
+    EXPECT_EQ(Form->Label(TMainForm::RandomLabel).Text(), u"Random sequence");
+    EXPECT_EQ(Form->Label(TMainForm::PreviewLabel).Text(), u"No wallpaper selected");
+    EXPECT_EQ(Form->Label(TMainForm::RunOnStartupLabel).Text(), u"Run Tapistro on Windows startup");
+    EXPECT_EQ(Form->Label(TMainForm::ChgOnStartupLabel).Text(), u"Change wallpaper on Windows startup");
+    EXPECT_EQ(Form->Label(TMainForm::ChgOnTimerLabel1).Text(), u"Change wallpaper every");
+    EXPECT_EQ(Form->Label(TMainForm::ChgOnTimerLabel2).Text(), u"minutes");
+    ASSERT_EQ(ComboBox_GetCount(Form->EditPos()), 4);
+    EXPECT_EQ(ComboText(Form->EditPos(), 0), u"Automatic");
+    EXPECT_EQ(ComboText(Form->EditPos(), 1), u"Center");
+    EXPECT_EQ(ComboText(Form->EditPos(), 2), u"Tile");
+    EXPECT_EQ(ComboText(Form->EditPos(), 3), u"Stretch");
+    EXPECT_EQ(ComboBox_GetCurSel(Form->EditPos()), 0);
+    EXPECT_EQ(Form->OpenDialogFilter(),
+              u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png|JPEG images|*.jpg;*.jpeg|PNG images|*.png|"
+              u"BMP images|*.bmp|GIF images|*.gif");
+
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0000), u"Show Tapistro");
+    EXPECT_EQ(GetMenuDefaultItem(Form->TrayPopup(), FALSE, 0), static_cast<UINT>(main_form::n0000));
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0002), u"Change wallpaper now");
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0001), u"Close");
+    EXPECT_EQ(GetMenuItemCount(Form->TrayPopup()), 4);
+    EXPECT_EQ(MenuText(Form->FileListPopup(), main_form::n0100), u"Select all");
+    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::n0200), u"Tapistro Help\tF1");
+    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::n0201), u"About...");
+
+    // The seed's options: both start-up boxes and the random order on, no timer.
+    EXPECT_EQ(Button_GetCheck(Form->CheckRunOnStartup()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnStartup()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->CheckRandom()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnTimer()), BST_UNCHECKED);
+    EXPECT_EQ(WindowText(Form->EditMinutes()), u"0");
+    EXPECT_FALSE(IsWindowEnabled(Form->EditMinutes()));
+    EXPECT_FALSE(Form->ChgTimerEnabled());
+    EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 0);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(MainFormTest, TextsComeFromTheLanguageFileAndTheTitleStaysWhole) {
+    WriteLanguageFile(
+        u"[Main]\r\nTitle=\u0422\u0430\u043f\u0438\u0441\u0442\u0440\u043e \u58c1\u7eb8\r\nAddFile=Dateien...\r\n"
+        u"Tile=Kacheln\r\nChgNow=Jetzt wechseln\r\nNoSelect=\r\nHelp=Hilfe\r\n");
+    CreateForm();
+    const std::u16string title = u"\u0422\u0430\u043f\u0438\u0441\u0442\u0440\u043e \u58c1\u7eb8";
+    EXPECT_EQ(Form->Title(), title);
+    EXPECT_EQ(WindowText(Form->Handle()), title);
+    EXPECT_EQ(FromWide(Form->Tray()->Hint()), title);
+    EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).Caption(), u"Dateien...");
+    EXPECT_EQ(Form->Button(TMainForm::AddFolderBtn).Caption(), u"Add folder...");
+    EXPECT_EQ(ComboText(Form->EditPos(), 2), u"Kacheln");
+    // Both receivers of "ChgNow" read the same text; an empty value stays empty.
+    EXPECT_EQ(Form->Button(TMainForm::ChangeNowBtn).Caption(), u"Jetzt wechseln");
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0002), u"Jetzt wechseln");
+    EXPECT_EQ(Form->Label(TMainForm::PreviewLabel).Text(), u"");
+    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::n0200), u"Hilfe\tF1");
+}
+
+TEST_F(MainFormTest, AnEmptyTitleGivesEmptyCaptionsNotTheDefault) {
+    WriteLanguageFile(u"[Main]\r\nTitle=\r\n");
+    CreateForm();
+    EXPECT_EQ(Form->Title(), u"");
+    EXPECT_EQ(Form->Label(TMainForm::CaptLabel).Text(), u"");
+    EXPECT_EQ(WindowText(Form->Handle()), u"");
+    EXPECT_EQ(FromWide(Form->Tray()->Hint()), u"");
+}
+
+TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
+    CreateForm();
+    RECT client{};
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, 369);
+    EXPECT_EQ(client.bottom, 619);
+    RECT window{};
+    GetWindowRect(Form->Handle(), &window);
+    EXPECT_EQ(window.right - window.left, 369) << "no frame around the client area";
+
+    struct Place {
+        HWND control;
+        RECT expected;
+    };
+    const Place places[] = {
+        {Form->FileList(), {20, 44, 205, 245}},
+        {Form->EditPos(), {236, 296, 333, 317}},
+        {Form->CheckRandom(), {236, 346, 249, 359}},
+        {Form->CheckRunOnStartup(), {28, 482, 41, 495}},
+        {Form->CheckChgOnStartup(), {44, 506, 57, 519}},
+        {Form->CheckChgOnTimer(), {28, 530, 41, 543}},
+        {Form->EditMinutes(), {170, 527, 195, 548}},
+    };
+    for (const Place& place : places) {
+        const RECT bounds = ClientBounds(place.control);
+        EXPECT_TRUE(EqualRect(&bounds, &place.expected))
+            << "control " << (&place - places) << " at " << bounds.left << "," << bounds.top << " to "
+            << bounds.right << "," << bounds.bottom;
+    }
+    EXPECT_EQ(ListView_GetColumnWidth(Form->FileList(), 0), 162);
+    const DWORD listStyle = static_cast<DWORD>(GetWindowLongPtrW(Form->FileList(), GWL_STYLE));
+    EXPECT_TRUE(listStyle & LVS_OWNERDATA);
+    EXPECT_FALSE(listStyle & LVS_SINGLESEL);
+    EXPECT_TRUE(listStyle & LVS_NOCOLUMNHEADER);
+    EXPECT_TRUE(listStyle & LVS_SHOWSELALWAYS);
+    EXPECT_TRUE(ListView_GetExtendedListViewStyle(Form->FileList()) & LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(Edit_GetTextLength(Form->EditMinutes()), 1);
+    EXPECT_EQ(SendMessageW(Form->EditMinutes(), EM_GETLIMITTEXT, 0, 0), 5);
+
+    struct ButtonPlace {
+        TMainForm::ButtonIndex button;
+        RECT expected;
+    };
+    const ButtonPlace buttons[] = {
+        {TMainForm::HelpBtn, {323, 4, 338, 19}},      {TMainForm::CloseBtn, {340, 4, 355, 19}},
+        {TMainForm::AddFileBtn, {232, 56, 344, 83}},  {TMainForm::AddFolderBtn, {232, 88, 344, 115}},
+        {TMainForm::DelBtn, {232, 120, 344, 147}},    {TMainForm::ChangeNowBtn, {94, 568, 276, 595}},
+    };
+    for (const ButtonPlace& place : buttons) {
+        const RECT bounds = Form->Button(place.button).BoundsRect();
+        EXPECT_TRUE(EqualRect(&bounds, &place.expected)) << "button " << place.button;
+    }
+    EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).ImageList(), Form->Btn112x27Images());
+
+    struct LabelPlace {
+        TMainForm::LabelIndex label;
+        int left;
+        int top;
+    };
+    const LabelPlace labels[] = {
+        {TMainForm::PosLabel, 236, 272},          {TMainForm::RandomLabel, 254, 345},
+        {TMainForm::PreviewLabel, 20, 276},       {TMainForm::RunOnStartupLabel, 46, 481},
+        {TMainForm::ChgOnStartupLabel, 62, 505},  {TMainForm::ChgOnTimerLabel1, 46, 529},
+        {TMainForm::ChgOnTimerLabel2, 202, 529},
+    };
+    for (const LabelPlace& place : labels) {
+        const RECT& bounds = Form->Label(place.label).Bounds();
+        EXPECT_EQ(bounds.left, place.left) << "label " << place.label;
+        EXPECT_EQ(bounds.top, place.top) << "label " << place.label;
+        EXPECT_GT(bounds.right, bounds.left) << "sized to its text: label " << place.label;
+    }
+}
+
+TEST_F(MainFormTest, StoredMinusOneCentresOnTheWorkArea) {
+    WriteSettings({u"X=-1", u"Y=-1"});
+    CreateForm();
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    RECT window{};
+    GetWindowRect(Form->Handle(), &window);
+    EXPECT_EQ(window.left, (workArea.right - workArea.left - 369) / 2);
+    EXPECT_EQ(window.top, (workArea.bottom - workArea.top - 619) / 2);
+}
+
+TEST_F(MainFormTest, OtherStoredPlacesAreUsedEvenOffTheScreen) {
+    WriteSettings({u"X=-5000", u"Y=7"});
+    CreateForm();
+    RECT window{};
+    GetWindowRect(Form->Handle(), &window);
+    EXPECT_EQ(window.left, -5000);
+    EXPECT_EQ(window.top, 7);
+}
+
+}  // namespace
+}  // namespace tapistro::testing

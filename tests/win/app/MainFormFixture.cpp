@@ -1,0 +1,111 @@
+#include "MainFormFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/SettingsFile.h"
+#include "storage/IniFile.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::testing {
+
+namespace {
+
+std::u16string WindowsPath(std::string path) {
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return Utf8ToUtf16(path);
+}
+
+void WriteUtf16File(const std::u16string& path, const std::u16string& text) {
+    std::ofstream file(std::filesystem::path(ToWide(path)), std::ios::binary);
+    file.write("\xFF\xFE", 2);
+    file.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+}
+
+}  // namespace
+
+std::u16string TestPicture(const char* relativePath) {
+    return WindowsPath(std::string(TAPISTRO_TESTDATA) + "/" + relativePath);
+}
+
+std::u16string WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return FromWide(text);
+}
+
+void MainFormTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Root = WindowsPath(std::string(TAPISTRO_TEST_TMP) + "/" + info->test_suite_name() + "." + info->name());
+    std::filesystem::remove_all(std::filesystem::path(ToWide(Root)));
+    DataFolderPath = Root + u"\\Data\\Tapistro";
+    ProgramFolder = Root + u"\\Program";
+    std::filesystem::create_directories(std::filesystem::path(ToWide(ProgramFolder)));
+}
+
+void MainFormTest::TearDown() { DestroyForm(); }
+
+void MainFormTest::WriteSettings(const std::vector<std::u16string>& mainLines,
+                                 const std::vector<std::u16string>& files) {
+    std::filesystem::create_directories(std::filesystem::path(ToWide(DataFolderPath)));
+    const std::string seed = SettingsSeedBytes();
+    std::ofstream(std::filesystem::path(ToWide(SettingsPath())), std::ios::binary).write(seed.data(),
+                                                                                          static_cast<std::streamsize>(seed.size()));
+    TIniFileW settings(SettingsPath());
+    for (const std::u16string& line : mainLines) {
+        const std::size_t equals = line.find(u'=');
+        settings.WriteText(u"Main", line.substr(0, equals), line.substr(equals + 1));
+    }
+    for (std::size_t index = 0; index < files.size(); ++index)
+        settings.WriteText(u"Files", Utf8ToUtf16(std::to_string(index + 1)), files[index]);
+    if (!files.empty()) settings.WriteNumber(u"Main", u"LastID", static_cast<std::int32_t>(files.size()));
+}
+
+void MainFormTest::WriteLanguageFile(const std::u16string& text) {
+    WriteUtf16File(ProgramFolder + u"\\language.ini", text);
+}
+
+void MainFormTest::CreateForm() {
+    MainFormSetup setup;
+    setup.DataFolder = DataFolderPath;
+    setup.ProgramFolder = ProgramFolder;
+    setup.StartHidden = true;
+    setup.EndsProgram = false;
+    setup.ReportError = [this](const std::u16string& message) { Errors.push_back(message); };
+    Form = std::make_unique<TMainForm>(std::move(setup));
+    Form->Create(GetModuleHandleW(nullptr));
+    Form->SetSecondaryWindows(&Windows);
+}
+
+void MainFormTest::DestroyForm() {
+    Form.reset();
+    PumpMessages();
+}
+
+void MainFormTest::PumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+std::u16string MainFormTest::ReadSetting(const std::u16string& section, const std::u16string& key) const {
+    return TIniFileW(SettingsPath()).ReadText(section, key, u"<missing>");
+}
+
+MainFormTest::HeldKeys::HeldKeys(bool shift, bool ctrl, bool alt) {
+    GetKeyboardState(saved_);
+    BYTE held[256];
+    GetKeyboardState(held);
+    held[VK_SHIFT] = shift ? 0x80 : 0;
+    held[VK_CONTROL] = ctrl ? 0x80 : 0;
+    held[VK_MENU] = alt ? 0x80 : 0;
+    SetKeyboardState(held);
+}
+
+MainFormTest::HeldKeys::~HeldKeys() { SetKeyboardState(saved_); }
+
+}  // namespace tapistro::testing

@@ -1,0 +1,68 @@
+// A hidden main window created in this process on a scratch data folder and a scratch
+// program folder (for language.ini and the help file), with its secondary windows and
+// its error report recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+
+namespace tapistro::testing {
+
+// Records what the main window asked of the secondary windows, in order.
+class RecordingWindows : public SecondaryWindows {
+public:
+    void ShowInfo(int n) override { Calls.push_back("info " + std::to_string(n)); }
+    void ShowAbout() override { Calls.push_back("about"); }
+    void ShowAdvert() override { Calls.push_back("advert"); }
+    void ShowFeedback() override { Calls.push_back("feedback"); }
+    std::vector<std::string> Calls;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // settings.ini before the window is created: the seed plus these "key=value" lines of
+    // section "Main" and these paths in section "Files" (IDs 1, 2, ...; "LastID" follows).
+    void WriteSettings(const std::vector<std::u16string>& mainLines, const std::vector<std::u16string>& files = {});
+    // language.ini beside the "program" (UTF-16 with its byte-order mark).
+    void WriteLanguageFile(const std::u16string& text);
+    void CreateForm();
+    void DestroyForm();
+    // Lets posted messages (closing, timers) run.
+    void PumpMessages();
+
+    std::u16string SettingsPath() const { return DataFolderPath + u"\\settings.ini"; }
+    std::u16string ReadSetting(const std::u16string& section, const std::u16string& key) const;
+
+    // Holds the modifier keys down for GetKeyState while the scope lasts.
+    class HeldKeys {
+    public:
+        HeldKeys(bool shift, bool ctrl, bool alt);
+        ~HeldKeys();
+
+    private:
+        BYTE saved_[256];
+    };
+
+    std::u16string Root;
+    std::u16string DataFolderPath;
+    std::u16string ProgramFolder;
+    RecordingWindows Windows;
+    std::vector<std::u16string> Errors;
+    std::unique_ptr<TMainForm> Form;
+};
+
+// A testdata picture as a Windows path.
+std::u16string TestPicture(const char* relativePath);
+std::u16string WindowText(HWND window);
+
+}  // namespace tapistro::testing

@@ -1,0 +1,140 @@
+// The owner-data list: row texts, the bold current row, the preview and the label clicks.
+#include <windowsx.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MainFormFixture.h"
+#include "app/MainFormIds.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::testing {
+namespace {
+
+const char* const kPicturePng = "pngsuite/png/basn2c08.png";
+const char* const kPictureBmp = "bmpsuite/g/rgb24.bmp";
+
+std::u16string RowText(HWND list, int row) {
+    wchar_t text[260] = {};
+    ListView_GetItemText(list, row, 0, text, 260);
+    return FromWide(text);
+}
+
+// The font the list would draw a row with, asked for as the list asks.
+HFONT RowFont(TMainForm& form, int row) {
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdr.hwndFrom = form.FileList();
+    draw.nmcd.hdr.idFrom = main_form::idFileList;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.hdc = dc.Get();
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)),
+              CDRF_NOTIFYITEMDRAW);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)),
+              CDRF_NEWFONT);
+    return static_cast<HFONT>(GetCurrentObject(dc.Get(), OBJ_FONT));
+}
+
+int SelectedCount(HWND list) { return static_cast<int>(ListView_GetSelectedCount(list)); }
+
+TEST_F(MainFormTest, RowsShowTheFileNamesAndTheCurrentPictureIsBoldSelectedAndPreviewed) {
+    WriteSettings({u"CurrentID=2"}, {TestPicture(kPicturePng), TestPicture(kPictureBmp)});
+    CreateForm();
+    ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 2);
+    EXPECT_EQ(RowText(Form->FileList(), 0), u"basn2c08.png");
+    EXPECT_EQ(RowText(Form->FileList(), 1), u"rgb24.bmp");
+
+    // A row past the list's end gets no text.
+    wchar_t untouched[16] = L"unchanged";
+    NMLVDISPINFOW request{};
+    request.item.mask = LVIF_TEXT;
+    request.item.iItem = 2;
+    request.item.pszText = untouched;
+    request.item.cchTextMax = 16;
+    Form->FileListData(request);
+    EXPECT_EQ(std::wstring(untouched), L"unchanged");
+
+    EXPECT_EQ(RowFont(*Form, 1), Form->BoldFont());
+    EXPECT_EQ(RowFont(*Form, 0), Form->BodyFont());
+    EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_FOCUSED), 1);
+    EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_SELECTED), 1);
+    EXPECT_TRUE(Form->HasPreview());
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(MainFormTest, ACurrentPictureNoLongerListedLeavesNoSelectionAndNoPreview) {
+    WriteSettings({u"CurrentID=9"}, {TestPicture(kPicturePng)});
+    CreateForm();
+    EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 1);
+    EXPECT_EQ(SelectedCount(Form->FileList()), 0);
+    EXPECT_FALSE(Form->HasPreview());
+    EXPECT_EQ(RowFont(*Form, 0), Form->BodyFont());
+}
+
+TEST_F(MainFormTest, ClearingTheWholeSelectionEmptiesThePreview) {
+    WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture(kPictureBmp)});
+    CreateForm();
+    ASSERT_TRUE(Form->HasPreview());
+    ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
+    EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_FOCUSED), 0);
+    EXPECT_FALSE(Form->HasPreview());
+}
+
+TEST_F(MainFormTest, APictureWithoutADecoderIsReportedAndThePreviewKeepsItsPicture) {
+    const std::u16string text = Root + u"\\notes.txt";
+    WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), text});
+    std::ofstream(std::filesystem::path(ToWide(text))) << "not a picture";
+    CreateForm();
+    ASSERT_TRUE(Form->HasPreview());
+    ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 2);
+    // As a click on the row does: the focus moves, then the row is selected.
+    ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetItemState(Form->FileList(), 1, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find(u"notes.txt"), std::u16string::npos);
+    EXPECT_TRUE(Form->HasPreview());
+}
+
+TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers) {
+    CreateForm();
+    auto clickLabel = [this](TMainForm::LabelIndex index) {
+        const RECT& bounds = Form->Label(index).Bounds();
+        const LPARAM point = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(Form->Handle(), WM_LBUTTONUP, 0, point);
+    };
+
+    clickLabel(TMainForm::RandomLabel);
+    EXPECT_EQ(Button_GetCheck(Form->CheckRandom()), BST_UNCHECKED);
+    EXPECT_EQ(ReadSetting(u"Main", u"Random"), u"0");
+
+    // The text after the minutes box toggles the timer box as its first label does.
+    clickLabel(TMainForm::ChgOnTimerLabel2);
+    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnTimer()), BST_CHECKED);
+    EXPECT_EQ(WindowText(Form->EditMinutes()), u"30");
+    EXPECT_TRUE(IsWindowEnabled(Form->EditMinutes()));
+    EXPECT_TRUE(Form->ChgTimerEnabled());
+    EXPECT_EQ(Form->ChgTimerInterval(), 30u * 60000u);
+    EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"30");
+    clickLabel(TMainForm::ChgOnTimerLabel1);
+    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnTimer()), BST_UNCHECKED);
+    EXPECT_FALSE(Form->ChgTimerEnabled());
+    EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"0");
+
+    // A disabled label takes no clicks.
+    Form->SetChgOnStartupLabelEnabled(false);
+    clickLabel(TMainForm::ChgOnStartupLabel);
+    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnStartup()), BST_CHECKED);
+
+    // A press that ends outside the label is no click.
+    const RECT& bounds = Form->Label(TMainForm::RandomLabel).Bounds();
+    SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bounds.left + 1, bounds.top + 1));
+    SendMessageW(Form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bounds.left + 1, bounds.bottom + 30));
+    EXPECT_EQ(Button_GetCheck(Form->CheckRandom()), BST_UNCHECKED);
+}
+
+}  // namespace
+}  // namespace tapistro::testing
