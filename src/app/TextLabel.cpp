@@ -26,7 +26,8 @@ TTextLabel::TTextLabel(RECT bounds, UINT format, COLORREF colour)
     : FBounds(bounds), FFormat(format | DT_SINGLELINE | DT_NOPREFIX), FColour(colour) {}
 
 TTextLabel TTextLabel::AutoSized(int left, int top) {
-    TTextLabel label(RECT{left, top, left, top}, DT_LEFT | DT_TOP, RGB(0, 0, 0));
+    // Unclipped: the last glyph may reach a pixel past the measured width.
+    TTextLabel label(RECT{left, top, left, top}, DT_LEFT | DT_TOP | DT_NOCLIP, RGB(0, 0, 0));
     label.FAutoSize = true;
     return label;
 }
