@@ -244,7 +244,7 @@ def about_background():
     canvas = Canvas(270, 136)
     logo = Canvas(132, 132)
     logo.pixels = [[list(px[:3]) for px in row] for row in make_skin.render_logo(132, 3, BODY)]
-    canvas.paste_faded(logo, 69, 6, 0.2)
+    canvas.paste_faded(logo, 69, 6, 0.16)
     draw_centred_text(canvas, "TAPISTRO", 135, 6, 28, 4.6, 6.5, (44, 50, 62))
     return canvas
 
@@ -271,26 +271,45 @@ def draw_shield(canvas, cx, cy, size, colour, mark):
                          (cx + half * 0.5, cy - half * 0.35)]], size * 0.13), mark)
 
 
+BOX_PLACE = (10, 20, 98, 112, 14)  # left, top, width, height, depth of both boxes
+
+
 def brisko_box():
     """142 x 142: the product's box in blue."""
     canvas = Canvas(142, 142)
-    canvas.fill(Ellipse(66, 133, 56, 5), (214, 214, 218))
-    draw_box(canvas, 16, 20, 98, 112, 14, (46, 132, 218), (18, 62, 140), (14, 48, 112), (96, 164, 232))
-    canvas.fill(Polygon([(16, 104), (114, 86), (114, 100), (16, 118)]), (255, 186, 48))
-    draw_shield(canvas, 65, 48, 34, (255, 255, 255), (30, 110, 200))
-    draw_centred_text(canvas, "BRISKO", 65, 72, 11, 2.2, 2.2, (255, 255, 255))
+    canvas.fill(Ellipse(62, 133, 56, 5), (214, 214, 218))
+    draw_box(canvas, *BOX_PLACE, (46, 132, 218), (18, 62, 140), (14, 48, 112), (96, 164, 232))
+    canvas.fill(Polygon([(10, 104), (108, 86), (108, 100), (10, 118)]), (255, 186, 48))
+    draw_shield(canvas, 59, 48, 34, (255, 255, 255), (30, 110, 200))
+    draw_centred_text(canvas, "BRISKO", 59, 72, 11, 2.2, 2.2, (255, 255, 255))
     return canvas
 
 
+def reflect_below(canvas, mirror_row, strength, fade_rows):
+    """A floor reflection: the rows above mirror_row mirrored below it, fading out."""
+    for offset in range(fade_rows):
+        target = mirror_row + offset
+        source = mirror_row - 1 - offset
+        if target >= canvas.height or source < 0:
+            break
+        alpha = strength * (1.0 - offset / float(fade_rows))
+        for x in range(canvas.width):
+            src = canvas.pixels[source][x]
+            dst = canvas.pixels[target][x]
+            for i in range(3):
+                dst[i] = dst[i] + (src[i] - dst[i]) * alpha
+
+
 def brisko_pro_box():
-    """142 x 186: the professional edition's box; only its lowest 44 rows show under the
-    plain box, so its name band sits there."""
+    """142 x 186: the professional edition's box, the same size and place as the plain
+    box, standing on a glossy floor. The plain box covers its upper 142 rows, so only the
+    faint reflection shows, beneath the texts of the window's lower part."""
     canvas = Canvas(142, 186)
-    canvas.fill(Ellipse(72, 178, 60, 6), (214, 214, 218))
-    draw_box(canvas, 22, 40, 100, 136, 14, (70, 74, 86), (28, 30, 38), (20, 22, 28), (110, 114, 126))
-    canvas.fill(Polygon([(22, 148), (122, 148), (122, 170), (22, 170)]), (212, 164, 52))
-    draw_centred_text(canvas, "PRO", 72, 153, 12, 2.6, 3.0, (28, 30, 38))
-    draw_shield(canvas, 72, 86, 34, (212, 164, 52), (40, 42, 52))
+    draw_box(canvas, *BOX_PLACE, (70, 74, 86), (28, 30, 38), (20, 22, 28), (110, 114, 126))
+    canvas.fill(Polygon([(10, 104), (108, 86), (108, 100), (10, 118)]), (212, 164, 52))
+    draw_shield(canvas, 59, 48, 34, (212, 164, 52), (40, 42, 52))
+    draw_centred_text(canvas, "PRO", 59, 72, 11, 2.4, 3.0, (212, 164, 52))
+    reflect_below(canvas, 132, 0.22, 40)
     return canvas
 
 

@@ -8,6 +8,7 @@
 
 #include "app/MainForm.h"
 #include "storage/TextConv.h"
+#include "windows/SecondaryWindowSet.h"
 
 namespace {
 
@@ -53,6 +54,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         setup.StartHidden = !showMainForm;
         tapistro::TMainForm mainForm(std::move(setup));
         mainForm.Create(instance);
+        tapistro::TAboutForm aboutForm(tapistro::FormOwnerOf(mainForm));
+        aboutForm.Create(instance);
+        tapistro::TAdvertForm advertForm(tapistro::FormOwnerOf(mainForm));
+        advertForm.Create(instance);
+        tapistro::TFeedbackForm feedbackForm(tapistro::FormOwnerOf(mainForm));
+        feedbackForm.Create(instance);
+        tapistro::TInformationForm informationForm(tapistro::FormOwnerOf(mainForm));
+        informationForm.Create(instance);
+        tapistro::TSecondaryWindowSet secondaryWindows(aboutForm, advertForm, feedbackForm, informationForm);
+        mainForm.SetSecondaryWindows(&secondaryWindows);
         RunMessageLoop();
     } catch (const std::exception& error) {
         MessageBoxW(nullptr, tapistro::ToWide(tapistro::ErrorText(error)).c_str(), L"Tapistro", MB_OK | MB_ICONERROR);

@@ -73,7 +73,8 @@ void TWindowLabel::MoveTo(int left, int top) noexcept
 
 UINT TWindowLabel::Format() const noexcept
 {
-    UINT format = FLook.Alignment | DT_NOPREFIX;
+    // Clipping is the label's own (see Paint), not DrawText's.
+    UINT format = FLook.Alignment | DT_NOPREFIX | DT_NOCLIP;
     format |= FLook.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
     if (FLook.CentreVertically && !FLook.WordWrap)
         format |= DT_VCENTER;
@@ -98,7 +99,10 @@ RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
 void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
 {
     SavedDCState keep(dc);
-    IntersectClipRect(dc, FBounds.left, FBounds.top, FBounds.right, FBounds.bottom);
+    // A label sized to its text is not clipped: some fonts draw a pixel or two past the
+    // advance width they report, and the last letter would lose its edge.
+    if (!FAutoSize)
+        IntersectClipRect(dc, FBounds.left, FBounds.top, FBounds.right, FBounds.bottom);
     RECT box = TextBox(dc, fonts);
     SelectObject(dc, fonts.Get(FLook.Font));
     SetBkMode(dc, TRANSPARENT);

@@ -1,0 +1,140 @@
+// Where each window appears and which keys close it.
+#include "WindowsFixture.h"
+
+#include <memory>
+
+#include "windows/AboutForm.h"
+#include "windows/AdvertForm.h"
+#include "windows/Centring.h"
+#include "windows/FeedbackForm.h"
+#include "windows/InformationForm.h"
+
+namespace tapistro::testing {
+namespace {
+
+using WindowPlacing = SecondaryWindowTest;
+
+bool StillQueued(const std::vector<TQueued>& left, UINT message)
+{
+    for (const TQueued& queued : left)
+        if (queued.Message == message)
+            return true;
+    return false;
+}
+
+TEST_F(WindowPlacing, AboutAndInformationSitAtFixedOffsetsFromTheMainWindow)
+{
+    TAboutForm about(Owner());
+    about.Create(GetModuleHandleW(nullptr));
+    TInformationForm information(Owner());
+    information.Create(GetModuleHandleW(nullptr));
+
+    for (const POINT mainCorner : {POINT{100, 50}, POINT{-37, 411}, POINT{613, 0}}) {
+        SetWindowPos(MainWindow.Get(), nullptr, mainCorner.x, mainCorner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        RunModal(about, {TQueued{about.Handle(), WM_KEYDOWN, VK_ESCAPE}});
+        const POINT aboutCorner = WindowCorner(about.Handle());
+        EXPECT_EQ(aboutCorner.x - mainCorner.x, 34);
+        EXPECT_EQ(aboutCorner.y - mainCorner.y, 208);
+
+        RunModal([&] { information.ShowInfo(3); }, {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
+        const POINT informationCorner = WindowCorner(information.Handle());
+        EXPECT_EQ(informationCorner.x - mainCorner.x, 64);
+        EXPECT_EQ(informationCorner.y - mainCorner.y, 235);
+    }
+    EXPECT_FALSE(IsWindowVisible(about.Handle()));
+    EXPECT_FALSE(IsWindowVisible(information.Handle()));
+}
+
+TEST_F(WindowPlacing, ExitWindowsAreCentredOnTheWholeScreen)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    TAdvertForm advert(Owner());
+    advert.Create(GetModuleHandleW(nullptr));
+    TFeedbackForm feedback(Owner());
+    feedback.Create(GetModuleHandleW(nullptr));
+
+    RunModal(advert, {TQueued{advert.Handle(), WM_CLOSE}});
+    const POINT advertCorner = WindowCorner(advert.Handle());
+    EXPECT_EQ(advertCorner.x, HalfRoundedToEven(screenWidth - 316));
+    EXPECT_EQ(advertCorner.y, HalfRoundedToEven(screenHeight - 312));
+
+    RunModal(feedback, {TQueued{feedback.Handle(), WM_CLOSE}});
+    const POINT feedbackCorner = WindowCorner(feedback.Handle());
+    EXPECT_EQ(feedbackCorner.x, HalfRoundedToEven(screenWidth - 300));
+    EXPECT_EQ(feedbackCorner.y, HalfRoundedToEven(screenHeight - 342));
+}
+
+TEST_F(WindowPlacing, WhileShownTheMainWindowTakesNoInput)
+{
+    TAboutForm about(Owner());
+    about.Create(GetModuleHandleW(nullptr));
+    bool mainEnabledWhileShown = true;
+    bool aboutVisibleWhileShown = false;
+    WhileShown(about, [&] {
+        mainEnabledWhileShown = IsWindowEnabled(MainWindow.Get()) != FALSE;
+        aboutVisibleWhileShown = IsWindowVisible(about.Handle()) != FALSE;
+    });
+    EXPECT_FALSE(mainEnabledWhileShown);
+    EXPECT_TRUE(aboutVisibleWhileShown);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow.Get()));
+    EXPECT_FALSE(IsWindowVisible(about.Handle()));
+}
+
+TEST_F(WindowPlacing, ExitWindowsGiveTheKeyboardToTheirBox)
+{
+    TAdvertForm advert(Owner());
+    advert.Create(GetModuleHandleW(nullptr));
+    HWND focused = nullptr;
+    WhileShown(advert, [&] { focused = GetFocus(); });
+    EXPECT_EQ(focused, advert.DontShowBox());
+}
+
+struct KeyCase {
+    const char* Window;
+    WPARAM Key;
+    bool Closes;
+};
+
+class ClosingKeys : public SecondaryWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
+{
+    const KeyCase& c = GetParam();
+    std::unique_ptr<TSkinnedForm> form;
+    HWND keyTarget = nullptr;
+    const std::string window = c.Window;
+    if (window == "information") {
+        form = std::make_unique<TInformationForm>(Owner());
+    } else if (window == "about") {
+        form = std::make_unique<TAboutForm>(Owner());
+    } else if (window == "advert") {
+        form = std::make_unique<TAdvertForm>(Owner());
+    } else {
+        form = std::make_unique<TFeedbackForm>(Owner());
+    }
+    form->Create(GetModuleHandleW(nullptr));
+    keyTarget = form->Handle();
+    if (auto* advert = dynamic_cast<TAdvertForm*>(form.get()))
+        keyTarget = advert->DontShowBox();
+    if (auto* feedback = dynamic_cast<TFeedbackForm*>(form.get()))
+        keyTarget = feedback->DontShowBox();
+
+    // The key, then a close that only a window still open takes.
+    const auto left = RunModal(*form, {TQueued{keyTarget, WM_KEYDOWN, c.Key}, TQueued{form->Handle(), WM_CLOSE}});
+    EXPECT_EQ(StillQueued(left, WM_CLOSE), c.Closes) << c.Window << " key " << c.Key;
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWindow, ClosingKeys,
+    ::testing::Values(KeyCase{"information", VK_RETURN, true}, KeyCase{"information", VK_ESCAPE, true},
+                      KeyCase{"information", VK_SPACE, true}, KeyCase{"information", 'A', false},
+                      KeyCase{"about", VK_RETURN, true}, KeyCase{"about", VK_ESCAPE, true},
+                      KeyCase{"about", VK_SPACE, false}, KeyCase{"about", VK_F1, false},
+                      KeyCase{"advert", VK_RETURN, true}, KeyCase{"advert", VK_ESCAPE, true},
+                      KeyCase{"advert", VK_SPACE, false}, KeyCase{"feedback", VK_RETURN, true},
+                      KeyCase{"feedback", VK_ESCAPE, true}, KeyCase{"feedback", VK_SPACE, false}));
+
+}  // namespace
+}  // namespace tapistro::testing

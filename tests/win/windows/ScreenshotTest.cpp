@@ -1,0 +1,63 @@
+// Shows each window as it appears, with the default texts, and keeps a screenshot of
+// it in the build tree (test-tmp/windows_tests/screenshots) for a look at the result.
+// The check here is only that the windows draw at all: their skin's title strip and
+// body colour show at known places.
+#include "WindowsFixture.h"
+
+#include <filesystem>
+
+#include "storage/TextConv.h"
+#include "windows/AboutForm.h"
+#include "windows/AdvertForm.h"
+#include "windows/FeedbackForm.h"
+#include "windows/InformationForm.h"
+
+namespace tapistro::testing {
+namespace {
+
+using Screenshots = SecondaryWindowTest;
+
+COLORREF ScreenPixel(HWND window, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    WindowDC screen(nullptr);
+    return GetPixel(screen.Get(), point.x, point.y);
+}
+
+void Capture(TSkinnedForm& form, const char* name, const std::function<void()>& show = {})
+{
+    const std::u16string folder = TestFolder("screenshots");
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder)));
+    COLORREF body = 0;
+    COLORREF strip = 0;
+    SecondaryWindowTest::WhileShown(form, [&] {
+        SaveScreenshot(form.Handle(), folder + u"\\" + Utf8ToUtf16(name) + u".bmp");
+        body = ScreenPixel(form.Handle(), 2, form.ClientSize().cy - 8);
+        strip = ScreenPixel(form.Handle(), form.ClientSize().cx / 2, 0);
+    }, show);
+    EXPECT_EQ(body, RGB(240, 240, 240)) << name;
+    EXPECT_EQ(strip, RGB(170, 170, 170)) << name;
+}
+
+TEST_F(Screenshots, OfTheFourWindows)
+{
+    UseLanguage("[Dialogs]\r\n3Capt=Help file missing\r\n"
+                "3Txt=The help file Tapistro.chm was not found beside the program.\r\n");
+    TAboutForm about(Owner());
+    about.Create(GetModuleHandleW(nullptr));
+    Capture(about, "about");
+    TAdvertForm advert(Owner());
+    advert.Create(GetModuleHandleW(nullptr));
+    SendMessageW(advert.DontShowBox(), BM_SETCHECK, BST_CHECKED, 0);
+    Capture(advert, "advert");
+    TFeedbackForm feedback(Owner());
+    feedback.Create(GetModuleHandleW(nullptr));
+    Capture(feedback, "feedback");
+    TInformationForm information(Owner());
+    information.Create(GetModuleHandleW(nullptr));
+    Capture(information, "information", [&] { information.ShowInfo(3); });
+}
+
+}  // namespace
+}  // namespace tapistro::testing
