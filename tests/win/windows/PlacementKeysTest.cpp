@@ -90,6 +90,33 @@ TEST_F(WindowPlacing, ExitWindowsGiveTheKeyboardToTheirBox)
     EXPECT_EQ(focused, advert.DontShowBox());
 }
 
+TEST_F(WindowPlacing, TheTopTwentyOneRowsMoveTheWindow)
+{
+    TFeedbackForm feedback(Owner());
+    feedback.Create(GetModuleHandleW(nullptr));
+    SetWindowPos(feedback.Handle(), nullptr, 200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto hitAt = [&](int row) {
+        return SendMessageW(feedback.Handle(), WM_NCHITTEST, 0, MAKELPARAM(200 + 150, 100 + row));
+    };
+    EXPECT_EQ(hitAt(0), HTCAPTION);
+    EXPECT_EQ(hitAt(20), HTCAPTION);
+    EXPECT_EQ(hitAt(21), HTCLIENT);
+    EXPECT_EQ(hitAt(200), HTCLIENT);
+}
+
+TEST_F(WindowPlacing, AQuitRequestEndsTheModalRunAndStaysForTheMainLoop)
+{
+    TAboutForm about(Owner());
+    about.Create(GetModuleHandleW(nullptr));
+    PostQuitMessage(7);
+    about.ShowModal();
+    EXPECT_FALSE(IsWindowVisible(about.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(MainWindow.Get()));
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
 struct KeyCase {
     const char* Window;
     WPARAM Key;
