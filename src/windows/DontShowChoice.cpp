@@ -22,6 +22,13 @@ TDontShowChoice::TDontShowChoice(std::u16string settingKey, int labelTop)
 {
 }
 
+TDontShowChoice::~TDontShowChoice()
+{
+    // The box outlives this object when its window is destroyed later.
+    if (FBox)
+        RemoveWindowSubclass(FBox, &TDontShowChoice::BoxKeyProc, 1);
+}
+
 void TDontShowChoice::CreateBox(HWND window, std::function<void()> closeWindow)
 {
     FCloseWindow = std::move(closeWindow);

@@ -18,6 +18,7 @@ public:
     // `settingKey` is the flag of section "Main" of settings.ini that a ticked box sets
     // to 0; the box sits one pixel below the top of its text.
     TDontShowChoice(std::u16string settingKey, int labelTop);
+    ~TDontShowChoice();
     TDontShowChoice(const TDontShowChoice&) = delete;
     TDontShowChoice& operator=(const TDontShowChoice&) = delete;
 

@@ -32,7 +32,14 @@ TSkinnedForm::TSkinnedForm(TFormOwner owner, SIZE clientSize)
 {
 }
 
-TSkinnedForm::~TSkinnedForm() = default;
+TSkinnedForm::~TSkinnedForm()
+{
+    // Detached first: the window's last messages must not reach a half-destroyed form.
+    if (const HWND window = FHandle.Release()) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
 
 void TSkinnedForm::Create(HINSTANCE instance)
 {
