@@ -43,30 +43,13 @@ wallpaper=$(e2e_reg_query 'HKCU\Control Panel\Desktop' Wallpaper)
 [ "$(e2e_reg_query 'HKCU\Control Panel\Desktop' TileWallpaper)" = 0 ] || fail "TileWallpaper is not 0"
 note "registry: Wallpaper=$wallpaper, WallpaperStyle=2, TileWallpaper=0"
 
-# The desktop shows the blue picture. Programs started apart from the Wine desktop run on
-# a desktop of their own, whose desktop window is not the one on the screen, so a live
-# repaint may not show; the desktop started anew reads the values Tapistro wrote and
-# paints wallpaper.bmp as the system shows it at logon.
+# The desktop shows the blue picture.
 near_blue() { awk -F, '{ exit !($1 <= 45 && $2 <= 65 && $3 >= 185) }' <<< "$1"; }
-desktop_is_blue() {
-  local point colour
-  for point in "5 5" "1018 5" "5 700" "1018 700" "300 400" "700 50"; do
-    colour=$(e2e_pixel $point)
-    near_blue "$colour" || { bad="($point) is $colour"; return 1; }
-  done
-}
 sleep 2
-e2e_screenshot "$E2E_OUT/engine_change_on_start-live.png"
-if desktop_is_blue; then
-  note "the desktop shows the blue picture"
-else
-  note "live desktop: $bad; starting the Wine desktop anew"
-  wineserver -k; wineserver -w
-  setsid wine explorer /desktop=shell,1024x768 >/dev/null 2>&1 < /dev/null &
-  e2e_wait_window "Wine desktop" 30 || fail "the Wine desktop did not come back"
-  sleep 3
-  e2e_screenshot "$E2E_OUT/engine_change_on_start.png"
-  desktop_is_blue || fail "the desktop at $bad, not the blue picture (see engine_change_on_start.png)"
-  note "the desktop started anew shows the blue picture"
-fi
+e2e_screenshot "$E2E_OUT/engine_change_on_start.png"
+for point in "5 5" "1018 5" "5 700" "1018 700" "300 400" "700 50"; do
+  colour=$(e2e_pixel $point)
+  near_blue "$colour" || fail "the desktop at ($point) is $colour, not the blue picture (see engine_change_on_start.png)"
+done
+note "the desktop shows the blue picture"
 echo "PASS: engine_change_on_start"

@@ -28,14 +28,25 @@ e2e_start() {
   rm -rf "$E2E_DATA"
   wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tapistro /f >/dev/null 2>&1 || true
   trap e2e_stop EXIT
-  setsid wine explorer /desktop=shell,1024x768 >/dev/null 2>&1 < /dev/null &
-  e2e_wait_window "Wine desktop" 30 || fail "the Wine desktop did not come up"
+  # Every program started with a plain "wine" runs on the desktop named Default: make that one
+  # a 1024x768 virtual desktop, so Tapistro's windows and wallpaper are the ones on the screen.
+  # The Default desktop closes when its last program ends, so an idle console program keeps it.
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -w
+  setsid bash -c 'echo $$ > "$0"; sleep 3600 | wine cmd.exe' "$E2E_OUT/.keeper" >/dev/null 2>&1 < /dev/null &
+  e2e_wait_window "Default - Wine desktop" 30 || fail "the Wine desktop did not come up"
   sleep 2
 }
 
 e2e_stop() {
+  [ -f "$E2E_OUT/.keeper" ] && kill -- "-$(cat "$E2E_OUT/.keeper")" 2>/dev/null
+  rm -f "$E2E_OUT/.keeper"
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
+  # Other programs of the prefix (the unit tests) run without a virtual desktop.
+  wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+  wineserver -k 2>/dev/null || true
 }
 
 # e2e_run [args...]: starts Tapistro.exe in the background; its pid is in E2E_PID.
