@@ -60,6 +60,14 @@ wait_change() {
   return 1
 }
 
+# Programs started with a plain "wine" run on the desktop named Default: make it a virtual
+# desktop of the given size, so the wallpaper Tapistro sets is the one in view.
+use_virtual_desktop() {
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}
+
 fetch_pictures
 [ -f "$WINEPREFIX/.tapistro-ready" ] || { mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1 || true; wineserver -w; touch "$WINEPREFIX/.tapistro-ready"; }
 wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true
@@ -67,30 +75,33 @@ data=$(write_settings)
 echo "demo: $(ls "$demo"/pictures/*.jpg "$demo"/pictures/*.png | wc -l) pictures listed, timer 1 minute, data in $data"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  wine explorer /desktop=Tapistro,1280x800 >/dev/null 2>&1 &
-  sleep 3
-  cd "$bin" && wine ./Tapistro.exe /c
-  exit 0
+  use_virtual_desktop 1280x800
+  echo "demo: Tapistro runs in the Wine desktop window; its tray menu's Close ends it"
+  cd "$bin" && exec wine ./Tapistro.exe /c
 fi
 
 echo "demo: no display, running headless under Xvfb"
 export DISPLAY=:79
+rm -f /tmp/.X79-lock
 Xvfb :79 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-setsid wine explorer /desktop=shell,1024x768 >/dev/null 2>&1 < /dev/null &
-sleep 4
+use_virtual_desktop 1024x768
 (cd "$bin" && exec wine ./Tapistro.exe /c) >/dev/null 2>&1 &
 first=$(wait_change "$data" 0 60) || { echo "demo: the wallpaper did not change at start"; exit 1; }
-echo "demo: wallpaper changed at start to picture $first"
-sleep 2
+echo "demo: the wallpaper changed at start to picture $first; next change by the 1-minute timer"
+sleep 3
 xwd -root -silent | convert xwd:- "$demo/main-window.png"
 second=$(wait_change "$data" "$first" 90) || { echo "demo: the timer did not change the wallpaper"; exit 1; }
 echo "demo: the timer changed the wallpaper to picture $second"
-sleep 2
+sleep 3
 # Esc hides the window to the tray, leaving the desktop in view.
-xdotool search --name '^Tapistro' windowactivate --sync key Escape 2>/dev/null || true
+xdotool search --name 'Wine desktop' windowactivate --sync key Escape 2>/dev/null || true
+sleep 1
+# Under Xvfb, Wine's desktop leaves the hidden window's child controls on the screen until an
+# expose makes it repaint; xrefresh exposes the whole screen.
+xrefresh
 sleep 1
 xwd -root -silent | convert xwd:- "$demo/desktop.png"
 echo "demo: screenshots in $demo/main-window.png and $demo/desktop.png"
