@@ -85,8 +85,7 @@ void TMainForm::ReportError(const std::u16string& message) const {
         FSetup.ReportError(message);
         return;
     }
-    MessageBoxW(FHandle, reinterpret_cast<const wchar_t*>(message.c_str()),
-                reinterpret_cast<const wchar_t*>(FTitle.c_str()), MB_OK | MB_ICONERROR);
+    MessageBoxW(FHandle, AsWide(message), AsWide(FTitle), MB_OK | MB_ICONERROR);
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -24,8 +24,6 @@ constexpr int kEditPosDropHeight = 120;
 
 RECT Bounds(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
 void SetMenuText(HMENU menu, UINT item, const std::u16string& text) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
@@ -192,7 +190,7 @@ void TMainForm::CreateMenus() {
 void TMainForm::SetTexts() {
     FTitle = LanguageText(TextId::MainTitle);
     FLabels[CaptLabel].SetText(FHandle, FFrame.TitleFont(), FTitle);
-    SetWindowTextW(FHandle, Wide(FTitle));
+    SetWindowTextW(FHandle, AsWide(FTitle));
     FTray->SetHint(ToWide(FTitle));
 
     FButtons[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
@@ -216,7 +214,7 @@ void TMainForm::SetTexts() {
     const int selected = ComboBox_GetCurSel(FEditPos);
     for (int item = 0; item < 4; ++item) {
         ComboBox_DeleteString(FEditPos, item);
-        ComboBox_InsertString(FEditPos, item, Wide(LanguageText(placements[item])));
+        ComboBox_InsertString(FEditPos, item, AsWide(LanguageText(placements[item])));
     }
     ComboBox_SetCurSel(FEditPos, selected);
 

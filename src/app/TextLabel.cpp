@@ -1,12 +1,11 @@
 #include "app/TextLabel.h"
 
 #include "controls/Win32Handles.h"
+#include "storage/TextConv.h"
 
 namespace tapistro {
 
 namespace {
-
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 SIZE TextExtent(HWND parent, HFONT font, const std::u16string& text) {
     WindowDC dc(parent);
@@ -14,7 +13,7 @@ SIZE TextExtent(HWND parent, HFONT font, const std::u16string& text) {
     if (!dc) return size;
     SelectGuard selectFont(dc.Get(), font);
     RECT measured{0, 0, 0, 0};
-    DrawTextW(dc.Get(), Wide(text), static_cast<int>(text.size()), &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(dc.Get(), AsWide(text), static_cast<int>(text.size()), &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
     size.cx = measured.right - measured.left;
     size.cy = measured.bottom - measured.top;
     return size;
@@ -54,7 +53,7 @@ void TTextLabel::Paint(HDC dc, HFONT font) const {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, FEnabled ? FColour : GetSysColor(COLOR_GRAYTEXT));
     RECT area = FBounds;
-    DrawTextW(dc, Wide(FText), static_cast<int>(FText.size()), &area, FFormat);
+    DrawTextW(dc, AsWide(FText), static_cast<int>(FText.size()), &area, FFormat);
 }
 
 bool TTextLabel::Contains(POINT clientPoint) const { return PtInRect(&FBounds, clientPoint) != FALSE; }

@@ -4,15 +4,11 @@
 #include <iterator>
 #include <utility>
 
+#include "storage/TextConv.h"
+
 namespace tapistro {
 
 namespace {
-
-const wchar_t* WideText(const std::u16string& text)
-{
-    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 text is UTF-16");
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 SIZE BitmapSize(HBITMAP picture)
 {
@@ -202,7 +198,7 @@ void TMyButton::DrawCaption(HDC dc, int offset) const
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, FFont.Color);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TextOutW(dc, FLeft + placement.X, FTop + placement.Y, WideText(placement.Text),
+    TextOutW(dc, FLeft + placement.X, FTop + placement.Y, AsWide(placement.Text),
              static_cast<int>(placement.Text.size()));
 }
 

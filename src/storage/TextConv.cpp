@@ -167,8 +167,6 @@ std::u16string ErrorText(const std::exception& error) {
 }
 
 #ifdef _WIN32
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t must be a UTF-16 code unit");
-
 std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 std::u16string FromWide(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }

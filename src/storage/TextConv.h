@@ -33,6 +33,14 @@ std::u16string ErrorText(const std::exception& error);
 #ifdef _WIN32
 std::wstring ToWide(std::u16string_view text);
 std::u16string FromWide(std::wstring_view text);
+
+// The text as a NUL-ended wide string for a system call, without a copy: on Windows
+// wchar_t is the UTF-16 code unit. Valid as long as `text` is.
+inline const wchar_t* AsWide(const std::u16string& text) noexcept
+{
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t must be a UTF-16 code unit");
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 #endif
 
 }  // namespace tapistro

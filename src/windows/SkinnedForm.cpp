@@ -15,8 +15,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TapistroSecondaryWindow";
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 bool IsMouseMessage(UINT message)
@@ -160,7 +158,7 @@ void TSkinnedForm::ReportError(const std::u16string& message) const
     } catch (...) {
         // The report itself failed: fall back to the plain message box.
     }
-    MessageBoxW(Handle(), Wide(message), nullptr, MB_OK | MB_ICONERROR);
+    MessageBoxW(Handle(), AsWide(message), nullptr, MB_OK | MB_ICONERROR);
 }
 
 void TSkinnedForm::OpenLink(const std::u16string& address) const
@@ -171,7 +169,7 @@ void TSkinnedForm::OpenLink(const std::u16string& address) const
     }
     // The shell's answer is not looked at: a missing browser or mail program is the
     // user's system to report.
-    ShellExecuteW(Handle(), L"open", Wide(address), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(Handle(), L"open", AsWide(address), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool TSkinnedForm::FormKeyDown(unsigned) { return false; }
@@ -182,7 +180,7 @@ void TSkinnedForm::SetTitle(std::u16string title)
 {
     FTitle = std::move(title);
     // The system caption keeps the whole title in UTF-16, like every other text.
-    SetWindowTextW(Handle(), Wide(FTitle));
+    SetWindowTextW(Handle(), AsWide(FTitle));
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 

@@ -1,12 +1,11 @@
 #include "windows/WindowParts.h"
 
 #include "app/Frame.h"
+#include "storage/TextConv.h"
 
 namespace tapistro {
 
 namespace {
-
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 OwnedFont UnderlinedCopy(HFONT font)
 {
@@ -57,7 +56,7 @@ void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string
         WindowDC dc(window);
         SelectGuard selectFont(dc.Get(), fonts.Get(FLook.Font));
         RECT measured{0, 0, 0, 0};
-        DrawTextW(dc.Get(), Wide(FText), static_cast<int>(FText.size()), &measured,
+        DrawTextW(dc.Get(), AsWide(FText), static_cast<int>(FText.size()), &measured,
                   DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
         FBounds.right = FBounds.left + (measured.right - measured.left);
         FBounds.bottom = FBounds.top + (measured.bottom - measured.top);
@@ -90,7 +89,7 @@ RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
     // (up, when the lines need more than the label's height).
     SelectGuard selectFont(dc, fonts.Get(FLook.Font));
     RECT measured = FBounds;
-    DrawTextW(dc, Wide(FText), static_cast<int>(FText.size()), &measured, Format() | DT_CALCRECT);
+    DrawTextW(dc, AsWide(FText), static_cast<int>(FText.size()), &measured, Format() | DT_CALCRECT);
     const int room = (FBounds.bottom - FBounds.top) - (measured.bottom - measured.top);
     OffsetRect(&box, 0, room / 2);
     return box;
@@ -107,7 +106,7 @@ void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
     SelectObject(dc, fonts.Get(FLook.Font));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, FLook.Colour);
-    DrawTextW(dc, Wide(FText), static_cast<int>(FText.size()), &box, Format());
+    DrawTextW(dc, AsWide(FText), static_cast<int>(FText.size()), &box, Format());
 }
 
 TWindowPicture::TWindowPicture(int left, int top, OwnedBitmap picture)
