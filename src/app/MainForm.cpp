@@ -2,11 +2,8 @@
 
 #include <windowsx.h>
 
-#include <exception>
-
 #include "app/MainFormIds.h"
 #include "storage/StorageErrors.h"
-#include "storage/TextConv.h"
 
 namespace tapistro {
 
@@ -70,22 +67,10 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
 // Errors of a handler end the handler, not the program: they are shown and the window
 // goes on.
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return Dispatch(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ReportError(ErrorText(error));
-    } catch (...) {
-        ReportError(u"Unknown error");
-    }
+    LRESULT result = 0;
+    if (RunReportingErrors(FHandle, FSetup.ReportError, [&] { result = Dispatch(message, wParam, lParam); }))
+        return result;
     return message == WM_CREATE ? 0 : DefWindowProcW(FHandle, message, wParam, lParam);
-}
-
-void TMainForm::ReportError(const std::u16string& message) const {
-    if (FSetup.ReportError) {
-        FSetup.ReportError(message);
-        return;
-    }
-    MessageBoxW(FHandle, AsWide(message), AsWide(FTitle), MB_OK | MB_ICONERROR);
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -27,6 +27,7 @@
 #include "app/SecondaryWindows.h"
 #include "app/TextLabel.h"
 #include "app/TrayIcon.h"
+#include "controls/ErrorReport.h"
 #include "controls/MyButton.h"
 #include "controls/Win32Handles.h"
 #include "engine/EngineHost.h"
@@ -45,7 +46,7 @@ struct MainFormSetup {
     // Whether the window's close ends the message loop (the program's window does).
     bool EndsProgram = true;
     // The general error report; empty: a message box with the error's text.
-    std::function<void(const std::u16string& message)> ReportError;
+    TErrorReport ReportError;
 };
 
 class TMainForm final : public EngineHost {
@@ -170,7 +171,6 @@ private:
                                            UINT_PTR subclassId, DWORD_PTR form);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-    void ReportError(const std::u16string& message) const;
 
     // MainForm.cpp
     void Paint(HDC dc) const;

@@ -6,7 +6,7 @@
 #include <windowsx.h>
 
 #include "app/MainForm.h"
-#include "storage/TextConv.h"
+#include "controls/ErrorReport.h"
 
 namespace tapistro {
 
@@ -27,12 +27,9 @@ LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wP
     auto* self = reinterpret_cast<TMainForm*>(form);
     bool handled = false;
     LRESULT result = 0;
-    try {
-        result = self->ControlKey(control, message, wParam, lParam, handled);
-    } catch (const std::exception& error) {
-        self->ReportError(ErrorText(error));
+    if (!RunReportingErrors(self->FHandle, self->FSetup.ReportError,
+                            [&] { result = self->ControlKey(control, message, wParam, lParam, handled); }))
         handled = true;
-    }
     return handled ? result : DefSubclassProc(control, message, wParam, lParam);
 }
 

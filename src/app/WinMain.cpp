@@ -4,10 +4,8 @@
 #include <commctrl.h>
 #include <ole2.h>
 
-#include <exception>
-
 #include "app/MainForm.h"
-#include "storage/TextConv.h"
+#include "controls/ErrorReport.h"
 #include "windows/SecondaryWindowSet.h"
 
 namespace {
@@ -65,8 +63,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         tapistro::TSecondaryWindowSet secondaryWindows(aboutForm, advertForm, feedbackForm, informationForm);
         mainForm.SetSecondaryWindows(&secondaryWindows);
         RunMessageLoop();
-    } catch (const std::exception& error) {
-        MessageBoxW(nullptr, tapistro::ToWide(tapistro::ErrorText(error)).c_str(), L"Tapistro", MB_OK | MB_ICONERROR);
+    } catch (...) {
+        tapistro::ReportCaughtError(nullptr, {});
     }
     OleUninitialize();
     return 0;

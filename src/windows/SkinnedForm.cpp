@@ -3,8 +3,6 @@
 #include <windowsx.h>
 #include <shellapi.h>
 
-#include <exception>
-
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 #include "windows/Centring.h"
@@ -79,12 +77,8 @@ LRESULT CALLBACK TSkinnedForm::WindowProc(HWND window, UINT message, WPARAM wPar
         return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
-    bool answered = false;
-    form->Guarded([&] {
-        result = form->HandleMessage(message, wParam, lParam);
-        answered = true;
-    });
-    return answered ? result : 0;
+    const auto handle = [&] { result = form->HandleMessage(message, wParam, lParam); };
+    return RunReportingErrors(window, form->FOwner.ReportError, handle) ? result : 0;
 }
 
 LRESULT TSkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -139,26 +133,7 @@ LRESULT TSkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TSkinnedForm::Guarded(const std::function<void()>& handler) const noexcept
 {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ReportError(ErrorText(error));
-    } catch (...) {
-        ReportError(u"Unknown error");
-    }
-}
-
-void TSkinnedForm::ReportError(const std::u16string& message) const
-{
-    try {
-        if (FOwner.ReportError) {
-            FOwner.ReportError(message);
-            return;
-        }
-    } catch (...) {
-        // The report itself failed: fall back to the plain message box.
-    }
-    MessageBoxW(Handle(), AsWide(message), nullptr, MB_OK | MB_ICONERROR);
+    RunReportingErrors(Handle(), FOwner.ReportError, handler);
 }
 
 void TSkinnedForm::OpenLink(const std::u16string& address) const
@@ -273,11 +248,7 @@ void TSkinnedForm::ShowModal()
 
 void TSkinnedForm::Close()
 {
-    try {
-        FormClose();
-    } catch (const std::exception& error) {
-        ReportError(ErrorText(error));
-    }
+    Guarded([this] { FormClose(); });
     EndModal();
 }
 

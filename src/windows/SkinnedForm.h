@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Frame.h"
+#include "controls/ErrorReport.h"
 #include "controls/MyButton.h"
 #include "controls/Win32Handles.h"
 #include "windows/WindowParts.h"
@@ -26,7 +27,7 @@ struct TFormOwner {
     // The main window's Btn112x27Images; it outlives the secondary windows.
     HIMAGELIST ButtonImages = nullptr;
     // The general error report; empty: a message box with the error's text.
-    std::function<void(const std::u16string& message)> ReportError;
+    TErrorReport ReportError;
     // Opens a web or mail address; empty: the shell's "open" on it.
     std::function<void(const std::u16string& address)> OpenLink;
 };
@@ -82,7 +83,6 @@ protected:
     const TLabelFonts& Fonts() const noexcept { return FFonts; }
 
     void OpenLink(const std::u16string& address) const;
-    void ReportError(const std::u16string& message) const;
 
     // Placement of the whole window (FormShow).
     void CentreOverMainWindow();
