@@ -76,12 +76,17 @@ e2e_wait_window() {
 # e2e_window_visible name: whether a visible window with that title exists now.
 e2e_window_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
+# e2e_screen_png: the whole screen as PNG on stdout. Not xwd: Wine gives its windows a colormap
+# of their own, and xwd's path for such windows shows some of them (menus, windows shown from a
+# menu) black although the screen holds their pixels.
+e2e_screen_png() { import -silent -display "$DISPLAY" -window root png:-; }
+
 # e2e_screenshot file.png: the whole screen.
-e2e_screenshot() { xwd -root -silent -display "$DISPLAY" | convert xwd:- "$1"; }
+e2e_screenshot() { e2e_screen_png > "$1"; }
 
 # e2e_pixel x y: the screen's colour at x,y as "r,g,b" (0-255).
 e2e_pixel() {
-  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "1x1+$1+$2" -depth 8 txt:- |
+  e2e_screen_png | convert png:- -crop "1x1+$1+$2" -depth 8 txt:- |
     sed -n 2p | sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | cut -d, -f1-3 |
     awk -F, '{printf "%d,%d,%d\n", $1, $2, $3}'
 }
