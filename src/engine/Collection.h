@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/WallpaperFile.h"
+#include "storage/CustomIniFile.h"
 #include "storage/StorageErrors.h"
 
 namespace tapistro {
@@ -40,10 +41,7 @@ std::optional<std::int32_t> ParseWallpaperKey(std::u16string_view key);
 std::int32_t CountedLastID(std::int32_t storedLastID);
 
 // One line "key=value" of section "Files" as the file holds it.
-struct TStoredPair {
-    std::u16string Key;
-    std::u16string Value;
-};
+using TStoredPair = TIniPair;
 
 // The pictures a rebuild lists from section "Files": keys naming IDs from 1 to lastID,
 // in ascending order of ID, the first line winning among repeated keys, each path as a

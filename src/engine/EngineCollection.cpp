@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "engine/Collection.h"
-#include "engine/ProfileSection.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
 #include "storage/IniFile.h"
@@ -90,7 +89,7 @@ private:
         } else {
             std::vector<TStoredPair> section = std::move(storedFiles_);
             section.insert(section.end(), added_.begin(), added_.end());
-            ReplaceIniSection(engine_.SettingsPath(), kFilesSection, section);
+            settings.ReplaceSection(kFilesSection, section);
         }
         settings.WriteNumber(kMainSection, kLastIDKey, ids_->LastID());
         added_.clear();
@@ -119,13 +118,13 @@ private:
     std::int32_t NextID()
     {
         if (!ids_) {
-            storedFiles_ = ReadIniSection(engine_.SettingsPath(), kFilesSection);
+            const TIniFileW settings(engine_.SettingsPath());
+            storedFiles_ = settings.ReadSection(kFilesSection);
             std::vector<std::int32_t> taken;
             for (const TStoredPair& pair : storedFiles_) {
                 if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key))
                     taken.push_back(*id);
             }
-            const TIniFileW settings(engine_.SettingsPath());
             ids_.emplace(settings.ReadNumber(kMainSection, kLastIDKey, 0), std::move(taken));
         }
         return ids_->Next();
@@ -153,13 +152,9 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder)
 void TWallpaperEngine::ReloadWallpaperList()
 {
     FFiles.clear();
-    const std::u16string settingsPath = SettingsPath();
-    std::int32_t lastID = 0;
-    {
-        const TIniFileW settings(settingsPath);
-        lastID = settings.ReadNumber(kMainSection, kLastIDKey, 0);
-    }
-    TWallpaperFiles stored = CollectStoredPictures(ReadIniSection(settingsPath, kFilesSection), lastID);
+    const TIniFileW settings(SettingsPath());
+    const std::int32_t lastID = settings.ReadNumber(kMainSection, kLastIDKey, 0);
+    TWallpaperFiles stored = CollectStoredPictures(settings.ReadSection(kFilesSection), lastID);
     for (TWallpaperFile& file : stored) {
         if (IsPictureFilePresent(file.FullPath))
             FFiles.push_back(std::move(file));

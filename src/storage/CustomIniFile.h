@@ -12,6 +12,12 @@
 
 namespace tapistro {
 
+// One "key=value" line of a section, as the file holds it.
+struct TIniPair {
+    std::u16string Key;
+    std::u16string Value;
+};
+
 class TCustomIniFileW {
 public:
     explicit TCustomIniFileW(std::u16string filePath) : FilePath(std::move(filePath)) {}

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/CustomIniFile.h"
 
@@ -31,6 +32,12 @@ public:
     void ListKeys(std::u16string_view section, TWideStringList& keys) const override;
     void ListSections(TWideStringList& sections) const override;
     void ListPairs(std::u16string_view section, TWideStringList& pairs) const override;
+    // Every line "key=value" of the section in file order, values as the file holds them
+    // (enclosing quotes kept), in one read of the file; sections of any length come whole.
+    std::vector<TIniPair> ReadSection(std::u16string_view section) const;
+    // Replaces the section's lines by the pairs, in their order, in one write. Raises
+    // EIniFileWException "Unable to write to <path>" when the system refuses.
+    void ReplaceSection(std::u16string_view section, const std::vector<TIniPair>& pairs);
     // Raises EIniFileWException when the system refuses.
     void RemoveSection(std::u16string_view section) override;
     // Never reports failure.

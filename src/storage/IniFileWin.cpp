@@ -1,5 +1,6 @@
 #include "storage/IniFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "storage/FileHelpers.h"
@@ -16,26 +17,41 @@ constexpr std::size_t kValueBufferStart = 2048;
 constexpr std::size_t kListBufferStart = 16384;
 constexpr std::size_t kBufferLimit = std::size_t{1} << 28;
 
-// The names of a section (or the sections) as the profile functions list them, each
-// ended by NUL; the buffer grows until the whole list fits.
-std::vector<std::u16string> ReadNameList(const wchar_t* section, const std::wstring& path) {
+// A list of NUL-ended items as a profile function gives it; the buffer grows until the
+// whole list fits (a list that does not fit comes back as the buffer's size - 2).
+template <typename ProfileCall>
+std::wstring ReadListBlock(ProfileCall call) {
     std::wstring buffer(kListBufferStart, L'\0');
-    DWORD length = 0;
     for (;;) {
         const auto size = static_cast<DWORD>(buffer.size());
-        length = GetPrivateProfileStringW(section, nullptr, nullptr, buffer.data(), size, path.c_str());
-        if (length + 2 < size || buffer.size() >= kBufferLimit) break;
+        const DWORD length = call(buffer.data(), size);
+        if (length + 2 < size || buffer.size() >= kBufferLimit) {
+            buffer.resize(length);
+            return buffer;
+        }
         buffer.assign(buffer.size() * 2, L'\0');
     }
-    std::vector<std::u16string> names;
+}
+
+// The non-empty items of a list block.
+std::vector<std::wstring_view> ListItems(std::wstring_view block) {
+    std::vector<std::wstring_view> items;
     std::size_t position = 0;
-    while (position < length) {
-        std::size_t end = position;
-        while (end < length && buffer[end] != L'\0') ++end;
-        if (end == position) break;
-        names.push_back(FromWide(std::wstring_view(buffer.data() + position, end - position)));
+    while (position < block.size()) {
+        const std::size_t end = std::min(block.find(L'\0', position), block.size());
+        if (end > position) items.push_back(block.substr(position, end - position));
         position = end + 1;
     }
+    return items;
+}
+
+// The names of a section (or the sections) as the profile functions list them.
+std::vector<std::u16string> ReadNameList(const wchar_t* section, const std::wstring& path) {
+    const std::wstring block = ReadListBlock([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileStringW(section, nullptr, nullptr, buffer, size, path.c_str());
+    });
+    std::vector<std::u16string> names;
+    for (const std::wstring_view name : ListItems(block)) names.push_back(FromWide(name));
     return names;
 }
 
@@ -100,6 +116,36 @@ void TIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs) c
     TListUpdate update(pairs);
     pairs.Clear();
     for (int i = 0; i < keys.Count(); ++i) pairs.Add(keys[i] + u"=" + ReadText(section, keys[i], u""));
+}
+
+std::vector<TIniPair> TIniFileW::ReadSection(std::u16string_view section) const {
+    const std::wstring sectionName = ToWide(section);
+    const std::wstring path = ToWide(FilePath);
+    const std::wstring block = ReadListBlock([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileSectionW(sectionName.c_str(), buffer, size, path.c_str());
+    });
+    std::vector<TIniPair> pairs;
+    for (const std::wstring_view line : ListItems(block)) {
+        const std::size_t equals = line.find(L'=');
+        if (equals != std::wstring_view::npos)
+            pairs.push_back({FromWide(line.substr(0, equals)), FromWide(line.substr(equals + 1))});
+    }
+    return pairs;
+}
+
+void TIniFileW::ReplaceSection(std::u16string_view section, const std::vector<TIniPair>& pairs) {
+    std::u16string block;
+    for (const TIniPair& pair : pairs) {
+        block += pair.Key;
+        block += u'=';
+        block += pair.Value;
+        block += u'\0';
+    }
+    block += u'\0';
+    EnsureIniFile(FilePath);
+    if (!WritePrivateProfileSectionW(ToWide(section).c_str(), AsWide(block), ToWide(FilePath).c_str())) {
+        throw EIniFileWException(u"Unable to write to " + FilePath);
+    }
 }
 
 void TIniFileW::RemoveSection(std::u16string_view section) {

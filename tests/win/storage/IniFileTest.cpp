@@ -146,6 +146,42 @@ TEST(IniFile, PairsAndRemovalsWorkThroughTheSystem) {
     EXPECT_EQ(sections.Lines(), (std::vector<std::u16string>{u"Other"}));
 }
 
+TEST(IniFile, WholeSectionsGoAndComeInOneCallKeepingValuesAsStored) {
+    const std::u16string path = FreshIni("whole_section.ini");
+    std::vector<TIniPair> pairs;
+    for (int id = 1; id <= 4000; ++id) {
+        const std::u16string number = Utf8ToUtf16(std::to_string(id));
+        pairs.push_back({number, u"C:\\\u0424\u043E\u0442\u043E\\p" + number + u".jpg"});
+    }
+    pairs[1].Value = u"\"C:\\quoted.jpg\"";
+    pairs[2].Value = u"a=b";
+    {
+        TIniFileW ini(path);
+        ini.WriteText(u"Main", u"LastID", u"4000");
+        ini.WriteText(u"Files", u"9999", u"replaced");
+        ini.ReplaceSection(u"Files", pairs);
+    }
+    const TIniFileW ini(path);
+    const std::vector<TIniPair> back = ini.ReadSection(u"files");
+    ASSERT_EQ(back.size(), pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(back[i].Key, pairs[i].Key);
+        EXPECT_EQ(back[i].Value, pairs[i].Value);
+    }
+    EXPECT_EQ(ini.ReadText(u"Files", u"2", u""), u"C:\\quoted.jpg");
+    EXPECT_EQ(ini.ReadNumber(u"Main", u"LastID", 0), 4000);
+    EXPECT_TRUE(ini.ReadSection(u"Absent").empty());
+
+    TIniFileW refused(WinScratch("no_such_folder\\settings.ini"));
+    EXPECT_TRUE(refused.ReadSection(u"Files").empty());
+    try {
+        refused.ReplaceSection(u"Files", pairs);
+        FAIL() << "ReplaceSection into a missing folder succeeded";
+    } catch (const EIniFileWException& error) {
+        EXPECT_EQ(error.Message(), u"Unable to write to " + refused.FilePath);
+    }
+}
+
 TEST(MemIniFileOnWindows, FileLockedAgainstReadingRaisesCannotOpen) {
     const std::u16string path = FreshIni("locked.ini");
     WriteFileBytes(path, "\xFF\xFE");
