@@ -94,8 +94,10 @@ e2e_pixel() {
 # e2e_reg_query key value: prints a registry value's data as reg.exe shows it (ASCII only).
 e2e_reg_query() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { $1=""; $2=""; sub(/^  */, ""); print }'; }
 
-# e2e_settings_value section key: reads settings.ini (UTF-16) from the data folder.
+# e2e_settings_value section key: reads settings.ini (UTF-16) from the data folder. The seeded
+# file pads its keys with tabs before "=", as the system's INI reader allows.
 e2e_settings_value() {
   iconv -f UTF-16 -t UTF-8 "$E2E_DATA/settings.ini" 2>/dev/null | tr -d '\r' |
-    awk -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && index($0, k "=") == 1 { print substr($0, length(k) + 2) }'
+    awk -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 }
+      in_s && index($0, k) == 1 && substr($0, length(k) + 1) ~ /^[ \t]*=/ { sub(/^[^=]*=/, ""); print }'
 }
