@@ -92,7 +92,7 @@ use_virtual_desktop 1024x768
 first=$(wait_change "$data" 0 60) || { echo "demo: the wallpaper did not change at start"; exit 1; }
 echo "demo: the wallpaper changed at start to picture $first; next change by the 1-minute timer"
 sleep 3
-xwd -root -silent | convert xwd:- "$demo/main-window.png"
+import -silent -window root "$demo/main-window.png"
 second=$(wait_change "$data" "$first" 90) || { echo "demo: the timer did not change the wallpaper"; exit 1; }
 echo "demo: the timer changed the wallpaper to picture $second"
 sleep 3
@@ -103,5 +103,5 @@ sleep 1
 # expose makes it repaint; xrefresh exposes the whole screen.
 xrefresh
 sleep 1
-xwd -root -silent | convert xwd:- "$demo/desktop.png"
+import -silent -window root "$demo/desktop.png"
 echo "demo: screenshots in $demo/main-window.png and $demo/desktop.png"
