@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "controls/GdiHelpers.h"
+
 namespace tapistro {
 
 namespace {
@@ -32,20 +34,6 @@ std::array<RECT, 11> CornerCuts(int width, int height)
 HINSTANCE ProgramModule()
 {
     return GetModuleHandleW(nullptr);
-}
-
-OwnedBitmap LoadSkinBitmap(const wchar_t* name)
-{
-    return OwnedBitmap(
-        static_cast<HBITMAP>(LoadImageW(ProgramModule(), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-}
-
-SIZE BitmapSize(HBITMAP picture)
-{
-    BITMAP info{};
-    if (picture == nullptr || GetObjectW(picture, sizeof info, &info) == 0)
-        return SIZE{0, 0};
-    return SIZE{info.bmWidth, info.bmHeight};
 }
 
 // Draws the whole picture into (x, y, width, height), stretched when the sizes differ.
@@ -136,14 +124,14 @@ OwnedFont CreateBodyFont(bool bold)
 }
 
 TWindowFrame::TWindowFrame()
-    : FDecor01(LoadSkinBitmap(L"DECOR01")),
-      FDecor02(LoadSkinBitmap(L"DECOR02")),
-      FDecor03(LoadSkinBitmap(L"DECOR03")),
-      FDecor04(LoadSkinBitmap(L"DECOR04")),
-      FDecor05(LoadSkinBitmap(L"DECOR05")),
-      FDecor06(LoadSkinBitmap(L"DECOR06")),
-      FDecor07(LoadSkinBitmap(L"DECOR07")),
-      FDecor08(LoadSkinBitmap(L"DECOR08")),
+    : FDecor01(LoadResourcePicture(L"DECOR01")),
+      FDecor02(LoadResourcePicture(L"DECOR02")),
+      FDecor03(LoadResourcePicture(L"DECOR03")),
+      FDecor04(LoadResourcePicture(L"DECOR04")),
+      FDecor05(LoadResourcePicture(L"DECOR05")),
+      FDecor06(LoadResourcePicture(L"DECOR06")),
+      FDecor07(LoadResourcePicture(L"DECOR07")),
+      FDecor08(LoadResourcePicture(L"DECOR08")),
       FTitleFont(CreateBodyFont(true))
 {
 }
@@ -177,15 +165,15 @@ void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view t
 }
 
 TPanelFrames::TPanelFrames()
-    : FDecor10(LoadSkinBitmap(L"DECOR10")),
-      FDecor11(LoadSkinBitmap(L"DECOR11")),
-      FDecor12(LoadSkinBitmap(L"DECOR12")),
-      FDecor13(LoadSkinBitmap(L"DECOR13")),
-      FDecor16(LoadSkinBitmap(L"DECOR16")),
-      FDecor17(LoadSkinBitmap(L"DECOR17")),
-      FDecor18(LoadSkinBitmap(L"DECOR18")),
-      FDecor19(LoadSkinBitmap(L"DECOR19")),
-      FDecor20(LoadSkinBitmap(L"DECOR20"))
+    : FDecor10(LoadResourcePicture(L"DECOR10")),
+      FDecor11(LoadResourcePicture(L"DECOR11")),
+      FDecor12(LoadResourcePicture(L"DECOR12")),
+      FDecor13(LoadResourcePicture(L"DECOR13")),
+      FDecor16(LoadResourcePicture(L"DECOR16")),
+      FDecor17(LoadResourcePicture(L"DECOR17")),
+      FDecor18(LoadResourcePicture(L"DECOR18")),
+      FDecor19(LoadResourcePicture(L"DECOR19")),
+      FDecor20(LoadResourcePicture(L"DECOR20"))
 {
 }
 
@@ -219,7 +207,7 @@ OwnedImageList LoadButtonImages()
     constexpr int width = 112;
     constexpr int height = 27;
     OwnedImageList list(ImageList_Create(width, height, ILC_COLOR24, 3, 0));
-    OwnedBitmap strip = LoadSkinBitmap(L"BTN112X27");
+    OwnedBitmap strip = LoadResourcePicture(L"BTN112X27");
     if (list && strip)
         ImageList_Add(list.Get(), strip.Get(), nullptr);
     return list;
@@ -244,9 +232,9 @@ void LoadButtonPictures(TMyButton& button, TSkinButton which)
         names = {L"CHANGENOWBTN0", L"CHANGENOWBTN1", L"CHANGENOWBTN2"};
         break;
     }
-    button.SetBtnASimple(LoadSkinBitmap(names.Simple).Get());
-    button.SetBtnHiLited(LoadSkinBitmap(names.HiLited).Get());
-    button.SetBtnPressed(LoadSkinBitmap(names.Pressed).Get());
+    button.SetBtnASimple(LoadResourcePicture(names.Simple).Get());
+    button.SetBtnHiLited(LoadResourcePicture(names.HiLited).Get());
+    button.SetBtnPressed(LoadResourcePicture(names.Pressed).Get());
 }
 
 OwnedIcon LoadProgramIcon(int size)
@@ -256,7 +244,7 @@ OwnedIcon LoadProgramIcon(int size)
 
 OwnedBitmap LoadLogoPicture()
 {
-    return LoadSkinBitmap(L"LOGO");
+    return LoadResourcePicture(L"LOGO");
 }
 
 }  // namespace tapistro

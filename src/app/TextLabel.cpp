@@ -1,25 +1,10 @@
 #include "app/TextLabel.h"
 
+#include "controls/GdiHelpers.h"
 #include "controls/Win32Handles.h"
 #include "storage/TextConv.h"
 
 namespace tapistro {
-
-namespace {
-
-SIZE TextExtent(HWND parent, HFONT font, const std::u16string& text) {
-    WindowDC dc(parent);
-    SIZE size{0, 0};
-    if (!dc) return size;
-    SelectGuard selectFont(dc.Get(), font);
-    RECT measured{0, 0, 0, 0};
-    DrawTextW(dc.Get(), AsWide(text), static_cast<int>(text.size()), &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
-    size.cx = measured.right - measured.left;
-    size.cy = measured.bottom - measured.top;
-    return size;
-}
-
-}  // namespace
 
 TTextLabel::TTextLabel(RECT bounds, UINT format, COLORREF colour)
     : FBounds(bounds), FFormat(format | DT_SINGLELINE | DT_NOPREFIX), FColour(colour) {}
@@ -35,7 +20,7 @@ void TTextLabel::SetText(HWND parent, HFONT font, std::u16string text) {
     Invalidate(parent);
     FText = std::move(text);
     if (FAutoSize) {
-        const SIZE size = TextExtent(parent, font, FText);
+        const SIZE size = SingleLineTextSize(parent, font, FText);
         FBounds.right = FBounds.left + size.cx;
         FBounds.bottom = FBounds.top + size.cy;
     }

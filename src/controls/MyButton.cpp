@@ -4,19 +4,12 @@
 #include <iterator>
 #include <utility>
 
+#include "controls/GdiHelpers.h"
 #include "storage/TextConv.h"
 
 namespace tapistro {
 
 namespace {
-
-SIZE BitmapSize(HBITMAP picture)
-{
-    BITMAP info{};
-    if (picture == nullptr || GetObjectW(picture, sizeof info, &info) == 0)
-        return SIZE{0, 0};
-    return SIZE{info.bmWidth, info.bmHeight};
-}
 
 }  // namespace
 

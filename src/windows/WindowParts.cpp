@@ -1,6 +1,7 @@
 #include "windows/WindowParts.h"
 
 #include "app/Frame.h"
+#include "controls/GdiHelpers.h"
 #include "storage/TextConv.h"
 
 namespace tapistro {
@@ -13,14 +14,6 @@ OwnedFont UnderlinedCopy(HFONT font)
     GetObjectW(font, sizeof description, &description);
     description.lfUnderline = TRUE;
     return OwnedFont(CreateFontIndirectW(&description));
-}
-
-SIZE BitmapSize(HBITMAP picture)
-{
-    BITMAP description{};
-    if (!picture || GetObjectW(picture, sizeof description, &description) == 0)
-        return SIZE{0, 0};
-    return SIZE{description.bmWidth, description.bmHeight};
 }
 
 }  // namespace
@@ -53,13 +46,9 @@ void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string
 {
     FText = std::move(text);
     if (FAutoSize) {
-        WindowDC dc(window);
-        SelectGuard selectFont(dc.Get(), fonts.Get(FLook.Font));
-        RECT measured{0, 0, 0, 0};
-        DrawTextW(dc.Get(), AsWide(FText), static_cast<int>(FText.size()), &measured,
-                  DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-        FBounds.right = FBounds.left + (measured.right - measured.left);
-        FBounds.bottom = FBounds.top + (measured.bottom - measured.top);
+        const SIZE size = SingleLineTextSize(window, fonts.Get(FLook.Font), FText);
+        FBounds.right = FBounds.left + size.cx;
+        FBounds.bottom = FBounds.top + size.cy;
     }
     if (window)
         InvalidateRect(window, nullptr, FALSE);
@@ -131,12 +120,6 @@ void MakeLink(TWindowPart& part, std::function<void()> onClick)
 {
     part.HandPointer = true;
     part.OnClick = std::move(onClick);
-}
-
-OwnedBitmap LoadResourcePicture(const wchar_t* name)
-{
-    return OwnedBitmap(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 }  // namespace tapistro

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "controls/GdiHelpers.h"
 #include "controls/Win32Handles.h"
 
 namespace tapistro {
@@ -91,8 +92,5 @@ private:
 
 // Makes a part a link: the hand pointer over it, and the handler on a click.
 void MakeLink(TWindowPart& part, std::function<void()> onClick);
-
-// A picture of the program's resources, by name.
-OwnedBitmap LoadResourcePicture(const wchar_t* name);
 
 }  // namespace tapistro
