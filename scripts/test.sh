@@ -25,6 +25,9 @@ windows() {
   . scripts/wine-env.sh
   tapistro_ensure_display && tapistro_ensure_prefix
   wineserver -p 2>/dev/null
+  # One program alone first: the prefix's first start of the run sets up its services, and test
+  # programs that raced that set-up were seen to hang at their exit.
+  wine cmd.exe /c exit >/dev/null 2>&1
   ctest --preset windows -j"$jobs"
 }
 fuzz() {
