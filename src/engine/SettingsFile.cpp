@@ -7,6 +7,11 @@
 
 namespace tapistro {
 
+std::u16string SettingsFilePath(std::u16string_view dataFolder)
+{
+    return std::u16string(dataFolder) + u"\\settings.ini";
+}
+
 const std::vector<std::u16string>& SettingsBackupLines()
 {
     static const std::vector<std::u16string> kLines = {

@@ -8,6 +8,9 @@
 
 namespace tapistro {
 
+// settings.ini in the data folder (given without a trailing backslash).
+std::u16string SettingsFilePath(std::u16string_view dataFolder);
+
 // The fifteen lines from which a missing settings.ini is made.
 const std::vector<std::u16string>& SettingsBackupLines();
 // The seed as file bytes: FF FE, then each line in UTF-16 LE ended by CR LF.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/Collection.h"
+#include "engine/SettingsFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/IniFile.h"
 
@@ -23,7 +24,7 @@ void TWallpaperEngine::SeedRandom(std::uint32_t seed)
 
 std::u16string TWallpaperEngine::SettingsPath() const
 {
-    return host_.DataFolderPath() + u"\\settings.ini";
+    return SettingsFilePath(host_.DataFolderPath());
 }
 
 std::u16string TWallpaperEngine::WallpaperPath() const

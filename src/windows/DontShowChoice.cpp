@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/DataFolder.h"
+#include "engine/SettingsFile.h"
 #include "storage/IniFile.h"
 #include "storage/StorageErrors.h"
 #include "windows/Centring.h"
@@ -61,7 +62,7 @@ void TDontShowChoice::StoreChoice() const
 {
     if (!Ticked())
         return;
-    TIniFileW settings(DataFolder + u"\\settings.ini");
+    TIniFileW settings(SettingsFilePath(DataFolder));
     settings.WriteFlag(u"Main", FSettingKey, false);
 }
 
