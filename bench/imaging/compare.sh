@@ -7,7 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
 ours=$(find "$build" -name imaging_convert -type f -perm -u+x | head -1)
-[ -n "$ours" ] || { echo "imaging_convert not built: cmake --preset release && cmake --build --preset release" >&2; exit 1; }
+add_thumbnail=$(find "$build" -name add_exif_thumbnail -type f -perm -u+x | head -1)
+if [ -z "$ours" ] || [ -z "$add_thumbnail" ]; then
+  echo "imaging_convert or add_exif_thumbnail not built: cmake --preset release && cmake --build --preset release" >&2
+  exit 1
+fi
 work=$build/bench-imaging
 mkdir -p "$work"
 cd "$work"
@@ -19,6 +23,16 @@ if [ ! -f photo-6000x4000.jpg ]; then
   convert photo-6000x4000.jpg -resize 3840x2160! -quality 90 -interlace none photo-3840x2160.jpg
   convert photo-6000x4000.jpg -resize 3840x2160! photo-3840x2160.png
   convert -size 3000x2000 plasma:fractal -seed 7 -resize 6000x4000! -quality 90 -interlace none smooth-6000x4000.jpg
+fi
+# Camera-like pictures with an EXIF thumbnail: one of the picture's proportions (4:3, used
+# by the preview) and a 4:3 thumbnail in a 3:2 picture (bars, so the picture is decoded).
+if [ ! -f camera-5664x4248.jpg ]; then
+  convert -size 2832x2124 plasma:fractal -seed 7 -resize 5664x4248! -attenuate 0.3 +noise Gaussian \
+    -quality 90 -interlace none plain-5664x4248.jpg
+  convert plain-5664x4248.jpg -resize 320x240! -quality 90 thumbnail-320x240.jpg
+  "$add_thumbnail" plain-5664x4248.jpg thumbnail-320x240.jpg camera-5664x4248.jpg
+  "$add_thumbnail" photo-6000x4000.jpg thumbnail-320x240.jpg camera-6000x4000-barred.jpg
+  rm -f plain-5664x4248.jpg
 fi
 
 # Runs a command three times; prints "<best seconds> <peak KB>".
@@ -61,4 +75,7 @@ compare photo-3840x2160.png
 echo "preview of the 6000x4000 JPEGs (detailed, smooth):"
 echo "  $("$ours" --preview photo-6000x4000.jpg)"
 echo "  $("$ours" --preview smooth-6000x4000.jpg)"
+echo "preview of camera JPEGs with a 320x240 EXIF thumbnail (4:3 picture, 3:2 picture):"
+echo "  $("$ours" --preview camera-5664x4248.jpg)"
+echo "  $("$ours" --preview camera-6000x4000-barred.jpg)"
 rm -f wallpaper.bmp djpeg.bmp magick.bmp time.txt

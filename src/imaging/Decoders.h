@@ -21,6 +21,9 @@ struct JpegOptions {
     bool fancyUpsampling = true;
     bool fastDct = false;
     bool applyOrientation = true;  // turn the picture by its EXIF orientation
+    // With a fit box (the preview): decode the EXIF thumbnail instead when it covers the box
+    // and has the picture's proportions; any doubt about it falls back to the picture.
+    bool fromThumbnail = false;
 };
 
 DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options = {});

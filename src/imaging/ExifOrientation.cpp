@@ -1,6 +1,7 @@
 #include "imaging/ExifOrientation.h"
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "imaging/PixelRows.h"
@@ -34,37 +35,92 @@ private:
 
 constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::uint32_t kOrientationTag = 0x0112;
+constexpr std::uint32_t kCompressionTag = 0x0103;
+constexpr std::uint32_t kThumbnailOffsetTag = 0x0201;
+constexpr std::uint32_t kThumbnailLengthTag = 0x0202;
 constexpr std::uint32_t kTypeShort = 3;
+constexpr std::uint32_t kTypeLong = 4;
+constexpr std::uint32_t kJpegCompression = 6;
+constexpr std::size_t kEntryBytes = 12;
+
+// The TIFF block after the EXIF signature, or false when the segment is none.
+bool OpenTiff(const std::uint8_t* segment, std::size_t length, std::optional<TiffReader>& reader)
+{
+    if (length < sizeof kExifSignature + 8 || std::memcmp(segment, kExifSignature, sizeof kExifSignature) != 0)
+        return false;
+    const std::uint8_t* tiff = segment + sizeof kExifSignature;
+    if (tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M')) return false;
+    reader.emplace(tiff, length - sizeof kExifSignature, tiff[0] == 'M');
+    return reader->Read(2, 2) == 42;
+}
+
+// Calls visit(tag, entryOffset) for each entry of the directory at offset; false when the
+// directory does not lie wholly inside the block.
+template <typename Visit>
+bool ForEachEntry(const TiffReader& reader, std::size_t directory, Visit visit)
+{
+    if (!reader.Has(directory, 2)) return false;
+    const std::size_t entries = reader.Read(directory, 2);
+    if (!reader.Has(directory + 2, entries * kEntryBytes + 4)) return false;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = directory + 2 + i * kEntryBytes;
+        visit(reader.Read(entry, 2), entry);
+    }
+    return true;
+}
+
+// A single SHORT or LONG value of an entry, or nothing.
+std::optional<std::uint32_t> WholeNumber(const TiffReader& reader, std::size_t entry)
+{
+    const std::uint32_t type = reader.Read(entry + 2, 2);
+    if (reader.Read(entry + 4, 4) != 1) return std::nullopt;
+    if (type == kTypeShort) return reader.Read(entry + 8, 2);
+    if (type == kTypeLong) return reader.Read(entry + 8, 4);
+    return std::nullopt;
+}
 
 }  // namespace
 
 int ExifOrientation(const std::uint8_t* segment, std::size_t length)
 {
-    if (length < sizeof kExifSignature + 8 || std::memcmp(segment, kExifSignature, sizeof kExifSignature) != 0)
-        return 1;
-    const std::uint8_t* tiff = segment + sizeof kExifSignature;
-    const std::size_t tiffLength = length - sizeof kExifSignature;
-    bool bigEndian;
-    if (tiff[0] == 'I' && tiff[1] == 'I')
-        bigEndian = false;
-    else if (tiff[0] == 'M' && tiff[1] == 'M')
-        bigEndian = true;
-    else
-        return 1;
-    const TiffReader reader(tiff, tiffLength, bigEndian);
-    if (reader.Read(2, 2) != 42) return 1;
-    const std::size_t directory = reader.Read(4, 4);
-    if (!reader.Has(directory, 2)) return 1;
-    const std::size_t entries = reader.Read(directory, 2);
+    std::optional<TiffReader> reader;
+    if (!OpenTiff(segment, length, reader)) return 1;
+    const std::size_t directory = reader->Read(4, 4);
+    if (!reader->Has(directory, 2)) return 1;
+    const std::size_t entries = reader->Read(directory, 2);
     for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t entry = directory + 2 + i * 12;
-        if (!reader.Has(entry, 12)) return 1;
-        if (reader.Read(entry, 2) != kOrientationTag) continue;
-        if (reader.Read(entry + 2, 2) != kTypeShort || reader.Read(entry + 4, 4) < 1) return 1;
-        const std::uint32_t orientation = reader.Read(entry + 8, 2);
+        const std::size_t entry = directory + 2 + i * kEntryBytes;
+        if (!reader->Has(entry, kEntryBytes)) return 1;
+        if (reader->Read(entry, 2) != kOrientationTag) continue;
+        if (reader->Read(entry + 2, 2) != kTypeShort || reader->Read(entry + 4, 4) < 1) return 1;
+        const std::uint32_t orientation = reader->Read(entry + 8, 2);
         return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
     }
     return 1;
+}
+
+bool ExifThumbnail(const std::uint8_t* segment, std::size_t length, std::size_t& offset, std::size_t& size)
+{
+    std::optional<TiffReader> reader;
+    if (!OpenTiff(segment, length, reader)) return false;
+    const std::size_t firstDirectory = reader->Read(4, 4);
+    if (!ForEachEntry(*reader, firstDirectory, [](std::uint32_t, std::size_t) {})) return false;
+    const std::size_t secondDirectory =
+        reader->Read(firstDirectory + 2 + reader->Read(firstDirectory, 2) * kEntryBytes, 4);
+    if (secondDirectory == 0) return false;
+    std::optional<std::uint32_t> compression, start, byteCount;
+    const bool secondWhole = ForEachEntry(*reader, secondDirectory, [&](std::uint32_t tag, std::size_t entry) {
+        if (tag == kCompressionTag) compression = WholeNumber(*reader, entry);
+        if (tag == kThumbnailOffsetTag) start = WholeNumber(*reader, entry);
+        if (tag == kThumbnailLengthTag) byteCount = WholeNumber(*reader, entry);
+    });
+    if (!secondWhole || compression != kJpegCompression || !start || !byteCount || *byteCount < 4 ||
+        !reader->Has(*start, *byteCount))
+        return false;
+    offset = sizeof kExifSignature + *start;
+    size = *byteCount;
+    // A JPEG stream starts with its start-of-image marker.
+    return segment[offset] == 0xFF && segment[offset + 1] == 0xD8;
 }
 
 bool OrientingSink::Begin(std::uint32_t width, std::uint32_t height)

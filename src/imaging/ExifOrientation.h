@@ -14,6 +14,11 @@ namespace tapistro::imaging {
 // EXIF block, has no orientation or has a bad one.
 int ExifOrientation(const std::uint8_t* segment, std::size_t length);
 
+// Where the JPEG thumbnail of an EXIF block lies (its second directory, JPEG compression),
+// as offset and size within the segment; false when there is none or it does not lie
+// wholly inside the segment.
+bool ExifThumbnail(const std::uint8_t* segment, std::size_t length, std::size_t& offset, std::size_t& size);
+
 // Whether pictures of this orientation show with width and height swapped.
 constexpr bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 

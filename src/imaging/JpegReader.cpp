@@ -38,7 +38,7 @@ struct ErrorManager {
 
 struct SourceManager {
     jpeg_source_mgr pub;
-    std::FILE* file;
+    std::FILE* file;  // null for a stream held in memory
     JOCTET buffer[kInputBufferBytes];
 };
 
@@ -71,6 +71,7 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInputBuffer(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<SourceManager*>(info->src);
+    if (!source->file) ERREXIT(info, JERR_INPUT_EOF);
     const std::size_t read = std::fread(source->buffer, 1, kInputBufferBytes, source->file);
     if (read == 0) ERREXIT(info, JERR_INPUT_EOF);
     source->pub.next_input_byte = source->buffer;
@@ -159,21 +160,24 @@ void SetUp(JpegSession& session, std::FILE* file)
     info.progress = &session.progress;
 }
 
-// Runs libjpeg from header to end. Nothing here owns a resource (the session and the sink
-// belong to the caller): a jump out of libjpeg lands back at the setjmp and skips no
-// destructor.
-DecodeResult RunDecoder(JpegSession& session, OrientingSink& oriented, const JpegOptions& options,
-                        std::uint64_t fileSize)
+// Reads the markers up to the first scan and refuses sizes past the limits. Like
+// DecodeRows below, it owns nothing: a jump out of libjpeg skips no destructor.
+bool ReadHeader(JpegSession& session, bool keepExif, std::uint64_t inputSize)
+{
+    jpeg_decompress_struct& info = session.info;
+    if (setjmp(session.error.jump)) return false;
+    if (keepExif) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
+    return IsAcceptedSize(info.image_width, info.image_height) && pixels <= inputSize * kMaxPixelsPerByte;
+}
+
+// Decodes the picture whose header has been read, turned by the orientation.
+DecodeResult DecodeRows(JpegSession& session, OrientingSink& oriented, const JpegOptions& options, int orientation)
 {
     jpeg_decompress_struct& info = session.info;
     if (setjmp(session.error.jump)) return DecodeResult::Damaged;
 
-    if (options.applyOrientation) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
-    const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
-    if (!IsAcceptedSize(info.image_width, info.image_height) || pixels > fileSize * kMaxPixelsPerByte)
-        return DecodeResult::Damaged;
-    const int orientation = options.applyOrientation ? OrientationOf(&info) : 1;
     oriented.SetOrientation(orientation);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -206,6 +210,42 @@ DecodeResult RunDecoder(JpegSession& session, OrientingSink& oriented, const Jpe
     return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
 }
 
+// Whether the thumbnail, shown turned like the picture, covers the fit box (so the preview
+// is not enlarged from it) and has the picture's proportions to within 1 %: thumbnails of
+// another shape carry bars that would show in the preview.
+bool ThumbnailFits(const jpeg_decompress_struct& thumbnail, const jpeg_decompress_struct& picture,
+                   const JpegOptions& options, int orientation)
+{
+    const bool swapped = SwapsSides(orientation);
+    const std::uint64_t boxWidth = swapped ? options.fitHeight : options.fitWidth;
+    const std::uint64_t boxHeight = swapped ? options.fitWidth : options.fitHeight;
+    const std::uint64_t width = thumbnail.image_width, height = thumbnail.image_height;
+    if (width < boxWidth || height < boxHeight) return false;
+    const std::uint64_t across = width * picture.image_height, down = height * picture.image_width;
+    const std::uint64_t difference = across > down ? across - down : down - across;
+    return difference * 100 <= across;
+}
+
+// The preview from the EXIF thumbnail of the picture whose header session has read;
+// Damaged when there is none, it does not fit, or it does not decode.
+DecodeResult DecodeThumbnail(const JpegSession& picture, RowSink& sink, const JpegOptions& options, int orientation)
+{
+    for (jpeg_saved_marker_ptr marker = picture.info.marker_list; marker; marker = marker->next) {
+        std::size_t offset = 0, size = 0;
+        if (marker->marker != JPEG_APP0 + 1 || !ExifThumbnail(marker->data, marker->data_length, offset, size))
+            continue;
+        auto session = std::make_unique<JpegSession>();
+        SetUp(*session, nullptr);
+        session->source.pub.next_input_byte = marker->data + offset;
+        session->source.pub.bytes_in_buffer = size;
+        if (!ReadHeader(*session, false, size) || !ThumbnailFits(session->info, picture.info, options, orientation))
+            return DecodeResult::Damaged;
+        OrientingSink oriented(sink);
+        return DecodeRows(*session, oriented, options, orientation);
+    }
+    return DecodeResult::Damaged;
+}
+
 }  // namespace
 
 DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options)
@@ -214,8 +254,14 @@ DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& optio
     if (fileSize <= 0) return DecodeResult::Damaged;
     auto session = std::make_unique<JpegSession>();
     SetUp(*session, file);
+    const bool tryThumbnail = options.fromThumbnail && options.fitWidth != 0 && options.fitHeight != 0;
+    if (!ReadHeader(*session, options.applyOrientation || tryThumbnail, static_cast<std::uint64_t>(fileSize)))
+        return DecodeResult::Damaged;
+    const int orientation = options.applyOrientation ? OrientationOf(&session->info) : 1;
+    if (tryThumbnail && DecodeThumbnail(*session, sink, options, orientation) == DecodeResult::Ok)
+        return DecodeResult::Ok;
     OrientingSink oriented(sink);
-    return RunDecoder(*session, oriented, options, static_cast<std::uint64_t>(fileSize));
+    return DecodeRows(*session, oriented, options, orientation);
 }
 
 }  // namespace tapistro::imaging

@@ -136,6 +136,7 @@ PictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, 
     jpegOptions.fitHeight = boxHeight;
     jpegOptions.fancyUpsampling = false;
     jpegOptions.fastDct = true;
+    jpegOptions.fromThumbnail = true;
     if (Decode(format, input.get(), sink, jpegOptions) != DecodeResult::Ok) return PictureStatus::Damaged;
     sink.Finish(preview);
     return PictureStatus::Ok;

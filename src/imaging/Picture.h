@@ -61,7 +61,8 @@ PictureStatus DecodePicture(const std::u16string& path, Bitmap& picture);
 
 // Decodes the picture stretched to exactly boxWidth x boxHeight (proportions not kept, as
 // the preview box shows it), transparency flattened, alpha 255. Much cheaper than a full
-// decode for big JPEGs (decoded at a reduced DCT scale). Throws EFOpenError.
+// decode for big JPEGs: decoded from the EXIF thumbnail when it covers the box and has the
+// picture's proportions, else at a reduced DCT scale. Throws EFOpenError.
 PictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, std::uint32_t boxHeight,
                             Bitmap& preview);
 

@@ -204,8 +204,8 @@ std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture)
     jpeg_set_quality(&info, 100, TRUE);
     if (fixture.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    if (fixture.exifOrientation != 0) {
-        const std::vector<std::uint8_t> exif = ExifBlock(fixture.exifOrientation);
+    if (fixture.exifOrientation != 0 || !fixture.app1.empty()) {
+        const std::vector<std::uint8_t> exif = fixture.app1.empty() ? ExifBlock(fixture.exifOrientation) : fixture.app1;
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
     }
     std::vector<std::uint8_t> row(std::size_t{fixture.width} * info.input_components);

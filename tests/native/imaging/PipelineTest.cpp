@@ -54,7 +54,7 @@ struct Corners {
     Rgb topLeft, topRight, bottomLeft, bottomRight;
 };
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
 TEST_F(PipelineTest, ExifOrientationTurnsThePictureAndItsSizes)
 {
@@ -322,6 +322,109 @@ TEST_F(PipelineTest, PreviewAveragesAndFlattensTransparency)
     const fs::path transparent = TestData() / "pngsuite" / "png" / "tbwn0g16.png";
     ASSERT_EQ(DecodePreview(Wide(transparent), 185, 148, preview), PictureStatus::Ok);
     EXPECT_EQ(preview.pixels[3], 255);
+}
+
+JpegFixture Solid(std::uint32_t width, std::uint32_t height, Rgb colour)
+{
+    JpegFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.bgr.resize(std::size_t{width} * height * 3);
+    for (std::size_t i = 0; i < fixture.bgr.size(); i += 3) {
+        fixture.bgr[i] = static_cast<std::uint8_t>(colour.blue);
+        fixture.bgr[i + 1] = static_cast<std::uint8_t>(colour.green);
+        fixture.bgr[i + 2] = static_cast<std::uint8_t>(colour.red);
+    }
+    return fixture;
+}
+
+void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PutEntry(std::vector<std::uint8_t>& bytes, std::uint32_t tag, std::uint32_t type, std::uint32_t value)
+{
+    PutLittleEndian(bytes, tag, 2);
+    PutLittleEndian(bytes, type, 2);
+    PutLittleEndian(bytes, 1, 4);
+    PutLittleEndian(bytes, value, type == 3 ? 2 : 4);
+    if (type == 3) PutLittleEndian(bytes, 0, 2);
+}
+
+// An EXIF block as cameras write it: the first directory holds the orientation, the second
+// points at the thumbnail that follows it. thumbnailOffsetShift moves the recorded offset,
+// keptBytes (when not 0) cuts the block short.
+std::vector<std::uint8_t> ExifWithThumbnail(int orientation, const std::vector<std::uint8_t>& thumbnail,
+                                            std::uint32_t thumbnailOffsetShift = 0, std::size_t keptBytes = 0)
+{
+    constexpr std::uint32_t kFirstDirectory = 8, kSecondDirectory = 26, kThumbnail = 68;
+    std::vector<std::uint8_t> block = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0};
+    PutLittleEndian(block, kFirstDirectory, 4);
+    PutLittleEndian(block, 1, 2);
+    PutEntry(block, 0x0112, 3, static_cast<std::uint32_t>(orientation));
+    PutLittleEndian(block, kSecondDirectory, 4);
+    PutLittleEndian(block, 3, 2);
+    PutEntry(block, 0x0103, 3, 6);
+    PutEntry(block, 0x0201, 4, kThumbnail + thumbnailOffsetShift);
+    PutEntry(block, 0x0202, 4, static_cast<std::uint32_t>(thumbnail.size()));
+    PutLittleEndian(block, 0, 4);
+    EXPECT_EQ(block.size(), 6u + kThumbnail);
+    block.insert(block.end(), thumbnail.begin(), thumbnail.end());
+    if (keptBytes != 0) block.resize(keptBytes);
+    return block;
+}
+
+TEST_F(PipelineTest, PreviewComesFromAFittingExifThumbnail)
+{
+    JpegFixture picture = Solid(640, 480, kRed);
+    picture.app1 = ExifWithThumbnail(1, EncodeJpeg(Solid(320, 240, kBlue)));
+    Bitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Write("thumbnail.jpg", EncodeJpeg(picture))), 185, 148, preview), PictureStatus::Ok);
+    ASSERT_EQ(preview.width, 185u);
+    EXPECT_TRUE(Near(PixelAt(preview, 92, 74), kBlue, 12));
+    // The full decode still shows the picture itself.
+    EXPECT_TRUE(Near(PixelAt(DecodeOrFail(folder_ / "thumbnail.jpg"), 0, 0), kRed, 12));
+}
+
+TEST_F(PipelineTest, PreviewIgnoresAThumbnailThatDoesNotFitOrIsBroken)
+{
+    const std::vector<std::uint8_t> thumbnail = EncodeJpeg(Solid(320, 240, kBlue));
+    const std::vector<std::uint8_t> cutThumbnail(thumbnail.begin(), thumbnail.begin() + 700);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> exif;
+    } cases[] = {
+        {"too small", ExifWithThumbnail(1, EncodeJpeg(Solid(160, 120, kBlue)))},
+        {"too narrow once turned", ExifWithThumbnail(6, EncodeJpeg(Solid(200, 150, kBlue)))},
+        {"other proportions", ExifWithThumbnail(1, EncodeJpeg(Solid(320, 180, kBlue)))},
+        {"offset past the segment", ExifWithThumbnail(1, thumbnail, 100000)},
+        {"runs past the segment", ExifWithThumbnail(1, thumbnail, 0, 6 + 68 + thumbnail.size() / 2)},
+        {"truncated directory", ExifWithThumbnail(1, thumbnail, 0, 6 + 26 + 2 + 12)},
+        {"not a JPEG", ExifWithThumbnail(1, std::vector<std::uint8_t>(thumbnail.size(), 0xD8))},
+        {"damaged JPEG", ExifWithThumbnail(1, cutThumbnail)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        JpegFixture picture = Solid(640, 480, kRed);
+        picture.app1 = test.exif;
+        Bitmap preview;
+        ASSERT_EQ(DecodePreview(Wide(Write("picture.jpg", EncodeJpeg(picture))), 185, 148, preview),
+                  PictureStatus::Ok);
+        EXPECT_TRUE(Near(PixelAt(preview, 92, 74), kRed, 12));
+    }
+}
+
+TEST_F(PipelineTest, ThumbnailPreviewIsTurnedByThePicturesOrientation)
+{
+    JpegFixture picture = Solid(640, 480, kBlack);
+    picture.app1 = ExifWithThumbnail(6, EncodeJpeg(Quarters(320, 240)));
+    Bitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Write("turned.jpg", EncodeJpeg(picture))), 185, 148, preview), PictureStatus::Ok);
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 12));
+    EXPECT_TRUE(Near(PixelAt(preview, 184, 0), kRed, 12));
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 147), kWhite, 12));
+    EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kGreen, 12));
 }
 
 }  // namespace
