@@ -96,8 +96,10 @@ import -silent -window root "$demo/main-window.png"
 second=$(wait_change "$data" "$first" 90) || { echo "demo: the timer did not change the wallpaper"; exit 1; }
 echo "demo: the timer changed the wallpaper to picture $second"
 sleep 3
-# Esc hides the window to the tray, leaving the desktop in view.
-xdotool search --name 'Wine desktop' windowactivate --sync key Escape 2>/dev/null || true
+# The window's close button hides it to the tray, leaving the desktop in view. The 369 x 619
+# window is centred on the work area (the whole 1024 x 768 screen in Wine's desktop); the
+# button is 15 x 15 at 340,4 of it.
+xdotool mousemove $(( (1024 - 369) / 2 + 347 )) $(( (768 - 619) / 2 + 11 )) click 1 2>/dev/null || true
 sleep 1
 # Under Xvfb, Wine's desktop leaves the hidden window's child controls on the screen until an
 # expose makes it repaint; xrefresh exposes the whole screen.
