@@ -40,13 +40,13 @@ fetch giflib giflib
 toolchain=$root/cmake/mingw-w64.cmake
 jobs=$(nproc)
 
-cmake -S libjpeg-turbo -B "$deps/build-jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -Wno-dev -S libjpeg-turbo -B "$deps/build-jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >/dev/null
 cmake --build "$deps/build-jpeg" -j"$jobs" >/dev/null
 cmake --install "$deps/build-jpeg" >/dev/null
 
-cmake -S libpng1.6 -B "$deps/build-png" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -Wno-dev -S libpng1.6 -B "$deps/build-png" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >/dev/null
 cmake --build "$deps/build-png" -j"$jobs" >/dev/null
