@@ -5,9 +5,8 @@
 
 e2e_start
 
-# Wine shows the notification icons in a strip of its own (at the desktop's top left, not
-# in the task bar), so the whole screen is compared: with no window shown, the icon is the
-# only change.
+# Wine's task bar, with the notification area at its right end, appears with the first icon;
+# with no window shown, the bar and the icon are the only change on the screen.
 e2e_screenshot "$E2E_OUT/app_start_hidden_before.png"
 
 e2e_run /m
@@ -22,6 +21,10 @@ changed=$(compare -metric AE "$E2E_OUT/app_start_hidden_before.png" "$E2E_OUT/ap
   null: 2>&1 | awk '{ print int($1) }')
 note "screen pixels changed: $changed"
 [ "${changed:-0}" -ge 40 ] || fail "no icon appeared (see app_start_hidden_after.png)"
+# The right end of the bar holds the icon: many colours, where the bar alone is one grey.
+tray_colours=$(convert "$E2E_OUT/app_start_hidden_after.png" -crop 40x18+984+749 +repage -format %k info:)
+note "colours in the notification area: $tray_colours"
+[ "${tray_colours:-0}" -ge 8 ] || fail "no icon in the notification area (see app_start_hidden_after.png)"
 # Not a window after all: nothing of the main window's size came up.
 [ "${changed:-0}" -lt $((369 * 619 / 2)) ] || fail "far more than an icon changed (see app_start_hidden_after.png)"
 echo "PASS app_start_hidden"
