@@ -13,12 +13,16 @@ note "first instance shows its window"
 sleep 2
 e2e_screenshot "$E2E_OUT/app_main_window_desktop.png"
 # The first start centres the window on the work area.
-geometry=$(xdotool search --onlyvisible --name '^Tapistro$' getwindowgeometry 2>/dev/null | tr -d '\r')
-note "main window: $(echo "$geometry" | tr '\n' ' ')"
-size=$(echo "$geometry" | awk '/Geometry/ { print $2 }')
+# xdotool doubles the place of windows inside Wine's desktop window; xwininfo's absolute
+# upper-left corner is the place on the screen.
+window=$(xdotool search --onlyvisible --name '^Tapistro$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no Tapistro window"
+info=$(xwininfo -id "$window" | tr -d '\r')
+size="$(echo "$info" | awk '/^ *Width:/ { print $2 }')x$(echo "$info" | awk '/^ *Height:/ { print $2 }')"
+x=$(echo "$info" | awk '/Absolute upper-left X:/ { print $4 }')
+y=$(echo "$info" | awk '/Absolute upper-left Y:/ { print $4 }')
+note "main window: $size at $x,$y"
 [ "$size" = 369x619 ] || fail "the main window is '$size', not 369x619"
-position=$(echo "$geometry" | awk '/Position/ { print $2 }')
-x=${position%%,*}; y=${position#*,}; y=${y%% *}
 convert "$E2E_OUT/app_main_window_desktop.png" -crop "369x619+$x+$y" +repage "$E2E_OUT/app_main_window.png"
 note "screenshot: $E2E_OUT/app_main_window.png"
 
