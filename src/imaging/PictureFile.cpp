@@ -15,10 +15,6 @@ namespace tapistro::imaging {
 
 namespace {
 
-std::u16string ReasonOf(int error) { return Utf8ToUtf16(std::strerror(error)); }
-
-std::u16string Quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
-
 #ifdef _WIN32
 std::FILE* OpenFile(const std::u16string& path, const wchar_t* mode, int share)
 {
@@ -42,7 +38,7 @@ FilePtr OpenPictureFile(const std::u16string& path)
 #endif
     if (!file) {
         const int error = errno;
-        throw EFOpenError(u"Cannot open file " + Quoted(path) + u". " + ReasonOf(error));
+        throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(error)));
     }
     return file;
 }
@@ -76,7 +72,7 @@ std::int64_t SizeOfOpenFile(std::FILE* file)
 
 void ThrowCreateError(const std::u16string& path, int error)
 {
-    throw EFCreateError(u"Cannot create file " + Quoted(path) + u". " + ReasonOf(error));
+    throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(error)));
 }
 
 #ifdef _WIN32
@@ -88,14 +84,7 @@ void MoveFileOver(const std::u16string& source, const std::u16string& target)
     // the new file does not inherit a surprise.
     SetFileAttributesW(wideTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     if (!MoveFileExW(ToWide(source).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        const DWORD error = GetLastError();
-        std::wstring reason(512, L'\0');
-        const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                            error, 0, reason.data(), static_cast<DWORD>(reason.size()), nullptr);
-        reason.resize(length);
-        while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
-            reason.pop_back();
-        throw EFCreateError(u"Cannot create file " + Quoted(target) + u". " + FromWide(reason));
+        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(GetLastError())));
     }
 }
 

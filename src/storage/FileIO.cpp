@@ -20,26 +20,7 @@
 namespace tapistro {
 namespace {
 
-std::u16string FileError(std::u16string_view what, std::u16string_view path, std::u16string_view reason) {
-    std::u16string message(what);
-    message += u" \"";
-    message += path;
-    message += u"\". ";
-    message += reason;
-    return message;
-}
-
 #ifdef _WIN32
-
-std::u16string SystemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-    const DWORD length = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return FromWide(text);
-}
 
 class FileHandle {
 public:
@@ -67,8 +48,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::u16string ErrnoMessage(int code) { return Utf8ToUtf16(std::strerror(code)); }
 
 #endif
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tapistro {
@@ -50,5 +51,14 @@ public:
 private:
     unsigned long code_;
 };
+
+// "<what> "<path>". <reason>", the form of the file errors above.
+std::u16string FileError(std::u16string_view what, std::u16string_view path, std::u16string_view reason);
+// The C library's text for an errno value.
+std::u16string ErrnoMessage(int code);
+#ifdef _WIN32
+// The system's text for a GetLastError() code, without its trailing line break.
+std::u16string SystemMessage(unsigned long code);
+#endif
 
 }  // namespace tapistro
