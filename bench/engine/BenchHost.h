@@ -12,6 +12,7 @@ public:
     std::u16string DataFolderPath() const override { return folder_; }
     void SetFileListRows(std::size_t rowCount) override { rows = rowCount; }
     void SelectRow(std::size_t) override {}
+    void CurrentPictureChanged() override {}
     void SetBusyCursor(bool) override {}
     bool ChgTimerEnabled() const override { return false; }
     void SetChgTimerEnabled(bool) override {}

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "app/MainFormIds.h"
 #include "storage/StorageErrors.h"
 
@@ -41,7 +43,11 @@ void TMainForm::Create(HINSTANCE instance) {
     // A borderless, unscaled window whose client area is the whole window.
     const HWND window = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, kWindowClass, L"", WS_POPUP | WS_CLIPCHILDREN,
                                         0, 0, MainWindowSize.cx, MainWindowSize.cy, nullptr, nullptr, instance, this);
-    if (!window) throw EOSError(u"Cannot create the main window", GetLastError());
+    if (!window) {
+        const DWORD code = GetLastError();
+        if (FCreateError) std::rethrow_exception(std::exchange(FCreateError, nullptr));
+        throw EOSError(u"Cannot create the main window", code);
+    }
     if (!FSetup.StartHidden) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
@@ -65,12 +71,22 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 // Errors of a handler end the handler, not the program: they are shown and the window
-// goes on.
+// goes on. A window whose creation failed is no window: the error goes to Create, which
+// the entry point reports before the program ends, so a later start finds no instance.
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        try {
+            FormCreate();
+            return 0;
+        } catch (...) {
+            FCreateError = std::current_exception();
+            return -1;
+        }
+    }
     LRESULT result = 0;
     if (RunReportingErrors(FHandle, FSetup.ReportError, [&] { result = Dispatch(message, wParam, lParam); }))
         return result;
-    return message == WM_CREATE ? 0 : DefWindowProcW(FHandle, message, wParam, lParam);
+    return DefWindowProcW(FHandle, message, wParam, lParam);
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -79,18 +95,15 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     switch (message) {
-        case WM_CREATE:
-            FormCreate();
-            return 0;
         case WM_DESTROY:
             FormDestroy();
             return 0;
         case WM_CLOSE:
             FormClose();
             return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
-            break;
+        case kChangeAtStartMessage:
+            ChangeAtStart();
+            return 0;
         case WM_SETFOCUS:
             SetFocus(FLastFocus && IsWindowEnabled(FLastFocus) ? FLastFocus : FFileList);
             return 0;
@@ -143,9 +156,11 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_TIMER:
-            if (wParam == kChgTimerId) {
-                ChgTimerTimer();
-                return 0;
+            switch (wParam) {
+                case kChgTimerId: ChgTimerTimer(); return 0;
+                case kWaitingChangeTimerId: WaitingChangeTimer(); return 0;
+                case TrayIcon::kRetryTimerId: if (FTray) FTray->Retry(); return 0;
+                default: break;
             }
             break;
         case WM_DROPFILES:

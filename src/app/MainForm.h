@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ struct MainFormSetup {
     std::u16string ProgramFolder;
     // "/m": the window is not shown after its creation, only the tray icon.
     bool StartHidden = false;
+    // "/c": one change of wallpaper once the window is created and the list is built.
+    bool ChangeAtStart = false;
+    // The shell's notification-area call; empty: Shell_NotifyIconW (tests give a fake).
+    TrayIcon::TNotify TrayNotify;
     // Whether the window's close ends the message loop (the program's window does).
     bool EndsProgram = true;
     // The general error report; empty: a message box with the error's text.
@@ -57,7 +62,8 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
     // Creates the window, which runs FormCreate, and the tray icon; shows the window
-    // unless it starts hidden. Raises EOSError when the window cannot be created.
+    // unless it starts hidden. Raises the error that stopped FormCreate, or EOSError,
+    // when the window cannot be created; then no window and no tray icon are left.
     void Create(HINSTANCE instance);
     HWND Handle() const noexcept { return FHandle; }
 
@@ -98,7 +104,8 @@ public:
     // Before the window exists: "/m" in argument 1 or 2 clears the show flag.
     static void CoolTrayIconStartup(bool& showMainForm);
     void FormCreate();
-    void FormActivate();
+    // The one change that "/c" asks for, posted by FormCreate.
+    void ChangeAtStart();
     void FormClose();
     void FormDestroy();
     // True when the key was a command of the window (and is used up).
@@ -131,7 +138,9 @@ public:
     LRESULT FileListCustomDrawItem(NMLVCUSTOMDRAW& draw);
     void FileListSelectItem(int row);
     void FileListDblClick();
+    // A tick while an error box is open waits for the box; the change then runs once.
     void ChgTimerTimer();
+    void WaitingChangeTimer();
     void FilesDropped(HDROP drop);
 
     // Minimises the program into the tray: the window and its task-bar button go.
@@ -141,6 +150,7 @@ public:
     std::u16string DataFolderPath() const override;
     void SetFileListRows(std::size_t rowCount) override;
     void SelectRow(std::size_t row) override;
+    void CurrentPictureChanged() override;
     void SetBusyCursor(bool busy) override;
     bool ChgTimerEnabled() const override;
     void SetChgTimerEnabled(bool enabled) override;
@@ -180,6 +190,7 @@ private:
     LRESULT ControlColour(HDC dc, HWND control) const;
 
     // MainFormLayout.cpp
+    void AddTrayIcon();
     void CreateControls();
     HWND CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id);
     void CreateButtons();
@@ -216,8 +227,8 @@ private:
     std::vector<std::u16string> AskForPictures(const std::u16string& startFolder) const;
 
     // MainFormClose.cpp
-    void StoreWindowPosition(TIniFileW& settings) const;
-    void ShowExitWindows(const TIniFileW& settings) const;
+    void StoreWindowPosition() const;
+    void ShowExitWindows() const;
 
     MainFormSetup FSetup;
     HWND FHandle = nullptr;
@@ -227,6 +238,9 @@ private:
     bool FQuitting = false;
     bool FSettingMinutes = false;  // EN_CHANGE of a text the program sets is not the user's
     bool FChgTimerOn = false;
+    bool FChangeWaiting = false;  // a tick came while an error box was open
+    bool FCreated = false;        // FormCreate ran to its end
+    std::exception_ptr FCreateError;
     std::uint32_t FChgTimerInterval = 60000;
 
     TWindowFrame FFrame;

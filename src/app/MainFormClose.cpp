@@ -4,38 +4,38 @@
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "i18n/LanguageFile.h"
-#include "storage/IniFile.h"
+#include "storage/NumberText.h"
 
 namespace tapistro {
 
 // Whatever the cause; only a real quit (tray "Close", Alt+F4) shows the exit windows.
-// A failure to store the position is reported, but the program still ends.
+// A failure to store the position is reported while the window still owns the report,
+// and the program still ends.
 void TMainForm::FormClose() {
     ShowWindow(FHandle, SW_HIDE);
-    try {
-        TIniFileW settings(FEngine->SettingsPath());
-        if (FQuitting) ShowExitWindows(settings);
-        StoreWindowPosition(settings);
-    } catch (...) {
-        DestroyWindow(FHandle);
-        throw;
-    }
+    RunReportingErrors(FHandle, FSetup.ReportError, [&] {
+        if (FQuitting) ShowExitWindows();
+        StoreWindowPosition();
+    });
     DestroyWindow(FHandle);
 }
 
 // The feedback flag is read after the advert window has closed, which may have stored
 // its own flag.
-void TMainForm::ShowExitWindows(const TIniFileW& settings) const {
+void TMainForm::ShowExitWindows() const {
     if (!FSecondaryWindows) return;
-    if (settings.ReadFlag(u"Main", u"ShowAdvert", true)) FSecondaryWindows->ShowAdvert();
-    if (settings.ReadFlag(u"Main", u"ShowFeedback", true)) FSecondaryWindows->ShowFeedback();
+    const TSettingsStore settings = FEngine->Settings();
+    if (ReadFlag(settings.Read(), u"Main", u"ShowAdvert", true)) FSecondaryWindows->ShowAdvert();
+    if (ReadFlag(settings.Read(), u"Main", u"ShowFeedback", true)) FSecondaryWindows->ShowFeedback();
 }
 
-void TMainForm::StoreWindowPosition(TIniFileW& settings) const {
+void TMainForm::StoreWindowPosition() const {
     RECT window{};
     GetWindowRect(FHandle, &window);
-    settings.WriteNumber(u"Main", u"X", window.left);
-    settings.WriteNumber(u"Main", u"Y", window.top);
+    FEngine->Settings().Update([&](TIniDocument& settings) {
+        settings.SetValue(u"Main", u"X", FormatNumber(window.left));
+        settings.SetValue(u"Main", u"Y", FormatNumber(window.top));
+    });
 }
 
 void TMainForm::FormDestroy() {
@@ -43,7 +43,9 @@ void TMainForm::FormDestroy() {
     FTray.reset();
     CloseLanguageFile();
     DragAcceptFiles(FHandle, FALSE);
-    if (FSetup.EndsProgram) PostQuitMessage(0);
+    // A window whose creation failed ends nothing here: the entry point reports the
+    // error first, and a quit message waiting in the queue would close that report.
+    if (FSetup.EndsProgram && FCreated) PostQuitMessage(0);
 }
 
 }  // namespace tapistro

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/MainFormIds.h"
-#include "app/Switches.h"
 #include "i18n/LanguageFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/TextConv.h"
@@ -83,11 +82,26 @@ void TMainForm::Command(WORD id, WORD code) {
     }
 }
 
-void TMainForm::FormActivate() {
-    if (ProgramHasSwitch(kChangeSwitch)) FEngine->ChangeWallpaper();
+void TMainForm::ChangeAtStart() { FEngine->ChangeWallpaper(); }
+
+// A tick while one of the program's error boxes is open would only pile a second box on
+// the first when the failure repeats: the change waits for the box, then runs once.
+void TMainForm::ChgTimerTimer() {
+    if (!ErrorBoxIsOpen()) {
+        FEngine->ChgTimerTimer();
+        return;
+    }
+    if (FChangeWaiting) return;
+    FChangeWaiting = true;
+    SetTimer(FHandle, kWaitingChangeTimerId, kWaitingChangeMilliseconds, nullptr);
 }
 
-void TMainForm::ChgTimerTimer() { FEngine->ChgTimerTimer(); }
+void TMainForm::WaitingChangeTimer() {
+    if (ErrorBoxIsOpen()) return;
+    KillTimer(FHandle, kWaitingChangeTimerId);
+    FChangeWaiting = false;
+    if (FChgTimerOn) FEngine->ChgTimerTimer();
+}
 
 void TMainForm::ChangeNowBtnClick() { FEngine->ChangeWallpaper(); }
 

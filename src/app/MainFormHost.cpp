@@ -21,6 +21,8 @@ void SetChecked(HWND box, bool checked) { Button_SetCheck(box, checked ? BST_CHE
 
 std::u16string TMainForm::DataFolderPath() const { return DataFolder; }
 
+void TMainForm::CurrentPictureChanged() { InvalidateRect(FFileList, nullptr, FALSE); }
+
 void TMainForm::SetBusyCursor(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
 
 bool TMainForm::ChgTimerEnabled() const { return FChgTimerOn; }

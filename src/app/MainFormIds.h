@@ -7,7 +7,11 @@ namespace tapistro::main_form {
 
 inline constexpr wchar_t kWindowClass[] = L"TMainForm";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
 inline constexpr UINT_PTR kChgTimerId = 1;
+// While an error box holds back a change, how often the window looks whether it closed.
+inline constexpr UINT_PTR kWaitingChangeTimerId = 2;
+inline constexpr UINT kWaitingChangeMilliseconds = 500;
 
 // Child controls.
 enum ControlId : int {

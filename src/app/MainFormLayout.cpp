@@ -53,7 +53,10 @@ void TMainForm::CoolTrayIconStartup(bool& showMainForm) {
     if (ProgramHasSwitch(kStartHiddenSwitch)) showMainForm = false;
 }
 
+// The tray icon comes first: a program started hidden is reachable only through it, so
+// it must be there before anything that can fail.
 void TMainForm::FormCreate() {
+    AddTrayIcon();
     CreateControls();
     ShapeWindow(FHandle, MainWindowSize.cx, MainWindowSize.cy);
     FQuitting = false;
@@ -63,12 +66,19 @@ void TMainForm::FormCreate() {
         FSetup.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : FSetup.ProgramFolder;
     OpenLanguageFile(programFolder + u"\\language.ini");
     DragAcceptFiles(FHandle, TRUE);
-    FTray = std::make_unique<TrayIcon>(FHandle, kTrayMessage, FSmallIcon.Get());
     SetTexts();
-    FTray->Add();
     FEngine->LoadSettings();
     FEngine->ReloadWallpaperList();
     FEngine->SelectCurrentRow();
+    FCreated = true;
+    if (FSetup.ChangeAtStart) PostMessageW(FHandle, kChangeAtStartMessage, 0, 0);
+}
+
+void TMainForm::AddTrayIcon() {
+    if (!FSmallIcon) FSmallIcon = LoadProgramIcon(16);
+    FTray = std::make_unique<TrayIcon>(FHandle, kTrayMessage, FSmallIcon.Get(), FSetup.TrayNotify);
+    FTray->SetHint(L"Tapistro");
+    FTray->Add();
 }
 
 HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id) {
@@ -85,7 +95,6 @@ HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exSty
 void TMainForm::CreateControls() {
     FBodyFont = CreateBodyFont(false);
     FBoldFont = CreateBodyFont(true);
-    if (!FSmallIcon) FSmallIcon = LoadProgramIcon(16);
     FBtn112x27Images = LoadButtonImages();
 
     const DWORD box = WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT;

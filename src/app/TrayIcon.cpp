@@ -1,7 +1,5 @@
 #include "app/TrayIcon.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 namespace tapistro {
@@ -10,13 +8,19 @@ namespace {
 constexpr UINT kIconId = 1;
 }
 
-TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon)
+TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify, UINT retryMilliseconds)
     : FOwner(owner),
       FCallbackMessage(callbackMessage),
       FIcon(icon),
+      FNotify(notify ? std::move(notify)
+                     : TNotify([](DWORD message, NOTIFYICONDATAW& data) { return Shell_NotifyIconW(message, &data); })),
+      FRetryMilliseconds(retryMilliseconds),
       FTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
-TrayIcon::~TrayIcon() { Remove(); }
+TrayIcon::~TrayIcon() {
+    SetRetrying(false);
+    Remove();
+}
 
 NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const {
     NOTIFYICONDATAW data{};
@@ -33,21 +37,39 @@ NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const {
 
 bool TrayIcon::Add() {
     NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
-    FShown = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    FShown = FNotify(NIM_ADD, data) != FALSE;
+    // An icon that is there already (a second add after "TaskbarCreated" that Explorer
+    // had not needed) is refused by the shell but still shown.
+    if (!FShown) FShown = FNotify(NIM_MODIFY, data) != FALSE;
+    SetRetrying(!FShown);
     return FShown;
+}
+
+void TrayIcon::Retry() {
+    if (!FShown) Add();
+}
+
+void TrayIcon::SetRetrying(bool retrying) {
+    if (retrying == FRetrying) return;
+    FRetrying = retrying;
+    if (retrying) {
+        SetTimer(FOwner, kRetryTimerId, FRetryMilliseconds, nullptr);
+    } else {
+        KillTimer(FOwner, kRetryTimerId);
+    }
 }
 
 void TrayIcon::SetHint(const std::wstring& hint) {
     FHint = hint;
     if (!FShown) return;
     NOTIFYICONDATAW data = IconData(NIF_TIP);
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    FNotify(NIM_MODIFY, data);
 }
 
 void TrayIcon::Remove() {
     if (!FShown) return;
     NOTIFYICONDATAW data = IconData(0);
-    Shell_NotifyIconW(NIM_DELETE, &data);
+    FNotify(NIM_DELETE, data);
     FShown = false;
 }
 

@@ -1,29 +1,44 @@
 // The notification-area icon of the main window, on Shell_NotifyIconW. It stays for the
-// whole run and comes back by itself when Explorer restarts ("TaskbarCreated").
+// whole run: when the shell refuses it (the task bar is not there yet at logon) it is
+// tried again on a timer until the shell takes it, and it comes back by itself when
+// Explorer restarts ("TaskbarCreated").
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include <functional>
 #include <string>
 
 namespace tapistro {
 
 class TrayIcon {
 public:
+    // The shell's call; tests give one that refuses.
+    using TNotify = std::function<BOOL(DWORD message, NOTIFYICONDATAW& data)>;
+
+    static constexpr UINT_PTR kRetryTimerId = 0x7472;  // a timer of the owner window
+    static constexpr UINT kRetryMilliseconds = 3000;
+
     // Messages of the icon reach the owner as `callbackMessage` with the mouse message in
-    // lParam (WM_RBUTTONUP, WM_LBUTTONDBLCLK ...).
-    TrayIcon(HWND owner, UINT callbackMessage, HICON icon);
+    // lParam (WM_RBUTTONUP, WM_LBUTTONDBLCLK ...). The owner hands its WM_TIMER messages
+    // for kRetryTimerId to Retry.
+    TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify = {},
+             UINT retryMilliseconds = kRetryMilliseconds);
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // Adds the icon (again, after Explorer restarted). False when the shell has no
-    // notification area at the moment.
+    // Adds the icon (again, after Explorer restarted). When the shell has no notification
+    // area at the moment, false, and the owner's retry timer runs until an add succeeds.
     bool Add();
+    // The retry timer's tick: one more add; the timer stops once the icon is there.
+    void Retry();
     // The hint, in full Unicode; the shell keeps at most 127 characters of it.
     void SetHint(const std::wstring& hint);
     const std::wstring& Hint() const { return FHint; }
     bool IsShown() const { return FShown; }
+    bool IsRetrying() const { return FRetrying; }
 
     // True for the message the shell broadcasts when the task bar is (re)created.
     bool IsTaskbarCreated(UINT message) const { return message != 0 && message == FTaskbarCreated; }
@@ -31,13 +46,17 @@ public:
 private:
     NOTIFYICONDATAW IconData(UINT flags) const;
     void Remove();
+    void SetRetrying(bool retrying);
 
     HWND FOwner;
     UINT FCallbackMessage;
     HICON FIcon;
+    TNotify FNotify;
+    UINT FRetryMilliseconds;
     UINT FTaskbarCreated;
     std::wstring FHint;
     bool FShown = false;
+    bool FRetrying = false;
 };
 
 }  // namespace tapistro

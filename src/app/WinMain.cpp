@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "app/MainForm.h"
+#include "app/Switches.h"
 #include "controls/ErrorReport.h"
 #include "windows/SecondaryWindowSet.h"
 
@@ -50,6 +51,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         tapistro::TMainForm::CoolTrayIconStartup(showMainForm);
         tapistro::MainFormSetup setup;
         setup.StartHidden = !showMainForm;
+        setup.ChangeAtStart = tapistro::ProgramHasSwitch(tapistro::kChangeSwitch);
         tapistro::TMainForm mainForm(std::move(setup));
         mainForm.Create(instance);
         tapistro::TAboutForm aboutForm(tapistro::FormOwnerOf(mainForm));

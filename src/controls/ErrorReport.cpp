@@ -19,9 +19,19 @@ std::wstring ProgramTitle(HWND owner)
     return title.empty() ? L"Tapistro" : title;
 }
 
-}  // namespace
+// Error reports are made from the window thread's handlers, which a box's own message
+// loop can enter again (a timer tick, a tray click): this marks the report that is open.
+thread_local bool errorBoxOpen = false;
 
-void ShowErrorMessage(HWND owner, const std::u16string& message) noexcept
+class TErrorBoxScope {
+public:
+    TErrorBoxScope() { errorBoxOpen = true; }
+    ~TErrorBoxScope() { errorBoxOpen = false; }
+    TErrorBoxScope(const TErrorBoxScope&) = delete;
+    TErrorBoxScope& operator=(const TErrorBoxScope&) = delete;
+};
+
+void ShowErrorBox(HWND owner, const std::u16string& message) noexcept
 {
     try {
         MessageBoxW(owner, AsWide(message), ProgramTitle(owner).c_str(), MB_OK | MB_ICONERROR);
@@ -29,6 +39,18 @@ void ShowErrorMessage(HWND owner, const std::u16string& message) noexcept
         // No memory left for the caption: the system's own one will do.
         MessageBoxW(owner, AsWide(message), nullptr, MB_OK | MB_ICONERROR);
     }
+}
+
+}  // namespace
+
+bool ErrorBoxIsOpen() noexcept { return errorBoxOpen; }
+
+void ShowErrorMessage(HWND owner, const std::u16string& message) noexcept
+{
+    if (errorBoxOpen)
+        return;
+    const TErrorBoxScope open;
+    ShowErrorBox(owner, message);
 }
 
 std::u16string CaughtErrorText()
@@ -44,6 +66,9 @@ std::u16string CaughtErrorText()
 
 void ReportCaughtError(HWND owner, const TErrorReport& report) noexcept
 {
+    if (errorBoxOpen)
+        return;
+    const TErrorBoxScope open;
     try {
         const std::u16string message = CaughtErrorText();
         try {
@@ -54,7 +79,7 @@ void ReportCaughtError(HWND owner, const TErrorReport& report) noexcept
         } catch (...) {
             // The report itself failed: the message box still shows the first error.
         }
-        ShowErrorMessage(owner, message);
+        ShowErrorBox(owner, message);
     } catch (...) {
         MessageBoxW(owner, L"Unknown error", nullptr, MB_OK | MB_ICONERROR);
     }

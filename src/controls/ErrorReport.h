@@ -15,15 +15,22 @@ namespace tapistro {
 using TErrorReport = std::function<void(const std::u16string& message)>;
 
 // A message box with the error's text over `owner`, captioned with the title of the
-// program's main window (the root owner of `owner`), or "Tapistro" without one.
+// program's main window (the root owner of `owner`), or "Tapistro" without one. At most
+// one such box is open at a time: an error that comes while one is open is not shown,
+// since the box already tells the user that something fails.
 void ShowErrorMessage(HWND owner, const std::u16string& message) noexcept;
+
+// Whether one of the program's error boxes (or a report given in its place) is open on
+// this thread.
+bool ErrorBoxIsOpen() noexcept;
 
 // Only inside a catch block: the text of the error being handled, "Unknown error" for
 // one that is not a std::exception.
 std::u16string CaughtErrorText();
 
 // Only inside a catch block: reports the error being handled through `report`, or with
-// ShowErrorMessage when `report` is empty or fails itself.
+// a message box when `report` is empty or fails itself. Like the box, one report at a
+// time: an error that comes while a report is open is dropped.
 void ReportCaughtError(HWND owner, const TErrorReport& report) noexcept;
 
 // Runs a handler at a window procedure's boundary; an error it raises is reported and

@@ -5,19 +5,14 @@
 #include "engine/Placement.h"
 #include "imaging/Picture.h"
 #include "storage/FileHelpers.h"
-#include "storage/IniFile.h"
 
 namespace tapistro {
 
-void TWallpaperEngine::ApplyWallpaper(std::int32_t id)
+bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
 {
-    std::u16string picturePath;
-    {
-        const TIniFileW settings(SettingsPath());
-        picturePath = settings.ReadText(kFilesSection, WallpaperKey(id), u"");
-    }
+    const std::u16string picturePath = ReadText(Settings().Read(), kFilesSection, WallpaperKey(id), u"");
     if (!HasFile(picturePath))
-        return;
+        return false;
 
     TTimerRestore timerRestore(host_);
     host_.SetChgTimerEnabled(false);
@@ -28,16 +23,17 @@ void TWallpaperEngine::ApplyWallpaper(std::int32_t id)
     const std::u16string bitmapPath = WallpaperPath();
     const ConvertResult converted = ConvertPictureToBmp(picturePath, bitmapPath);
     if (converted.status != PictureStatus::Ok)
-        return;
+        return false;
 
     const TScreenSize screen = PrimaryScreenSize();
     const TPlacement placement =
         ResolvePlacement(host_.PlacementIndex(), converted.width, converted.height, screen.Width, screen.Height);
     SetDesktopWallpaper(bitmapPath, placement);
 
-    TIniFileW settings(SettingsPath());
-    settings.WriteNumber(kMainSection, kCurrentIDKey, id);
+    Settings().WriteNumber(kMainSection, kCurrentIDKey, id);
     FCurrentID = id;
+    host_.CurrentPictureChanged();
+    return true;
 }
 
 }  // namespace tapistro

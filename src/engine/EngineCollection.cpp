@@ -7,7 +7,8 @@
 #include "engine/Collection.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
-#include "storage/IniFile.h"
+#include "storage/IniDocument.h"
+#include "storage/NumberText.h"
 #include "storage/PathParts.h"
 #include "storage/TextConv.h"
 
@@ -31,8 +32,10 @@ bool IsPictureFilePresent(const std::u16string& path)
 
 // The adds of one command. Each new picture gets its ID as the one-by-one adds would
 // give it, but the settings file is written once at the end: the new keys after the
-// section's existing lines, then "LastID". A folder of thousands of pictures therefore
-// costs one rewrite of the file instead of one per picture.
+// section's last line, then "LastID", every other line of the file as it was. A folder of
+// thousands of pictures therefore costs one rewrite of the file instead of one per
+// picture. When the adds fail (the IDs run out, the file cannot be written) the list is
+// built again from the file, so it shows exactly what the file holds.
 class TWallpaperEngine::TAddBatch {
 public:
     explicit TAddBatch(TWallpaperEngine& engine) : engine_(engine)
@@ -69,12 +72,17 @@ public:
     void Run(Adds adds)
     {
         try {
-            adds();
-        } catch (const EWallpaperIDsExhausted&) {
+            try {
+                adds();
+            } catch (const EWallpaperIDsExhausted&) {
+                Commit();
+                throw;
+            }
             Commit();
+        } catch (...) {
+            RebuildAfterFailure();
             throw;
         }
-        Commit();
     }
 
 private:
@@ -83,16 +91,20 @@ private:
     {
         if (added_.empty())
             return;
-        TIniFileW settings(engine_.SettingsPath());
-        if (added_.size() == 1) {
-            settings.WriteText(kFilesSection, added_.front().Key, added_.front().Value);
-        } else {
-            std::vector<TStoredPair> section = std::move(storedFiles_);
-            section.insert(section.end(), added_.begin(), added_.end());
-            settings.ReplaceSection(kFilesSection, section);
-        }
-        settings.WriteNumber(kMainSection, kLastIDKey, ids_->LastID());
+        engine_.Settings().Update([&](TIniDocument& settings) {
+            settings.AppendPairs(kFilesSection, added_);
+            settings.SetValue(kMainSection, kLastIDKey, FormatNumber(ids_->LastID()));
+        });
         added_.clear();
+    }
+
+    void RebuildAfterFailure() noexcept
+    {
+        try {
+            engine_.ReloadWallpaperList();
+        } catch (...) {
+            // The first error is the one to report.
+        }
     }
 
     class TBusyCursor {
@@ -108,24 +120,25 @@ private:
 
     void AddExistingFile(const std::u16string& path)
     {
-        if (!identities_.insert(PictureIdentity(path)).second)
+        if (identities_.count(PictureIdentity(path)) != 0)
             return;
-        engine_.FFiles.push_back({{}, path, 0});
-        added_.push_back({WallpaperKey(NextID()), path});
+        const std::int32_t id = NextID();
+        identities_.insert(PictureIdentity(path));
+        engine_.FFiles.push_back({NameOf(path), path, id});
+        added_.push_back({WallpaperKey(id), path});
     }
 
     // The IDs continue from "LastID" as the file holds it when the first picture comes.
     std::int32_t NextID()
     {
         if (!ids_) {
-            const TIniFileW settings(engine_.SettingsPath());
-            storedFiles_ = settings.ReadSection(kFilesSection);
+            const TIniDocument settings = engine_.Settings().Read();
             std::vector<std::int32_t> taken;
-            for (const TStoredPair& pair : storedFiles_) {
+            for (const TStoredPair& pair : settings.Pairs(kFilesSection)) {
                 if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key))
                     taken.push_back(*id);
             }
-            ids_.emplace(settings.ReadNumber(kMainSection, kLastIDKey, 0), std::move(taken));
+            ids_.emplace(ReadNumber(settings, kMainSection, kLastIDKey, 0), std::move(taken));
         }
         return ids_->Next();
     }
@@ -133,7 +146,6 @@ private:
     TWallpaperEngine& engine_;
     std::unordered_set<std::u16string> identities_;
     std::optional<TWallpaperIDs> ids_;
-    std::vector<TStoredPair> storedFiles_;
     std::vector<TStoredPair> added_;
 };
 
@@ -152,9 +164,9 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder)
 void TWallpaperEngine::ReloadWallpaperList()
 {
     FFiles.clear();
-    const TIniFileW settings(SettingsPath());
-    const std::int32_t lastID = settings.ReadNumber(kMainSection, kLastIDKey, 0);
-    TWallpaperFiles stored = CollectStoredPictures(settings.ReadSection(kFilesSection), lastID);
+    const TIniDocument settings = Settings().Read();
+    const std::int32_t lastID = ReadNumber(settings, kMainSection, kLastIDKey, 0);
+    TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(kFilesSection), lastID);
     for (TWallpaperFile& file : stored) {
         if (IsPictureFilePresent(file.FullPath))
             FFiles.push_back(std::move(file));
@@ -180,8 +192,7 @@ void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 
 std::u16string TWallpaperEngine::DialogStartFolder() const
 {
-    const TIniFileW settings(SettingsPath());
-    std::u16string lastDir = settings.ReadText(kMainSection, kLastDirKey, u"");
+    std::u16string lastDir = ReadText(Settings().Read(), kMainSection, kLastDirKey, u"");
     return HasFolder(lastDir) ? lastDir : std::u16string();
 }
 
@@ -194,10 +205,8 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
     });
     if (!files.empty()) {
         const std::u16string folder = FolderOf(files.front());
-        if (!folder.empty() && HasFolder(folder)) {
-            TIniFileW settings(SettingsPath());
-            settings.WriteText(kMainSection, kLastDirKey, folder);
-        }
+        if (!folder.empty() && HasFolder(folder))
+            Settings().WriteText(kMainSection, kLastDirKey, folder);
     }
     ReloadWallpaperList();
 }
@@ -205,20 +214,20 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
 void TWallpaperEngine::AddChosenFolder(const std::u16string& folder)
 {
     AddWallpaperFolder(folder);
-    if (HasFolder(folder)) {
-        TIniFileW settings(SettingsPath());
-        settings.WriteText(kMainSection, kLastDirKey, folder);
-    }
+    if (HasFolder(folder))
+        Settings().WriteText(kMainSection, kLastDirKey, folder);
     ReloadWallpaperList();
 }
 
 void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
 {
-    {
-        TIniFileW settings(SettingsPath());
-        for (std::int32_t id : ids)
-            settings.RemoveKey(kFilesSection, WallpaperKey(id));
-    }
+    const std::unordered_set<std::int32_t> removed(ids.begin(), ids.end());
+    Settings().Update([&](TIniDocument& settings) {
+        settings.RemoveKeys(kFilesSection, [&](std::u16string_view key) {
+            const std::optional<std::int32_t> id = ParseWallpaperKey(key);
+            return id && removed.count(*id) != 0;
+        });
+    });
     ReloadWallpaperList();
 }
 

@@ -27,6 +27,8 @@ public:
     // Clear the list's selection, scroll the row wholly into view, focus and select it
     // (the preview follows).
     virtual void SelectRow(std::size_t row) = 0;
+    // The current picture changed: the list draws the new one's row bold.
+    virtual void CurrentPictureChanged() = 0;
     // The hourglass during a folder scan.
     virtual void SetBusyCursor(bool busy) = 0;
 

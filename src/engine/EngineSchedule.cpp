@@ -5,21 +5,21 @@
 #include "engine/EngineScopes.h"
 #include "engine/NextPicture.h"
 #include "engine/SettingsFile.h"
-#include "storage/IniFile.h"
 #include "storage/NumberText.h"
 
 namespace tapistro {
 
+// A picture that cannot be applied (gone, damaged) is passed over in silence, so one bad
+// file never stops the slideshow; the change gives up only when none can be applied.
 void TWallpaperEngine::ChangeWallpaper()
 {
-    if (!CanChange(FFiles, FCurrentID))
-        return;
-    const std::optional<std::int32_t> next =
-        host_.RandomChecked() ? NextAtRandom(FFiles, FCurrentID, random_) : NextInListOrder(FFiles, FCurrentID);
-    if (!next)
-        return;
-    ApplyWallpaper(*next);
-    SelectCurrentRow();
+    TChangeOrder order(FFiles, FCurrentID, host_.RandomChecked(), random_);
+    for (std::optional<std::int32_t> next = order.Next(); next; next = order.Next()) {
+        if (ApplyWallpaper(*next)) {
+            SelectCurrentRow();
+            return;
+        }
+    }
 }
 
 void TWallpaperEngine::SelectCurrentRow()
@@ -71,8 +71,7 @@ void TWallpaperEngine::CheckRandomClick()
 {
     if (FLoading)
         return;
-    TIniFileW settings(SettingsPath());
-    settings.WriteFlag(kMainSection, u"Random", host_.RandomChecked());
+    Settings().WriteFlag(kMainSection, u"Random", host_.RandomChecked());
 }
 
 void TWallpaperEngine::SetTimerCheckedByProgram(bool checked)
@@ -93,8 +92,7 @@ void TWallpaperEngine::SetMinutesTextByProgram(const std::u16string& text)
 
 void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
 {
-    TIniFileW settings(SettingsPath());
-    settings.WriteNumber(kMainSection, u"ChgTime", minutes);
+    Settings().WriteNumber(kMainSection, u"ChgTime", minutes);
 }
 
 }  // namespace tapistro

@@ -2,7 +2,6 @@
 #include "engine/Collection.h"
 #include "engine/EngineScopes.h"
 #include "engine/RunEntry.h"
-#include "storage/IniFile.h"
 
 namespace tapistro {
 
@@ -11,10 +10,7 @@ void TWallpaperEngine::CheckRunOnStartupClick()
     if (FLoading)
         return;
     const bool run = host_.RunOnStartupChecked();
-    {
-        TIniFileW settings(SettingsPath());
-        settings.WriteFlag(kMainSection, u"RunOnStartup", run);
-    }
+    Settings().WriteFlag(kMainSection, u"RunOnStartup", run);
     if (run) {
         host_.SetChgOnStartupEnabled(true);
         host_.SetChgOnStartupLabelEnabled(true);
@@ -35,10 +31,7 @@ void TWallpaperEngine::CheckChgOnStartupClick()
 {
     if (FLoading)
         return;
-    {
-        TIniFileW settings(SettingsPath());
-        settings.WriteFlag(kMainSection, u"ChgOnStartup", host_.ChgOnStartupChecked());
-    }
+    Settings().WriteFlag(kMainSection, u"ChgOnStartup", host_.ChgOnStartupChecked());
     if (host_.RunOnStartupChecked())
         WriteRunEntryFromBoxes();
 }

@@ -34,8 +34,7 @@ std::u16string TWallpaperEngine::WallpaperPath() const
 
 void TWallpaperEngine::EditPosChange()
 {
-    TIniFileW settings(SettingsPath());
-    settings.WriteNumber(kMainSection, u"Pos", host_.PlacementIndex());
+    Settings().WriteNumber(kMainSection, u"Pos", host_.PlacementIndex());
 }
 
 }  // namespace tapistro

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/EngineHost.h"
+#include "engine/SettingsStore.h"
 #include "engine/WallpaperFile.h"
 
 namespace tapistro {
@@ -41,6 +42,7 @@ public:
     void SeedRandom(std::uint32_t seed);
 
     std::u16string SettingsPath() const;   // <data folder>\settings.ini
+    TSettingsStore Settings() const { return TSettingsStore(SettingsPath()); }
     std::u16string WallpaperPath() const;  // <data folder>\wallpaper.bmp
 
     // --- The collection. Adds write section "Files" and "LastID"; they do not rebuild.
@@ -73,14 +75,15 @@ public:
 
     // Decodes the picture stored under the ID, replaces wallpaper.bmp, sets the desktop
     // values with the placement box's placement, reloads the desktop and records the
-    // picture as current. A missing picture changes nothing; one that cannot be decoded
-    // changes nothing but restarts a running timer. The timer gets its state back on
-    // every way out.
-    void ApplyWallpaper(std::int32_t id);
+    // picture as current; true when it did. A missing picture changes nothing; one that
+    // cannot be decoded changes nothing but restarts a running timer. The timer gets its
+    // state back on every way out.
+    bool ApplyWallpaper(std::int32_t id);
 
-    // --- Changing: ChangeNowBtnClick, n0002Click and FormActivate with "/c" call
+    // --- Changing: the change-now button, the tray's change and "/c" at start call
     // ChangeWallpaper; the timer's tick calls ChgTimerTimer.
 
+    // Applies the next picture that can be applied, trying each listed one at most once.
     void ChangeWallpaper();
     // Timer off, change, timer on (also when the change fails).
     void ChgTimerTimer();

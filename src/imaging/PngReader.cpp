@@ -24,6 +24,9 @@ struct PngSession {
     std::vector<png_byte> row;
     std::vector<png_byte> whole;
     std::vector<png_bytep> rowPointers;
+    // Every pixel reached the sink: what follows the image data (text, time, the end
+    // chunk) no longer matters, as browsers and viewers see it.
+    bool allRowsRead = false;
 
     ~PngSession() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
@@ -47,7 +50,7 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
 {
     png_structp png = session.png;
     png_infop info = session.info;
-    if (setjmp(png_jmpbuf(png))) return DecodeResult::Damaged;
+    if (setjmp(png_jmpbuf(png))) return session.allRowsRead ? DecodeResult::Ok : DecodeResult::Damaged;
 
     const std::int64_t fileSize = SizeOfOpenFile(file);
     png_init_io(png, file);
@@ -84,6 +87,7 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
         for (png_uint_32 y = 0; y < height; ++y)
             if (!sink.PutRow(y, session.rowPointers[y], layout)) return DecodeResult::SinkFailed;
     }
+    session.allRowsRead = true;
     png_read_end(png, nullptr);
     return DecodeResult::Ok;
 }

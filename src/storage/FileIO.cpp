@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 #endif
 
 namespace tapistro {
@@ -73,7 +75,7 @@ std::string ReadFileBytes(std::u16string_view path) {
     }
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes) {
+void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush) {
     const FileHandle file(
         CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
@@ -86,7 +88,25 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes) {
         }
         done += written;
     }
+    if (flush && !FlushFileBuffers(file.Get()))
+        throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
 }
+
+void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false); }
+
+// A read-only file stays the user's (MoveFileExW replaces one where the system lets the
+// caller write anything, as under Wine for the administrator).
+void MoveOver(std::u16string_view source, std::u16string_view target) {
+    const DWORD attributes = GetFileAttributesW(ToWide(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(ERROR_ACCESS_DENIED)));
+    if (!MoveFileExW(ToWide(source).c_str(), ToWide(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(GetLastError())));
+    }
+}
+
+void RemoveQuietly(std::u16string_view path) { DeleteFileW(ToWide(path).c_str()); }
 
 #else
 
@@ -106,14 +126,47 @@ std::string ReadFileBytes(std::u16string_view path) {
     return bytes;
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes) {
+void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush) {
     FilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
     if (!file) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(errno)));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    if (flush) written = written && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+    const int error = errno;
     const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(errno)));
+    if (!written || !closed) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(written ? errno : error)));
+}
+
+void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false); }
+
+// Like Windows, refuses to replace a file that no one may write.
+void MoveOver(std::u16string_view source, std::u16string_view target) {
+    const std::filesystem::path to = NativePath(target);
+    std::error_code error;
+    const auto status = std::filesystem::status(to, error);
+    constexpr auto anyWrite = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                              std::filesystem::perms::others_write;
+    if (!error && (status.permissions() & anyWrite) == std::filesystem::perms::none)
+        throw EFCreateError(FileError(u"Cannot create file", target, ErrnoMessage(EACCES)));
+    std::filesystem::rename(NativePath(source), to, error);
+    if (error) throw EFCreateError(FileError(u"Cannot create file", target, ErrnoMessage(error.value())));
+}
+
+void RemoveQuietly(std::u16string_view path) {
+    std::error_code ignored;
+    std::filesystem::remove(NativePath(path), ignored);
 }
 
 #endif
+
+void ReplaceFileBytes(std::u16string_view path, std::string_view bytes) {
+    const std::u16string temporary = std::u16string(path) + u".new";
+    try {
+        WriteFileBytes(temporary, bytes, true);
+        MoveOver(temporary, path);
+    } catch (const EFCreateError&) {
+        RemoveQuietly(temporary);
+        throw;
+    }
+}
 
 }  // namespace tapistro

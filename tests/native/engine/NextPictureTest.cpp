@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "engine/NextPicture.h"
 
@@ -75,6 +77,49 @@ TEST(RandomOrder, NeverTheCurrentOneAndEveryOtherComes)
     ASSERT_EQ(drawn.size(), 4u);
     for (const auto& [id, count] : drawn)
         EXPECT_NEAR(count, 1000, 150) << "picture " << id;  // uniform among the other four
+}
+
+std::vector<std::int32_t> AllTries(TChangeOrder order)
+{
+    std::vector<std::int32_t> tries;
+    for (std::optional<std::int32_t> id = order.Next(); id; id = order.Next())
+        tries.push_back(*id);
+    return tries;
+}
+
+TEST(ChangeOrder, ListOrderTriesEveryOtherPictureOnceFromTheNextRow)
+{
+    const TWallpaperFiles files = FilesWithIDs({2, 5, 9, 11});
+    std::mt19937 generator(1);
+    struct Case {
+        std::int32_t current;
+        std::vector<std::int32_t> tries;
+    };
+    const Case cases[] = {
+        {5, {9, 11, 2}},      // never the current picture itself
+        {11, {2, 5, 9}},      // wrapping at the end
+        {7, {2, 5, 9, 11}},   // current not listed: every row from the first
+        {0, {2, 5, 9, 11}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AllTries(TChangeOrder(files, c.current, false, generator)), c.tries) << "current " << c.current;
+    EXPECT_TRUE(AllTries(TChangeOrder(FilesWithIDs({4}), 4, false, generator)).empty());
+    EXPECT_TRUE(AllTries(TChangeOrder({}, 0, false, generator)).empty());
+}
+
+TEST(ChangeOrder, RandomOrderDrawsAgainAmongTheUntriedOnly)
+{
+    const TWallpaperFiles files = FilesWithIDs({1, 2, 3, 4, 5, 6});
+    std::map<std::int32_t, int> secondTries;
+    for (std::uint32_t seed = 0; seed < 600; ++seed) {
+        std::mt19937 generator(seed);
+        std::vector<std::int32_t> tries = AllTries(TChangeOrder(files, 4, true, generator));
+        ASSERT_EQ(tries.size(), 5u) << "seed " << seed;
+        ++secondTries[tries[1]];
+        std::sort(tries.begin(), tries.end());
+        ASSERT_EQ(tries, (std::vector<std::int32_t>{1, 2, 3, 5, 6})) << "seed " << seed;
+    }
+    EXPECT_EQ(secondTries.size(), 5u);  // the second try is a draw too, not the next row
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "storage/NumberText.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
+#include "storage/TextLines.h"
 
 namespace tapistro::test {
 namespace {
@@ -200,6 +201,40 @@ TEST_F(CollectionTest, LastIDAtTheLargestIDRefusesTheAddCleanly)
     EXPECT_THROW(engine.AddWallpaperFolder(Scratch(u"three")), EWallpaperIDsExhausted);
     EXPECT_EQ(StoredNumber(u"LastID"), 2147483647);
     EXPECT_EQ(StoredFileKeys(), (std::vector<std::int32_t>{2147483646, 2147483647}));
+}
+
+// Adds write their keys and "LastID" and leave every other line of the file as it was.
+TEST_F(CollectionTest, AddsKeepHandWrittenLines)
+{
+    WriteSettings(u"[Main]\nLastID\t\t=1\n\n[Files]\n; from the old computer\n1=C:\\one.jpg\nsee the "
+                  u"holiday folder\n\n[Other]\nkey=value\n");
+    MakeFile(u"folder\\a.jpg");
+    MakeFile(u"folder\\b.jpg");
+    engine.AddWallpaperFolder(Scratch(u"folder"));
+    engine.AddWallpaperFile(MakeFile(u"pics\\c.jpg"));
+    const std::vector<std::u16string> expected = {
+        u"[Main]", u"LastID\t\t=4", u"", u"[Files]", u"; from the old computer", u"1=C:\\one.jpg",
+        u"see the holiday folder", u"2=" + Scratch(u"folder\\a.jpg"), u"3=" + Scratch(u"folder\\b.jpg"),
+        u"4=" + Scratch(u"pics\\c.jpg"), u"", u"[Other]", u"key=value",
+    };
+    EXPECT_EQ(SettingsBytes(), EncodeUtf16LeLines(expected));
+}
+
+// A write that the system refuses leaves the list as the file is: no row without its key.
+TEST_F(CollectionTest, AFailedAddLeavesTheListAsTheFileIs)
+{
+    WriteSettings(u"[Main]\nLastID=1\n[Files]\n1=" + MakeFile(u"pics\\one.jpg"));
+    engine.ReloadWallpaperList();
+    const std::string before = SettingsBytes();
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
+    MakeFile(u"folder\\a.jpg");
+    MakeFile(u"folder\\b.jpg");
+    EXPECT_THROW(engine.AddWallpaperFolder(Scratch(u"folder")), EIniFileWException);
+    EXPECT_THROW(engine.AddChosenFiles({MakeFile(u"pics\\c.jpg")}), EIniFileWException);
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(SettingsBytes(), before);
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(host.rows, 1u);
 }
 
 TEST_F(CollectionTest, StoredKeysAreNeverOverwrittenAndNegativeLastIDCountsAsZero)

@@ -17,6 +17,7 @@ public:
 
     std::size_t rows = 0;
     std::optional<std::size_t> selectedRow;
+    int currentChanges = 0;
     int busyCalls = 0;
     bool busy = false;
 
@@ -39,6 +40,7 @@ public:
     std::u16string DataFolderPath() const override { return dataFolder; }
     void SetFileListRows(std::size_t rowCount) override { rows = rowCount; }
     void SelectRow(std::size_t row) override { selectedRow = row; }
+    void CurrentPictureChanged() override { ++currentChanges; }
     void SetBusyCursor(bool on) override
     {
         busy = on;

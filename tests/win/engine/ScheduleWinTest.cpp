@@ -58,16 +58,53 @@ TEST_F(ScheduleTest, ListOrderGoesOnFromTheCurrentPictureAndWraps)
     EXPECT_EQ(engine.FCurrentID, 2);
 }
 
-TEST_F(ScheduleTest, PictureThatCannotBeAppliedStopsTheSequenceThere)
+// Damaged pictures are passed over in silence, in either order, so the slideshow goes on.
+TEST_F(ScheduleTest, PicturesThatCannotBeAppliedArePassedOver)
+{
+    AddPictures({u"a.png", u"bad.png", u"c.png", u"bad2.png"});
+    engine.ApplyWallpaper(1);
+    engine.ChangeWallpaper();
+    EXPECT_EQ(engine.FCurrentID, 3);
+    EXPECT_EQ(host.selectedRow, 2u);
+    EXPECT_EQ(StoredNumber(u"CurrentID"), 3);
+    engine.ChangeWallpaper();  // past the damaged last row, wrapping
+    EXPECT_EQ(engine.FCurrentID, 1);
+
+    host.random = true;
+    for (int change = 0; change < 6; ++change) {
+        const std::int32_t before = engine.FCurrentID;
+        engine.ChangeWallpaper();
+        EXPECT_EQ(engine.FCurrentID, before == 1 ? 3 : 1) << "change " << change;
+    }
+}
+
+TEST_F(ScheduleTest, WhenNoOtherPictureCanBeAppliedNothingChanges)
+{
+    AddPictures({u"a.png", u"bad.png", u"bad2.png"});
+    engine.ApplyWallpaper(1);
+    const std::string wallpaper = ReadFileBytes(engine.WallpaperPath());
+    const int changes = host.currentChanges;
+    for (bool random : {false, true}) {
+        host.random = random;
+        EXPECT_NO_THROW(engine.ChangeWallpaper());
+        EXPECT_EQ(engine.FCurrentID, 1);
+        EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
+    }
+    EXPECT_EQ(ReadFileBytes(engine.WallpaperPath()), wallpaper);
+    EXPECT_EQ(host.currentChanges, changes);
+}
+
+// The list draws the current picture's row bold: it is told after every apply, also one
+// aimed at a single picture (a double-click), and not after a failed one.
+TEST_F(ScheduleTest, EveryApplyTellsTheListTheCurrentPicture)
 {
     AddPictures({u"a.png", u"bad.png", u"c.png"});
-    engine.ApplyWallpaper(1);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        host.selectedRow.reset();
-        engine.ChangeWallpaper();
-        EXPECT_EQ(engine.FCurrentID, 1);
-        EXPECT_EQ(host.selectedRow, 0u) << "the selection goes back to the current row";
-    }
+    engine.ApplyWallpaper(3);
+    EXPECT_EQ(host.currentChanges, 1);
+    EXPECT_FALSE(engine.ApplyWallpaper(2));
+    EXPECT_EQ(host.currentChanges, 1);
+    engine.ChangeWallpaper();
+    EXPECT_EQ(host.currentChanges, 2);
 }
 
 TEST_F(ScheduleTest, RandomOrderNeverRepeatsTheCurrentPicture)

@@ -1,0 +1,57 @@
+#include "engine/SettingsStore.h"
+
+#include "storage/FileIO.h"
+#include "storage/NumberText.h"
+#include "storage/StorageErrors.h"
+
+namespace tapistro {
+
+TIniDocument TSettingsStore::Read() const {
+    if (!IsExistingFile(path_)) return {};
+    return TIniDocument::FromBytes(ReadFileBytes(path_));
+}
+
+void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) const {
+    TIniDocument settings;
+    try {
+        settings = Read();
+    } catch (const EFOpenError&) {
+        throw EIniFileWException(u"Unable to write to " + path_);
+    }
+    edit(settings);
+    try {
+        ReplaceFileBytes(path_, settings.ToBytes());
+    } catch (const EFCreateError&) {
+        throw EIniFileWException(u"Unable to write to " + path_);
+    }
+}
+
+void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key,
+                               std::u16string_view value) const {
+    Update([&](TIniDocument& settings) { settings.SetValue(section, key, value); });
+}
+
+void TSettingsStore::WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const {
+    WriteText(section, key, FormatNumber(value));
+}
+
+void TSettingsStore::WriteFlag(std::u16string_view section, std::u16string_view key, bool value) const {
+    WriteText(section, key, value ? u"1" : u"0");
+}
+
+std::u16string ReadText(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
+                        std::u16string_view defaultText) {
+    return settings.Value(section, key).value_or(std::u16string(defaultText));
+}
+
+std::int32_t ReadNumber(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
+                        std::int32_t defaultValue) {
+    const std::optional<std::u16string> text = settings.Value(section, key);
+    return text ? ParseNumberValue(*text).value_or(defaultValue) : defaultValue;
+}
+
+bool ReadFlag(const TIniDocument& settings, std::u16string_view section, std::u16string_view key, bool defaultValue) {
+    return ReadNumber(settings, section, key, defaultValue ? 1 : 0) != 0;
+}
+
+}  // namespace tapistro

@@ -1,0 +1,44 @@
+// settings.ini as the program reads and writes it. Every write takes the file as it is
+// on the disk at that moment, changes only its own keys and replaces the file in one
+// step, so a crash or a full disk never leaves half a file, and a hand edit made while
+// the program runs is kept. A read-only file is refused like any write the system
+// refuses: "Unable to write to <path>".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "storage/IniDocument.h"
+
+namespace tapistro {
+
+class TSettingsStore {
+public:
+    explicit TSettingsStore(std::u16string path) : path_(std::move(path)) {}
+
+    const std::u16string& Path() const noexcept { return path_; }
+
+    // The file as it is now; a missing file reads as an empty one.
+    TIniDocument Read() const;
+
+    // Changes the file as it is now with `edit` and writes it back in one step.
+    void Update(const std::function<void(TIniDocument&)>& edit) const;
+    void WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const;
+    void WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const;
+    void WriteFlag(std::u16string_view section, std::u16string_view key, bool value) const;
+
+private:
+    std::u16string path_;
+};
+
+// Typed reads with defaults, as the program's settings are read: numbers in decimal or
+// hex with leading blanks and a sign, "0" false and any other number true.
+std::u16string ReadText(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
+                        std::u16string_view defaultText);
+std::int32_t ReadNumber(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
+                        std::int32_t defaultValue);
+bool ReadFlag(const TIniDocument& settings, std::u16string_view section, std::u16string_view key, bool defaultValue);
+
+}  // namespace tapistro
