@@ -80,6 +80,8 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         } catch (...) {
             FCreateError = std::current_exception();
+            // Not every system sends WM_DESTROY to a window whose creation failed.
+            FormDestroy();
             return -1;
         }
     }

@@ -48,6 +48,7 @@ struct MainFormSetup {
     bool ChangeAtStart = false;
     // The shell's notification-area call; empty: Shell_NotifyIconW (tests give a fake).
     TrayIcon::TNotify TrayNotify;
+    UINT TrayRetryMilliseconds = TrayIcon::kRetryMilliseconds;
     // Whether the window's close ends the message loop (the program's window does).
     bool EndsProgram = true;
     // The general error report; empty: a message box with the error's text.

@@ -76,7 +76,8 @@ void TMainForm::FormCreate() {
 
 void TMainForm::AddTrayIcon() {
     if (!FSmallIcon) FSmallIcon = LoadProgramIcon(16);
-    FTray = std::make_unique<TrayIcon>(FHandle, kTrayMessage, FSmallIcon.Get(), FSetup.TrayNotify);
+    FTray = std::make_unique<TrayIcon>(FHandle, kTrayMessage, FSmallIcon.Get(), FSetup.TrayNotify,
+                                       FSetup.TrayRetryMilliseconds);
     FTray->SetHint(L"Tapistro");
     FTray->Add();
 }

@@ -175,6 +175,57 @@ TEST_F(PipelineTest, BadPicturesAreRefusedAsDamaged)
     DecodeOrFail(Write("some-scans.jpg", JpegWithRepeatedScan(100)));
 }
 
+// Where each chunk of a PNG begins, after the signature.
+std::vector<std::size_t> PngChunkStarts(const std::vector<std::uint8_t>& png)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        starts.push_back(at);
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        at += 12 + length;
+    }
+    return starts;
+}
+
+std::string ChunkType(const std::vector<std::uint8_t>& png, std::size_t start)
+{
+    return std::string(png.begin() + static_cast<std::ptrdiff_t>(start + 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(start + 8));
+}
+
+// Browsers and viewers show a PNG whose pixels all decoded whatever follows its image data;
+// a cut in the image data itself still refuses it.
+TEST_F(PipelineTest, PngTailAfterTheImageDataDoesNotMatter)
+{
+    for (const char* name : {"basn2c08.png", "basi2c08.png"}) {  // plain and interlaced
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> png = ReadBytes(TestData() / "pngsuite" / "png" / name);
+        const std::vector<std::size_t> starts = PngChunkStarts(png);
+        std::size_t afterData = 0, lastDataStart = 0;
+        for (std::size_t start : starts) {
+            if (ChunkType(png, start) == "IDAT") {
+                lastDataStart = start;
+                afterData = starts.back() > start ? *std::upper_bound(starts.begin(), starts.end(), start) : png.size();
+            }
+        }
+        ASSERT_GT(afterData, 0u);
+        std::vector<std::uint8_t> badTail(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(afterData));
+        const std::uint8_t text[] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0xDE, 0xAD, 0xBE, 0xEF};
+        badTail.insert(badTail.end(), std::begin(text), std::end(text));  // wrong CRC, then no end chunk
+        const std::vector<std::uint8_t> noEnd(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(afterData));
+        const Bitmap whole = DecodeOrFail(TestData() / "pngsuite" / "png" / name);
+        for (const auto& [variant, bytes] : {std::pair{"bad-tail.png", badTail}, std::pair{"no-end.png", noEnd}}) {
+            SCOPED_TRACE(variant);
+            EXPECT_EQ(AsPpm(DecodeOrFail(Write(variant, bytes))), AsPpm(whole));
+        }
+        const std::vector<std::uint8_t> cutData(png.begin(),
+                                                png.begin() + static_cast<std::ptrdiff_t>(lastDataStart + 8 + 20));
+        EXPECT_EQ(ConvertPictureToBmp(Wide(Write("cut-data.png", cutData)), Wide(folder_ / "wallpaper.bmp")).status,
+                  PictureStatus::Damaged);
+    }
+}
+
 // A GIF with a 4 x 3 screen (background colour 1 of a 2-colour map) and one 3 x 3 frame
 // at (2, 1), which reaches past the screen on the right and at the bottom and uses colour
 // index 3, past the map. Its LZW data clears the table before every code, so each code is

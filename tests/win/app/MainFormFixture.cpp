@@ -67,13 +67,14 @@ void MainFormTest::WriteLanguageFile(const std::u16string& text) {
     WriteUtf16File(ProgramFolder + u"\\language.ini", text);
 }
 
-void MainFormTest::CreateForm() {
+void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust) {
     MainFormSetup setup;
     setup.DataFolder = DataFolderPath;
     setup.ProgramFolder = ProgramFolder;
     setup.StartHidden = true;
     setup.EndsProgram = false;
     setup.ReportError = [this](const std::u16string& message) { Errors.push_back(message); };
+    if (adjust) adjust(setup);
     Form = std::make_unique<TMainForm>(std::move(setup));
     Form->Create(GetModuleHandleW(nullptr));
     Form->SetSecondaryWindows(&Windows);

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ protected:
     void WriteSettings(const std::vector<std::u16string>& mainLines, const std::vector<std::u16string>& files = {});
     // language.ini beside the "program" (UTF-16 with its byte-order mark).
     void WriteLanguageFile(const std::u16string& text);
-    void CreateForm();
+    // `adjust` changes the set-up before the window is created.
+    void CreateForm(const std::function<void(MainFormSetup&)>& adjust = {});
     void DestroyForm();
     // Lets posted messages (closing, timers) run.
     void PumpMessages();

@@ -1,0 +1,191 @@
+// The main window left alone for a long time: the one change of "/c", the tray icon that
+// must always be there, failures that repeat, and a creation that fails.
+#include <windowsx.h>
+
+#include "MainFormFixture.h"
+#include "app/MainFormIds.h"
+#include "storage/FileIO.h"
+#include "storage/IniFile.h"
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::testing {
+namespace {
+
+const char* const kPicturePng = "pngsuite/png/basn2c08.png";
+
+// Runs the window's messages for a while, timers included.
+void PumpFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    MSG message{};
+    while (GetTickCount() - start < milliseconds) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+// The shell's tray as a fake that refuses the first `refusals` adds, as at logon before
+// the task bar exists.
+struct FakeTray {
+    int refusals = 0;
+    std::vector<DWORD> calls;
+    bool shown = false;
+
+    TrayIcon::TNotify Notify() {
+        return [this](DWORD message, NOTIFYICONDATAW&) {
+            calls.push_back(message);
+            if (message == NIM_ADD || message == NIM_MODIFY) {
+                if (!shown && refusals > 0) {
+                    if (message == NIM_MODIFY) --refusals;
+                    return FALSE;
+                }
+                shown = true;
+            }
+            if (message == NIM_DELETE) shown = false;
+            return TRUE;
+        };
+    }
+};
+
+TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture) {
+    const std::u16string damaged = Root + u"\\damaged.png";
+    WriteFileBytes(damaged, "\x89PNG\r\n\x1a\n not really");
+    WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), damaged, TestPicture("bmpsuite/g/rgb24.bmp")});
+    CreateForm([](MainFormSetup& setup) { setup.ChangeAtStart = true; });
+    EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"1") << "the change waits for the message loop";
+    PumpMessages();
+    EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"3");
+    EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_SELECTED), 2);
+
+    // Activations from anywhere (the task bar, a closed box, the tray) change nothing.
+    for (int activation = 0; activation < 3; ++activation) {
+        SendMessageW(Form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(Form->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+        PumpMessages();
+    }
+    EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"3");
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(MainFormTest, TheTrayIconIsAddedAgainUntilTheShellTakesIt) {
+    FakeTray tray;
+    tray.refusals = 2;
+    CreateForm([&](MainFormSetup& setup) {
+        setup.TrayNotify = tray.Notify();
+        setup.TrayRetryMilliseconds = 50;
+    });
+    EXPECT_FALSE(Form->Tray()->IsShown());
+    EXPECT_TRUE(Form->Tray()->IsRetrying());
+    for (int wait = 0; wait < 40 && !Form->Tray()->IsShown(); ++wait) PumpFor(50);
+    EXPECT_TRUE(Form->Tray()->IsShown());
+    EXPECT_FALSE(Form->Tray()->IsRetrying());
+    const std::size_t callsWhenShown = tray.calls.size();
+    PumpFor(300);
+    EXPECT_EQ(tray.calls.size(), callsWhenShown) << "no more adds once the icon is there";
+
+    // Explorer restarted: the icon comes back at once.
+    tray.shown = false;
+    SendMessageW(Form->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(tray.shown);
+    EXPECT_EQ(FromWide(Form->Tray()->Hint()), u"Tapistro");
+    DestroyForm();  // the icon goes before the fake tray does
+    EXPECT_FALSE(tray.shown);
+}
+
+// A creation that fails leaves no window and no tray icon behind, and no quit message
+// that would close the report of the error at once.
+TEST_F(MainFormTest, AFailedCreationRaisesItsErrorAndLeavesNothing) {
+    WriteLanguageFile(u"[Main]\r\nTitle=Locked\r\n");
+    const HANDLE locked = CreateFileW(ToWide(ProgramFolder + u"\\language.ini").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    FakeTray tray;
+    EXPECT_THROW(CreateForm([&](MainFormSetup& setup) {
+        setup.EndsProgram = true;
+        setup.TrayNotify = tray.Notify();
+    }),
+                 EFOpenError);
+    CloseHandle(locked);
+    EXPECT_EQ(FindWindowW(main_form::kWindowClass, nullptr), nullptr);
+    EXPECT_EQ(Form->Handle(), nullptr);
+    ASSERT_FALSE(tray.calls.empty());
+    EXPECT_EQ(tray.calls.front(), static_cast<DWORD>(NIM_ADD)) << "the icon came before anything that can fail";
+    EXPECT_FALSE(tray.shown);
+    MSG quit{};
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// A failure that repeats at every tick (settings.ini cannot be written) is reported once
+// at a time; the ticks that come meanwhile give one change after the report closes.
+TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp) {
+    WriteSettings({u"ChgTime=1", u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
+    int reports = 0;
+    CreateForm([&](MainFormSetup& setup) {
+        setup.ReportError = [&](const std::u16string& message) {
+            Errors.push_back(message);
+            ++reports;
+            // While the box is open, two more ticks come.
+            if (reports == 1) {
+                for (int tick = 0; tick < 2; ++tick) SendMessageW(Form->Handle(), WM_TIMER, main_form::kChgTimerId, 0);
+                EXPECT_EQ(Errors.size(), 1u) << "no second report while the first is open";
+            }
+        };
+    });
+    SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
+    SendMessageW(Form->Handle(), WM_TIMER, main_form::kChgTimerId, 0);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], u"Unable to write to " + SettingsPath());
+    PumpFor(1500);
+    SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Errors.size(), 2u) << "the waiting ticks made one change after the report";
+    EXPECT_TRUE(Form->ChgTimerEnabled());
+}
+
+// The list draws the current picture's row bold: after a double-click apply the list is
+// drawn again, so the bold row moves at once.
+TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList) {
+    WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
+    CreateForm();
+    ShowWindow(Form->Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(Form->Handle());
+    ValidateRect(Form->FileList(), nullptr);
+    ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    UpdateWindow(Form->FileList());
+    Form->FileListDblClick();
+    EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"2");
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(Form->FileList(), &dirty, FALSE));
+    EXPECT_EQ(dirty.bottom - dirty.top, [&] {
+        RECT client{};
+        GetClientRect(Form->FileList(), &client);
+        return client.bottom - client.top;
+    }()) << "every row, the old bold one too";
+}
+
+// Closing stores the position; when that fails the report comes while the window still
+// exists, and the window goes anyway.
+TEST_F(MainFormTest, AFailedPositionWriteIsReportedBeforeTheWindowGoes) {
+    bool windowAtReport = false;
+    HWND window = nullptr;
+    CreateForm([&](MainFormSetup& setup) {
+        setup.ReportError = [&](const std::u16string& message) {
+            Errors.push_back(message);
+            windowAtReport = IsWindow(window) != FALSE;
+        };
+    });
+    window = Form->Handle();
+    SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], u"Unable to write to " + SettingsPath());
+    EXPECT_TRUE(windowAtReport);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
+}  // namespace tapistro::testing
