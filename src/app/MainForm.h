@@ -3,7 +3,8 @@
 // tray icon. The work behind the commands is the wallpaper engine's; the handlers here
 // read the controls, call the engine and show what it did.
 //
-// The window's code is split by concern: MainForm.cpp (class, messages, painting),
+// The window's code is split by concern: MainForm.cpp (class, messages, painting; the
+// skinned window it is built on does the rest of both),
 // MainFormLayout.cpp (controls and texts), MainFormList.cpp (the list and the preview),
 // MainFormKeys.cpp (keyboard), MainFormMenus.cpp (help, tray and list menus),
 // MainFormCommands.cpp (buttons, options, drops), MainFormClose.cpp (closing and the
@@ -22,17 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Frame.h"
 #include "app/KeyCommands.h"
 #include "app/SecondaryWindows.h"
-#include "app/TextLabel.h"
 #include "app/TrayIcon.h"
-#include "controls/ErrorReport.h"
-#include "controls/MyButton.h"
-#include "controls/Win32Handles.h"
 #include "engine/EngineHost.h"
 #include "engine/WallpaperEngine.h"
+#include "skin/MyButton.h"
+#include "skin/SkinnedWindow.h"
 #include "storage/IniFile.h"
+#include "win/ErrorReport.h"
+#include "win/Win32Handles.h"
 
 namespace tapistro {
 
@@ -49,7 +49,7 @@ struct MainFormSetup {
     TErrorReport ReportError;
 };
 
-class TMainForm final : public EngineHost {
+class TMainForm final : public TSkinnedWindow, public EngineHost {
 public:
     explicit TMainForm(MainFormSetup setup);
     ~TMainForm() override;
@@ -59,7 +59,6 @@ public:
     // Creates the window, which runs FormCreate, and the tray icon; shows the window
     // unless it starts hidden. Raises EOSError when the window cannot be created.
     void Create(HINSTANCE instance);
-    HWND Handle() const noexcept { return FHandle; }
 
     // Given by the entry point once the secondary windows exist.
     void SetSecondaryWindows(SecondaryWindows* windows) noexcept { FSecondaryWindows = windows; }
@@ -79,9 +78,8 @@ public:
     HWND CheckChgOnTimer() const noexcept { return FCheckChgOnTimer; }
     HWND EditMinutes() const noexcept { return FEditMinutes; }
     HWND EditPos() const noexcept { return FEditPos; }
-    const TTextLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
+    const TWindowLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
     const TMyButton& Button(int buttonIndex) const { return *FButtons.at(static_cast<std::size_t>(buttonIndex)); }
-    std::u16string Title() const { return FTitle; }
     const std::u16string& OpenDialogFilter() const noexcept { return FFilter; }
     HMENU TrayPopup() const noexcept { return FTrayPopup.Get(); }
     HMENU FileListPopup() const noexcept { return FFileListPopup.Get(); }
@@ -166,17 +164,13 @@ public:
     std::uint32_t ChgTimerInterval() const noexcept { return FChgTimerInterval; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclassId, DWORD_PTR form);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // MainForm.cpp
-    void Paint(HDC dc) const;
+    void PaintBackground(HDC dc) const override;
     void PaintPreview(HDC dc) const;
-    bool MouseDown(POINT point, bool doubleClick);
-    bool MouseUp(POINT point);
     LRESULT ControlColour(HDC dc, HWND control) const;
 
     // MainFormLayout.cpp
@@ -220,7 +214,6 @@ private:
     void ShowExitWindows(const TIniFileW& settings) const;
 
     MainFormSetup FSetup;
-    HWND FHandle = nullptr;
     SecondaryWindows* FSecondaryWindows = nullptr;
     std::unique_ptr<TWallpaperEngine> FEngine;
 
@@ -229,7 +222,6 @@ private:
     bool FChgTimerOn = false;
     std::uint32_t FChgTimerInterval = 60000;
 
-    TWindowFrame FFrame;
     TPanelFrames FPanelFrames;
     OwnedFont FBodyFont;
     OwnedFont FBoldFont;
@@ -237,7 +229,6 @@ private:
     OwnedIcon FBigIcon;
     OwnedIcon FSmallIcon;
     OwnedBitmap FPreview;
-    std::u16string FTitle;
     std::u16string FFilter;
 
     HWND FFileList = nullptr;
@@ -250,10 +241,8 @@ private:
     HWND FLastFocus = nullptr;
     std::vector<HWND> FTabOrder;
 
-    std::vector<TTextLabel> FLabels;
-    int FPressedLabel = -1;
+    std::vector<TWindowLabel> FLabels;
     std::array<std::unique_ptr<TMyButton>, ButtonCount> FButtons;
-    TButtonSet FButtonSet;
 
     OwnedMenu FTrayPopup;
     OwnedMenu FFileListPopup;
