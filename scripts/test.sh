@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test run: set-up, the layer check, both builds, unit tests natively (ASan+UBSan) and under Wine,
-# the fuzzers for a bounded time, and the end-to-end tests of Tapistro.exe under Xvfb.
+# The whole test run: set-up, the layer check, both builds, unit tests natively (ASan+UBSan)
+# and under Wine, the fuzzers for a bounded time, and the end-to-end tests of Tapistro.exe
+# under Xvfb.
 # Every stage runs; the script fails when any of them failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
