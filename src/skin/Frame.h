@@ -61,8 +61,6 @@ public:
     // TitleLabelHeight), transparent. Most windows pass left 0 and their own width.
     void PaintTitle(HDC dc, int left, int width, std::u16string_view title) const;
 
-    HFONT TitleFont() const noexcept { return FTitleFont.Get(); }
-
 private:
     OwnedBitmap FDecor01, FDecor02, FDecor03, FDecor04, FDecor05, FDecor06, FDecor07, FDecor08;
     OwnedFont FTitleFont;
