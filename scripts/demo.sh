@@ -11,6 +11,8 @@ bin=$root/build/windows/bin
 export WINEPREFIX=$demo/wineprefix
 export WINEDEBUG=-all
 mkdir -p "$demo/pictures"
+# The end-to-end tests' helpers: paths, settings.ini, the virtual desktop, windows' places.
+TAPISTRO_E2E_HELPERS_ONLY=1 . "$root/tests/e2e/lib.sh"
 
 # Photographs from Debian's desktop backgrounds (the PNG there is a rendered landscape).
 pictures=(Path EveningGlow BytheWater FallenLeaf Kite ColorfulCups)
@@ -25,8 +27,6 @@ fetch_pictures() {
   touch "$demo/pictures/.complete"
 }
 
-winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-
 # settings.ini as Tapistro keeps it (UTF-16 LE with a byte-order mark): the photographs listed,
 # the timer at 1 minute, list order, automatic placement, no start-up entry.
 write_settings() {
@@ -36,36 +36,20 @@ write_settings() {
   for f in "$demo"/pictures/*.jpg "$demo"/pictures/*.png; do
     i=$((i + 1)); files+=("$i=$(winpath "$f")")
   done
-  {
-    printf '\xff\xfe'
-    printf '%s\r\n' "[Main]" "X=-1" "Y=-1" "RunOnStartup=0" "ChgOnStartup=0" "ChgTime=1" "Pos=0" \
-      "LastID=$i" "CurrentID=0" "Random=0" "ShowAdvert=1" "ShowFeedback=1" "" "[Files]" "${files[@]}" |
-      iconv -f UTF-8 -t UTF-16LE
-  } > "$data/settings.ini"
+  e2e_write_ini "$data/settings.ini" "[Main]" "X=-1" "Y=-1" "RunOnStartup=0" "ChgOnStartup=0" "ChgTime=1" \
+    "Pos=0" "LastID=$i" "CurrentID=0" "Random=0" "ShowAdvert=1" "ShowFeedback=1" "" "[Files]" "${files[@]}"
   echo "$data"
-}
-
-current_id() {
-  iconv -f UTF-16 -t UTF-8 "$1/settings.ini" | tr -d '\r' | sed -n 's/^CurrentID=//p' | head -1
 }
 
 # Waits until "CurrentID" differs from $2; prints the new one.
 wait_change() {
   local data=$1 before=$2 secs=$3 now
   for _ in $(seq $((secs * 2))); do
-    now=$(current_id "$data")
+    now=$(e2e_settings_value Main CurrentID "$data")
     [ -n "$now" ] && [ "$now" != "$before" ] && { echo "$now"; return 0; }
     sleep 0.5
   done
   return 1
-}
-
-# Programs started with a plain "wine" run on the desktop named Default: make it a virtual
-# desktop of the given size, so the wallpaper Tapistro sets is the one in view.
-use_virtual_desktop() {
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f >/dev/null 2>&1
-  wineserver -w
 }
 
 fetch_pictures
@@ -75,7 +59,7 @@ data=$(write_settings)
 echo "demo: $(ls "$demo"/pictures/*.jpg "$demo"/pictures/*.png | wc -l) pictures listed, timer 1 minute, data in $data"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  use_virtual_desktop 1280x800
+  e2e_use_virtual_desktop 1280x800
   echo "demo: Tapistro runs in the Wine desktop window; its tray menu's Close ends it"
   cd "$bin" && exec wine ./Tapistro.exe /c
 fi
@@ -87,7 +71,7 @@ Xvfb :79 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-use_virtual_desktop 1024x768
+e2e_use_virtual_desktop 1024x768
 (cd "$bin" && exec wine ./Tapistro.exe /c) >/dev/null 2>&1 &
 first=$(wait_change "$data" 0 60) || { echo "demo: the wallpaper did not change at start"; exit 1; }
 echo "demo: the wallpaper changed at start to picture $first; next change by the 1-minute timer"
@@ -96,10 +80,8 @@ import -silent -window root "$demo/main-window.png"
 second=$(wait_change "$data" "$first" 90) || { echo "demo: the timer did not change the wallpaper"; exit 1; }
 echo "demo: the timer changed the wallpaper to picture $second"
 sleep 3
-# The window's close button hides it to the tray, leaving the desktop in view. The 369 x 619
-# window is centred on the work area (the whole 1024 x 768 screen in Wine's desktop); the
-# button is 15 x 15 at 340,4 of it.
-xdotool mousemove $(( (1024 - 369) / 2 + 347 )) $(( (768 - 619) / 2 + 11 )) click 1 2>/dev/null || true
+# The window's close button (15 x 15 at 340,4) hides it to the tray, leaving the desktop in view.
+e2e_click_in '^Tapistro$' 347 11 2>/dev/null || true
 sleep 1
 # Under Xvfb, Wine's desktop leaves the hidden window's child controls on the screen until an
 # expose makes it repaint; xrefresh exposes the whole screen.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test run: set-up, both builds, unit tests natively (ASan+UBSan) and under Wine,
-# the fuzzers for a bounded time, and the end-to-end tests of Tapistro.exe under Xvfb.
+# The whole test run: set-up, the layer check, both builds, unit tests natively (ASan+UBSan)
+# and under Wine, the fuzzers for a bounded time, and the end-to-end tests of Tapistro.exe
+# under Xvfb.
 # Every stage runs; the script fails when any of them failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,10 @@ run_stage setup bash scripts/setup.sh || true
 run_stage deps bash scripts/deps.sh
 [ ${#failed[@]} -eq 0 ] || { echo "set-up failed: ${failed[*]}"; exit 1; }
 
+# Includes keep to the layers of the folders; the check's own test plants wrong ones.
+layers() {
+  python3 scripts/check_layers.py && bash tests/layers/check_layers_test.sh
+}
 native() {
   cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" &&
     ctest --preset native -j"$jobs"
@@ -58,6 +63,7 @@ e2e() {
   return $status
 }
 
+run_stage layers layers
 run_stage native native
 run_stage windows windows
 run_stage fuzz fuzz

@@ -2,10 +2,7 @@
 
 #include <windowsx.h>
 
-#include <utility>
-
 #include "app/MainFormIds.h"
-#include "storage/StorageErrors.h"
 
 namespace tapistro {
 
@@ -18,77 +15,26 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 }  // namespace
 
 TMainForm::TMainForm(MainFormSetup setup)
-    : FSetup(std::move(setup)), FEngine(std::make_unique<TWallpaperEngine>(*this)) {}
+    : TSkinnedWindow(MainWindowSize, setup.ReportError),
+      FSetup(std::move(setup)),
+      FEngine(std::make_unique<TWallpaperEngine>(*this)) {}
 
+// Destroyed here rather than by the base, so that FormDestroy runs while this window's
+// members are still there.
 TMainForm::~TMainForm() {
     if (FHandle) DestroyWindow(FHandle);
 }
 
 void TMainForm::Create(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &TMainForm::WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kWindowClass;
-        FBigIcon = LoadProgramIcon(32);
-        FSmallIcon = LoadProgramIcon(16);
-        windowClass.hIcon = FBigIcon.Get();
-        windowClass.hIconSm = FSmallIcon.Get();
-        RegisterClassExW(&windowClass);
-    }
-    // A borderless, unscaled window whose client area is the whole window.
-    const HWND window = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, kWindowClass, L"", WS_POPUP | WS_CLIPCHILDREN,
-                                        0, 0, MainWindowSize.cx, MainWindowSize.cy, nullptr, nullptr, instance, this);
-    if (!window) {
-        const DWORD code = GetLastError();
-        if (FCreateError) std::rethrow_exception(std::exchange(FCreateError, nullptr));
-        throw EOSError(u"Cannot create the main window", code);
-    }
+    // The class takes the icons when this window registers it.
+    FBigIcon = LoadProgramIcon(32);
+    FSmallIcon = LoadProgramIcon(16);
+    CreateSkinnedWindow(instance, TWindowClass{kWindowClass, FBigIcon.Get(), FSmallIcon.Get()},
+                        WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, nullptr, u"Cannot create the main window");
     if (!FSetup.StartHidden) {
-        ShowWindow(window, SW_SHOW);
-        UpdateWindow(window);
+        ShowWindow(FHandle, SW_SHOW);
+        UpdateWindow(FHandle);
     }
-}
-
-LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->FHandle = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->FHandle = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->HandleMessage(message, wParam, lParam);
-}
-
-// Errors of a handler end the handler, not the program: they are shown and the window
-// goes on. A window whose creation failed is no window: the error goes to Create, which
-// the entry point reports before the program ends, so a later start finds no instance.
-LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        try {
-            FormCreate();
-            return 0;
-        } catch (...) {
-            FCreateError = std::current_exception();
-            // Not every system sends WM_DESTROY to a window whose creation failed.
-            FormDestroy();
-            return -1;
-        }
-    }
-    LRESULT result = 0;
-    if (RunReportingErrors(FHandle, FSetup.ReportError, [&] { result = Dispatch(message, wParam, lParam); }))
-        return result;
-    return DefWindowProcW(FHandle, message, wParam, lParam);
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,6 +43,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     switch (message) {
+        case WM_CREATE:
+            FormCreate();
+            return 0;
         case WM_DESTROY:
             FormDestroy();
             return 0;
@@ -109,38 +58,18 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             SetFocus(FLastFocus && IsWindowEnabled(FLastFocus) ? FLastFocus : FFileList);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PaintDC dc(FHandle);
-            Paint(dc.Get());
-            return 0;
-        }
-        case WM_PRINTCLIENT:
-            Paint(reinterpret_cast<HDC>(wParam));
-            return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
             return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_MOUSEMOVE:
-        case WM_MOUSELEAVE:
-        case WM_CAPTURECHANGED:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-            if (FButtonSet.HandleMouseMessage(message, wParam, lParam)) return 0;
-            break;
+        // The title strip moves the window, on a double-click's second press too.
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (FButtonSet.HandleMouseMessage(message, wParam, lParam)) return 0;
-            if (MouseDown(PointOf(lParam), message == WM_LBUTTONDBLCLK)) return 0;
-            break;
-        case WM_LBUTTONUP:
-            if (FButtonSet.HandleMouseMessage(message, wParam, lParam)) return 0;
-            if (MouseUp(PointOf(lParam))) return 0;
+            if (PointOf(lParam).y < TitleLabelHeight) {
+                CaptMouseDown();
+                return 0;
+            }
             break;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -176,26 +105,10 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(FHandle, message, wParam, lParam);
 }
 
-// Composed off-screen and copied at once, so the overlapping skin pieces do not flicker.
-void TMainForm::Paint(HDC dc) const {
-    const int width = MainWindowSize.cx;
-    const int height = MainWindowSize.cy;
-    OwnedMemoryDC buffer(CreateCompatibleDC(dc));
-    OwnedBitmap surface(CreateCompatibleBitmap(dc, width, height));
-    if (!buffer || !surface) return;
-    {
-        SelectGuard selectSurface(buffer.Get(), surface.Get());
-        FFrame.Paint(buffer.Get(), width, height);
-        FFrame.PaintTitle(buffer.Get(), 0, width, FLabels[CaptLabel].Text());
-        FPanelFrames.PaintListFrame(buffer.Get());
-        PaintPreview(buffer.Get());
-        for (std::size_t index = 0; index < FLabels.size(); ++index) {
-            if (index == CaptLabel || index == PreviewLabel) continue;
-            FLabels[index].Paint(buffer.Get(), FBodyFont.Get());
-        }
-        FButtonSet.Paint(buffer.Get());
-        BitBlt(dc, 0, 0, width, height, buffer.Get(), 0, 0, SRCCOPY);
-    }
+// Beneath the labels (the parts) and the buttons.
+void TMainForm::PaintBackground(HDC dc) const {
+    FPanelFrames.PaintListFrame(dc);
+    PaintPreview(dc);
 }
 
 void TMainForm::PaintPreview(HDC dc) const {
@@ -206,33 +119,9 @@ void TMainForm::PaintPreview(HDC dc) const {
         SelectGuard selectPreview(source.Get(), FPreview.Get());
         BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source.Get(), 0, 0, SRCCOPY);
     } else {
-        FLabels[PreviewLabel].Paint(dc, FBodyFont.Get());
+        FLabels[PreviewLabel].Paint(dc, Fonts());
     }
     FPanelFrames.PaintPreviewCorners(dc);
-}
-
-// The title strip moves the window; a label's click is a press and a release on it (the
-// second press of a double-click makes no second click).
-bool TMainForm::MouseDown(POINT point, bool doubleClick) {
-    if (point.y < TitleLabelHeight) {
-        CaptMouseDown();
-        return true;
-    }
-    FPressedLabel = -1;
-    if (doubleClick) return false;
-    for (std::size_t index = 0; index < FLabels.size(); ++index) {
-        const TTextLabel& label = FLabels[index];
-        if (label.OnClick && label.Enabled() && label.Contains(point)) FPressedLabel = static_cast<int>(index);
-    }
-    return FPressedLabel >= 0;
-}
-
-bool TMainForm::MouseUp(POINT point) {
-    const int pressed = std::exchange(FPressedLabel, -1);
-    if (pressed < 0) return false;
-    const TTextLabel& label = FLabels[static_cast<std::size_t>(pressed)];
-    if (label.Enabled() && label.Contains(point)) label.OnClick();
-    return true;
 }
 
 void TMainForm::CaptMouseDown() { MoveByTitleStrip(FHandle); }

@@ -3,7 +3,8 @@
 // tray icon. The work behind the commands is the wallpaper engine's; the handlers here
 // read the controls, call the engine and show what it did.
 //
-// The window's code is split by concern: MainForm.cpp (class, messages, painting),
+// The window's code is split by concern: MainForm.cpp (class, messages, painting; the
+// skinned window it is built on does the rest of both),
 // MainFormLayout.cpp (controls and texts), MainFormList.cpp (the list and the preview),
 // MainFormKeys.cpp (keyboard), MainFormMenus.cpp (help, tray and list menus),
 // MainFormCommands.cpp (buttons, options, drops), MainFormClose.cpp (closing and the
@@ -23,17 +24,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Frame.h"
 #include "app/KeyCommands.h"
 #include "app/SecondaryWindows.h"
-#include "app/TextLabel.h"
 #include "app/TrayIcon.h"
-#include "controls/ErrorReport.h"
-#include "controls/MyButton.h"
-#include "controls/Win32Handles.h"
 #include "engine/EngineHost.h"
 #include "engine/WallpaperEngine.h"
+#include "skin/MyButton.h"
+#include "skin/SkinnedWindow.h"
 #include "storage/IniFile.h"
+#include "win/ErrorReport.h"
+#include "win/Win32Handles.h"
 
 namespace tapistro {
 
@@ -55,7 +55,7 @@ struct MainFormSetup {
     TErrorReport ReportError;
 };
 
-class TMainForm final : public EngineHost {
+class TMainForm final : public TSkinnedWindow, public EngineHost {
 public:
     explicit TMainForm(MainFormSetup setup);
     ~TMainForm() override;
@@ -66,7 +66,6 @@ public:
     // unless it starts hidden. Raises the error that stopped FormCreate, or EOSError,
     // when the window cannot be created; then no window and no tray icon are left.
     void Create(HINSTANCE instance);
-    HWND Handle() const noexcept { return FHandle; }
 
     // Given by the entry point once the secondary windows exist.
     void SetSecondaryWindows(SecondaryWindows* windows) noexcept { FSecondaryWindows = windows; }
@@ -86,9 +85,8 @@ public:
     HWND CheckChgOnTimer() const noexcept { return FCheckChgOnTimer; }
     HWND EditMinutes() const noexcept { return FEditMinutes; }
     HWND EditPos() const noexcept { return FEditPos; }
-    const TTextLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
+    const TWindowLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
     const TMyButton& Button(int buttonIndex) const { return *FButtons.at(static_cast<std::size_t>(buttonIndex)); }
-    std::u16string Title() const { return FTitle; }
     const std::u16string& OpenDialogFilter() const noexcept { return FFilter; }
     HMENU TrayPopup() const noexcept { return FTrayPopup.Get(); }
     HMENU FileListPopup() const noexcept { return FFileListPopup.Get(); }
@@ -109,6 +107,7 @@ public:
     void ChangeAtStart();
     void FormClose();
     void FormDestroy();
+    void CreationFailed() noexcept override;
     // True when the key was a command of the window (and is used up).
     bool FormKeyDown(unsigned virtualKey, KeyModifiers modifiers);
     bool FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers);
@@ -177,17 +176,13 @@ public:
     std::uint32_t ChgTimerInterval() const noexcept { return FChgTimerInterval; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclassId, DWORD_PTR form);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // MainForm.cpp
-    void Paint(HDC dc) const;
+    void PaintBackground(HDC dc) const override;
     void PaintPreview(HDC dc) const;
-    bool MouseDown(POINT point, bool doubleClick);
-    bool MouseUp(POINT point);
     LRESULT ControlColour(HDC dc, HWND control) const;
 
     // MainFormLayout.cpp
@@ -232,7 +227,6 @@ private:
     void ShowExitWindows() const;
 
     MainFormSetup FSetup;
-    HWND FHandle = nullptr;
     SecondaryWindows* FSecondaryWindows = nullptr;
     std::unique_ptr<TWallpaperEngine> FEngine;
 
@@ -241,10 +235,8 @@ private:
     bool FChgTimerOn = false;
     bool FChangeWaiting = false;  // a tick came while an error box was open
     bool FCreated = false;        // FormCreate ran to its end
-    std::exception_ptr FCreateError;
     std::uint32_t FChgTimerInterval = 60000;
 
-    TWindowFrame FFrame;
     TPanelFrames FPanelFrames;
     OwnedFont FBodyFont;
     OwnedFont FBoldFont;
@@ -252,7 +244,6 @@ private:
     OwnedIcon FBigIcon;
     OwnedIcon FSmallIcon;
     OwnedBitmap FPreview;
-    std::u16string FTitle;
     std::u16string FFilter;
 
     HWND FFileList = nullptr;
@@ -265,10 +256,8 @@ private:
     HWND FLastFocus = nullptr;
     std::vector<HWND> FTabOrder;
 
-    std::vector<TTextLabel> FLabels;
-    int FPressedLabel = -1;
+    std::vector<TWindowLabel> FLabels;
     std::array<std::unique_ptr<TMyButton>, ButtonCount> FButtons;
-    TButtonSet FButtonSet;
 
     OwnedMenu FTrayPopup;
     OwnedMenu FFileListPopup;

@@ -38,6 +38,14 @@ void TMainForm::StoreWindowPosition() const {
     });
 }
 
+void TMainForm::CreationFailed() noexcept {
+    try {
+        FormDestroy();
+    } catch (...) {
+        // The creation's own error is the one the entry point reports.
+    }
+}
+
 void TMainForm::FormDestroy() {
     KillTimer(FHandle, main_form::kChgTimerId);
     FTray.reset();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/MainFormIds.h"
+#include "app/PickFolder.h"
 #include "i18n/LanguageFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/TextConv.h"

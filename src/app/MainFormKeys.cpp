@@ -6,7 +6,7 @@
 #include <windowsx.h>
 
 #include "app/MainForm.h"
-#include "controls/ErrorReport.h"
+#include "win/ErrorReport.h"
 
 namespace tapistro {
 

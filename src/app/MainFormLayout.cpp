@@ -16,7 +16,14 @@ using namespace main_form;
 
 namespace {
 
+constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kPreviewTextColour = RGB(128, 128, 128);
+// The title holds the title strip's text; the others are single lines.
+constexpr TLabelLook kTitleLook{kBlack, TLabelFont::Bold, DT_CENTER, true, false};
+constexpr TLabelLook kPosLook{kBlack, TLabelFont::Regular, DT_LEFT, true, false};
+constexpr TLabelLook kPreviewLook{kPreviewTextColour, TLabelFont::Regular, DT_CENTER, true, false};
+// The check boxes' captions, sized to their text.
+constexpr TLabelLook kBoxLabelLook{kBlack, TLabelFont::Regular, DT_LEFT, false, false};
 constexpr int kFileListColumnWidth = 162;
 // The placement box's closed height; its drop-down list hangs below it.
 constexpr int kEditPosHeight = 21;
@@ -58,7 +65,6 @@ void TMainForm::CoolTrayIconStartup(bool& showMainForm) {
 void TMainForm::FormCreate() {
     AddTrayIcon();
     CreateControls();
-    ShapeWindow(FHandle, MainWindowSize.cx, MainWindowSize.cy);
     FQuitting = false;
     FEngine->FLoading = false;
     SetUpDataFolder(FSetup.DataFolder);
@@ -67,7 +73,8 @@ void TMainForm::FormCreate() {
     OpenLanguageFile(programFolder + u"\\language.ini");
     DragAcceptFiles(FHandle, TRUE);
     SetTexts();
-    FEngine->LoadSettings();
+    // Settings that cannot be written back are reported; the window comes up all the same.
+    RunReportingErrors(FHandle, FSetup.ReportError, [&] { FEngine->LoadSettings(); });
     FEngine->ReloadWallpaperList();
     FEngine->SelectCurrentRow();
     FCreated = true;
@@ -125,14 +132,18 @@ void TMainForm::CreateControls() {
     FTabOrder = {FFileList, FCheckChgOnTimer, FEditMinutes, FCheckChgOnStartup, FCheckRunOnStartup, FEditPos, FCheckRandom};
 
     FLabels.clear();
-    FLabels.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), DT_CENTER | DT_VCENTER, RGB(0, 0, 0));
-    FLabels.emplace_back(Bounds(236, 272, 97, 21), DT_LEFT | DT_VCENTER, RGB(0, 0, 0));
-    FLabels.push_back(TTextLabel::AutoSized(254, 345));
-    FLabels.emplace_back(Bounds(20, 276, 185, 148), DT_CENTER | DT_VCENTER, kPreviewTextColour);
-    FLabels.push_back(TTextLabel::AutoSized(46, 481));
-    FLabels.push_back(TTextLabel::AutoSized(62, 505));
-    FLabels.push_back(TTextLabel::AutoSized(46, 529));
-    FLabels.push_back(TTextLabel::AutoSized(202, 529));
+    FLabels.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
+    FLabels.emplace_back(Bounds(236, 272, 97, 21), kPosLook);
+    FLabels.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
+    FLabels.emplace_back(Bounds(20, 276, 185, 148), kPreviewLook);
+    FLabels.push_back(TWindowLabel::AutoSized(46, 481, kBoxLabelLook));
+    FLabels.push_back(TWindowLabel::AutoSized(62, 505, kBoxLabelLook));
+    FLabels.push_back(TWindowLabel::AutoSized(46, 529, kBoxLabelLook));
+    FLabels.push_back(TWindowLabel::AutoSized(202, 529, kBoxLabelLook));
+    // The title strip paints the title, and the preview paints its own label.
+    for (std::size_t index = 0; index < FLabels.size(); ++index) {
+        if (index != CaptLabel && index != PreviewLabel) AddPart(FLabels[index]);
+    }
     FLabels[RandomLabel].OnClick = [this] { RandomLabelClick(); };
     FLabels[RunOnStartupLabel].OnClick = [this] { RunOnStartupLabelClick(); };
     FLabels[ChgOnStartupLabel].OnClick = [this] { ChgOnStartupLabelClick(); };
@@ -144,10 +155,9 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CreateButtons() {
-    FButtonSet.Attach(FHandle);
     for (auto& button : FButtons) {
         button = std::make_unique<TMyButton>();
-        FButtonSet.Add(*button);
+        AddButton(*button);
     }
     FButtons[HelpBtn]->SetBounds(323, 4, 15, 15);
     LoadButtonPictures(*FButtons[HelpBtn], TSkinButton::Help);
@@ -198,10 +208,9 @@ void TMainForm::CreateMenus() {
 // Every text from the language file. The title goes whole (any script) to the title
 // strip, the window caption (the task-bar text) and the tray hint.
 void TMainForm::SetTexts() {
-    FTitle = LanguageText(TextId::MainTitle);
-    FLabels[CaptLabel].SetText(FHandle, FFrame.TitleFont(), FTitle);
-    SetWindowTextW(FHandle, AsWide(FTitle));
-    FTray->SetHint(ToWide(FTitle));
+    SetTitle(LanguageText(TextId::MainTitle));
+    SetLabelText(FLabels[CaptLabel], Title());
+    FTray->SetHint(ToWide(Title()));
 
     FButtons[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
     FButtons[AddFolderBtn]->SetCaption(LanguageText(TextId::MainAddFolder));
@@ -217,7 +226,7 @@ void TMainForm::SetTexts() {
         {ChgOnTimerLabel1, TextId::MainChgOnTimer1},
         {ChgOnTimerLabel2, TextId::MainChgOnTimer2},
     };
-    for (const auto& [label, text] : labels) FLabels[label].SetText(FHandle, FBodyFont.Get(), LanguageText(text));
+    for (const auto& [label, text] : labels) SetLabelText(FLabels[label], LanguageText(text));
 
     // The items are replaced in place, so the item index stays the placement number.
     const TextId placements[] = {TextId::MainAuto, TextId::MainCenter, TextId::MainTile, TextId::MainStretch};

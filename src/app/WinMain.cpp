@@ -1,15 +1,50 @@
 // Tapistro's entry point: one instance per logon, the windows in their order, the
-// message loop.
+// message loop. The one place that builds every window and wires them together: the main
+// window reaches the secondary windows through SecondaryWindows, and they take from it
+// only their owner, its button images and the settings file.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
 
 #include "app/MainForm.h"
 #include "app/Switches.h"
-#include "controls/ErrorReport.h"
-#include "windows/SecondaryWindowSet.h"
+#include "win/ErrorReport.h"
+#include "windows/AboutForm.h"
+#include "windows/ExitForm.h"
+#include "windows/InformationForm.h"
 
 namespace {
+
+using namespace tapistro;
+
+// The four secondary windows as the main window reaches them. The windows are not owned.
+class SecondaryWindowSet final : public SecondaryWindows {
+public:
+    SecondaryWindowSet(TAboutForm& aboutForm, TExitForm& advertForm, TExitForm& feedbackForm,
+                       TInformationForm& informationForm) noexcept
+        : FAboutForm(aboutForm), FAdvertForm(advertForm), FFeedbackForm(feedbackForm),
+          FInformationForm(informationForm) {}
+
+    void ShowInfo(int n) override { FInformationForm.ShowInfo(n); }
+    void ShowAbout() override { FAboutForm.ShowModal(); }
+    void ShowAdvert() override { FAdvertForm.ShowModal(); }
+    void ShowFeedback() override { FFeedbackForm.ShowModal(); }
+
+private:
+    TAboutForm& FAboutForm;
+    TExitForm& FAdvertForm;
+    TExitForm& FFeedbackForm;
+    TInformationForm& FInformationForm;
+};
+
+// What a secondary window takes from the main window, which must be created first: its
+// handle (owner and place) and its button images.
+TFormOwner FormOwnerOf(const TMainForm& mainForm) {
+    TFormOwner owner;
+    owner.MainWindow = mainForm.Handle();
+    owner.ButtonImages = mainForm.Btn112x27Images();
+    return owner;
+}
 
 // The named mutex is the whole signal that an instance runs. Creating it and asking
 // whether it existed is one step, so two starts at the same moment cannot both pass.
@@ -48,25 +83,27 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     InitialiseApplication();
     try {
         bool showMainForm = true;
-        tapistro::TMainForm::CoolTrayIconStartup(showMainForm);
-        tapistro::MainFormSetup setup;
+        TMainForm::CoolTrayIconStartup(showMainForm);
+        MainFormSetup setup;
         setup.StartHidden = !showMainForm;
-        setup.ChangeAtStart = tapistro::ProgramHasSwitch(tapistro::kChangeSwitch);
-        tapistro::TMainForm mainForm(std::move(setup));
+        setup.ChangeAtStart = ProgramHasSwitch(kChangeSwitch);
+        TMainForm mainForm(std::move(setup));
         mainForm.Create(instance);
-        tapistro::TAboutForm aboutForm(tapistro::FormOwnerOf(mainForm));
+        // The data folder is fixed once the main window exists.
+        const std::u16string settingsPath = mainForm.Engine().SettingsPath();
+        TAboutForm aboutForm(FormOwnerOf(mainForm));
         aboutForm.Create(instance);
-        tapistro::TAdvertForm advertForm(tapistro::FormOwnerOf(mainForm));
+        TExitForm advertForm(FormOwnerOf(mainForm), AdvertWindow(), settingsPath);
         advertForm.Create(instance);
-        tapistro::TFeedbackForm feedbackForm(tapistro::FormOwnerOf(mainForm));
+        TExitForm feedbackForm(FormOwnerOf(mainForm), FeedbackWindow(), settingsPath);
         feedbackForm.Create(instance);
-        tapistro::TInformationForm informationForm(tapistro::FormOwnerOf(mainForm));
+        TInformationForm informationForm(FormOwnerOf(mainForm));
         informationForm.Create(instance);
-        tapistro::TSecondaryWindowSet secondaryWindows(aboutForm, advertForm, feedbackForm, informationForm);
+        SecondaryWindowSet secondaryWindows(aboutForm, advertForm, feedbackForm, informationForm);
         mainForm.SetSecondaryWindows(&secondaryWindows);
         RunMessageLoop();
     } catch (...) {
-        tapistro::ReportCaughtError(nullptr, {});
+        ReportCaughtError(nullptr, {});
     }
     OleUninitialize();
     return 0;

@@ -1,7 +1,7 @@
 #include "engine/Desktop.h"
 
-#include "engine/Registry.h"
 #include "storage/TextConv.h"
+#include "win/Registry.h"
 
 namespace tapistro {
 

@@ -6,6 +6,7 @@
 #include "engine/NextPicture.h"
 #include "engine/SettingsFile.h"
 #include "storage/NumberText.h"
+#include "storage/StorageErrors.h"
 
 namespace tapistro {
 
@@ -92,7 +93,14 @@ void TWallpaperEngine::SetMinutesTextByProgram(const std::u16string& text)
 
 void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
 {
-    Settings().WriteNumber(kMainSection, u"ChgTime", minutes);
+    try {
+        Settings().WriteNumber(kMainSection, u"ChgTime", minutes);
+    } catch (const EWideError&) {
+        if (!deferWriteFailures_)
+            throw;
+        if (!loadWriteFailure_)
+            loadWriteFailure_ = std::current_exception();
+    }
 }
 
 }  // namespace tapistro

@@ -6,6 +6,9 @@
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
 #include "storage/MemIniFile.h"
+#include "storage/StorageErrors.h"
+
+#include <utility>
 
 namespace tapistro {
 
@@ -32,6 +35,10 @@ void TWallpaperEngine::LoadSettings()
 
     // With FLoading clear the timer box and the minutes box act: the timer starts at 30
     // minutes, then at the stored number when that differs.
+    // Their write-backs may fail (a read-only file): the timer and the rest still load,
+    // then the first failure is raised.
+    loadWriteFailure_ = nullptr;
+    deferWriteFailures_ = true;
     if (stored.ReadNumber(kMainSection, u"ChgTime", 0) >= 1) {
         SetTimerCheckedByProgram(true);
         SetMinutesTextByProgram(stored.ReadText(kMainSection, u"ChgTime", u"0"));
@@ -45,6 +52,9 @@ void TWallpaperEngine::LoadSettings()
         host_.SetRandomChecked(stored.ReadFlag(kMainSection, u"Random", false));
     }
     FCurrentID = stored.ReadNumber(kMainSection, kCurrentIDKey, 0);
+    deferWriteFailures_ = false;
+    if (loadWriteFailure_)
+        std::rethrow_exception(std::exchange(loadWriteFailure_, nullptr));
 }
 
 }  // namespace tapistro

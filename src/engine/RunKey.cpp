@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "engine/Registry.h"
 #include "engine/RunEntry.h"
 #include "storage/TextConv.h"
+#include "win/Registry.h"
 
 namespace tapistro {
 

@@ -12,6 +12,7 @@
 #ifdef _WIN32
 
 #include <cstdint>
+#include <exception>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ private:
 
     EngineHost& host_;
     std::u16string programPath_;
+    // While the start-up load runs, a failed write-back of the timer does not stop it.
+    bool deferWriteFailures_ = false;
+    std::exception_ptr loadWriteFailure_;
     std::mt19937 random_;
 };
 

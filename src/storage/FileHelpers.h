@@ -1,4 +1,4 @@
-// The file system, command line and folder browser, on wide paths (Windows only).
+// The file system and the command line, on wide paths (Windows only).
 #pragma once
 
 #ifdef _WIN32
@@ -54,12 +54,6 @@ bool MakeFolders(std::u16string_view path);
 // 0: the full path of the program file (raises EOSError when it cannot be had);
 // n: the n-th argument of the process command line, or empty.
 std::u16string ProgramArgument(int index);
-
-// Shows the system folder browser. True and the chosen folder in `folder` when the user
-// picks one; false when the user cancels (`folder` is then cleared if it named no
-// existing folder). The other windows of the thread are disabled meanwhile.
-bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std::u16string& folder,
-                HWND owner = nullptr);
 
 }  // namespace tapistro
 

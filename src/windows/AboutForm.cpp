@@ -9,7 +9,7 @@ namespace tapistro {
 using looks::Place;
 
 TAboutForm::TAboutForm(TFormOwner owner)
-    : TSkinnedForm(std::move(owner), AboutWindowSize),
+    : TSecondaryForm(std::move(owner), AboutWindowSize),
       FBGImage(16, 29, LoadResourcePicture(L"ABOUT_BACKGROUND")),
       FLine0(Place(9, 72, 282, 17), looks::Centred),
       FLine1(Place(9, 88, 282, 17), looks::Centred),
@@ -37,7 +37,6 @@ void TAboutForm::FormCreate()
     SetLabelText(FInetLink, std::u16string(fixed_texts::WebSite));
     SetLabelText(FMailLink, std::u16string(fixed_texts::SupportMail));
     SetTitle(title);
-    ShapeWindow(Handle(), ClientSize().cx, ClientSize().cy);
 }
 
 void TAboutForm::FormShow() { CentreOverMainWindow(); }

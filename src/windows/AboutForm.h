@@ -2,11 +2,11 @@
 // to the maker's web site and support mail.
 #pragma once
 
-#include "windows/SkinnedForm.h"
+#include "windows/SecondaryForm.h"
 
 namespace tapistro {
 
-class TAboutForm final : public TSkinnedForm {
+class TAboutForm final : public TSecondaryForm {
 public:
     explicit TAboutForm(TFormOwner owner);
 

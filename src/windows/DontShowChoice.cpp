@@ -2,11 +2,9 @@
 
 #include <commctrl.h>
 
-#include "app/DataFolder.h"
-#include "engine/SettingsFile.h"
+#include "skin/Centring.h"
 #include "storage/IniFile.h"
 #include "storage/StorageErrors.h"
-#include "windows/Centring.h"
 
 namespace tapistro {
 
@@ -17,8 +15,9 @@ constexpr COLORREF kBoxColour = RGB(237, 241, 252);
 
 }  // namespace
 
-TDontShowChoice::TDontShowChoice(std::u16string settingKey, int labelTop)
-    : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), FSettingKey(std::move(settingKey)),
+TDontShowChoice::TDontShowChoice(std::u16string settingsPath, std::u16string settingKey, int labelTop)
+    : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), FSettingsPath(std::move(settingsPath)),
+      FSettingKey(std::move(settingKey)),
       FBoxBrush(CreateSolidBrush(kBoxColour))
 {
 }
@@ -62,7 +61,7 @@ void TDontShowChoice::StoreChoice() const
 {
     if (!Ticked())
         return;
-    TIniFileW settings(SettingsFilePath(DataFolder));
+    TIniFileW settings(FSettingsPath);
     settings.WriteFlag(u"Main", FSettingKey, false);
 }
 

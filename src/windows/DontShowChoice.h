@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "controls/Win32Handles.h"
-#include "windows/WindowParts.h"
+#include "skin/WindowParts.h"
+#include "win/Win32Handles.h"
 
 namespace tapistro {
 
 class TDontShowChoice {
 public:
-    // `settingKey` is the flag of section "Main" of settings.ini that a ticked box sets
-    // to 0; the box sits one pixel below the top of its text.
-    TDontShowChoice(std::u16string settingKey, int labelTop);
+    // `settingKey` is the flag of section "Main" of the settings file that a ticked box
+    // sets to 0; the box sits one pixel below the top of its text.
+    TDontShowChoice(std::u16string settingsPath, std::u16string settingKey, int labelTop);
     ~TDontShowChoice();
     TDontShowChoice(const TDontShowChoice&) = delete;
     TDontShowChoice& operator=(const TDontShowChoice&) = delete;
@@ -45,6 +45,7 @@ private:
     static LRESULT CALLBACK BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR choice);
 
+    std::u16string FSettingsPath;
     std::u16string FSettingKey;
     HWND FBox = nullptr;
     OwnedBrush FBoxBrush;

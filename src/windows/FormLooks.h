@@ -1,7 +1,7 @@
 // The label looks the secondary windows' layouts are made of.
 #pragma once
 
-#include "windows/WindowParts.h"
+#include "skin/WindowParts.h"
 
 namespace tapistro::looks {
 

@@ -6,7 +6,7 @@
 namespace tapistro {
 
 TInformationForm::TInformationForm(TFormOwner owner)
-    : TSkinnedForm(std::move(owner), InformationWindowSize),
+    : TSecondaryForm(std::move(owner), InformationWindowSize),
       FTxt(looks::Place(20, 34, 200, 65), looks::Wrapped)
 {
 }
@@ -15,7 +15,6 @@ void TInformationForm::FormCreate()
 {
     AddParts({FTxt});
     SetUpOKBtn(64, 107, LanguageText(TextId::WndButtonsOK));
-    ShapeWindow(Handle(), ClientSize().cx, ClientSize().cy);
 }
 
 void TInformationForm::ShowInfo(int n)

@@ -2,11 +2,11 @@
 // the language file's numbered messages, and OK.
 #pragma once
 
-#include "windows/SkinnedForm.h"
+#include "windows/SecondaryForm.h"
 
 namespace tapistro {
 
-class TInformationForm final : public TSkinnedForm {
+class TInformationForm final : public TSecondaryForm {
 public:
     explicit TInformationForm(TFormOwner owner);
 

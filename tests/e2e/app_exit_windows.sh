@@ -8,46 +8,10 @@
 ADVERT='^BRISKO$'
 FEEDBACK='^Feedback$'
 
-# The X window of the visible Wine window with that title.
-window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-
-# "left top" of a visible window on the screen.
-window_place() {
-  xwininfo -id "$(window_id "$1")" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
-}
-
-# click_in title x y: a left click at a point of that window's client area.
-click_in() {
-  local left top
-  read -r left top < <(window_place "$1")
-  xdotool mousemove $((left + $2)) $((top + $3)) click 1
-}
-
-# wait_gone title seconds
-wait_gone() {
-  local i
-  for i in $(seq $(($2 * 5))); do
-    e2e_window_visible "$1" || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# wait_end pid seconds: the program has ended.
-wait_end() {
-  local i
-  for i in $(seq $(($2 * 5))); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # The window is drawn, not left black or empty: a few colours over its area.
 check_drawn() {
   local left top width height colours
-  read -r left top < <(window_place "$1")
-  read -r width height < <(xwininfo -id "$(window_id "$1")" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
+  read -r left top width height < <(e2e_window_box "$1")
   e2e_screenshot "$E2E_OUT/$2"
   colours=$(convert "$E2E_OUT/$2" -crop "${width}x${height}+${left}+${top}" -depth 8 -unique-colors txt:- | grep -vc '^#')
   [ "$colours" -ge 8 ] || fail "$1 shows $colours colours (see $2)"
@@ -57,8 +21,8 @@ check_drawn() {
 # on its label, whose click ticks the box.
 tick_dont_show() {
   local width
-  width=$(xwininfo -id "$(window_id "$1")" | awk '/Width:/ { print $NF }')
-  click_in "$1" $((width / 2 + 7)) $(($2 + 8))
+  read -r _ _ width _ < <(e2e_window_box "$1")
+  e2e_click_in "$1" $((width / 2 + 7)) $(($2 + 8))
 }
 
 # The tray icon sits at the right end of the Wine desktop's task bar (explorer's full-width strip
@@ -84,7 +48,7 @@ e2e_start
 e2e_run
 pid=$E2E_PID
 e2e_wait_window '^Tapistro$' 30 || fail "the main window did not show"
-read -r main_left main_top < <(window_place '^Tapistro$')
+read -r main_left main_top _ _ < <(e2e_window_box '^Tapistro$')
 note "main window at $main_left,$main_top"
 [ "$(e2e_settings_value Main ShowAdvert)" = 1 ] || fail "settings not seeded with ShowAdvert 1"
 sleep 1
@@ -95,13 +59,13 @@ check_drawn "$ADVERT" app_exit_windows_advert.png
 note "advert window shown"
 tick_dont_show "$ADVERT" 219
 sleep 0.5
-click_in "$ADVERT" 158 283   # OK
+e2e_click_in "$ADVERT" 158 283   # OK
 e2e_wait_window "$FEEDBACK" 10 || fail "no feedback window after the advert window"
-wait_gone "$ADVERT" 5 || fail "the advert window stayed"
+e2e_wait_gone "$ADVERT" 5 || fail "the advert window stayed"
 check_drawn "$FEEDBACK" app_exit_windows_feedback.png
 note "feedback window shown"
-click_in "$FEEDBACK" 150 313   # OK, box left alone
-wait_end "$pid" 15 || fail "the program did not end after the feedback window"
+e2e_click_in "$FEEDBACK" 150 313   # OK, box left alone
+e2e_wait_end "$pid" 15 || fail "the program did not end after the feedback window"
 
 [ "$(e2e_settings_value Main ShowAdvert)" = 0 ] || fail "ShowAdvert is '$(e2e_settings_value Main ShowAdvert)', not 0"
 [ "$(e2e_settings_value Main ShowFeedback)" = 1 ] || fail "ShowFeedback is '$(e2e_settings_value Main ShowFeedback)', not 1"
@@ -113,9 +77,10 @@ note "ShowAdvert 0, ShowFeedback 1, X $main_left, Y $main_top"
 e2e_run
 pid=$E2E_PID
 e2e_wait_window '^Tapistro$' 30 || fail "the main window did not show again"
-[ "$(window_place '^Tapistro$')" = "$main_left $main_top" ] || fail "the window did not come back at $main_left,$main_top"
+read -r left top _ _ < <(e2e_window_box '^Tapistro$')
+[ "$left $top" = "$main_left $main_top" ] || fail "the window did not come back at $main_left,$main_top"
 sleep 1
-click_in '^Tapistro$' 300 250   # an empty spot: the window takes the keys
+e2e_click_in '^Tapistro$' 300 250   # an empty spot: the window takes the keys
 xdotool key alt+F4
 for _ in $(seq 50); do
   e2e_window_visible "$ADVERT" && fail "the advert window showed although switched off"
@@ -123,8 +88,8 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 e2e_window_visible "$FEEDBACK" || fail "Alt+F4 did not bring the feedback window"
-click_in "$FEEDBACK" 150 313
-wait_end "$pid" 15 || fail "the program did not end after the feedback window"
+e2e_click_in "$FEEDBACK" 150 313
+e2e_wait_end "$pid" 15 || fail "the program did not end after the feedback window"
 e2e_window_visible "$ADVERT" && fail "the advert window showed after the feedback window"
 [ "$(e2e_settings_value Main ShowFeedback)" = 1 ] || fail "ShowFeedback changed without a tick"
 [ "$(e2e_settings_value Main ShowAdvert)" = 0 ] || fail "ShowAdvert changed"

@@ -3,13 +3,6 @@
 # windows: a black or empty area means they were not), and the About window closes by its key.
 . "$(dirname "$0")/lib.sh"
 
-# "left top width height" of a visible window on the screen.
-window_box() {
-  xwininfo -id "$(xdotool search --onlyvisible --name "$1" | head -1)" |
-    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
-      END { print x, y, w, h }'
-}
-
 # mean_light file.png width height left top: the area's mean lightness, 0 (black) to 1 (white).
 mean_light() { convert "$1" -crop "$2x$3+$4+$5" -colorspace gray -format '%[fx:mean]' info:; }
 
@@ -18,11 +11,11 @@ e2e_run
 pid=$E2E_PID
 e2e_wait_window '^Tapistro$' 30 || fail "the main window did not show"
 sleep 1
-read -r left top _ _ < <(window_box '^Tapistro$')
+read -r left top _ _ < <(e2e_window_box '^Tapistro$')
 
 # The help button (15 x 15 at 323,4); its menu hangs down and left from the button's lower
 # right corner.
-xdotool mousemove $((left + 330)) $((top + 11)) click 1
+e2e_click_in '^Tapistro$' 330 11
 shot=$E2E_OUT/app_help_menu.png
 for _ in $(seq 25); do
   sleep 0.2
@@ -37,7 +30,7 @@ awk -v m="$light" 'BEGIN { exit !(m > 0.6) }' || fail "the help menu is not draw
 xdotool key Up Return
 e2e_wait_window '^About$' 10 || fail "no About window from the help menu"
 sleep 0.5
-read -r aleft atop awidth aheight < <(window_box '^About$')
+read -r aleft atop awidth aheight < <(e2e_window_box '^About$')
 e2e_screenshot "$E2E_OUT/app_help_about.png"
 light=$(mean_light "$E2E_OUT/app_help_about.png" "$awidth" "$aheight" "$aleft" "$atop")
 note "About window lightness $light"

@@ -12,15 +12,9 @@ e2e_wait_window Tapistro 30 || fail "the first instance showed no window"
 note "first instance shows its window"
 sleep 2
 e2e_screenshot "$E2E_OUT/app_main_window_desktop.png"
-# The first start centres the window on the work area.
-# xdotool doubles the place of windows inside Wine's desktop window; xwininfo's absolute
-# upper-left corner is the place on the screen.
-window=$(xdotool search --onlyvisible --name '^Tapistro$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no Tapistro window"
-info=$(xwininfo -id "$window" | tr -d '\r')
-size="$(echo "$info" | awk '/^ *Width:/ { print $2 }')x$(echo "$info" | awk '/^ *Height:/ { print $2 }')"
-x=$(echo "$info" | awk '/Absolute upper-left X:/ { print $4 }')
-y=$(echo "$info" | awk '/Absolute upper-left Y:/ { print $4 }')
+[ -n "$(e2e_window_id '^Tapistro$')" ] || fail "no Tapistro window"
+read -r x y width height < <(e2e_window_box '^Tapistro$')
+size=${width}x$height
 note "main window: $size at $x,$y"
 [ "$size" = 369x619 ] || fail "the main window is '$size', not 369x619"
 convert "$E2E_OUT/app_main_window_desktop.png" -crop "369x619+$x+$y" +repage "$E2E_OUT/app_main_window.png"

@@ -17,12 +17,9 @@ convert -size 1024x768 xc:'rgb(200,30,30)' "$pics/red.png" || fail "cannot make 
 convert -size 1024x768 xc:'rgb(20,40,210)' "$pics/blue.jpg" || fail "cannot make the test pictures"
 
 # List order, picture 1 current, stretched: the change must apply picture 2.
-{
-  printf '\xff\xfe'
-  printf '%s\r\n' '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' 'ChgTime=0' 'Pos=3' \
-    'LastID=2' 'CurrentID=1' 'Random=0' 'ShowAdvert=0' 'ShowFeedback=0' '' '[Files]' \
-    "1=$(winpath "$pics/red.png")" "2=$(winpath "$pics/blue.jpg")" | iconv -f UTF-8 -t UTF-16LE
-} > "$E2E_DATA/settings.ini"
+e2e_write_ini "$E2E_DATA/settings.ini" '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' 'ChgTime=0' \
+  'Pos=3' 'LastID=2' 'CurrentID=1' 'Random=0' 'ShowAdvert=0' 'ShowFeedback=0' '' '[Files]' \
+  "1=$(winpath "$pics/red.png")" "2=$(winpath "$pics/blue.jpg")"
 
 e2e_run /c
 for _ in $(seq 60); do

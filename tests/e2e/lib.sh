@@ -1,6 +1,91 @@
 # Helpers for the end-to-end tests: Tapistro.exe as a process in a Wine virtual desktop on Xvfb.
 # Source it from a test script; call e2e_start first, e2e_stop is run on exit.
+# scripts/demo.sh sources it with TAPISTRO_E2E_HELPERS_ONLY=1 for the helpers that need no
+# test set-up (paths, settings.ini, the virtual desktop, windows' places and clicks).
 set -u
+
+# Converts a Linux path to the Windows path Wine gives it (drive Z:).
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+
+# e2e_write_ini file line...: an INI file as Tapistro keeps settings.ini, UTF-16 LE with a
+# byte-order mark and CRLF line ends.
+e2e_write_ini() {
+  local file=$1; shift
+  { printf '\xff\xfe'; printf '%s\r\n' "$@" | iconv -f UTF-8 -t UTF-16LE; } > "$file"
+}
+
+# e2e_settings_value section key [folder]: reads settings.ini (UTF-16) from the data folder
+# (by default the tests' one). The seeded file pads its keys with tabs before "=", as the
+# system's INI reader allows.
+e2e_settings_value() {
+  iconv -f UTF-16 -t UTF-8 "${3:-$E2E_DATA}/settings.ini" 2>/dev/null | tr -d '\r' |
+    awk -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 }
+      in_s && index($0, k) == 1 && substr($0, length(k) + 1) ~ /^[ \t]*=/ { sub(/^[^=]*=/, ""); print }'
+}
+
+# e2e_use_virtual_desktop WxH: every program started with a plain "wine" runs on the desktop
+# named Default; this makes it a virtual desktop of that size, so Tapistro's windows and
+# wallpaper are the ones on the screen.
+e2e_use_virtual_desktop() {
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}
+
+# e2e_wait_window name seconds: waits until a visible X window whose title contains name exists.
+e2e_wait_window() {
+  local name=$1 secs=${2:-20} i
+  for i in $(seq $((secs * 5))); do
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# e2e_window_visible name: whether a visible window with that title exists now.
+e2e_window_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# e2e_wait_gone name seconds: waits until no visible window has that title.
+e2e_wait_gone() {
+  local i
+  for i in $(seq $(($2 * 5))); do
+    e2e_window_visible "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# e2e_wait_end pid seconds: waits until the process has ended.
+e2e_wait_end() {
+  local i
+  for i in $(seq $(($2 * 5))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The X window of the first visible window with that title.
+e2e_window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+
+# e2e_window_box name: "left top width height" of a visible window on the screen. xdotool
+# doubles the place of windows inside Wine's desktop window; xwininfo's absolute upper-left
+# corner is the place on the screen.
+e2e_window_box() {
+  xwininfo -id "$(e2e_window_id "$1")" | tr -d '\r' |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF }
+      /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# e2e_click_in name x y: a left click at a point of that window's client area.
+e2e_click_in() {
+  local left top
+  read -r left top _ _ < <(e2e_window_box "$1")
+  xdotool mousemove $((left + $2)) $((top + $3)) click 1
+}
+
+[ -n "${TAPISTRO_E2E_HELPERS_ONLY:-}" ] && return 0
+
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export TAPISTRO_XVFB_DISPLAY=${TAPISTRO_E2E_DISPLAY:-78}
 unset DISPLAY
@@ -16,9 +101,6 @@ E2E_DATA_WIN="C:\\users\\$(id -un)\\AppData\\Roaming\\Tapistro"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "  $*"; }
 
-# Converts a Linux path to the Windows path Wine gives it (drive Z:).
-winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-
 # Starts Xvfb and a 1024x768 Wine desktop with no Tapistro data and no Run entry.
 e2e_start() {
   [ -x "$TAPISTRO_EXE" ] || [ -f "$TAPISTRO_EXE" ] || fail "no $TAPISTRO_EXE (build the windows preset first)"
@@ -28,12 +110,8 @@ e2e_start() {
   rm -rf "$E2E_DATA"
   wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tapistro /f >/dev/null 2>&1 || true
   trap e2e_stop EXIT
-  # Every program started with a plain "wine" runs on the desktop named Default: make that one
-  # a 1024x768 virtual desktop, so Tapistro's windows and wallpaper are the ones on the screen.
   # The Default desktop closes when its last program ends, so an idle console program keeps it.
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  wineserver -w
+  e2e_use_virtual_desktop 1024x768
   setsid bash -c 'echo $$ > "$0"; sleep 3600 | wine cmd.exe' "$E2E_OUT/.keeper" >/dev/null 2>&1 < /dev/null &
   e2e_wait_window "Default - Wine desktop" 30 || fail "the Wine desktop did not come up"
   sleep 2
@@ -63,19 +141,6 @@ e2e_run_wait() {
   E2E_RC=$?
 }
 
-# e2e_wait_window name seconds: waits until a visible X window whose title contains name exists.
-e2e_wait_window() {
-  local name=$1 secs=${2:-20} i
-  for i in $(seq $((secs * 5))); do
-    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# e2e_window_visible name: whether a visible window with that title exists now.
-e2e_window_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-
 # e2e_screen_png: the whole screen as PNG on stdout. Not xwd: Wine gives its windows a colormap
 # of their own, and xwd's path for such windows shows some of them (menus, windows shown from a
 # menu) black although the screen holds their pixels.
@@ -94,10 +159,3 @@ e2e_pixel() {
 # e2e_reg_query key value: prints a registry value's data as reg.exe shows it (ASCII only).
 e2e_reg_query() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { $1=""; $2=""; sub(/^  */, ""); print }'; }
 
-# e2e_settings_value section key: reads settings.ini (UTF-16) from the data folder. The seeded
-# file pads its keys with tabs before "=", as the system's INI reader allows.
-e2e_settings_value() {
-  iconv -f UTF-16 -t UTF-8 "$E2E_DATA/settings.ini" 2>/dev/null | tr -d '\r' |
-    awk -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 }
-      in_s && index($0, k) == 1 && substr($0, length(k) + 1) ~ /^[ \t]*=/ { sub(/^[^=]*=/, ""); print }'
-}

@@ -4,11 +4,8 @@
 
 #include <cmath>
 
-#include "app/DataFolder.h"
 #include "i18n/LanguageFile.h"
 #include "storage/IniFile.h"
-#include "windows/AdvertForm.h"
-#include "windows/FeedbackForm.h"
 
 namespace tapistro::testing {
 namespace {
@@ -51,27 +48,22 @@ TEST_F(DontShow, PairStaysCentredForShortAndLongTexts)
     for (const char* text : {"Nein", "Don't show this window again",
                              "Dieses Fenster beim Beenden von Tapistro nie wieder anzeigen, bitte"}) {
         UseLanguage(std::string("[WndButtons]\r\nDontShow=") + text + "\r\n");
-        TAdvertForm advert(Owner());
-        advert.Create(GetModuleHandleW(nullptr));
+        TExitForm& advert = ExitWindow(AdvertWindow());
         ExpectPairPlaced(advert, 316, 219, advert.DontShowLabel().Text());
-        TFeedbackForm feedback(Owner());
-        feedback.Create(GetModuleHandleW(nullptr));
+        TExitForm& feedback = ExitWindow(FeedbackWindow());
         ExpectPairPlaced(feedback, 300, 249, feedback.DontShowLabel().Text());
     }
     // The longest text pushes the box further left than the default does.
     UseLanguage("[WndButtons]\r\nDontShow=Nein\r\n");
-    TAdvertForm shortText(Owner());
-    shortText.Create(GetModuleHandleW(nullptr));
+    TExitForm& shortText = ExitWindow(AdvertWindow());
     CloseLanguageFile();
-    TAdvertForm defaultText(Owner());
-    defaultText.Create(GetModuleHandleW(nullptr));
+    TExitForm& defaultText = ExitWindow(AdvertWindow());
     EXPECT_GT(ChildPlace(shortText.DontShowBox()).left, ChildPlace(defaultText.DontShowBox()).left);
 }
 
 TEST_F(DontShow, ClickingTheTextTogglesTheBox)
 {
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
     const POINT onText = Centre(advert.DontShowLabel().Bounds());
     EXPECT_FALSE(Ticked(advert.DontShowBox()));
     Click(advert.Handle(), onText);
@@ -83,8 +75,7 @@ TEST_F(DontShow, ClickingTheTextTogglesTheBox)
 TEST_F(DontShow, TickedAdvertBoxSwitchesOffOnlyTheAdvert)
 {
     SeedSettings();
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
     Click(advert.Handle(), Centre(advert.DontShowLabel().Bounds()));
     RunModal(advert, {TQueued{advert.DontShowBox(), WM_KEYDOWN, VK_ESCAPE}});
     EXPECT_EQ(Setting(u"ShowAdvert"), u"0");
@@ -95,8 +86,7 @@ TEST_F(DontShow, TickedAdvertBoxSwitchesOffOnlyTheAdvert)
 TEST_F(DontShow, TickedFeedbackBoxSwitchesOffOnlyTheFeedback)
 {
     SeedSettings();
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
     SendMessageW(feedback.DontShowBox(), BM_SETCHECK, BST_CHECKED, 0);
     RunModal(feedback, {TQueued{feedback.DontShowBox(), WM_KEYDOWN, VK_RETURN}});
     EXPECT_EQ(Setting(u"ShowFeedback"), u"0");
@@ -108,10 +98,8 @@ TEST_F(DontShow, UntickedBoxWritesNothingHoweverTheWindowCloses)
     SeedSettings();
     TIniFileW(SettingsPath()).WriteText(u"Main", u"ShowAdvert", u"0");
     const std::string before = SettingsBytes();
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
     // Ticked and unticked again by the text: still nothing to store.
     Click(feedback.Handle(), Centre(feedback.DontShowLabel().Bounds()));
     Click(feedback.Handle(), Centre(feedback.DontShowLabel().Bounds()));
@@ -124,8 +112,7 @@ TEST_F(DontShow, UntickedBoxWritesNothingHoweverTheWindowCloses)
 TEST_F(DontShow, OKButtonStoresATickedBoxToo)
 {
     SeedSettings();
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
     SendMessageW(feedback.DontShowBox(), BM_SETCHECK, BST_CHECKED, 0);
     const POINT onOK = Centre(feedback.OKBtn().BoundsRect());
     WhileShown(feedback, [&] { Click(feedback.Handle(), onOK); });
@@ -134,14 +121,13 @@ TEST_F(DontShow, OKButtonStoresATickedBoxToo)
 
 TEST_F(DontShow, AFailedWriteIsReportedAndTheWindowStillCloses)
 {
-    DataFolder = Folder + u"\\no such folder";
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
+    const std::u16string unwritable = Folder + u"\\no such folder\\settings.ini";
+    TExitForm& advert = ExitWindow(AdvertWindow(), unwritable);
     SendMessageW(advert.DontShowBox(), BM_SETCHECK, BST_CHECKED, 0);
     const auto left = RunModal(advert, {TQueued{advert.DontShowBox(), WM_KEYDOWN, VK_ESCAPE},
                                         TQueued{advert.Handle(), WM_CLOSE}});
     ASSERT_EQ(ReportedErrors.size(), 1u);
-    EXPECT_EQ(ReportedErrors[0], u"Unable to write to " + DataFolder + u"\\settings.ini");
+    EXPECT_EQ(ReportedErrors[0], u"Unable to write to " + unwritable);
     EXPECT_EQ(left.size(), 1u);  // the close queued after Escape was not needed
     EXPECT_FALSE(IsWindowVisible(advert.Handle()));
 }

@@ -2,8 +2,6 @@
 #include "WindowsFixture.h"
 
 #include "windows/AboutForm.h"
-#include "windows/AdvertForm.h"
-#include "windows/FeedbackForm.h"
 
 namespace tapistro::testing {
 namespace {
@@ -27,14 +25,13 @@ TEST_F(WindowLinks, AboutOpensTheSiteAndASupportMail)
 
 TEST_F(WindowLinks, AdvertOpensProductPurchaseAndSite)
 {
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
-    const RECT proBox = advert.BriskoProLogo().Bounds();
-    Click(advert.Handle(), Centre(advert.Label1().Bounds()));
-    Click(advert.Handle(), Centre(advert.BriskoLogo().Bounds()));
+    TExitForm& advert = ExitWindow(AdvertWindow());
+    const RECT proBox = advert.Picture("ProProductBox").Bounds();
+    Click(advert.Handle(), Centre(advert.Label("ProductName").Bounds()));
+    Click(advert.Handle(), Centre(advert.Picture("ProductBox").Bounds()));
     Click(advert.Handle(), POINT{proBox.left + 70, proBox.bottom - 10});  // the professional box's visible rows
-    Click(advert.Handle(), Centre(advert.Line(5).Bounds()));
-    Click(advert.Handle(), Centre(advert.InetLink().Bounds()));
+    Click(advert.Handle(), Centre(advert.Label("BuyNow").Bounds()));
+    Click(advert.Handle(), Centre(advert.Label("WebSite").Bounds()));
     ASSERT_EQ(OpenedLinks.size(), 5u);
     const std::u16string product = OpenedLinks[0];
     EXPECT_NE(product.find(u"example.com"), std::u16string::npos);
@@ -49,12 +46,11 @@ TEST_F(WindowLinks, AdvertOpensProductPurchaseAndSite)
 
 TEST_F(WindowLinks, FeedbackOpensSupportMailAndMailingList)
 {
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
-    Click(feedback.Handle(), Centre(feedback.Logo().Bounds()));
-    Click(feedback.Handle(), Centre(feedback.Line(3).Bounds()));
-    Click(feedback.Handle(), Centre(feedback.Line(4).Bounds()));
-    Click(feedback.Handle(), Centre(feedback.InetLink().Bounds()));
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
+    Click(feedback.Handle(), Centre(feedback.Picture("Logo").Bounds()));
+    Click(feedback.Handle(), Centre(feedback.Label("SendMail").Bounds()));
+    Click(feedback.Handle(), Centre(feedback.Label("MailingList").Bounds()));
+    Click(feedback.Handle(), Centre(feedback.Label("WebSite").Bounds()));
     ASSERT_EQ(OpenedLinks.size(), 4u);
     EXPECT_EQ(OpenedLinks[0], kSupportMail);
     EXPECT_EQ(OpenedLinks[1], kSupportMail);

@@ -3,10 +3,8 @@
 
 #include <memory>
 
+#include "skin/Centring.h"
 #include "windows/AboutForm.h"
-#include "windows/AdvertForm.h"
-#include "windows/Centring.h"
-#include "windows/FeedbackForm.h"
 #include "windows/InformationForm.h"
 
 namespace tapistro::testing {
@@ -49,10 +47,8 @@ TEST_F(WindowPlacing, ExitWindowsAreCentredOnTheWholeScreen)
 {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
 
     RunModal(advert, {TQueued{advert.Handle(), WM_CLOSE}});
     const POINT advertCorner = WindowCorner(advert.Handle());
@@ -83,8 +79,7 @@ TEST_F(WindowPlacing, WhileShownTheMainWindowTakesNoInput)
 
 TEST_F(WindowPlacing, ExitWindowsGiveTheKeyboardToTheirBox)
 {
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
     HWND focused = nullptr;
     WhileShown(advert, [&] { focused = GetFocus(); });
     EXPECT_EQ(focused, advert.DontShowBox());
@@ -92,8 +87,7 @@ TEST_F(WindowPlacing, ExitWindowsGiveTheKeyboardToTheirBox)
 
 TEST_F(WindowPlacing, TheTopTwentyOneRowsMoveTheWindow)
 {
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
     SetWindowPos(feedback.Handle(), nullptr, 200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const auto hitAt = [&](int row) {
         return SendMessageW(feedback.Handle(), WM_NCHITTEST, 0, MAKELPARAM(200 + 150, 100 + row));
@@ -128,24 +122,20 @@ class ClosingKeys : public SecondaryWindowTest, public ::testing::WithParamInter
 TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
 {
     const KeyCase& c = GetParam();
-    std::unique_ptr<TSkinnedForm> form;
-    HWND keyTarget = nullptr;
+    std::unique_ptr<TSecondaryForm> form;
     const std::string window = c.Window;
     if (window == "information") {
         form = std::make_unique<TInformationForm>(Owner());
     } else if (window == "about") {
         form = std::make_unique<TAboutForm>(Owner());
-    } else if (window == "advert") {
-        form = std::make_unique<TAdvertForm>(Owner());
     } else {
-        form = std::make_unique<TFeedbackForm>(Owner());
+        form = std::make_unique<TExitForm>(Owner(), window == "advert" ? AdvertWindow() : FeedbackWindow(),
+                                           SettingsPath());
     }
     form->Create(GetModuleHandleW(nullptr));
-    keyTarget = form->Handle();
-    if (auto* advert = dynamic_cast<TAdvertForm*>(form.get()))
-        keyTarget = advert->DontShowBox();
-    if (auto* feedback = dynamic_cast<TFeedbackForm*>(form.get()))
-        keyTarget = feedback->DontShowBox();
+    HWND keyTarget = form->Handle();
+    if (auto* exitForm = dynamic_cast<TExitForm*>(form.get()))
+        keyTarget = exitForm->DontShowBox();
 
     // The key, then a close that only a window still open takes.
     const auto left = RunModal(*form, {TQueued{keyTarget, WM_KEYDOWN, c.Key}, TQueued{form->Handle(), WM_CLOSE}});

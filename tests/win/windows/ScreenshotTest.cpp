@@ -8,8 +8,6 @@
 
 #include "storage/TextConv.h"
 #include "windows/AboutForm.h"
-#include "windows/AdvertForm.h"
-#include "windows/FeedbackForm.h"
 #include "windows/InformationForm.h"
 
 namespace tapistro::testing {
@@ -25,7 +23,7 @@ COLORREF ScreenPixel(HWND window, int x, int y)
     return GetPixel(screen.Get(), point.x, point.y);
 }
 
-void Capture(TSkinnedForm& form, const char* name, const std::function<void()>& show = {})
+void Capture(TSecondaryForm& form, const char* name, const std::function<void()>& show = {})
 {
     const std::u16string folder = TestFolder("screenshots");
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder)));
@@ -47,12 +45,10 @@ TEST_F(Screenshots, OfTheFourWindows)
     TAboutForm about(Owner());
     about.Create(GetModuleHandleW(nullptr));
     Capture(about, "about");
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
     SendMessageW(advert.DontShowBox(), BM_SETCHECK, BST_CHECKED, 0);
     Capture(advert, "advert");
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
     Capture(feedback, "feedback");
     TInformationForm information(Owner());
     information.Create(GetModuleHandleW(nullptr));

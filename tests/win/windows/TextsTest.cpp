@@ -2,9 +2,9 @@
 // with one (empty values included), and the texts that are never translated.
 #include "WindowsFixture.h"
 
+#include <stdexcept>
+
 #include "windows/AboutForm.h"
-#include "windows/AdvertForm.h"
-#include "windows/FeedbackForm.h"
 #include "windows/InformationForm.h"
 
 namespace tapistro::testing {
@@ -67,6 +67,8 @@ TEST_F(WindowTexts, EmptyValuesGiveEmptyTextsNotDefaults)
 
 TEST_F(WindowTexts, AdvertShowsDefaultsOrTranslations)
 {
+    // The labels of the language file's keys Line0 to Line5.
+    const char* const lines[] = {"Question", "Pitch", "Try", "Trial", "Discount", "BuyNow"};
     const std::u16string defaults[] = {u"Have a slow PC or system errors?",
                                        u"Brisko makes your PC error-free and more efficient!",
                                        u"Try",
@@ -74,51 +76,52 @@ TEST_F(WindowTexts, AdvertShowsDefaultsOrTranslations)
                                        u"Only now you can get a unique discount - 20% off!",
                                        u"Buy now!"};
     {
-        TAdvertForm advert(Owner());
-        advert.Create(GetModuleHandleW(nullptr));
+        TExitForm& advert = ExitWindow(AdvertWindow());
         EXPECT_EQ(advert.Title(), u"BRISKO");
         EXPECT_EQ(advert.OKBtn().Caption(), u"OK");
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(Text(advert.Line(i)), defaults[i]) << i;
+            EXPECT_EQ(Text(advert.Label(lines[i])), defaults[i]) << lines[i];
         EXPECT_EQ(Text(advert.DontShowLabel()), u"Don't show this window again");
-        EXPECT_EQ(Text(advert.Label1()), u"Brisko");
-        EXPECT_EQ(Text(advert.InetLink()), u"www.example.com");
-        EXPECT_NE(advert.BriskoLogo().Picture(), nullptr);
-        EXPECT_NE(advert.BriskoProLogo().Picture(), nullptr);
+        EXPECT_EQ(Text(advert.Label("ProductName")), u"Brisko");
+        EXPECT_EQ(Text(advert.Label("WebSite")), u"www.example.com");
+        EXPECT_NE(advert.Picture("ProductBox").Picture(), nullptr);
+        EXPECT_NE(advert.Picture("ProProductBox").Picture(), nullptr);
+        // Parts are found by the names of their own window's table only.
+        EXPECT_THROW(advert.Label("SendMail"), std::out_of_range);
+        EXPECT_THROW(advert.Picture("Logo"), std::out_of_range);
     }
     UseLanguage(kTranslation);
-    TAdvertForm advert(Owner());
-    advert.Create(GetModuleHandleW(nullptr));
+    TExitForm& advert = ExitWindow(AdvertWindow());
     EXPECT_EQ(advert.Title(), u"\u0411RISKO");
     EXPECT_EQ(advert.OKBtn().Caption(), u"Gut");
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Text(advert.Line(i)), u"Z" + std::u16string(1, static_cast<char16_t>(u'0' + i))) << i;
+        EXPECT_EQ(Text(advert.Label(lines[i])), u"Z" + std::u16string(1, static_cast<char16_t>(u'0' + i))) << lines[i];
     EXPECT_EQ(Text(advert.DontShowLabel()), u"Nie wieder zeigen");
-    EXPECT_EQ(Text(advert.Label1()), u"Brisko");
+    EXPECT_EQ(Text(advert.Label("ProductName")), u"Brisko");
 }
 
 TEST_F(WindowTexts, FeedbackShowsDefaultsOrTranslations)
 {
+    // The labels of the language file's keys Line0 to Line4.
+    const char* const lines[] = {"Question", "Request", "Thanks", "SendMail", "MailingList"};
     const std::u16string defaults[] = {u"Do you like the software?",
                                        u"Please, give us your suggestions and comments how to improve Tapistro.",
                                        u"We appreciate any kind of feedback!", u"Click here to send a letter!",
                                        u"Join mailing list"};
     {
-        TFeedbackForm feedback(Owner());
-        feedback.Create(GetModuleHandleW(nullptr));
+        TExitForm& feedback = ExitWindow(FeedbackWindow());
         EXPECT_EQ(feedback.Title(), u"Feedback");
         EXPECT_EQ(feedback.OKBtn().Caption(), u"OK");
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(Text(feedback.Line(i)), defaults[i]) << i;
+            EXPECT_EQ(Text(feedback.Label(lines[i])), defaults[i]) << lines[i];
         EXPECT_EQ(Text(feedback.DontShowLabel()), u"Don't show this window again");
-        EXPECT_NE(feedback.Logo().Picture(), nullptr);
+        EXPECT_NE(feedback.Picture("Logo").Picture(), nullptr);
     }
     UseLanguage(kTranslation);
-    TFeedbackForm feedback(Owner());
-    feedback.Create(GetModuleHandleW(nullptr));
+    TExitForm& feedback = ExitWindow(FeedbackWindow());
     EXPECT_EQ(feedback.Title(), u"R\u00FCckmeldung");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Text(feedback.Line(i)), u"F" + std::u16string(1, static_cast<char16_t>(u'0' + i))) << i;
+        EXPECT_EQ(Text(feedback.Label(lines[i])), u"F" + std::u16string(1, static_cast<char16_t>(u'0' + i))) << lines[i];
     EXPECT_EQ(Text(feedback.DontShowLabel()), u"Nie wieder zeigen");
 }
 

@@ -4,10 +4,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/DataFolder.h"
-#include "app/Frame.h"
 #include "engine/SettingsFile.h"
 #include "i18n/LanguageFile.h"
+#include "skin/Frame.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"
 #include "storage/MemIniFile.h"
@@ -59,7 +58,6 @@ void SecondaryWindowTest::SetUp()
     Folder = TestFolder(std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(std::filesystem::path(ToWide(Folder)));
     std::filesystem::create_directories(std::filesystem::path(ToWide(Folder)));
-    DataFolder = Folder;
     CloseLanguageFile();
     MainWindow.Reset(CreateStandInMainWindow());
     ASSERT_TRUE(MainWindow);
@@ -69,7 +67,6 @@ void SecondaryWindowTest::SetUp()
 void SecondaryWindowTest::TearDown()
 {
     CloseLanguageFile();
-    DataFolder.clear();
 }
 
 TFormOwner SecondaryWindowTest::Owner()
@@ -80,6 +77,15 @@ TFormOwner SecondaryWindowTest::Owner()
     owner.ReportError = [this](const std::u16string& message) { ReportedErrors.push_back(message); };
     owner.OpenLink = [this](const std::u16string& address) { OpenedLinks.push_back(address); };
     return owner;
+}
+
+TExitForm& SecondaryWindowTest::ExitWindow(const TExitWindowLayout& layout, std::u16string settingsPath)
+{
+    if (settingsPath.empty())
+        settingsPath = SettingsPath();
+    auto& form = FExitWindows.emplace_back(std::make_unique<TExitForm>(Owner(), layout, std::move(settingsPath)));
+    form->Create(GetModuleHandleW(nullptr));
+    return *form;
 }
 
 void SecondaryWindowTest::UseLanguage(std::string_view iniText)
@@ -98,7 +104,7 @@ std::u16string SecondaryWindowTest::Setting(std::u16string_view key) const
     return TIniFileW(SettingsPath()).ReadText(u"Main", key, u"(missing)");
 }
 
-std::vector<TQueued> SecondaryWindowTest::RunModal(TSkinnedForm& form, const std::vector<TQueued>& queued)
+std::vector<TQueued> SecondaryWindowTest::RunModal(TSecondaryForm& form, const std::vector<TQueued>& queued)
 {
     return RunModal([&form] { form.ShowModal(); }, queued);
 }
@@ -120,7 +126,7 @@ std::vector<TQueued> SecondaryWindowTest::RunModal(const std::function<void()>& 
     return left;
 }
 
-void SecondaryWindowTest::WhileShown(TSkinnedForm& form, std::function<void()> whileShown,
+void SecondaryWindowTest::WhileShown(TSecondaryForm& form, std::function<void()> whileShown,
                                      const std::function<void()>& show)
 {
     const HWND window = form.Handle();

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "controls/Win32Handles.h"
-#include "windows/SkinnedForm.h"
+#include "win/Win32Handles.h"
+#include "windows/ExitForm.h"
+#include "windows/SecondaryForm.h"
 
 namespace tapistro::testing {
 
@@ -30,11 +32,14 @@ protected:
 
     // The owner the windows take: the stand-in main window and the collectors below.
     TFormOwner Owner();
+    // An exit window, created, that lives as long as the test; its ticked box writes to
+    // `settingsPath`, by default the test's settings file.
+    TExitForm& ExitWindow(const TExitWindowLayout& layout, std::u16string settingsPath = {});
 
     // The language file from INI text (a UTF-8 file with its byte-order mark).
     static void UseLanguage(std::string_view iniText);
 
-    // settings.ini in DataFolder, as a first start makes it.
+    // settings.ini in the test's folder, as a first start makes it.
     void SeedSettings() const;
     std::u16string SettingsPath() const { return Folder + u"\\settings.ini"; }
     std::string SettingsBytes() const;
@@ -43,12 +48,12 @@ protected:
 public:
     // Queues the messages, shows the window modally, and gives back the queued messages
     // that were still waiting when the modal run ended (taken off the queue).
-    static std::vector<TQueued> RunModal(TSkinnedForm& form, const std::vector<TQueued>& queued);
+    static std::vector<TQueued> RunModal(TSecondaryForm& form, const std::vector<TQueued>& queued);
     // The same with another call that shows the window (ShowInfo).
     static std::vector<TQueued> RunModal(const std::function<void()>& show, const std::vector<TQueued>& queued);
     // Shows the window modally (through `show` when given, as for ShowInfo), runs
     // `whileShown` once it is up, then closes it.
-    static void WhileShown(TSkinnedForm& form, std::function<void()> whileShown,
+    static void WhileShown(TSecondaryForm& form, std::function<void()> whileShown,
                            const std::function<void()>& show = {});
 
     // Left click in a window's client area.
@@ -63,6 +68,9 @@ protected:
     std::u16string Folder;
     std::vector<std::u16string> OpenedLinks;
     std::vector<std::u16string> ReportedErrors;
+
+private:
+    std::vector<std::unique_ptr<TExitForm>> FExitWindows;
 };
 
 // Tahoma 11 pixels, measured apart from the windows' own code.

@@ -1,0 +1,106 @@
+// The skinned frame all five windows share: the clipped-corner window region, the
+// frame pieces around the edges, the title label, moving a window by its title strip,
+// the main window's list and preview frames, the body fonts, and the skin pictures
+// kept in the program's resources (button pictures, the shared 112 x 27 image list,
+// the program icon).
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "skin/MyButton.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+
+inline constexpr COLORREF BodyColour = RGB(240, 240, 240);
+
+// Height of the title label `Capt` at the top of every window, and of the strip of
+// frame pieces behind it.
+inline constexpr int TitleLabelHeight = 23;
+inline constexpr int TitleStripHeight = 24;
+// The rows of a secondary window that act as its caption (0 to 20).
+inline constexpr int CaptionRows = 21;
+
+// Client sizes of the five windows.
+inline constexpr SIZE MainWindowSize{369, 619};
+inline constexpr SIZE AboutWindowSize{300, 204};
+inline constexpr SIZE AdvertWindowSize{316, 312};
+inline constexpr SIZE FeedbackWindowSize{300, 342};
+inline constexpr SIZE InformationWindowSize{240, 149};
+
+// The region of a window of the given size: the rectangle less the clipped top-left,
+// bottom-left and top-right corners (the bottom-right corner stays square).
+OwnedRegion CreateFrameRegion(int width, int height);
+
+// Gives the window the clipped-corner region for its size and redraws it; the window
+// owns the region from then on.
+void ShapeWindow(HWND window, int width, int height);
+
+// The main window's press on its title label: lets the system move the window with
+// the pointer until the button is released.
+void MoveByTitleStrip(HWND window);
+
+// WM_NCHITTEST of a secondary window: `defaultAnswer` is what DefWindowProc gave;
+// the top CaptionRows rows of the window answer HTCAPTION instead.
+LRESULT TitleStripHitTest(HWND window, LPARAM lParam, LRESULT defaultAnswer);
+
+// Tahoma, 11 pixels high (8 points at 96 dpi, not scaled with the system's DPI).
+OwnedFont CreateBodyFont(bool bold = false);
+
+// The eight frame pieces Decor01 to Decor08 and the title label. Each window owns one.
+class TWindowFrame {
+public:
+    TWindowFrame();
+
+    // Fills the body colour and draws the frame pieces for a window of this size.
+    void Paint(HDC dc, int width, int height) const;
+
+    // The title label: bold, black, centred both ways in (left, 0, left + width,
+    // TitleLabelHeight), transparent. Most windows pass left 0 and their own width.
+    void PaintTitle(HDC dc, int left, int width, std::u16string_view title) const;
+
+private:
+    OwnedBitmap FDecor01, FDecor02, FDecor03, FDecor04, FDecor05, FDecor06, FDecor07, FDecor08;
+    OwnedFont FTitleFont;
+};
+
+// The main window's frames behind the picture list (Decor09 to Decor13) and the
+// preview (Decor14 to Decor20).
+class TPanelFrames {
+public:
+    // Gives the preview's corner pictures their transparent colour RGB(255, 0, 220).
+    TPanelFrames();
+
+    void PaintListFrame(HDC dc) const;
+    // Decor14, Decor15 and Decor20: what lies beneath the preview text and picture.
+    void PaintPreviewBackground(HDC dc) const;
+    // Decor16 to Decor19, drawn over the preview picture.
+    void PaintPreviewCorners(HDC dc) const;
+
+    static constexpr RECT ListFrame{16, 40, 16 + 193, 40 + 209};
+    static constexpr RECT PreviewFrame{16, 272, 16 + 193, 272 + 156};
+    static constexpr RECT PreviewBox{20, 276, 20 + 185, 276 + 148};
+
+private:
+    OwnedBitmap FDecor10, FDecor11, FDecor12, FDecor13;
+    OwnedBitmap FDecor16, FDecor17, FDecor18, FDecor19, FDecor20;
+};
+
+inline constexpr COLORREF PreviewCornerTransparentColour = RGB(255, 0, 220);
+
+// Btn112x27Images: images 0 normal, 1 highlighted, 2 pressed, each 112 x 27.
+OwnedImageList LoadButtonImages();
+
+// The buttons that carry three pictures of their own.
+enum class TSkinButton { Help, Close, ChangeNow };
+void LoadButtonPictures(TMyButton& button, TSkinButton which);
+
+// The program icon at a size (16 to 256); the shell and the tray use it too.
+OwnedIcon LoadProgramIcon(int size);
+
+// The program's logo (two monitors joined by circling arrows), 125 x 125, on the body colour.
+OwnedBitmap LoadLogoPicture();
+
+}  // namespace tapistro

@@ -1,0 +1,249 @@
+#include "skin/SkinnedWindow.h"
+
+#include <windowsx.h>
+
+#include <utility>
+
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+#include "win/GdiHelpers.h"
+
+namespace tapistro {
+
+namespace {
+
+POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+bool IsMouseMessage(UINT message)
+{
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE ||
+           message == WM_CAPTURECHANGED;
+}
+
+}  // namespace
+
+TSkinnedWindow::TSkinnedWindow(SIZE clientSize, TErrorReport reportError)
+    : FClientSize(clientSize), FReportError(std::move(reportError)), FTitleWidth(clientSize.cx)
+{
+}
+
+TSkinnedWindow::~TSkinnedWindow()
+{
+    // Detached first: the window's last messages must not reach a half-destroyed object.
+    if (const HWND window = std::exchange(FHandle, nullptr)) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
+
+void TSkinnedWindow::CreateSkinnedWindow(HINSTANCE instance, const TWindowClass& windowClass, DWORD exStyle,
+                                         HWND owner, std::u16string_view failure)
+{
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof registered;
+    if (!GetClassInfoExW(instance, windowClass.Name, &registered)) {
+        registered.cbSize = sizeof registered;
+        registered.style = CS_DBLCLKS;
+        registered.lpfnWndProc = &TSkinnedWindow::WindowProc;
+        registered.hInstance = instance;
+        registered.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        registered.hIcon = windowClass.BigIcon;
+        registered.hIconSm = windowClass.SmallIcon;
+        registered.lpszClassName = windowClass.Name;
+        RegisterClassExW(&registered);
+    }
+    // The client area is the whole window: no border, no caption, no scaling.
+    const HWND window = CreateWindowExW(exStyle, windowClass.Name, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                                        FClientSize.cx, FClientSize.cy, owner, nullptr, instance, this);
+    if (!window) {
+        const DWORD code = GetLastError();
+        if (FCreateError)
+            std::rethrow_exception(std::exchange(FCreateError, nullptr));
+        throw EOSError(std::u16string(failure), code);
+    }
+    ShapeWindow(window, FClientSize.cx, FClientSize.cy);
+}
+
+LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<TSkinnedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->FHandle = window;
+        created->FButtons.Attach(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* self = reinterpret_cast<TSkinnedWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->FHandle = nullptr;
+        self->WindowDestroyed();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+// Errors of a handler end the handler, not the program: they are shown and the window
+// goes on with the system's default answer.
+LRESULT TSkinnedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        try {
+            return Route(message, wParam, lParam);
+        } catch (...) {
+            FCreateError = std::current_exception();
+            CreationFailed();
+            return -1;
+        }
+    }
+    LRESULT result = 0;
+    if (RunReportingErrors(FHandle, FReportError, [&] { result = Route(message, wParam, lParam); }))
+        return result;
+    return DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsMouseMessage(message) && FButtons.HandleMouseMessage(message, wParam, lParam))
+        return 0;
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        PaintBuffered();
+        return 0;
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SETCURSOR:
+        if (SetPointer(lParam))
+            return TRUE;
+        break;
+    case WM_LBUTTONDOWN:
+        if (PartMouseDown(PointOf(lParam)))
+            return 0;
+        break;
+    case WM_LBUTTONUP:
+        if (PartMouseUp(PointOf(lParam)))
+            return 0;
+        break;
+    // The second press of a double-click makes no second click.
+    case WM_LBUTTONDBLCLK:
+    case WM_CAPTURECHANGED:
+        FPressedPart = nullptr;
+        break;
+    default:
+        break;
+    }
+    return Dispatch(message, wParam, lParam);
+}
+
+LRESULT TSkinnedWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+void TSkinnedWindow::SetTitle(std::u16string title)
+{
+    FTitle = std::move(title);
+    SetWindowTextW(FHandle, AsWide(FTitle));
+    InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+void TSkinnedWindow::PlaceTitle(int left, int width) noexcept
+{
+    FTitleLeft = left;
+    FTitleWidth = width;
+}
+
+void TSkinnedWindow::AddParts(std::initializer_list<std::reference_wrapper<TWindowPart>> parts)
+{
+    for (TWindowPart& part : parts)
+        AddPart(part);
+}
+
+void TSkinnedWindow::AddPart(TWindowPart& part) { FParts.push_back(&part); }
+
+void TSkinnedWindow::SetLabelText(TWindowLabel& label, std::u16string text)
+{
+    label.SetText(FHandle, FFonts, std::move(text));
+}
+
+void TSkinnedWindow::Guarded(const std::function<void()>& handler) const noexcept
+{
+    RunReportingErrors(FHandle, FReportError, handler);
+}
+
+void TSkinnedWindow::Paint(HDC dc) const
+{
+    FFrame.Paint(dc, FClientSize.cx, FClientSize.cy);
+    FFrame.PaintTitle(dc, FTitleLeft, FTitleWidth, FTitle);
+    PaintBackground(dc);
+    for (const TWindowPart* part : FParts)
+        part->Paint(dc, FFonts);
+    FButtons.Paint(dc);
+}
+
+void TSkinnedWindow::PaintBuffered()
+{
+    PaintDC screen(FHandle);
+    OwnedMemoryDC buffer(CreateCompatibleDC(screen.Get()));
+    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), FClientSize.cx, FClientSize.cy));
+    if (!buffer || !surface) {
+        Paint(screen.Get());
+        return;
+    }
+    SelectGuard selectSurface(buffer.Get(), surface.Get());
+    Paint(buffer.Get());
+    const RECT& area = screen.Area();
+    BitBlt(screen.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, buffer.Get(), area.left,
+           area.top, SRCCOPY);
+}
+
+TWindowPart* TSkinnedWindow::ClickablePartAt(POINT clientPoint) const
+{
+    for (auto part = FParts.rbegin(); part != FParts.rend(); ++part)
+        if ((*part)->Enabled() && (*part)->Contains(clientPoint) && ((*part)->OnClick || (*part)->HandPointer))
+            return *part;
+    return nullptr;
+}
+
+bool TSkinnedWindow::PartMouseDown(POINT clientPoint)
+{
+    FPressedPart = ClickablePartAt(clientPoint);
+    if (!FPressedPart)
+        return false;
+    SetCapture(FHandle);
+    return true;
+}
+
+bool TSkinnedWindow::PartMouseUp(POINT clientPoint)
+{
+    TWindowPart* pressed = std::exchange(FPressedPart, nullptr);
+    if (!pressed)
+        return false;
+    if (GetCapture() == FHandle)
+        ReleaseCapture();
+    // A click counts when the button is released over the part it went down on, and the
+    // part still takes clicks.
+    if (pressed->Enabled() && pressed->Contains(clientPoint) && pressed->OnClick)
+        pressed->OnClick();
+    return true;
+}
+
+bool TSkinnedWindow::SetPointer(LPARAM hitTest) const
+{
+    if (LOWORD(hitTest) != HTCLIENT)
+        return false;
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    ScreenToClient(FHandle, &pointer);
+    const TWindowPart* part = ClickablePartAt(pointer);
+    if (!part || !part->HandPointer)
+        return false;
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}
+
+}  // namespace tapistro

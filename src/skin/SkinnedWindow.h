@@ -1,0 +1,110 @@
+// TSkinnedWindow: what every window of the program shares, the main window and the four
+// secondary windows alike. A borderless popup of a fixed client size whose class is
+// registered on first use; `this` is attached from WM_NCCREATE to WM_NCDESTROY; each
+// message passes the boundary where a handler's error becomes the program's error report;
+// painting is composed off-screen (the frame and its title, the window's own background,
+// the windowless parts, the image buttons) and copied at once, so the overlapping skin
+// pieces do not flicker; a click on a windowless part is a press and a release on it.
+// A window adds only its own messages (Dispatch) and its own background.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "skin/Frame.h"
+#include "skin/MyButton.h"
+#include "skin/WindowParts.h"
+#include "win/ErrorReport.h"
+
+namespace tapistro {
+
+class TSkinnedWindow {
+public:
+    virtual ~TSkinnedWindow();
+    TSkinnedWindow(const TSkinnedWindow&) = delete;
+    TSkinnedWindow& operator=(const TSkinnedWindow&) = delete;
+
+    HWND Handle() const noexcept { return FHandle; }
+    SIZE ClientSize() const noexcept { return FClientSize; }
+    // The title strip's text, which is the window's caption too.
+    const std::u16string& Title() const noexcept { return FTitle; }
+
+protected:
+    // `reportError` empty: a message box with the error's text.
+    TSkinnedWindow(SIZE clientSize, TErrorReport reportError);
+
+    struct TWindowClass {
+        const wchar_t* Name;
+        HICON BigIcon = nullptr;
+        HICON SmallIcon = nullptr;
+    };
+    // Registers the class when this process has not yet, creates the window at (0, 0),
+    // hidden, and gives it the frame's clipped corners. WM_CREATE reaches Dispatch before
+    // this returns. A window whose WM_CREATE raises an error is no window: the error comes
+    // out of this call, with no report of its own, so that the caller decides (the entry
+    // point shows it and ends the program, so a later start finds no instance running).
+    // Raises EOSError with `failure` when the system refuses the window.
+    void CreateSkinnedWindow(HINSTANCE instance, const TWindowClass& windowClass, DWORD exStyle, HWND owner,
+                             std::u16string_view failure);
+
+    // The window's own messages, after the ones every skinned window answers (painting,
+    // the image buttons, clicks on parts); by default DefWindowProc's answer.
+    virtual LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the window paints over its frame and below its parts and buttons.
+    virtual void PaintBackground(HDC) const {}
+    // The window's creation failed (its WM_CREATE raised an error): undo what the creation
+    // made. Not every system sends WM_DESTROY to such a window.
+    virtual void CreationFailed() noexcept {}
+    // WM_NCDESTROY: the window is gone, Handle() is empty from now on.
+    virtual void WindowDestroyed() noexcept {}
+
+    // The title strip and the window's caption (the task-bar text), in full UTF-16.
+    void SetTitle(std::u16string title);
+    // Where the title lies when it does not span the window from its left edge.
+    void PlaceTitle(int left, int width) noexcept;
+
+    // Parts are painted in the order added (later ones above) and are not owned.
+    void AddParts(std::initializer_list<std::reference_wrapper<TWindowPart>> parts);
+    void AddPart(TWindowPart& part);
+    void SetLabelText(TWindowLabel& label, std::u16string text);
+    const TLabelFonts& Fonts() const noexcept { return FFonts; }
+    // Buttons are not owned; they are painted above the parts.
+    void AddButton(TMyButton& button) { FButtons.Add(button); }
+
+    // Runs a handler at the window procedure's boundary: an error becomes a report.
+    void Guarded(const std::function<void()>& handler) const noexcept;
+
+    // The window; named by the main window's handlers, which predate this base.
+    HWND FHandle = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint(HDC dc) const;
+    void PaintBuffered();
+    TWindowPart* ClickablePartAt(POINT clientPoint) const;
+    bool PartMouseDown(POINT clientPoint);
+    bool PartMouseUp(POINT clientPoint);
+    bool SetPointer(LPARAM hitTest) const;
+
+    SIZE FClientSize;
+    TErrorReport FReportError;
+    TWindowFrame FFrame;
+    TLabelFonts FFonts;
+    std::u16string FTitle;
+    int FTitleLeft = 0;
+    int FTitleWidth;
+    TButtonSet FButtons;
+    std::vector<TWindowPart*> FParts;
+    TWindowPart* FPressedPart = nullptr;
+    std::exception_ptr FCreateError;
+};
+
+}  // namespace tapistro

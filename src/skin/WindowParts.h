@@ -1,0 +1,103 @@
+// The windowless parts of a skinned window, painted on its surface in their drawing order:
+// text labels (single-line or wrapped, centred either way, plain links, the captions of
+// check boxes) and pictures. A part with a click handler takes the clicks that land on it
+// while it is enabled.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "win/GdiHelpers.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+
+enum class TLabelFont { Regular, Bold, Underlined, BoldUnderlined };
+
+// The four body fonts (Tahoma, 11 pixels) a window's labels use.
+class TLabelFonts {
+public:
+    TLabelFonts();
+    HFONT Get(TLabelFont font) const noexcept;
+
+private:
+    OwnedFont FRegular, FBold, FUnderlined, FBoldUnderlined;
+};
+
+class TWindowPart {
+public:
+    virtual ~TWindowPart() = default;
+
+    virtual void Paint(HDC dc, const TLabelFonts& fonts) const = 0;
+    const RECT& Bounds() const noexcept { return FBounds; }
+    bool Contains(POINT clientPoint) const noexcept { return PtInRect(&FBounds, clientPoint) != FALSE; }
+
+    // A disabled part draws greyed (a label) and takes no clicks; `window` is the window
+    // it is painted on.
+    bool Enabled() const noexcept { return FEnabled; }
+    void SetEnabled(HWND window, bool enabled);
+
+    // Shows the hand pointer over the part (links and clickable pictures).
+    bool HandPointer = false;
+    std::function<void()> OnClick;
+
+protected:
+    explicit TWindowPart(RECT bounds) : FBounds(bounds) {}
+    TWindowPart(const TWindowPart&) = default;
+    TWindowPart& operator=(const TWindowPart&) = default;
+
+    RECT FBounds;
+    bool FEnabled = true;
+};
+
+struct TLabelLook {
+    COLORREF Colour = RGB(0, 0, 0);
+    TLabelFont Font = TLabelFont::Regular;
+    UINT Alignment = DT_LEFT;  // DT_LEFT, DT_CENTER or DT_RIGHT
+    bool CentreVertically = false;
+    // Breaks the text at word boundaries onto as many lines as it needs; lines beyond
+    // the label's height are cut off.
+    bool WordWrap = false;
+};
+
+class TWindowLabel final : public TWindowPart {
+public:
+    TWindowLabel(RECT bounds, TLabelLook look) : TWindowPart(bounds), FLook(look) {}
+    // A label whose size follows its text, from its top-left corner.
+    static TWindowLabel AutoSized(int left, int top, TLabelLook look);
+
+    // Measures the text when the label sizes itself; `window` is the window it is painted on.
+    void SetText(HWND window, const TLabelFonts& fonts, std::u16string text);
+    const std::u16string& Text() const noexcept { return FText; }
+    void MoveTo(int left, int top) noexcept;
+
+    // Where the text lands inside the label: its lines' box, before clipping.
+    RECT TextBox(HDC dc, const TLabelFonts& fonts) const;
+    void Paint(HDC dc, const TLabelFonts& fonts) const override;
+
+private:
+    UINT Format() const noexcept;
+
+    TLabelLook FLook;
+    bool FAutoSize = false;
+    std::u16string FText;
+};
+
+class TWindowPicture final : public TWindowPart {
+public:
+    // Shown at its natural size with its top-left corner at (left, top).
+    TWindowPicture(int left, int top, OwnedBitmap picture);
+
+    HBITMAP Picture() const noexcept { return FPicture.Get(); }
+    void Paint(HDC dc, const TLabelFonts& fonts) const override;
+
+private:
+    OwnedBitmap FPicture;
+};
+
+// Makes a part a link: the hand pointer over it, and the handler on a click.
+void MakeLink(TWindowPart& part, std::function<void()> onClick);
+
+}  // namespace tapistro

@@ -1,0 +1,44 @@
+// Small GDI questions several windows ask: a picture's size, a picture of the program's
+// resources, and the size of one line of text. Header-only, as Win32Handles.h.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "storage/TextConv.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+
+// 0 x 0 for no picture.
+inline SIZE BitmapSize(HBITMAP picture) noexcept
+{
+    BITMAP info{};
+    if (picture == nullptr || GetObjectW(picture, sizeof info, &info) == 0)
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// A bitmap of the program's resources, by name, as a DIB section; none when missing.
+inline OwnedBitmap LoadResourcePicture(const wchar_t* name) noexcept
+{
+    return OwnedBitmap(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+// The box DrawTextW gives one line of the text in the font (ampersands drawn as they
+// stand), measured on the window's DC; 0 x 0 when the window has no DC.
+inline SIZE SingleLineTextSize(HWND window, HFONT font, const std::u16string& text)
+{
+    WindowDC dc(window);
+    if (!dc)
+        return SIZE{0, 0};
+    SelectGuard selectFont(dc.Get(), font);
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc.Get(), AsWide(text), static_cast<int>(text.size()), &measured,
+              DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    return SIZE{measured.right - measured.left, measured.bottom - measured.top};
+}
+
+}  // namespace tapistro

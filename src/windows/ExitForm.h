@@ -1,0 +1,91 @@
+// TExitForm: a window shown after a real quit, as the advert for the maker's other product
+// and the request for feedback are. The window is a table of data (ExitWindows.cpp): its
+// pictures and labels with their places, looks, texts and the addresses they open, its
+// title, its OK button, and the "Don't show this window again" pair that switches it off
+// for good. Only the handlers are code.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "i18n/Catalogue.h"
+#include "windows/DontShowChoice.h"
+#include "windows/SecondaryForm.h"
+
+namespace tapistro {
+
+// A text from the language file, or one that is never translated.
+using TExitText = std::variant<TextId, std::u16string_view>;
+
+struct TExitPictureRow {
+    std::string_view Name;
+    int Left = 0;
+    int Top = 0;
+    const wchar_t* Resource = nullptr;
+    // The address a click opens; empty: the picture is no link.
+    std::u16string Link;
+};
+
+struct TExitLabelRow {
+    std::string_view Name;
+    // Of a label that sizes itself to its text, only the top-left corner counts.
+    RECT Place{};
+    TLabelLook Look;
+    bool AutoSized = false;
+    TExitText Text;
+    std::u16string Link;
+};
+
+struct TExitWindowLayout {
+    SIZE ClientSize{};
+    TextId Title{};
+    // Where the title strip's text lies: from TitleLeft, TitleWidth wide.
+    int TitleLeft = 0;
+    int TitleWidth = 0;
+    POINT OKBtnPlace{};
+    // The flag of section "Main" that a ticked "don't show" box sets to 0, and the top
+    // of the box's text.
+    std::u16string DontShowSetting;
+    int DontShowTop = 0;
+    // Painted in this order, pictures first.
+    std::vector<TExitPictureRow> Pictures;
+    std::vector<TExitLabelRow> Labels;
+};
+
+// The two exit windows.
+const TExitWindowLayout& AdvertWindow();
+const TExitWindowLayout& FeedbackWindow();
+
+class TExitForm final : public TSecondaryForm {
+public:
+    // `settingsPath`: the settings file that a ticked "don't show" box writes to. The
+    // layout outlives the window.
+    TExitForm(TFormOwner owner, const TExitWindowLayout& layout, std::u16string settingsPath);
+
+    // A part by its name in the layout; raises std::out_of_range for another name.
+    const TWindowLabel& Label(std::string_view name) const;
+    const TWindowPicture& Picture(std::string_view name) const;
+    const TWindowLabel& DontShowLabel() const noexcept { return FDontShow.Label; }
+    HWND DontShowBox() const noexcept { return FDontShow.Box(); }
+
+    void DontShowLabelClick() { FDontShow.Toggle(); }
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+    HWND FocusControl() const override { return FDontShow.Box(); }
+    HBRUSH ControlBackground(HDC dc, HWND control) override;
+
+private:
+    void MakeLinkOf(TWindowPart& part, const std::u16string& address);
+
+    const TExitWindowLayout& FLayout;
+    std::vector<TWindowPicture> FPictures;
+    std::vector<TWindowLabel> FLabels;
+    TDontShowChoice FDontShow;
+};
+
+}  // namespace tapistro

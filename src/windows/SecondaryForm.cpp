@@ -1,0 +1,151 @@
+#include "windows/SecondaryForm.h"
+
+#include <shellapi.h>
+
+#include "skin/Centring.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TapistroSecondaryWindow";
+
+}  // namespace
+
+TSecondaryForm::TSecondaryForm(TFormOwner owner, SIZE clientSize)
+    : TSkinnedWindow(clientSize, owner.ReportError), FOwner(std::move(owner))
+{
+}
+
+void TSecondaryForm::Create(HINSTANCE instance)
+{
+    CreateSkinnedWindow(instance, TWindowClass{kWindowClass}, 0, FOwner.MainWindow, u"Cannot create a window");
+    AddButton(FOKBtn);
+    FormCreate();
+}
+
+LRESULT TSecondaryForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = Handle();
+    switch (message) {
+    case WM_NCHITTEST:
+        return TitleStripHitTest(window, lParam, DefWindowProcW(window, message, wParam, lParam));
+    case WM_KEYDOWN:
+        if (FormKeyDown(static_cast<unsigned>(wParam)))
+            return 0;
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (HBRUSH brush = ControlBackground(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_SETFOCUS:
+        if (FocusControl() != window)
+            SetFocus(FocusControl());
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TSecondaryForm::OpenLink(const std::u16string& address) const
+{
+    if (FOwner.OpenLink) {
+        FOwner.OpenLink(address);
+        return;
+    }
+    // The shell's answer is not looked at: a missing browser or mail program is the
+    // user's system to report.
+    ShellExecuteW(Handle(), L"open", AsWide(address), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool TSecondaryForm::FormKeyDown(unsigned) { return false; }
+
+HBRUSH TSecondaryForm::ControlBackground(HDC, HWND) { return nullptr; }
+
+void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
+{
+    FOKBtn.SetBounds(left, top, 112, 27);
+    FOKBtn.SetImageList(FOwner.ButtonImages);
+    FOKBtn.SetIndexHiLited(1);
+    FOKBtn.SetIndexPressed(2);
+    TFontSpec bold;
+    bold.Bold = true;
+    FOKBtn.SetFont(bold);
+    FOKBtn.SetCaption(std::move(caption));
+    FOKBtn.OnClick = [this](TMyButton&, int, int) { OKBtnClick(); };
+}
+
+void TSecondaryForm::CentreOverMainWindow()
+{
+    RECT mainPlace{};
+    RECT mainClient{};
+    GetWindowRect(FOwner.MainWindow, &mainPlace);
+    GetClientRect(FOwner.MainWindow, &mainClient);
+    const SIZE size = ClientSize();
+    const int left = CentredEdge(mainPlace.left, mainClient.right, size.cx);
+    const int top = CentredEdge(mainPlace.top, mainClient.bottom, size.cy);
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TSecondaryForm::CentreOnScreen()
+{
+    // The whole primary screen, task bar included.
+    const SIZE size = ClientSize();
+    const int left = CentredEdge(0, GetSystemMetrics(SM_CXSCREEN), size.cx);
+    const int top = CentredEdge(0, GetSystemMetrics(SM_CYSCREEN), size.cy);
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND TSecondaryForm::FocusControl() const { return Handle(); }
+
+void TSecondaryForm::ShowModal()
+{
+    const HWND window = Handle();
+    if (!window || FModal)
+        return;
+    FormShow();
+    const HWND owner = FOwner.MainWindow;
+    const bool disableOwner = owner && IsWindowEnabled(owner);
+    if (disableOwner)
+        EnableWindow(owner, FALSE);
+    FModal = true;
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(FocusControl());
+    MSG message{};
+    while (FModal) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: leave the quit request for the main loop.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (got == -1)
+            break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    FModal = false;
+    // The owner gets its input back before this window goes, so that it, not another
+    // program, becomes the active window.
+    if (disableOwner)
+        EnableWindow(owner, TRUE);
+    if (Handle())
+        ShowWindow(Handle(), SW_HIDE);
+}
+
+void TSecondaryForm::Close()
+{
+    Guarded([this] { FormClose(); });
+    EndModal();
+}
+
+void TSecondaryForm::EndModal() noexcept { FModal = false; }
+
+}  // namespace tapistro

@@ -1,0 +1,79 @@
+// What the four secondary windows (information, About, exit advert, feedback) add to the
+// skinned window: owned by the main window, created once and hidden between uses, always
+// shown modally; the title strip that moves it, the OK button on the main window's button
+// images, the keys, and the links it opens.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "skin/SkinnedWindow.h"
+#include "win/ErrorReport.h"
+
+namespace tapistro {
+
+// What a secondary window takes from the main window.
+struct TFormOwner {
+    HWND MainWindow = nullptr;
+    // The main window's Btn112x27Images; it outlives the secondary windows.
+    HIMAGELIST ButtonImages = nullptr;
+    // The general error report; empty: a message box with the error's text.
+    TErrorReport ReportError;
+    // Opens a web or mail address; empty: the shell's "open" on it.
+    std::function<void(const std::u16string& address)> OpenLink;
+};
+
+class TSecondaryForm : public TSkinnedWindow {
+public:
+    // Creates the hidden window and runs FormCreate. Raises EOSError when the system
+    // refuses the window; an error of FormCreate reaches the caller.
+    void Create(HINSTANCE instance);
+
+    // Runs FormShow, shows the window and returns once it has been closed. Meanwhile the
+    // main window takes no input.
+    void ShowModal();
+    bool Showing() const noexcept { return FModal; }
+    // However the window is closed: FormClose, then the end of the modal run. An error
+    // of FormClose is reported and the window closes all the same.
+    void Close();
+
+    const TMyButton& OKBtn() const noexcept { return FOKBtn; }
+
+protected:
+    TSecondaryForm(TFormOwner owner, SIZE clientSize);
+
+    virtual void FormCreate() = 0;
+    // Each time the window is shown, before it appears.
+    virtual void FormShow() = 0;
+    // A key going down in the window itself; true when it was used.
+    virtual bool FormKeyDown(unsigned virtualKey);
+    virtual void FormClose() {}
+    // Colour of a standard child control's background; nullptr leaves the default.
+    virtual HBRUSH ControlBackground(HDC dc, HWND control);
+    // The control that has the keyboard focus while the window is shown; the window
+    // itself when it has none that takes it.
+    virtual HWND FocusControl() const;
+
+    void OKBtnClick() { Close(); }
+    void SetUpOKBtn(int left, int top, std::u16string caption);
+
+    void OpenLink(const std::u16string& address) const;
+
+    // Placement of the whole window (FormShow).
+    void CentreOverMainWindow();
+    void CentreOnScreen();
+
+private:
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Destroyed with its owner at the end of the run: a modal run still going ends.
+    void WindowDestroyed() noexcept override { EndModal(); }
+    void EndModal() noexcept;
+
+    TFormOwner FOwner;
+    TMyButton FOKBtn;
+    bool FModal = false;
+};
+
+}  // namespace tapistro

@@ -1,0 +1,153 @@
+// The skinned-window base on a bare window of its own: clicks on parts, the error
+// boundary, the layers of its painting, and the window's end either way round.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "skin/SkinnedWindow.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+namespace {
+
+constexpr UINT kFailingMessage = WM_APP + 7;
+
+// A part that fills its bounds with one colour.
+class TFilledPart final : public TWindowPart {
+public:
+    TFilledPart(RECT bounds, COLORREF colour) : TWindowPart(bounds), FColour(colour) {}
+    void Paint(HDC dc, const TLabelFonts&) const override
+    {
+        OwnedBrush brush(CreateSolidBrush(FColour));
+        FillRect(dc, &FBounds, brush.Get());
+    }
+
+private:
+    COLORREF FColour;
+};
+
+class TTestWindow final : public TSkinnedWindow {
+public:
+    TTestWindow()
+        : TSkinnedWindow(SIZE{200, 150}, [this](const std::u16string& message) { Reports.push_back(message); })
+    {
+        CreateSkinnedWindow(GetModuleHandleW(nullptr), TWindowClass{L"TapistroTestSkinnedWindow"}, 0, nullptr,
+                            u"Cannot create the test window");
+        AddPart(Part);
+        Part.OnClick = [this] { ++Clicks; };
+    }
+
+    TFilledPart Part{RECT{60, 60, 80, 80}, RGB(0, 160, 0)};
+    int Clicks = 0;
+    int Destroyed = 0;
+    std::vector<std::u16string> Reports;
+    std::vector<UINT> Passed;  // mouse presses that reached the window's own Dispatch
+
+private:
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kFailingMessage)
+            throw std::runtime_error("handler failed");
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+            Passed.push_back(message);
+        return TSkinnedWindow::Dispatch(message, wParam, lParam);
+    }
+    void PaintBackground(HDC dc) const override
+    {
+        OwnedBrush red(CreateSolidBrush(RGB(200, 0, 0)));
+        const RECT area{50, 50, 100, 100};
+        FillRect(dc, &area, red.Get());
+    }
+    void WindowDestroyed() noexcept override { ++Destroyed; }
+};
+
+void Mouse(HWND window, UINT message, POINT point)
+{
+    SendMessageW(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(point.x, point.y));
+}
+
+struct ClickCase {
+    const char* Name;
+    bool Disabled;
+    std::vector<std::pair<UINT, POINT>> Steps;
+    int Clicks;
+};
+
+TEST(SkinnedWindow, APartIsClickedByAPressAndAReleaseOnItWhileEnabled)
+{
+    const POINT on{70, 70};
+    const POINT off{10, 120};
+    const ClickCase cases[] = {
+        {"press and release on it", false, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}}, 1},
+        {"released elsewhere", false, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, off}}, 0},
+        {"pressed elsewhere", false, {{WM_LBUTTONDOWN, off}, {WM_LBUTTONUP, on}}, 0},
+        {"double-click", false,
+         {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}, {WM_LBUTTONDBLCLK, on}, {WM_LBUTTONUP, on}}, 1},
+        {"disabled", true, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}}, 0},
+    };
+    for (const ClickCase& c : cases) {
+        TTestWindow window;
+        window.Part.SetEnabled(window.Handle(), !c.Disabled);
+        for (const auto& [message, point] : c.Steps)
+            Mouse(window.Handle(), message, point);
+        EXPECT_EQ(window.Clicks, c.Clicks) << c.Name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.Name;
+    }
+}
+
+TEST(SkinnedWindow, PressesNoPartTakesReachTheWindowsOwnHandlers)
+{
+    TTestWindow window;
+    Mouse(window.Handle(), WM_LBUTTONDOWN, POINT{70, 70});
+    Mouse(window.Handle(), WM_LBUTTONUP, POINT{70, 70});
+    Mouse(window.Handle(), WM_LBUTTONDOWN, POINT{10, 120});
+    Mouse(window.Handle(), WM_LBUTTONDBLCLK, POINT{70, 70});
+    EXPECT_EQ(window.Passed, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+}
+
+TEST(SkinnedWindow, AHandlersErrorIsReportedAndTheWindowGoesOn)
+{
+    TTestWindow window;
+    EXPECT_EQ(SendMessageW(window.Handle(), kFailingMessage, 0, 0), 0);
+    ASSERT_EQ(window.Reports.size(), 1u);
+    EXPECT_EQ(window.Reports[0], u"handler failed");
+    Mouse(window.Handle(), WM_LBUTTONDOWN, POINT{70, 70});
+    Mouse(window.Handle(), WM_LBUTTONUP, POINT{70, 70});
+    EXPECT_EQ(window.Clicks, 1);
+}
+
+TEST(SkinnedWindow, PaintsFrameThenBackgroundThenParts)
+{
+    TTestWindow window;
+    WindowDC screen(nullptr);
+    OwnedMemoryDC dc(CreateCompatibleDC(screen.Get()));
+    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), 200, 150));
+    SelectGuard select(dc.Get(), surface.Get());
+    SendMessageW(window.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+    EXPECT_EQ(GetPixel(dc.Get(), 20, 100), RGB(240, 240, 240));  // the body colour
+    EXPECT_EQ(GetPixel(dc.Get(), 55, 55), RGB(200, 0, 0));       // the window's background
+    EXPECT_EQ(GetPixel(dc.Get(), 70, 70), RGB(0, 160, 0));       // the part above it
+}
+
+TEST(SkinnedWindow, EndsWithItsObjectOrBeforeIt)
+{
+    HWND handle = nullptr;
+    {
+        TTestWindow window;
+        handle = window.Handle();
+        ASSERT_TRUE(IsWindow(handle));
+    }
+    EXPECT_FALSE(IsWindow(handle));
+
+    TTestWindow window;
+    DestroyWindow(window.Handle());
+    EXPECT_EQ(window.Handle(), nullptr);
+    EXPECT_EQ(window.Destroyed, 1);
+}
+
+}  // namespace
+}  // namespace tapistro
