@@ -64,8 +64,8 @@ for round in 1 2; do
   notepad=$(xdotool search --onlyvisible --name 'Notepad' | head -1)
   xdotool windowactivate --sync "$notepad" 2>/dev/null || true
   sleep 1
-  # The task bar runs along the bottom of the 1024x768 desktop; Tapistro's button is the first.
-  xdotool mousemove --sync 60 758 click 1
+  # The task bar runs along the bottom of the 1024x768 desktop; Tapistro's button comes after Start.
+  xdotool mousemove --sync 130 758 click 1
   sleep 2
 done
 e2e_screenshot "$E2E_OUT/app_unattended_taskbar.png"
