@@ -1,6 +1,6 @@
-// The four decoders. Each reads a picture from an open file (from its current position)
-// and hands its rows to a sink. None of them throws for bad data or allocates past the
-// limits of PictureLimits.h; they only let std::bad_alloc through.
+// The decoders. Each reads a picture from an open file (from its current position) and
+// hands its rows to a sink. None of them throws for bad data or allocates past the limits
+// of PictureLimits.h; they only let std::bad_alloc through.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +10,26 @@
 
 namespace tapistro::imaging {
 
-struct JpegOptions {
-    // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling).
-    unsigned scaleNumerator = 1;
-    unsigned scaleDenominator = 1;
-    // When set, the smallest eighth-scale whose picture still covers this box is used
-    // instead of the scale above (the preview).
+struct DecodeOptions {
+    // When set (the preview), the decoder may hand over a reduced picture that still
+    // covers this box, as the picture is shown (turned by its orientation).
     std::uint32_t fitWidth = 0;
     std::uint32_t fitHeight = 0;
+    bool applyOrientation = true;  // turn the picture by its recorded orientation
+    // With a fit box (the preview): decode the embedded thumbnail instead when it covers the
+    // box and has the picture's proportions; any doubt about it falls back to the picture.
+    bool fromThumbnail = false;
+
+    bool HasFitBox() const { return fitWidth != 0 && fitHeight != 0; }
+};
+
+struct JpegOptions : DecodeOptions {
+    // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling). With a fit
+    // box, the smallest eighth-scale whose picture still covers it is used instead.
+    unsigned scaleNumerator = 1;
+    unsigned scaleDenominator = 1;
     bool fancyUpsampling = true;
     bool fastDct = false;
-    bool applyOrientation = true;  // turn the picture by its EXIF orientation
-    // With a fit box (the preview): decode the EXIF thumbnail instead when it covers the box
-    // and has the picture's proportions; any doubt about it falls back to the picture.
-    bool fromThumbnail = false;
 };
 
 DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options = {});

@@ -109,7 +109,7 @@ int OrientationOf(j_decompress_ptr info)
 
 void ChooseScale(j_decompress_ptr info, const JpegOptions& options, int orientation)
 {
-    if (options.fitWidth == 0 || options.fitHeight == 0) {
+    if (!options.HasFitBox()) {
         info->scale_num = options.scaleNumerator;
         info->scale_denom = options.scaleDenominator;
         return;
@@ -254,7 +254,7 @@ DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& optio
     if (fileSize <= 0) return DecodeResult::Damaged;
     auto session = std::make_unique<JpegSession>();
     SetUp(*session, file);
-    const bool tryThumbnail = options.fromThumbnail && options.fitWidth != 0 && options.fitHeight != 0;
+    const bool tryThumbnail = options.fromThumbnail && options.HasFitBox();
     if (!ReadHeader(*session, options.applyOrientation || tryThumbnail, static_cast<std::uint64_t>(fileSize)))
         return DecodeResult::Damaged;
     const int orientation = options.applyOrientation ? OrientationOf(&session->info) : 1;
