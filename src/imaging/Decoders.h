@@ -36,5 +36,14 @@ DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& optio
 DecodeResult DecodePng(std::FILE* file, RowSink& sink);
 DecodeResult DecodeGif(std::FILE* file, RowSink& sink);
 DecodeResult DecodeBmp(std::FILE* file, RowSink& sink);
+// Lossy, lossless and with alpha; an animation gives its first frame. Turned by the
+// orientation of its EXIF chunk; with a fit box, decoded scaled down by libwebp.
+DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+#ifdef _WIN32
+// Through the system's codecs (WIC): the first frame of whatever the system decodes, turned
+// by the orientation the codec reports; for the preview its thumbnail or a scaled decode.
+// NoCodec when the system has no codec for the file.
+DecodeResult DecodeWithSystemCodec(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+#endif
 
 }  // namespace tapistro::imaging

@@ -32,6 +32,17 @@ OpenedPicture OpenPicture(const std::u16string& path)
     return picture;
 }
 
+// The formats of the system's codecs; a system without them (outside Windows) has none.
+DecodeResult DecodeBySystem(std::FILE* file, imaging::RowSink& sink, const imaging::DecodeOptions& options)
+{
+#ifdef _WIN32
+    return imaging::DecodeWithSystemCodec(file, sink, options);
+#else
+    (void)file, (void)sink, (void)options;
+    return DecodeResult::NoCodec;
+#endif
+}
+
 // Runs the decoder of the picture. A picture too big for the memory left is refused like
 // any other that cannot be decoded.
 DecodeResult Decode(const OpenedPicture& picture, imaging::RowSink& sink, const imaging::JpegOptions& options = {})
@@ -43,10 +54,10 @@ DecodeResult Decode(const OpenedPicture& picture, imaging::RowSink& sink, const 
         case PictureFormat::Jpeg: return imaging::DecodeJpeg(file, sink, options);
         case PictureFormat::Gif: return imaging::DecodeGif(file, sink);
         case PictureFormat::Png: return imaging::DecodePng(file, sink);
-        case PictureFormat::WebP:
+        case PictureFormat::WebP: return imaging::DecodeWebP(file, sink, options);
         case PictureFormat::Avif:
-        case PictureFormat::SystemCodec:
         case PictureFormat::None: return DecodeResult::NoCodec;
+        case PictureFormat::SystemCodec: return DecodeBySystem(file, sink, options);
         }
     } catch (const std::bad_alloc&) {
     }
