@@ -21,7 +21,11 @@ namespace tapistro::imaging {
 
 namespace {
 
+// The file is handed over in blocks that double in size: rows of a small picture come at
+// once, and a big lossless picture is not re-tried from its last complete row at every
+// small block (libwebp's lossless decoder restarts there when its data runs out).
 constexpr std::size_t kReadBlockBytes = 256 * 1024;
+constexpr std::size_t kMaxReadBlockBytes = 16 * 1024 * 1024;
 constexpr std::size_t kRiffHeaderBytes = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 // EXIF blocks are a few kilobytes; a bigger one is not read for its orientation.
@@ -119,9 +123,10 @@ DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features,
     if (!sink.Begin(width, height)) return DecodeResult::SinkFailed;
 
     std::rewind(file);
-    std::vector<std::uint8_t> block(kReadBlockBytes);
+    std::vector<std::uint8_t> block;
     int rowsPassed = 0;
-    for (;;) {
+    for (std::size_t blockBytes = kReadBlockBytes;; blockBytes = std::min(blockBytes * 2, kMaxReadBlockBytes)) {
+        block.resize(blockBytes);
         const std::size_t read = std::fread(block.data(), 1, block.size(), file);
         if (read == 0) return DecodeResult::Damaged;  // the file ended before the picture
         const VP8StatusCode status = WebPIAppend(incremental.decoder, block.data(), read);
