@@ -125,7 +125,11 @@ DecodeResult DecodeWithSystemCodec(std::FILE* file, RowSink& sink, const DecodeO
         FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))
         return DecodeResult::NoCodec;
 
+    // The codec reads the file through its handle, from the start (the file's own buffer
+    // has read ahead).
     const auto handle = static_cast<ULONG_PTR>(_get_osfhandle(_fileno(file)));
+    if (!SetFilePointerEx(reinterpret_cast<HANDLE>(handle), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+        return DecodeResult::Damaged;
     ComPtr<IWICBitmapDecoder> decoder;
     const HRESULT created =
         factory->CreateDecoderFromFileHandle(handle, nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
