@@ -1,7 +1,6 @@
 #include "imaging/PictureFormats.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string_view>
 

@@ -5,7 +5,6 @@
 // its first frame composed on the canvas by libwebp's animation decoder.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include <webp/decode.h>
