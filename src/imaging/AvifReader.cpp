@@ -1,10 +1,11 @@
 // AVIF through libavif and dav1d. libavif reads the file through our reader, only the
-// parts it asks for; AV1 decodes whole frames, so the first frame is decoded entirely and
-// then converted to 8-bit BGR(A) in bands of rows, each band a view of the frame widened by
+// parts it asks for; AV1 decodes whole frames (there is no reduced decode either), so the
+// first frame is decoded entirely and then converted to 8-bit BGR(A) in bands of rows, each band a view of the frame widened by
 // a few rows so the chroma upsampling at its edges sees the same neighbours as over the
 // whole frame. Besides dav1d's frame only a band is held, unless the picture is turned a
 // quarter (the orienting sink keeps it whole).
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureLimits.h"
+#include "imaging/PreviewScale.h"
 
 namespace tapistro::imaging {
 
@@ -60,34 +62,64 @@ int OrientationOf(const avifImage& image)
     return kByTurnsAndMirror[turns][mirror];
 }
 
-// Converts the frame band by band and hands its rows on.
-DecodeResult ConvertRows(const avifImage& image, RowSink& sink, bool fastUpsampling)
+RowLayout LayoutOf(const avifImage& image) { return image.alphaPlane ? RowLayout::Bgra : RowLayout::Bgr; }
+
+// Converts rows [top, top + rows) of the frame into converted (8-bit BGR or BGRA, stride
+// width times the layout's bytes); false when libavif refuses.
+bool ConvertBand(const avifImage& image, std::uint32_t top, std::uint32_t rows, bool fastUpsampling,
+                 std::vector<std::uint8_t>& converted)
 {
-    const bool alpha = image.alphaPlane != nullptr;
-    const RowLayout layout = alpha ? RowLayout::Bgra : RowLayout::Bgr;
+    const avifCropRect rect{0, top, image.width, rows};
+    avifImage* view = avifImageCreateEmpty();
+    if (!view) throw std::bad_alloc();
+    const std::unique_ptr<avifImage, decltype(&avifImageDestroy)> owned(view, avifImageDestroy);
+    if (avifImageSetViewRect(view, &image, &rect) != AVIF_RESULT_OK) return false;
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, view);
+    rgb.format = LayoutOf(image) == RowLayout::Bgra ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
+    rgb.depth = 8;
+    if (fastUpsampling) rgb.chromaUpsampling = AVIF_CHROMA_UPSAMPLING_FASTEST;
+    rgb.rowBytes = image.width * BytesPerPixel(LayoutOf(image));
+    converted.resize(std::size_t{rgb.rowBytes} * rows);
+    rgb.pixels = converted.data();
+    return avifImageYUVToRGB(view, &rgb) == AVIF_RESULT_OK;
+}
+
+// Converts the frame band by band and hands its rows on.
+DecodeResult ConvertRows(const avifImage& image, RowSink& sink)
+{
+    const RowLayout layout = LayoutOf(image);
+    const std::size_t stride = std::size_t{image.width} * BytesPerPixel(layout);
     std::vector<std::uint8_t> converted;
     for (std::uint32_t top = 0; top < image.height; top += kBandRows) {
         const std::uint32_t bottom = std::min(image.height, top + kBandRows);
         const std::uint32_t viewTop = top > kBandMargin ? top - kBandMargin : 0;
         const std::uint32_t viewBottom = std::min(image.height, bottom + kBandMargin);
-        const avifCropRect rect{0, viewTop, image.width, viewBottom - viewTop};
-        avifImage* view = avifImageCreateEmpty();
-        if (!view) throw std::bad_alloc();
-        const std::unique_ptr<avifImage, decltype(&avifImageDestroy)> owned(view, avifImageDestroy);
-        if (avifImageSetViewRect(view, &image, &rect) != AVIF_RESULT_OK) return DecodeResult::Damaged;
-
-        avifRGBImage rgb;
-        avifRGBImageSetDefaults(&rgb, view);
-        rgb.format = alpha ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
-        rgb.depth = 8;
-        if (fastUpsampling) rgb.chromaUpsampling = AVIF_CHROMA_UPSAMPLING_FASTEST;
-        rgb.rowBytes = image.width * BytesPerPixel(layout);
-        converted.resize(std::size_t{rgb.rowBytes} * rect.height);
-        rgb.pixels = converted.data();
-        if (avifImageYUVToRGB(view, &rgb) != AVIF_RESULT_OK) return DecodeResult::Damaged;
+        if (!ConvertBand(image, viewTop, viewBottom - viewTop, false, converted)) return DecodeResult::Damaged;
         for (std::uint32_t y = top; y < bottom; ++y)
-            if (!sink.PutRow(y, &converted[std::size_t{y - viewTop} * rgb.rowBytes], layout))
-                return DecodeResult::SinkFailed;
+            if (!sink.PutRow(y, &converted[(y - viewTop) * stride], layout)) return DecodeResult::SinkFailed;
+    }
+    return DecodeResult::Ok;
+}
+
+// The preview's reduced picture: AV1 has no reduced decode, so the whole frame is decoded,
+// but only the rows and columns nearest to those of the reduced size are converted and
+// handed on (each from a band of two rows, the smallest view of subsampled chroma).
+DecodeResult ConvertSampledRows(const avifImage& image, ReducedSize reduced, RowSink& sink)
+{
+    const RowLayout layout = LayoutOf(image);
+    const std::uint32_t bytes = BytesPerPixel(layout);
+    std::vector<std::uint8_t> converted, row(std::size_t{reduced.width} * bytes);
+    for (std::uint32_t y = 0; y < reduced.height; ++y) {
+        const std::uint32_t source = static_cast<std::uint32_t>((2ull * y + 1) * image.height / (2ull * reduced.height));
+        const std::uint32_t top = source & ~1u;
+        if (!ConvertBand(image, top, std::min(2u, image.height - top), true, converted)) return DecodeResult::Damaged;
+        const std::uint8_t* line = &converted[std::size_t{source - top} * image.width * bytes];
+        for (std::uint32_t x = 0; x < reduced.width; ++x) {
+            const std::uint64_t column = (2ull * x + 1) * image.width / (2ull * reduced.width);
+            std::memcpy(&row[std::size_t{x} * bytes], line + column * bytes, bytes);
+        }
+        if (!sink.PutRow(y, row.data(), layout)) return DecodeResult::SinkFailed;
     }
     return DecodeResult::Ok;
 }
@@ -117,10 +149,13 @@ DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& opt
     if (!IsAcceptedSize(image.width, image.height)) return DecodeResult::Damaged;
     if (avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK) return DecodeResult::Damaged;
 
+    const int orientation = options.applyOrientation ? OrientationOf(image) : 1;
+    const ReducedSize reduced = ReduceToCover(image.width, image.height, options, orientation);
     OrientingSink oriented(sink);
-    oriented.SetOrientation(options.applyOrientation ? OrientationOf(image) : 1);
-    if (!oriented.Begin(image.width, image.height)) return DecodeResult::SinkFailed;
-    const DecodeResult converted = ConvertRows(image, oriented, options.HasFitBox());
+    oriented.SetOrientation(orientation);
+    if (!oriented.Begin(reduced.width, reduced.height)) return DecodeResult::SinkFailed;
+    const DecodeResult converted = reduced.width < image.width ? ConvertSampledRows(image, reduced, oriented)
+                                                               : ConvertRows(image, oriented);
     if (converted != DecodeResult::Ok) return converted;
     return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
 }

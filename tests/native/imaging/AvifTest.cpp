@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "ImagingTestSupport.h"
+#include "imaging/Decoders.h"
+#include "imaging/PictureFile.h"
 
 namespace tapistro::imaging::test {
 namespace {
@@ -140,6 +142,31 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     }
     EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
+}
+
+TEST(Avif, PreviewConvertsOnlyTheRowsAndColumnsOfAReducedSize)
+{
+    const FilePtr file = OpenPictureFile(Wide(Avif("8bit-420.avif")));
+    DecodeOptions options;
+    options.fitWidth = 60;
+    options.fitHeight = 40;
+    SizeSink sink;
+    ASSERT_EQ(DecodeAvif(file.get(), sink, options), DecodeResult::Ok);
+    // 301 x 203 reduced until its width meets the box; the height is rounded up.
+    EXPECT_EQ(sink.width_, 60u);
+    EXPECT_EQ(sink.height_, 41u);
+    EXPECT_EQ(sink.rows_, 41u);
+
+    // The reduced picture is turned like the picture, and its pixels are the picture's.
+    Bitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Avif("turns-3-mirror-none.avif")), 185, 148, preview), PictureStatus::Ok);
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 4));
+    EXPECT_TRUE(Near(PixelAt(preview, 184, 0), kRed, 4));
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 147), kWhite, 4));
+    EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kGreen, 4));
+    const Bitmap lossless = DecodeOrFail(Avif("lossless.avif"));
+    ASSERT_EQ(DecodePreview(Wide(Avif("lossless.avif")), 301, 203, preview), PictureStatus::Ok);
+    EXPECT_TRUE(SamePixels(preview, Flattened(lossless), 0));
 }
 
 }  // namespace

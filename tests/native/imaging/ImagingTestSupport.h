@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/Picture.h"
+#include "imaging/RowSink.h"
 
 namespace tapistro::imaging::test {
 
@@ -63,6 +64,23 @@ std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture);
 // A picture of four coloured quarters: red top left, green top right, blue bottom left,
 // white bottom right.
 JpegFixture Quarters(std::uint32_t width, std::uint32_t height);
+
+// Records the size a decoder announces and counts the rows it hands over.
+class SizeSink : public RowSink {
+public:
+    bool Begin(std::uint32_t width, std::uint32_t height) override
+    {
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    bool PutRow(std::uint32_t, const std::uint8_t*, RowLayout) override
+    {
+        ++rows_;
+        return true;
+    }
+    std::uint32_t width_ = 0, height_ = 0, rows_ = 0;
+};
 
 struct Rgb {
     int red, green, blue;

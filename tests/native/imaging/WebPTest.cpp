@@ -195,23 +195,6 @@ TEST_F(WebPFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
 }
 
-// Records the size a decoder announces.
-class SizeSink : public RowSink {
-public:
-    bool Begin(std::uint32_t width, std::uint32_t height) override
-    {
-        width_ = width;
-        height_ = height;
-        return true;
-    }
-    bool PutRow(std::uint32_t, const std::uint8_t*, RowLayout) override
-    {
-        ++rows_;
-        return true;
-    }
-    std::uint32_t width_ = 0, height_ = 0, rows_ = 0;
-};
-
 TEST(WebP, PreviewDecodeIsScaledDownToCoverTheBox)
 {
     const FilePtr file = OpenPictureFile(Wide(WebP("lossy.webp")));

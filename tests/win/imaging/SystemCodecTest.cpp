@@ -103,19 +103,6 @@ TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpape
     EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
 }
 
-// Records the size a decoder announces.
-class SizeSink : public RowSink {
-public:
-    bool Begin(std::uint32_t width, std::uint32_t height) override
-    {
-        width_ = width;
-        height_ = height;
-        return true;
-    }
-    bool PutRow(std::uint32_t, const std::uint8_t*, RowLayout) override { return true; }
-    std::uint32_t width_ = 0, height_ = 0;
-};
-
 TEST_F(SystemCodecTest, PreviewIsAScaledDecodeThatCoversTheBox)
 {
     const FilePtr file = OpenPictureFile(Wide(Tiff("photo.tif")));
