@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Windows (mingw-w64) static libraries of libjpeg-turbo, libpng and giflib from
-# Debian's source packages into build/deps/mingw, once; later runs return at once.
+# Builds the Windows (mingw-w64) static libraries of libjpeg-turbo, libpng, giflib, libwebp,
+# dav1d and libavif from Debian's source packages into build/deps/mingw, once; later runs
+# return at once. Each library is built once even when a later one fails.
 # Also leaves the unpacked sources in build/deps/src, whose test pictures the tests use.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$root/build/deps
 prefix=$deps/mingw
 src=$deps/src
-stamp=$prefix/.complete-v1
+stamp=$prefix/.complete-v2
 [ -f "$stamp" ] && exit 0
 
 mkdir -p "$src" "$prefix/lib" "$prefix/include"
@@ -36,23 +37,36 @@ fetch() {
 fetch libjpeg-turbo libjpeg-turbo
 fetch libpng1.6 libpng1.6 1.6.39-2+deb12u5 1.6.39-2+deb12u4 1.6.39-2
 fetch giflib giflib
+fetch libwebp libwebp
+fetch dav1d dav1d
 
 toolchain=$root/cmake/mingw-w64.cmake
 jobs=$(nproc)
 
+# Runs a library's build once: its own stamp marks it done.
+built() { [ -f "$prefix/.built-$1" ]; }
+mark_built() { touch "$prefix/.built-$1"; }
+
+if ! built jpeg; then
 cmake -Wno-dev -S libjpeg-turbo -B "$deps/build-jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >/dev/null
 cmake --build "$deps/build-jpeg" -j"$jobs" >/dev/null
 cmake --install "$deps/build-jpeg" >/dev/null
+mark_built jpeg
+fi
 
+if ! built png; then
 cmake -Wno-dev -S libpng1.6 -B "$deps/build-png" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >/dev/null
 cmake --build "$deps/build-png" -j"$jobs" >/dev/null
 cmake --install "$deps/build-png" >/dev/null
+mark_built png
+fi
 
 # giflib has no CMake build of its own: its library is five C files.
+if ! built gif; then
 gb=$deps/build-gif; mkdir -p "$gb"
 for f in dgif_lib egif_lib gif_err gif_hash gifalloc openbsd-reallocarray; do
   [ -f giflib/$f.c ] || continue
@@ -60,6 +74,63 @@ for f in dgif_lib egif_lib gif_err gif_hash gifalloc openbsd-reallocarray; do
 done
 x86_64-w64-mingw32-ar rcs "$prefix/lib/libgif.a" "$gb"/*.o
 cp giflib/gif_lib.h "$prefix/include/"
+mark_built gif
+fi
 
-touch "$stamp"
+# libwebp: the decoder and the demuxer (animation, EXIF); no tools.
+if ! built webp; then
+cmake -Wno-dev -S libwebp -B "$deps/build-webp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+  -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+  -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+  -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF >/dev/null
+cmake --build "$deps/build-webp" -j"$jobs" >/dev/null
+cmake --install "$deps/build-webp" >/dev/null
+mark_built webp
+fi
+
+# dav1d (the AV1 decoder under libavif) builds with meson, with its assembly through nasm.
+if ! built dav1d; then
+cross=$deps/mingw-w64.meson
+cat > "$cross" <<'CROSS'
+[binaries]
+c = 'x86_64-w64-mingw32-gcc-posix'
+ar = 'x86_64-w64-mingw32-ar'
+strip = 'x86_64-w64-mingw32-strip'
+windres = 'x86_64-w64-mingw32-windres'
+nasm = 'nasm'
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+CROSS
+rm -rf "$deps/build-dav1d"
+meson setup "$deps/build-dav1d" dav1d --cross-file "$cross" --prefix "$prefix" --libdir lib \
+  --buildtype release --default-library static -Denable_tools=false -Denable_tests=false \
+  -Denable_examples=false -Dlogging=false >/dev/null
+ninja -C "$deps/build-dav1d" -j"$jobs" >/dev/null
+ninja -C "$deps/build-dav1d" install >/dev/null
+mark_built dav1d
+fi
+
+# libavif with dav1d as its only codec. The archive may lack its source tarball (a security
+# update whose .orig.tar.gz answers 404): then the Windows build reads AVIF through the
+# system's codecs, and the next run tries again.
+if ! built avif; then
+  if fetch libavif libavif; then
+    cmake -Wno-dev -S libavif -B "$deps/build-avif" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+      -DAVIF_CODEC_DAV1D=ON -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF \
+      -DDAV1D_INCLUDE_DIR="$prefix/include" -DDAV1D_LIBRARY="$prefix/lib/libdav1d.a" >/dev/null
+    cmake --build "$deps/build-avif" -j"$jobs" >/dev/null
+    cmake --install "$deps/build-avif" >/dev/null
+    mark_built avif
+  else
+    echo "deps: libavif's source is not available; the Windows build reads AVIF through the system's codecs" >&2
+  fi
+fi
+
+built avif && touch "$stamp"
 echo "deps: built into $prefix"

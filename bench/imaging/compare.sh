@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Converts the same pictures to a BMP with Tapistro's converter, djpeg -bmp and ImageMagick,
-# and prints wall times (best of three), peak memory and the ratios; then the preview
-# figure. The pictures are made with ImageMagick on the first run.
+# a 24-megapixel WebP and AVIF beside dwebp -bmp and avifdec (to an uncompressed PNG: it
+# writes no BMP), and prints wall times (best of three), peak memory and the ratios; then
+# the preview figures. The pictures are made with ImageMagick, cwebp and avifenc on the
+# first run.
 #   bench/imaging/compare.sh [build/release]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -35,6 +37,16 @@ if [ ! -f camera-5664x4248.jpg ]; then
   rm -f plain-5664x4248.jpg
 fi
 
+# The same photograph as WebP (lossy, lossless) and AVIF (8-bit 4:2:0, 10-bit 4:4:4).
+if [ ! -f photo-6000x4000.avif ]; then
+  convert photo-6000x4000.jpg PNG24:photo-6000x4000.png
+  cwebp -quiet -q 80 photo-6000x4000.png -o photo-6000x4000.webp
+  cwebp -quiet -lossless -z 1 photo-6000x4000.png -o photo-6000x4000-lossless.webp
+  avifenc -s 10 -j 2 -d 10 -y 444 --min 20 --max 30 photo-6000x4000.png photo-6000x4000-10bit.avif >/dev/null
+  avifenc -s 10 -j 2 -d 8 -y 420 --min 20 --max 30 photo-6000x4000.png photo-6000x4000.avif >/dev/null
+  rm -f photo-6000x4000.png
+fi
+
 # Runs a command three times; prints "<best seconds> <peak KB>".
 measure() {
   local best="" peak=0 i out seconds kb
@@ -54,6 +66,14 @@ row() {  # name seconds kb [reference seconds]
   printf "  %-22s %7.2f s  %8.1f MB  %s\n" "$1" "$2" "$(awk "BEGIN{print $3/1024}")" "${ratio:+ratio $ratio}"
 }
 
+reference() {  # name our-seconds our-kb command...
+  local name=$1 our_s=$2 our_kb=$3 ref_s ref_kb; shift 3
+  read -r ref_s ref_kb < <(measure "$@")
+  row "$name" "$ref_s" "$ref_kb"
+  printf "    tapistro / %-13s time %s  memory %s\n" "${name%% *}:" "$(awk "BEGIN{printf \"%.2f\", $our_s/$ref_s}")" \
+    "$(awk "BEGIN{printf \"%.2f\", $our_kb/$ref_kb}")"
+}
+
 compare() {  # picture
   local picture=$1 our_s our_kb dj_s dj_kb im_s im_kb
   echo "$picture:"
@@ -64,6 +84,14 @@ compare() {  # picture
     row "djpeg -bmp" "$dj_s" "$dj_kb"
     echo "    tapistro / djpeg:       time $(awk "BEGIN{printf \"%.2f\", $our_s/$dj_s}")  memory $(awk "BEGIN{printf \"%.2f\", $our_kb/$dj_kb}")"
   fi
+  if [[ $picture == *.webp ]]; then
+    reference "dwebp -bmp" "$our_s" "$our_kb" dwebp -quiet "$picture" -bmp -o reference.bmp
+    return
+  fi
+  if [[ $picture == *.avif ]]; then
+    reference "avifdec (PNG)" "$our_s" "$our_kb" avifdec -j 1 -c dav1d -d 8 --png-compress 0 "$picture" reference.png
+    return
+  fi
   read -r im_s im_kb < <(measure convert "$picture" -type TrueColor BMP3:magick.bmp)
   row "ImageMagick convert" "$im_s" "$im_kb"
   echo "    tapistro / ImageMagick: time $(awk "BEGIN{printf \"%.2f\", $our_s/$im_s}")  memory $(awk "BEGIN{printf \"%.2f\", $our_kb/$im_kb}")"
@@ -72,10 +100,17 @@ compare() {  # picture
 compare photo-6000x4000.jpg
 compare photo-3840x2160.jpg
 compare photo-3840x2160.png
+compare photo-6000x4000.webp
+compare photo-6000x4000-lossless.webp
+compare photo-6000x4000.avif
+compare photo-6000x4000-10bit.avif
 echo "preview of the 6000x4000 JPEGs (detailed, smooth):"
 echo "  $("$ours" --preview photo-6000x4000.jpg)"
 echo "  $("$ours" --preview smooth-6000x4000.jpg)"
+echo "preview of the 6000x4000 WebP (libwebp's scaled decode) and AVIF (whole frame, faster upsampling):"
+echo "  $("$ours" --preview photo-6000x4000.webp)"
+echo "  $("$ours" --preview photo-6000x4000.avif)"
 echo "preview of camera JPEGs with a 320x240 EXIF thumbnail (4:3 picture, 3:2 picture):"
 echo "  $("$ours" --preview camera-5664x4248.jpg)"
 echo "  $("$ours" --preview camera-6000x4000-barred.jpg)"
-rm -f wallpaper.bmp djpeg.bmp magick.bmp time.txt
+rm -f wallpaper.bmp djpeg.bmp magick.bmp reference.bmp reference.png time.txt

@@ -3,7 +3,7 @@
 //   imaging_convert <picture> <wallpaper.bmp>
 // With --preview it instead times the preview decode against the full decode of the picture
 // in this process (best of several runs) and prints both:
-//   imaging_convert --preview <picture>
+//   imaging_convert --preview <picture.jpg|.webp|.avif>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,17 +50,29 @@ Timing Best(int runs, Work work)
     return best;
 }
 
+// The full decode of a JPEG, WebP or AVIF picture by its decoder, rows discarded; false for
+// other formats.
+bool DecodeWhole(const std::u16string& picture)
+{
+    const imaging::FilePtr file = imaging::OpenPictureFile(picture);
+    DiscardingSink sink;
+    switch (PictureFormatOfPath(picture)) {
+    case PictureFormat::Jpeg: imaging::DecodeJpeg(file.get(), sink); return true;
+    case PictureFormat::WebP: imaging::DecodeWebP(file.get(), sink); return true;
+#ifdef TAPISTRO_HAVE_LIBAVIF
+    case PictureFormat::Avif: imaging::DecodeAvif(file.get(), sink); return true;
+#endif
+    default: return false;
+    }
+}
+
 int ComparePreview(const std::u16string& picture)
 {
-    if (PictureFormatOfPath(picture) != PictureFormat::Jpeg) {
-        std::fprintf(stderr, "the preview figure is measured on a JPEG\n");
+    if (!DecodeWhole(picture)) {
+        std::fprintf(stderr, "the preview figure is measured on a JPEG, WebP or AVIF picture\n");
         return 2;
     }
-    const Timing full = Best(5, [&] {
-        const imaging::FilePtr file = imaging::OpenPictureFile(picture);
-        DiscardingSink sink;
-        imaging::DecodeJpeg(file.get(), sink);
-    });
+    const Timing full = Best(5, [&] { DecodeWhole(picture); });
     const Timing preview = Best(9, [&] {
         Bitmap bitmap;
         DecodePreview(picture, 185, 148, bitmap);
@@ -78,7 +90,7 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::string(argv[1]) == "--preview") return ComparePreview(Utf8ToUtf16(argv[2]));
         if (argc != 3) {
-            std::fprintf(stderr, "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg>\n");
+            std::fprintf(stderr, "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg|.webp|.avif>\n");
             return 2;
         }
         const ConvertResult result = ConvertPictureToBmp(Utf8ToUtf16(argv[1]), Utf8ToUtf16(argv[2]));

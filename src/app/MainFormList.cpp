@@ -30,7 +30,8 @@ OwnedBitmap BitmapOf(const Bitmap& picture) {
 }
 
 std::u16string PreviewFailure(PictureStatus status, const std::u16string& path) {
-    if (status == PictureStatus::NoDecoder) return u"Unknown picture file extension (" + path + u")";
+    if (status == PictureStatus::NoDecoder)
+        return u"Unknown picture format, or no codec for it on this system (" + path + u")";
     return u"The picture \"" + path + u"\" is damaged or not supported";
 }
 

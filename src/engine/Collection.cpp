@@ -1,7 +1,6 @@
 #include "engine/Collection.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <map>
 
@@ -26,14 +25,6 @@ std::u16string UnquotedValue(const std::u16string& value)
 }
 
 }  // namespace
-
-bool IsPictureExtension(std::u16string_view extension)
-{
-    static constexpr std::array<std::u16string_view, 5> kPictureExtensions = {u".bmp", u".gif", u".png", u".jpg",
-                                                                             u".jpeg"};
-    const std::u16string folded = PictureIdentity(extension);
-    return std::find(kPictureExtensions.begin(), kPictureExtensions.end(), folded) != kPictureExtensions.end();
-}
 
 std::u16string PictureIdentity(std::u16string_view path)
 {

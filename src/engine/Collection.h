@@ -1,5 +1,5 @@
-// Decisions of the picture collection that touch no file: which files a folder scan takes,
-// when two paths are the same picture, which keys of section "Files" a rebuild reads,
+// Decisions of the picture collection that touch no file: when two paths are the same
+// picture, which keys of section "Files" a rebuild reads,
 // and which IDs new pictures get.
 #pragma once
 
@@ -23,8 +23,6 @@ inline constexpr std::u16string_view kLastIDKey = u"LastID";
 inline constexpr std::u16string_view kCurrentIDKey = u"CurrentID";
 inline constexpr std::u16string_view kLastDirKey = u"LastDir";
 
-// A folder scan takes ".bmp", ".gif", ".png", ".jpg" and ".jpeg", letters A-Z case-blind.
-bool IsPictureExtension(std::u16string_view extension);
 
 // The form in which two paths are compared: only the letters A-Z are lowered, every other
 // code unit stays as it is.

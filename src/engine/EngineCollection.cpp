@@ -6,6 +6,7 @@
 
 #include "engine/Collection.h"
 #include "engine/WallpaperEngine.h"
+#include "imaging/PictureFormats.h"
 #include "storage/FileHelpers.h"
 #include "storage/IniDocument.h"
 #include "storage/NumberText.h"

@@ -10,8 +10,10 @@ namespace tapistro {
 namespace {
 
 constexpr std::u16string_view DefaultFilter =
-    u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png|JPEG images|*.jpg;*.jpeg|PNG images|*.png|"
-    u"BMP images|*.bmp|GIF images|*.gif";
+    u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.webp;*.avif;*.heic;*.heif;*.jxl;*.tif;*.tiff;*.jxr;*.wdp|"
+    u"JPEG images|*.jpg;*.jpeg|PNG images|*.png|BMP images|*.bmp|GIF images|*.gif|WebP images|*.webp|"
+    u"AVIF images|*.avif|HEIF images|*.heic;*.heif|JPEG XL images|*.jxl|TIFF images|*.tif;*.tiff|"
+    u"JPEG XR images|*.jxr;*.wdp";
 
 constexpr std::array<TCatalogueEntry, static_cast<std::size_t>(TextId::Count)> Entries{{
     {TextId::MainTitle, u"Main", u"Title", u"Tapistro"},

@@ -1,6 +1,6 @@
-// The four decoders. Each reads a picture from an open file (from its current position)
-// and hands its rows to a sink. None of them throws for bad data or allocates past the
-// limits of PictureLimits.h; they only let std::bad_alloc through.
+// The decoders. Each reads a picture from an open file (from its current position) and
+// hands its rows to a sink. None of them throws for bad data or allocates past the limits
+// of PictureLimits.h; they only let std::bad_alloc through.
 #pragma once
 
 #include <cstdint>
@@ -10,25 +10,45 @@
 
 namespace tapistro::imaging {
 
-struct JpegOptions {
-    // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling).
-    unsigned scaleNumerator = 1;
-    unsigned scaleDenominator = 1;
-    // When set, the smallest eighth-scale whose picture still covers this box is used
-    // instead of the scale above (the preview).
+struct DecodeOptions {
+    // When set (the preview), the decoder may hand over a reduced picture that still
+    // covers this box, as the picture is shown (turned by its orientation).
     std::uint32_t fitWidth = 0;
     std::uint32_t fitHeight = 0;
+    bool applyOrientation = true;  // turn the picture by its recorded orientation
+    // With a fit box (the preview): decode the embedded thumbnail instead when it covers the
+    // box and has the picture's proportions; any doubt about it falls back to the picture.
+    bool fromThumbnail = false;
+
+    bool HasFitBox() const { return fitWidth != 0 && fitHeight != 0; }
+};
+
+struct JpegOptions : DecodeOptions {
+    // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling). With a fit
+    // box, the smallest eighth-scale whose picture still covers it is used instead.
+    unsigned scaleNumerator = 1;
+    unsigned scaleDenominator = 1;
     bool fancyUpsampling = true;
     bool fastDct = false;
-    bool applyOrientation = true;  // turn the picture by its EXIF orientation
-    // With a fit box (the preview): decode the EXIF thumbnail instead when it covers the box
-    // and has the picture's proportions; any doubt about it falls back to the picture.
-    bool fromThumbnail = false;
 };
 
 DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options = {});
 DecodeResult DecodePng(std::FILE* file, RowSink& sink);
 DecodeResult DecodeGif(std::FILE* file, RowSink& sink);
 DecodeResult DecodeBmp(std::FILE* file, RowSink& sink);
+// Lossy, lossless and with alpha; an animation gives its first frame. Turned by the
+// orientation of its EXIF chunk; with a fit box, decoded scaled down by libwebp.
+DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+#ifdef TAPISTRO_HAVE_LIBAVIF
+// 8, 10 and 12 bits, every chroma subsampling, with alpha; a sequence gives its first
+// frame. Turned by its rotation and mirror properties (irot, imir).
+DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+#endif
+#ifdef _WIN32
+// Through the system's codecs (WIC): the first frame of whatever the system decodes, turned
+// by the orientation the codec reports; for the preview its thumbnail or a scaled decode.
+// NoCodec when the system has no codec for the file.
+DecodeResult DecodeWithSystemCodec(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+#endif
 
 }  // namespace tapistro::imaging

@@ -43,15 +43,36 @@ constexpr std::uint32_t kTypeLong = 4;
 constexpr std::uint32_t kJpegCompression = 6;
 constexpr std::size_t kEntryBytes = 12;
 
+// A TIFF block: its byte order and its magic number.
+bool OpenTiffBlock(const std::uint8_t* tiff, std::size_t length, std::optional<TiffReader>& reader)
+{
+    if (length < 8 || tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M')) return false;
+    reader.emplace(tiff, length, tiff[0] == 'M');
+    return reader->Read(2, 2) == 42;
+}
+
 // The TIFF block after the EXIF signature, or false when the segment is none.
 bool OpenTiff(const std::uint8_t* segment, std::size_t length, std::optional<TiffReader>& reader)
 {
-    if (length < sizeof kExifSignature + 8 || std::memcmp(segment, kExifSignature, sizeof kExifSignature) != 0)
+    if (length < sizeof kExifSignature || std::memcmp(segment, kExifSignature, sizeof kExifSignature) != 0)
         return false;
-    const std::uint8_t* tiff = segment + sizeof kExifSignature;
-    if (tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M')) return false;
-    reader.emplace(tiff, length - sizeof kExifSignature, tiff[0] == 'M');
-    return reader->Read(2, 2) == 42;
+    return OpenTiffBlock(segment + sizeof kExifSignature, length - sizeof kExifSignature, reader);
+}
+
+int OrientationOfTiff(const TiffReader& reader)
+{
+    const std::size_t directory = reader.Read(4, 4);
+    if (!reader.Has(directory, 2)) return 1;
+    const std::size_t entries = reader.Read(directory, 2);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = directory + 2 + i * kEntryBytes;
+        if (!reader.Has(entry, kEntryBytes)) return 1;
+        if (reader.Read(entry, 2) != kOrientationTag) continue;
+        if (reader.Read(entry + 2, 2) != kTypeShort || reader.Read(entry + 4, 4) < 1) return 1;
+        const std::uint32_t orientation = reader.Read(entry + 8, 2);
+        return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
+    }
+    return 1;
 }
 
 // Calls visit(tag, entryOffset) for each entry of the directory at offset; false when the
@@ -84,18 +105,13 @@ std::optional<std::uint32_t> WholeNumber(const TiffReader& reader, std::size_t e
 int ExifOrientation(const std::uint8_t* segment, std::size_t length)
 {
     std::optional<TiffReader> reader;
-    if (!OpenTiff(segment, length, reader)) return 1;
-    const std::size_t directory = reader->Read(4, 4);
-    if (!reader->Has(directory, 2)) return 1;
-    const std::size_t entries = reader->Read(directory, 2);
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t entry = directory + 2 + i * kEntryBytes;
-        if (!reader->Has(entry, kEntryBytes)) return 1;
-        if (reader->Read(entry, 2) != kOrientationTag) continue;
-        if (reader->Read(entry + 2, 2) != kTypeShort || reader->Read(entry + 4, 4) < 1) return 1;
-        const std::uint32_t orientation = reader->Read(entry + 8, 2);
-        return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
-    }
+    return OpenTiff(segment, length, reader) ? OrientationOfTiff(*reader) : 1;
+}
+
+int ExifBlockOrientation(const std::uint8_t* block, std::size_t length)
+{
+    std::optional<TiffReader> reader;
+    if (OpenTiff(block, length, reader) || OpenTiffBlock(block, length, reader)) return OrientationOfTiff(*reader);
     return 1;
 }
 

@@ -1,4 +1,4 @@
-// The orientation a camera records in a JPEG's EXIF block, and a sink that turns decoded
+// The orientation a camera records in a picture's EXIF block, and a sink that turns decoded
 // rows so the picture stands as it was taken.
 #pragma once
 
@@ -13,6 +13,10 @@ namespace tapistro::imaging {
 // The EXIF orientation (1 to 8) in the body of an APP1 segment; 1 when the segment is no
 // EXIF block, has no orientation or has a bad one.
 int ExifOrientation(const std::uint8_t* segment, std::size_t length);
+
+// The same for an EXIF block stored as its own chunk (WebP), which holds the TIFF block
+// itself, or (as some writers store it) the APP1 body with its signature.
+int ExifBlockOrientation(const std::uint8_t* block, std::size_t length);
 
 // Where the JPEG thumbnail of an EXIF block lies (its second directory, JPEG compression),
 // as offset and size within the segment; false when there is none or it does not lie

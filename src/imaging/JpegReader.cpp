@@ -16,6 +16,7 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureLimits.h"
+#include "imaging/PreviewScale.h"
 
 namespace tapistro::imaging {
 
@@ -109,7 +110,7 @@ int OrientationOf(j_decompress_ptr info)
 
 void ChooseScale(j_decompress_ptr info, const JpegOptions& options, int orientation)
 {
-    if (options.fitWidth == 0 || options.fitHeight == 0) {
+    if (!options.HasFitBox()) {
         info->scale_num = options.scaleNumerator;
         info->scale_denom = options.scaleDenominator;
         return;
@@ -210,22 +211,6 @@ DecodeResult DecodeRows(JpegSession& session, OrientingSink& oriented, const Jpe
     return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
 }
 
-// Whether the thumbnail, shown turned like the picture, covers the fit box (so the preview
-// is not enlarged from it) and has the picture's proportions to within 1 %: thumbnails of
-// another shape carry bars that would show in the preview.
-bool ThumbnailFits(const jpeg_decompress_struct& thumbnail, const jpeg_decompress_struct& picture,
-                   const JpegOptions& options, int orientation)
-{
-    const bool swapped = SwapsSides(orientation);
-    const std::uint64_t boxWidth = swapped ? options.fitHeight : options.fitWidth;
-    const std::uint64_t boxHeight = swapped ? options.fitWidth : options.fitHeight;
-    const std::uint64_t width = thumbnail.image_width, height = thumbnail.image_height;
-    if (width < boxWidth || height < boxHeight) return false;
-    const std::uint64_t across = width * picture.image_height, down = height * picture.image_width;
-    const std::uint64_t difference = across > down ? across - down : down - across;
-    return difference * 100 <= across;
-}
-
 // The preview from the EXIF thumbnail of the picture whose header session has read;
 // Damaged when there is none, it does not fit, or it does not decode.
 DecodeResult DecodeThumbnail(const JpegSession& picture, RowSink& sink, const JpegOptions& options, int orientation)
@@ -238,7 +223,8 @@ DecodeResult DecodeThumbnail(const JpegSession& picture, RowSink& sink, const Jp
         SetUp(*session, nullptr);
         session->source.pub.next_input_byte = marker->data + offset;
         session->source.pub.bytes_in_buffer = size;
-        if (!ReadHeader(*session, false, size) || !ThumbnailFits(session->info, picture.info, options, orientation))
+        if (!ReadHeader(*session, false, size) || !ThumbnailCovers(session->info.image_width, session->info.image_height, picture.info.image_width,
+                             picture.info.image_height, options, orientation))
             return DecodeResult::Damaged;
         OrientingSink oriented(sink);
         return DecodeRows(*session, oriented, options, orientation);
@@ -254,7 +240,7 @@ DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& optio
     if (fileSize <= 0) return DecodeResult::Damaged;
     auto session = std::make_unique<JpegSession>();
     SetUp(*session, file);
-    const bool tryThumbnail = options.fromThumbnail && options.fitWidth != 0 && options.fitHeight != 0;
+    const bool tryThumbnail = options.fromThumbnail && options.HasFitBox();
     if (!ReadHeader(*session, options.applyOrientation || tryThumbnail, static_cast<std::uint64_t>(fileSize)))
         return DecodeResult::Damaged;
     const int orientation = options.applyOrientation ? OrientationOf(&session->info) : 1;

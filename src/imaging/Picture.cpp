@@ -7,7 +7,6 @@
 #include "imaging/Decoders.h"
 #include "imaging/MemorySinks.h"
 #include "imaging/PictureFile.h"
-#include "storage/PathParts.h"
 
 namespace tapistro {
 
@@ -15,32 +14,66 @@ namespace {
 
 using imaging::DecodeResult;
 
-char16_t LowerAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+// An open picture file and the decoder chosen for it.
+struct OpenedPicture {
+    imaging::FilePtr file;
+    PictureFormat format = PictureFormat::None;
+};
 
-bool IsExtension(std::u16string_view extension, std::u16string_view lowerCase)
+// Opens the picture (throws EFOpenError) and chooses its decoder by its first bytes or,
+// when they name no format, by its extension. The file is left at its start.
+OpenedPicture OpenPicture(const std::u16string& path)
 {
-    if (extension.size() != lowerCase.size()) return false;
-    for (std::size_t i = 0; i < extension.size(); ++i)
-        if (LowerAsciiLetter(extension[i]) != lowerCase[i]) return false;
-    return true;
+    OpenedPicture picture{imaging::OpenPictureFile(path)};
+    std::uint8_t head[kSignatureBytes];
+    const std::size_t read = std::fread(head, 1, sizeof head, picture.file.get());
+    std::rewind(picture.file.get());
+    picture.format = ChoosePictureFormat({head, read}, path);
+    return picture;
 }
 
-// Runs the decoder of the format. A picture too big for the memory left is refused like
-// any other that cannot be decoded.
-DecodeResult Decode(PictureFormat format, std::FILE* file, imaging::RowSink& sink,
-                    const imaging::JpegOptions& jpegOptions = {})
+// The formats of the system's codecs; a system without them (outside Windows) has none.
+DecodeResult DecodeBySystem(std::FILE* file, imaging::RowSink& sink, const imaging::DecodeOptions& options)
 {
+#ifdef _WIN32
+    return imaging::DecodeWithSystemCodec(file, sink, options);
+#else
+    (void)file, (void)sink, (void)options;
+    return DecodeResult::NoCodec;
+#endif
+}
+
+// Runs the decoder of the picture. A picture too big for the memory left is refused like
+// any other that cannot be decoded.
+DecodeResult Decode(const OpenedPicture& picture, imaging::RowSink& sink, const imaging::JpegOptions& options = {})
+{
+    std::FILE* file = picture.file.get();
     try {
-        switch (format) {
+        switch (picture.format) {
         case PictureFormat::Bmp: return imaging::DecodeBmp(file, sink);
-        case PictureFormat::Jpeg: return imaging::DecodeJpeg(file, sink, jpegOptions);
+        case PictureFormat::Jpeg: return imaging::DecodeJpeg(file, sink, options);
         case PictureFormat::Gif: return imaging::DecodeGif(file, sink);
         case PictureFormat::Png: return imaging::DecodePng(file, sink);
-        case PictureFormat::None: break;
+        case PictureFormat::WebP: return imaging::DecodeWebP(file, sink, options);
+#ifdef TAPISTRO_HAVE_LIBAVIF
+        case PictureFormat::Avif: return imaging::DecodeAvif(file, sink, options);
+#else
+        // A build without libavif (Windows, when its source was not to be had) reads AVIF
+        // through the system's codecs (the AV1 extension of Windows).
+        case PictureFormat::Avif: return DecodeBySystem(file, sink, options);
+#endif
+        case PictureFormat::None: return DecodeResult::NoCodec;
+        case PictureFormat::SystemCodec: return DecodeBySystem(file, sink, options);
         }
     } catch (const std::bad_alloc&) {
     }
     return DecodeResult::Damaged;
+}
+
+PictureStatus StatusOf(DecodeResult result)
+{
+    if (result == DecodeResult::Ok) return PictureStatus::Ok;
+    return result == DecodeResult::NoCodec ? PictureStatus::NoDecoder : PictureStatus::Damaged;
 }
 
 // Writes the rows of a decoder (or of a bitmap) into a temporary file beside the target
@@ -82,31 +115,16 @@ private:
 
 }  // namespace
 
-PictureFormat PictureFormatOfExtension(std::u16string_view extension)
-{
-    if (IsExtension(extension, u".bmp")) return PictureFormat::Bmp;
-    if (IsExtension(extension, u".jpg") || IsExtension(extension, u".jpeg")) return PictureFormat::Jpeg;
-    if (IsExtension(extension, u".gif")) return PictureFormat::Gif;
-    if (IsExtension(extension, u".png")) return PictureFormat::Png;
-    return PictureFormat::None;
-}
-
-PictureFormat PictureFormatOfPath(std::u16string_view path)
-{
-    return PictureFormatOfExtension(ExtensionOf(path));
-}
-
 ConvertResult ConvertPictureToBmp(const std::u16string& picturePath, const std::u16string& bmpPath)
 {
-    const PictureFormat format = PictureFormatOfPath(picturePath);
-    if (format == PictureFormat::None) return {PictureStatus::NoDecoder, 0, 0};
-    const imaging::FilePtr input = imaging::OpenPictureFile(picturePath);
+    const OpenedPicture picture = OpenPicture(picturePath);
+    if (picture.format == PictureFormat::None) return {PictureStatus::NoDecoder, 0, 0};
     AtomicBmpWriter writer(bmpPath);
-    const DecodeResult result = Decode(format, input.get(), writer.Sink());
+    const DecodeResult result = Decode(picture, writer.Sink());
     // A sink that refused the size before writing anything refused the picture; later
     // refusals are failed writes, which Commit reports.
-    if (result == DecodeResult::Damaged || (result == DecodeResult::SinkFailed && writer.Sink().Width() == 0))
-        return {PictureStatus::Damaged, 0, 0};
+    if (result == DecodeResult::SinkFailed && writer.Sink().Width() == 0) return {PictureStatus::Damaged, 0, 0};
+    if (result != DecodeResult::Ok && result != DecodeResult::SinkFailed) return {StatusOf(result), 0, 0};
     writer.Commit();
     return {PictureStatus::Ok, writer.Sink().Width(), writer.Sink().Height()};
 }
@@ -114,32 +132,26 @@ ConvertResult ConvertPictureToBmp(const std::u16string& picturePath, const std::
 PictureStatus DecodePicture(const std::u16string& path, Bitmap& picture)
 {
     picture = {};
-    const PictureFormat format = PictureFormatOfPath(path);
-    if (format == PictureFormat::None) return PictureStatus::NoDecoder;
-    const imaging::FilePtr input = imaging::OpenPictureFile(path);
     imaging::BitmapSink sink(picture);
-    if (Decode(format, input.get(), sink) == DecodeResult::Ok) return PictureStatus::Ok;
-    picture = {};
-    return PictureStatus::Damaged;
+    const PictureStatus status = StatusOf(Decode(OpenPicture(path), sink));
+    if (status != PictureStatus::Ok) picture = {};
+    return status;
 }
 
 PictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, std::uint32_t boxHeight,
                             Bitmap& preview)
 {
     preview = {};
-    const PictureFormat format = PictureFormatOfPath(path);
-    if (format == PictureFormat::None) return PictureStatus::NoDecoder;
-    const imaging::FilePtr input = imaging::OpenPictureFile(path);
     imaging::ScalingSink sink(boxWidth, boxHeight);
-    imaging::JpegOptions jpegOptions;
-    jpegOptions.fitWidth = boxWidth;
-    jpegOptions.fitHeight = boxHeight;
-    jpegOptions.fancyUpsampling = false;
-    jpegOptions.fastDct = true;
-    jpegOptions.fromThumbnail = true;
-    if (Decode(format, input.get(), sink, jpegOptions) != DecodeResult::Ok) return PictureStatus::Damaged;
-    sink.Finish(preview);
-    return PictureStatus::Ok;
+    imaging::JpegOptions options;
+    options.fitWidth = boxWidth;
+    options.fitHeight = boxHeight;
+    options.fancyUpsampling = false;
+    options.fastDct = true;
+    options.fromThumbnail = true;
+    const PictureStatus status = StatusOf(Decode(OpenPicture(path), sink, options));
+    if (status == PictureStatus::Ok) sink.Finish(preview);
+    return status;
 }
 
 void WriteBmpFile(const Bitmap& bitmap, const std::u16string& bmpPath)

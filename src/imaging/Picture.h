@@ -1,4 +1,5 @@
-// The picture pipeline: decoding JPEG, PNG, GIF and BMP files, writing wallpaper.bmp and
+// The picture pipeline: decoding picture files (JPEG, PNG, GIF, BMP, WebP and AVIF by our
+// own decoders, the other formats by the system's codecs), writing wallpaper.bmp and
 // decoding the small preview of the main window. Portable code; paths are UTF-16.
 //
 // A picture that cannot be decoded (bad data, a size past the limits, a truncated file)
@@ -12,20 +13,16 @@
 #include <string_view>
 #include <vector>
 
-namespace tapistro {
+#include "imaging/PictureFormats.h"
 
-enum class PictureFormat { None, Bmp, Jpeg, Gif, Png };
+namespace tapistro {
 
 enum class PictureStatus {
     Ok,
-    NoDecoder,  // the extension names no picture format we read
+    NoDecoder,  // neither the file's signature nor its extension names a format we read,
+                // or the system has no codec for it
     Damaged,    // the file is not a picture of its format, or one we refuse
 };
-
-// The decoder chosen by a file's extension (".bmp", ".jpg", ".jpeg", ".gif", ".png", letters
-// A-Z matched without regard to case); anything else, or no extension, gives None.
-PictureFormat PictureFormatOfExtension(std::u16string_view extension);
-PictureFormat PictureFormatOfPath(std::u16string_view path);
 
 // Largest picture accepted, in pixels, and largest side.
 inline constexpr std::uint64_t kMaxPicturePixels = 256ull * 1024 * 1024;
@@ -47,7 +44,7 @@ struct ConvertResult {
     std::uint32_t height = 0;
 };
 
-// Decodes the picture at picturePath (format chosen by its extension) and writes it as an
+// Decodes the picture at picturePath (decoder chosen by ChoosePictureFormat) and writes it as an
 // uncompressed 24-bit bottom-up BMP at bmpPath. The BMP is written to bmpPath + ".tmp" and
 // moved over bmpPath only when complete (a read-only, hidden or system target is replaced
 // too); on any failure bmpPath is left as it was and the temporary file is removed.

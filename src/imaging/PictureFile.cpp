@@ -1,6 +1,8 @@
 #include "imaging/PictureFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "storage/StorageErrors.h"
@@ -68,6 +70,20 @@ std::int64_t SizeOfOpenFile(std::FILE* file)
     if (std::fseek(file, position, SEEK_SET) != 0) return -1;
 #endif
     return size;
+}
+
+bool SeekOpenFile(std::FILE* file, std::uint64_t offset)
+{
+#ifdef _WIN32
+    return offset <= INT64_MAX && _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return offset <= static_cast<std::uint64_t>(LONG_MAX) && std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+#endif
+}
+
+bool ReadOpenFileAt(std::FILE* file, std::uint64_t offset, void* target, std::size_t size)
+{
+    return SeekOpenFile(file, offset) && std::fread(target, 1, size, file) == size;
 }
 
 void ThrowCreateError(const std::u16string& path, int error)

@@ -2,6 +2,7 @@
 // picture pipeline meets the file system's own calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,12 @@ FilePtr CreateOutputFile(const std::u16string& path);
 
 // Size in bytes of an open file, or -1 when it cannot be told; the position is kept.
 std::int64_t SizeOfOpenFile(std::FILE* file);
+
+// Moves the position of an open file to offset from its start (past 2 GB too).
+bool SeekOpenFile(std::FILE* file, std::uint64_t offset);
+
+// Reads size bytes at offset; false when the file holds fewer.
+bool ReadOpenFileAt(std::FILE* file, std::uint64_t offset, void* target, std::size_t size);
 
 // Moves source over target in one step, replacing a target that is read-only, hidden or
 // a system file. Throws EFCreateError naming the target.

@@ -29,6 +29,7 @@ enum class DecodeResult {
     Ok,
     Damaged,     // bad or truncated data, or a size past the limits
     SinkFailed,  // the sink refused a row (for example a failed write)
+    NoCodec,     // the system has no codec for the file's format
 };
 
 }  // namespace tapistro::imaging

@@ -9,14 +9,6 @@ namespace {
 
 constexpr std::int32_t kMaxID = std::numeric_limits<std::int32_t>::max();
 
-TEST(PictureExtension, FolderScanTakesTheFivePictureExtensionsInAnyCase)
-{
-    for (std::u16string_view taken : {u".bmp", u".gif", u".png", u".jpg", u".jpeg", u".JPG", u".JpEg", u".PNG"})
-        EXPECT_TRUE(IsPictureExtension(taken)) << std::string(taken.begin(), taken.end());
-    for (std::u16string_view skipped : {u"", u".", u".txt", u".jpe", u".tif", u".bmp ", u"jpg", u".jpgx", u".ico"})
-        EXPECT_FALSE(IsPictureExtension(skipped)) << std::string(skipped.begin(), skipped.end());
-}
-
 TEST(PathIdentity, FoldsOnlyTheLettersAToZ)
 {
     struct Case {

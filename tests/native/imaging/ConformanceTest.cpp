@@ -99,26 +99,12 @@ std::vector<Reference> ReadRefMap(const fs::path& suite)
     return references;
 }
 
-// Channels within tolerance; transparent pixels match whatever colour they carry.
-bool SamePicture(const Bitmap& decoded, const Bitmap& reference, int tolerance)
-{
-    if (decoded.width != reference.width || decoded.height != reference.height) return false;
-    const auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
-    for (std::size_t i = 0; i < decoded.pixels.size(); i += 4) {
-        if (!near(decoded.pixels[i + 3], reference.pixels[i + 3])) return false;
-        if (reference.pixels[i + 3] == 0) continue;
-        for (std::size_t c = 0; c < 3; ++c)
-            if (!near(decoded.pixels[i + c], reference.pixels[i + c])) return false;
-    }
-    return true;
-}
-
 bool MatchesAny(const Bitmap& decoded, const std::vector<fs::path>& pictures, int tolerance)
 {
     for (const fs::path& picture : pictures) {
         Bitmap reference;
         if (picture.extension() == ".png" && DecodePicture(Wide(picture), reference) == PictureStatus::Ok &&
-            SamePicture(decoded, reference, tolerance))
+            SamePixels(decoded, reference, tolerance))
             return true;
     }
     return false;

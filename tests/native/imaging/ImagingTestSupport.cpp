@@ -1,6 +1,7 @@
 #include "ImagingTestSupport.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace tapistro::imaging::test {
 std::filesystem::path TestData() { return std::filesystem::u8path(TAPISTRO_TESTDATA); }
 std::filesystem::path Scratch() { return std::filesystem::u8path(TAPISTRO_TEST_TMP); }
 std::filesystem::path DepsSource() { return std::filesystem::u8path(TAPISTRO_DEPS_SRC); }
+std::filesystem::path Fixtures() { return std::filesystem::u8path(TAPISTRO_IMAGING_FIXTURES); }
 
 std::u16string Wide(const std::filesystem::path& path)
 {
@@ -167,6 +169,75 @@ std::vector<std::uint8_t> AsPpm(const Bitmap& bitmap)
         ppm.push_back(bitmap.pixels[i]);
     }
     return ppm;
+}
+
+Bitmap ReadNetpbm(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    // The header: words and numbers up to ENDHDR (PAM) or the third number (PPM), then one
+    // whitespace byte before the samples.
+    std::size_t at = 0;
+    const auto word = [&] {
+        while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+        std::string text;
+        while (at < bytes.size() && !std::isspace(bytes[at])) text += static_cast<char>(bytes[at++]);
+        return text;
+    };
+    const std::string magic = word();
+    std::uint32_t width = 0, height = 0, depth = 3;
+    if (magic == "P6") {
+        width = static_cast<std::uint32_t>(std::stoul(word()));
+        height = static_cast<std::uint32_t>(std::stoul(word()));
+        if (word() != "255") return {};
+    } else if (magic == "P7") {
+        for (std::string key = word(); key != "ENDHDR" && !key.empty(); key = word()) {
+            const std::string value = word();
+            if (key == "WIDTH") width = static_cast<std::uint32_t>(std::stoul(value));
+            if (key == "HEIGHT") height = static_cast<std::uint32_t>(std::stoul(value));
+            if (key == "DEPTH") depth = static_cast<std::uint32_t>(std::stoul(value));
+            if (key == "MAXVAL" && value != "255") return {};
+        }
+    } else {
+        return {};
+    }
+    ++at;
+    const std::size_t samples = std::size_t{width} * height * depth;
+    if ((depth != 3 && depth != 4) || bytes.size() - at < samples) return {};
+    Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+    for (std::size_t pixel = 0; pixel < std::size_t{width} * height; ++pixel, at += depth) {
+        bitmap.pixels[pixel * 4] = bytes[at + 2];
+        bitmap.pixels[pixel * 4 + 1] = bytes[at + 1];
+        bitmap.pixels[pixel * 4 + 2] = bytes[at];
+        bitmap.pixels[pixel * 4 + 3] = depth == 4 ? bytes[at + 3] : 255;
+    }
+    return bitmap;
+}
+
+bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance)
+{
+    if (actual.width != reference.width || actual.height != reference.height ||
+        actual.pixels.size() != reference.pixels.size())
+        return false;
+    const auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    for (std::size_t i = 0; i < actual.pixels.size(); i += 4) {
+        if (!near(actual.pixels[i + 3], reference.pixels[i + 3])) return false;
+        if (reference.pixels[i + 3] == 0) continue;
+        for (std::size_t c = 0; c < 3; ++c)
+            if (!near(actual.pixels[i + c], reference.pixels[i + c])) return false;
+    }
+    return true;
+}
+
+Bitmap Flattened(const Bitmap& bitmap)
+{
+    Bitmap flat = bitmap;
+    for (std::size_t i = 0; i < flat.pixels.size(); i += 4) {
+        const int alpha = flat.pixels[i + 3];
+        for (std::size_t c = 0; c < 3; ++c)
+            flat.pixels[i + c] = static_cast<std::uint8_t>((flat.pixels[i + c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        flat.pixels[i + 3] = 255;
+    }
+    return flat;
 }
 
 Bitmap DecodeOrFail(const std::filesystem::path& path)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/Picture.h"
+#include "imaging/RowSink.h"
 
 namespace tapistro::imaging::test {
 
@@ -30,8 +31,22 @@ std::string Md5Hex(const std::vector<std::uint8_t>& bytes);
 // The picture as a binary PPM (P6), as djpeg -ppm writes it.
 std::vector<std::uint8_t> AsPpm(const Bitmap& bitmap);
 
-// Decodes a file (format from its extension) and fails the test if it is not Ok.
+// The folder of the pictures the build makes with the reference tools (tests/native/imaging/fixtures).
+std::filesystem::path Fixtures();
+
+// A reference decode written as binary PPM (P6, RGB) or PAM (P7, RGB_ALPHA), as BGRA
+// (alpha 255 for PPM); an empty bitmap when the file is not one of them.
+Bitmap ReadNetpbm(const std::filesystem::path& path);
+
+// Decodes a file (decoder chosen as the program chooses it) and fails the test if it is not Ok.
 Bitmap DecodeOrFail(const std::filesystem::path& path);
+
+// Whether two pictures have the same size and every channel of every pixel is within
+// tolerance; the colour of pixels transparent in the reference is not compared.
+bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance);
+
+// The picture as a 24-bit wallpaper shows it: transparency flattened on white, alpha 255.
+Bitmap Flattened(const Bitmap& bitmap);
 
 // A JPEG of the given BGR pixels (width * height * 3), quality 100, optionally with an
 // EXIF orientation block, or stored as inverted CMYK the way Adobe writes it.
@@ -49,6 +64,23 @@ std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture);
 // A picture of four coloured quarters: red top left, green top right, blue bottom left,
 // white bottom right.
 JpegFixture Quarters(std::uint32_t width, std::uint32_t height);
+
+// Records the size a decoder announces and counts the rows it hands over.
+class SizeSink : public RowSink {
+public:
+    bool Begin(std::uint32_t width, std::uint32_t height) override
+    {
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    bool PutRow(std::uint32_t, const std::uint8_t*, RowLayout) override
+    {
+        ++rows_;
+        return true;
+    }
+    std::uint32_t width_ = 0, height_ = 0, rows_ = 0;
+};
 
 struct Rgb {
     int red, green, blue;

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "ImagingTestSupport.h"
+#include "storage/PathParts.h"
 #include "storage/StorageErrors.h"
 
 namespace tapistro::imaging::test {
@@ -34,19 +35,83 @@ protected:
     fs::path folder_;
 };
 
-TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCase)
+TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCaseOnAToZOnly)
 {
     const struct {
         const char16_t* path;
         PictureFormat format;
     } cases[] = {
-        {u"C:\\Pictures\\a.bmp", PictureFormat::Bmp},   {u"C:\\Pictures\\a.JPG", PictureFormat::Jpeg},
-        {u"C:\\Pictures\\a.Jpeg", PictureFormat::Jpeg}, {u"C:\\Pictures\\a.gif", PictureFormat::Gif},
-        {u"C:\\Pictures\\a.PNG", PictureFormat::Png},   {u"C:\\Pictures\\a.jpe", PictureFormat::None},
-        {u"C:\\Pictures\\a.png.txt", PictureFormat::None}, {u"C:\\Pictures\\png", PictureFormat::None},
-        {u"C:\\Pictures.png\\photo", PictureFormat::None}, {u"C:\\Pictures\\a.tiff", PictureFormat::None},
+        {u"C:\\Pictures\\a.bmp", PictureFormat::Bmp},           {u"C:\\Pictures\\a.JPG", PictureFormat::Jpeg},
+        {u"C:\\Pictures\\a.Jpeg", PictureFormat::Jpeg},         {u"C:\\Pictures\\a.gif", PictureFormat::Gif},
+        {u"C:\\Pictures\\a.PNG", PictureFormat::Png},           {u"C:\\Pictures\\a.WebP", PictureFormat::WebP},
+        {u"C:\\Pictures\\a.avif", PictureFormat::Avif},         {u"C:\\Pictures\\a.HEIC", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.heif", PictureFormat::SystemCodec},  {u"C:\\Pictures\\a.jxl", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.TIF", PictureFormat::SystemCodec},   {u"C:\\Pictures\\a.tiff", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jxr", PictureFormat::SystemCodec},   {u"C:\\Pictures\\a.WDP", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jpe", PictureFormat::None},          {u"C:\\Pictures\\a.png.txt", PictureFormat::None},
+        {u"C:\\Pictures\\png", PictureFormat::None},            {u"C:\\Pictures.png\\photo", PictureFormat::None},
+        {u"C:\\Pictures\\a.ico", PictureFormat::None},          {u"C:\\Pictures\\a.bmp ", PictureFormat::None},
+        {u"C:\\Pictures\\a.", PictureFormat::None},             {u"C:\\Pictures\\a.webpx", PictureFormat::None},
+        // Only A to Z fold: a dotless capital I (U+0130) or a long s (U+017F) is no letter of ours.
+        {u"C:\\Pictures\\a.T\u0130F", PictureFormat::None},     {u"C:\\Pictures\\a.jpeg\u017F", PictureFormat::None},
     };
-    for (const auto& test : cases) EXPECT_EQ(PictureFormatOfPath(test.path), test.format);
+    for (const auto& test : cases) {
+        EXPECT_EQ(PictureFormatOfPath(test.path), test.format);
+        EXPECT_EQ(IsPictureExtension(ExtensionOf(test.path)), test.format != PictureFormat::None);
+    }
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// An ISO media file's first box, "ftyp", with its major and compatible brands.
+std::vector<std::uint8_t> FileTypeBox(std::string_view major, std::string_view compatible)
+{
+    const std::size_t size = 16 + compatible.size();
+    std::vector<std::uint8_t> box = {0, 0, 0, static_cast<std::uint8_t>(size), 'f', 't', 'y', 'p'};
+    box.insert(box.end(), major.begin(), major.end());
+    box.insert(box.end(), {0, 0, 0, 0});
+    box.insert(box.end(), compatible.begin(), compatible.end());
+    return box;
+}
+
+TEST(PictureFormat, SignatureNamesTheDecoderBeforeTheExtension)
+{
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> head;
+        PictureFormat format;
+    } cases[] = {
+        {"JPEG", Bytes("\xFF\xD8\xFF\xE0"sv), PictureFormat::Jpeg},
+        {"PNG", Bytes("\x89PNG\r\n\x1A\n"sv), PictureFormat::Png},
+        {"GIF", Bytes("GIF89a"sv), PictureFormat::Gif},
+        {"BMP", Bytes("BM6\0"sv), PictureFormat::Bmp},
+        {"WebP", Bytes("RIFF\x24\0\0\0WEBPVP8 "sv), PictureFormat::WebP},
+        {"RIFF of a sound", Bytes("RIFF\x24\0\0\0WAVEfmt "sv), PictureFormat::None},
+        {"RIFF cut before its kind", Bytes("RIFF\x24\0\0\0WEB"sv), PictureFormat::None},
+        {"AVIF", FileTypeBox("avif", "mif1miafMA1B"), PictureFormat::Avif},
+        {"AVIF among HEIF brands", FileTypeBox("mif1", "mif1avifmiaf"), PictureFormat::Avif},
+        {"AVIF sequence", FileTypeBox("avis", "msf1"), PictureFormat::Avif},
+        {"HEIC", FileTypeBox("heic", "mif1heic"), PictureFormat::SystemCodec},
+        {"MP4 video", FileTypeBox("isom", "isomiso2mp41"), PictureFormat::None},
+        {"TIFF little-endian", Bytes("II*\0\x08\0\0\0"sv), PictureFormat::SystemCodec},
+        {"TIFF big-endian", Bytes("MM\0*\0\0\0\x08"sv), PictureFormat::SystemCodec},
+        {"JPEG XR", Bytes("II\xBC\x01"sv), PictureFormat::SystemCodec},
+        {"JPEG XL", Bytes("\xFF\x0A\xFA"sv), PictureFormat::SystemCodec},
+        {"JPEG XL box", Bytes("\0\0\0\x0CJXL \r\n\x87\n"sv), PictureFormat::SystemCodec},
+        {"icon", Bytes("\0\0\x01\0\x01\0"sv), PictureFormat::SystemCodec},
+        {"DDS", Bytes("DDS \x7C\0\0\0"sv), PictureFormat::SystemCodec},
+        {"text", Bytes("Hello, world"sv), PictureFormat::None},
+        {"empty", {}, PictureFormat::None},
+        {"one byte of JPEG", {0xFF}, PictureFormat::None},
+    };
+    for (const auto& test : cases) EXPECT_EQ(PictureFormatOfSignature(test.head), test.format) << test.name;
+
+    // A recognised signature wins over the extension; an unknown one leaves the choice to it.
+    EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo.jpg"), PictureFormat::Png);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo"), PictureFormat::Png);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("Hello"sv), u"photo.JPG"), PictureFormat::Jpeg);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("Hello"sv), u"notes.txt"), PictureFormat::None);
 }
 
 // Corners of the shown picture: top left, top right, bottom left, bottom right.
@@ -155,7 +220,7 @@ TEST_F(PipelineTest, BadPicturesAreRefusedAsDamaged)
         {"cut-in-half.jpg", {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)}},
         {"no-end-marker.jpg", {jpeg.begin(), jpeg.end() - 2}},
         {"too-many-scans.jpg", JpegWithRepeatedScan(600)},
-        {"png-named.jpg", PngDeclaring(4, 4, false)},
+        {"cut-jpeg-named.png", {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)}},
         {"empty.png", {}},
         {"huge-in-70-bytes.png", PngDeclaring(100000, 100000, false)},
         {"big-interlaced-without-data.png", PngDeclaring(16000, 16000, true)},
@@ -224,6 +289,21 @@ TEST_F(PipelineTest, PngTailAfterTheImageDataDoesNotMatter)
         EXPECT_EQ(ConvertPictureToBmp(Wide(Write("cut-data.png", cutData)), Wide(folder_ / "wallpaper.bmp")).status,
                   PictureStatus::Damaged);
     }
+}
+
+TEST_F(PipelineTest, MisnamedPictureIsDecodedByItsSignature)
+{
+    const fs::path png = TestData() / "pngsuite" / "png" / "basn2c08.png";
+    const Bitmap expected = DecodeOrFail(png);
+    for (const char* name : {"png-named.jpg", "png-named.gif", "png-without-extension"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DecodeOrFail(Write(name, ReadBytes(png))).pixels, expected.pixels);
+    }
+    const Bitmap jpeg = DecodeOrFail(Write("jpeg-named.bmp", EncodeJpeg(Quarters(32, 16))));
+    EXPECT_TRUE(Near(PixelAt(jpeg, 0, 0), kRed, 8));
+    // Text with no picture's signature and no picture's extension has no decoder.
+    Bitmap none;
+    EXPECT_EQ(DecodePicture(Wide(Write("notes.txt", {'H', 'i'})), none), PictureStatus::NoDecoder);
 }
 
 // A GIF with a 4 x 3 screen (background colour 1 of a 2-colour map) and one 3 x 3 frame
@@ -314,7 +394,8 @@ TEST_F(PipelineTest, ConversionReplacesAReadOnlyWallpaperAndAFailureKeepsIt)
 
     const fs::path damaged = Write("damaged.png", PngDeclaring(100000, 100000, false));
     EXPECT_EQ(ConvertPictureToBmp(Wide(damaged), Wide(wallpaper)).status, PictureStatus::Damaged);
-    EXPECT_EQ(ConvertPictureToBmp(Wide(folder_ / "picture.tga"), Wide(wallpaper)).status, PictureStatus::NoDecoder);
+    const fs::path unknown = Write("picture.tga", {0, 0, 2, 0, 0, 0, 0, 0});
+    EXPECT_EQ(ConvertPictureToBmp(Wide(unknown), Wide(wallpaper)).status, PictureStatus::NoDecoder);
     EXPECT_THROW(ConvertPictureToBmp(Wide(folder_ / "missing.png"), Wide(wallpaper)), EFOpenError);
     EXPECT_EQ(ReadBytes(wallpaper), old);
 

@@ -56,8 +56,10 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts) {
     EXPECT_EQ(ComboText(Form->EditPos(), 3), u"Stretch");
     EXPECT_EQ(ComboBox_GetCurSel(Form->EditPos()), 0);
     EXPECT_EQ(Form->OpenDialogFilter(),
-              u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png|JPEG images|*.jpg;*.jpeg|PNG images|*.png|"
-              u"BMP images|*.bmp|GIF images|*.gif");
+              u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.webp;*.avif;*.heic;*.heif;*.jxl;*.tif;*.tiff;*.jxr;*.wdp|"
+              u"JPEG images|*.jpg;*.jpeg|PNG images|*.png|BMP images|*.bmp|GIF images|*.gif|WebP images|*.webp|"
+              u"AVIF images|*.avif|HEIF images|*.heic;*.heif|JPEG XL images|*.jxl|TIFF images|*.tif;*.tiff|"
+              u"JPEG XR images|*.jxr;*.wdp");
 
     EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0000), u"Show Tapistro");
     EXPECT_EQ(GetMenuDefaultItem(Form->TrayPopup(), FALSE, 0), static_cast<UINT>(main_form::n0000));

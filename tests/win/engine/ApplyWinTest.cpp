@@ -58,6 +58,9 @@ TEST_F(ApplyTest, WallpaperIsThePictureDecodedPixelForPixel)
         {TestPicture("pngsuite/png/basn2c08.png"), u"colour.png"},
         {TestPicture("pngsuite/png/basn6a08.png"), u"alpha.png"},
         {JpegTestPicture(), u"photo.JPEG"},
+        // The decoder follows the file's signature, whatever its name says.
+        {TestPicture("pngsuite/png/basn2c08.png"), u"png.jpg"},
+        {TestPicture("pngsuite/png/basn2c08.png"), u"noextension"},
     };
     for (const auto& [source, name] : pictures) {
         const std::int32_t id = AddPicture(source, name);
@@ -94,14 +97,14 @@ TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
     engine.ApplyWallpaper(good);
     const std::string wallpaperBefore = ReadFileBytes(engine.WallpaperPath());
 
-    const std::int32_t pngNamedJpeg = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"png.jpg");
     const std::int32_t damaged = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.png");
+    const std::int32_t damagedNamedJpeg = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.jpg");
     const std::int32_t text = AddPicture(TestPicture("README.md"), u"notes.txt");
-    const std::int32_t noExtension = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"noextension");
+    const std::int32_t textNamedPng = AddPicture(TestPicture("README.md"), u"notes.png");
     const std::string settingsWithAdds = SettingsBytes();
     host.placement = 1;
     host.timerOn = true;
-    for (std::int32_t id : {pngNamedJpeg, damaged, text, noExtension}) {
+    for (std::int32_t id : {damaged, damagedNamedJpeg, text, textNamedPng}) {
         const int startsBefore = host.timerStarts;
         engine.ApplyWallpaper(id);
         EXPECT_EQ(ReadFileBytes(engine.WallpaperPath()), wallpaperBefore) << id;

@@ -95,18 +95,25 @@ TEST_F(CollectionTest, DroppedFolderAddsItsPicturesOnly)
     MakeFile(u"drop\\c.png");
     MakeFile(u"drop\\x.jpeg");
     MakeFile(u"drop\\y.bmp");
+    for (const char16_t* name : {u"drop\\w.webp", u"drop\\v.AVIF", u"drop\\i.heic", u"drop\\f.heif",
+                                 u"drop\\l.jxl", u"drop\\t.tif", u"drop\\s.TIFF", u"drop\\r.jxr", u"drop\\p.wdp"})
+        MakeFile(name);
     const std::u16string hidden = MakeFile(u"drop\\h.gif");
     ASSERT_TRUE(ApplyFileAttributes(hidden, faHidden | faSysFile | faReadOnly));
     MakeFile(u"drop\\notes.txt");
     MakeFile(u"drop\\noextension");
+    MakeFile(u"drop\\icon.ico");
+    MakeFile(u"drop\\movie.mp4");
     MakeFile(u"drop\\sub\\deep.jpg");
     MakeFolder(u"drop\\folder.jpg");
 
     engine.AddDroppedPaths({Scratch(u"drop")});
-    EXPECT_EQ(ListedNames(), (std::set<std::u16string>{u"a.jpg", u"B.JPG", u"c.png", u"x.jpeg", u"y.bmp", u"h.gif"}));
-    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(host.rows, 6u);
-    EXPECT_EQ(StoredNumber(u"LastID"), 6);
+    EXPECT_EQ(ListedNames(), (std::set<std::u16string>{u"a.jpg", u"B.JPG", u"c.png", u"x.jpeg", u"y.bmp", u"h.gif",
+                                                       u"w.webp", u"v.AVIF", u"i.heic", u"f.heif", u"l.jxl", u"t.tif",
+                                                       u"s.TIFF", u"r.jxr", u"p.wdp"}));
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(host.rows, 15u);
+    EXPECT_EQ(StoredNumber(u"LastID"), 15);
     EXPECT_GE(host.busyCalls, 2);
     EXPECT_FALSE(host.busy);
     EXPECT_EQ(StoredText(u"Main", u"LastDir"), u"<missing>");  // a drop does not change it

@@ -1,0 +1,152 @@
+// The formats of the system's codecs (Windows Imaging Component): HEIF, JPEG XL, TIFF,
+// JPEG XR, icons, DDS, camera RAW, as far as the system has a codec for each. The first
+// frame is read in bands of rows through a converter to 32-bit BGRA, so the codec decodes
+// only what each band needs where it can (TIFF strips and tiles, scaled decodes).
+#include <windows.h>
+
+#include <io.h>
+#include <propvarutil.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <vector>
+
+#include "imaging/Decoders.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/PictureLimits.h"
+#include "imaging/PreviewScale.h"
+
+namespace tapistro::imaging {
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr UINT kBandRows = 64;
+
+// COM for this thread while the decoder runs; a thread already in another apartment keeps it.
+class ComScope {
+public:
+    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComScope()
+    {
+        if (SUCCEEDED(result_)) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+    bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT result_;
+};
+
+// The EXIF orientation (1 to 8) the codec reports for the frame, by the photo property or
+// the EXIF tag where the format keeps it; 1 when there is none.
+int OrientationOf(IWICBitmapFrameDecode* frame)
+{
+    ComPtr<IWICMetadataQueryReader> metadata;
+    if (FAILED(frame->GetMetadataQueryReader(&metadata))) return 1;
+    for (const wchar_t* query : {L"System.Photo.Orientation", L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
+        PROPVARIANT value;
+        PropVariantInit(&value);
+        const HRESULT found = metadata->GetMetadataByName(query, &value);
+        const int orientation = SUCCEEDED(found) && value.vt == VT_UI2 ? value.uiVal : 0;
+        PropVariantClear(&value);
+        if (orientation >= 1 && orientation <= 8) return orientation;
+    }
+    return 1;
+}
+
+// The frame's thumbnail when it can stand for the picture in the preview.
+ComPtr<IWICBitmapSource> FittingThumbnail(IWICBitmapFrameDecode* frame, UINT width, UINT height,
+                                          const DecodeOptions& options, int orientation)
+{
+    ComPtr<IWICBitmapSource> thumbnail;
+    UINT thumbnailWidth = 0, thumbnailHeight = 0;
+    if (FAILED(frame->GetThumbnail(&thumbnail)) || FAILED(thumbnail->GetSize(&thumbnailWidth, &thumbnailHeight)) ||
+        !ThumbnailCovers(thumbnailWidth, thumbnailHeight, width, height, options, orientation))
+        return nullptr;
+    return thumbnail;
+}
+
+// The source to read for the sink: the thumbnail or a scaled-down picture for the
+// preview, the whole picture otherwise, converted to BGRA.
+ComPtr<IWICBitmapSource> PreparedSource(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, UINT width,
+                                        UINT height, const DecodeOptions& options, int orientation)
+{
+    ComPtr<IWICBitmapSource> source = frame;
+    if (options.HasFitBox()) {
+        ComPtr<IWICBitmapSource> thumbnail =
+            options.fromThumbnail ? FittingThumbnail(frame, width, height, options, orientation) : nullptr;
+        const ReducedSize reduced = ReduceToCover(width, height, options, orientation);
+        ComPtr<IWICBitmapScaler> scaler;
+        if (thumbnail) {
+            source = thumbnail;
+        } else if (reduced.width < width && SUCCEEDED(factory->CreateBitmapScaler(&scaler)) &&
+                   SUCCEEDED(scaler->Initialize(frame, reduced.width, reduced.height,
+                                                WICBitmapInterpolationModeFant))) {
+            source = scaler;
+        }
+    }
+    ComPtr<IWICFormatConverter> converter;
+    if (FAILED(factory->CreateFormatConverter(&converter)) ||
+        FAILED(converter->Initialize(source.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom)))
+        return nullptr;
+    return converter;
+}
+
+DecodeResult CopyRows(IWICBitmapSource* source, OrientingSink& sink)
+{
+    UINT width = 0, height = 0;
+    if (FAILED(source->GetSize(&width, &height)) || !IsAcceptedSize(width, height)) return DecodeResult::Damaged;
+    if (!sink.Begin(width, height)) return DecodeResult::SinkFailed;
+    const UINT stride = width * 4;
+    std::vector<std::uint8_t> band(std::size_t{stride} * kBandRows);
+    for (UINT top = 0; top < height; top += kBandRows) {
+        const UINT rows = height - top < kBandRows ? height - top : kBandRows;
+        const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+        if (FAILED(source->CopyPixels(&rect, stride, stride * rows, band.data()))) return DecodeResult::Damaged;
+        for (UINT row = 0; row < rows; ++row)
+            if (!sink.PutRow(top + row, &band[std::size_t{row} * stride], RowLayout::Bgra))
+                return DecodeResult::SinkFailed;
+    }
+    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+}
+
+}  // namespace
+
+DecodeResult DecodeWithSystemCodec(std::FILE* file, RowSink& sink, const DecodeOptions& options)
+{
+    const ComScope com;
+    ComPtr<IWICImagingFactory> factory;
+    if (!com.Usable() ||
+        FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))
+        return DecodeResult::NoCodec;
+
+    // The codec reads the file through its handle, from the start (the file's own buffer
+    // has read ahead).
+    const auto handle = static_cast<ULONG_PTR>(_get_osfhandle(_fileno(file)));
+    if (!SetFilePointerEx(reinterpret_cast<HANDLE>(handle), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+        return DecodeResult::Damaged;
+    ComPtr<IWICBitmapDecoder> decoder;
+    const HRESULT created =
+        factory->CreateDecoderFromFileHandle(handle, nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
+    if (created == WINCODEC_ERR_COMPONENTNOTFOUND) return DecodeResult::NoCodec;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    UINT width = 0, height = 0;
+    if (FAILED(created) || FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
+        !IsAcceptedSize(width, height))
+        return DecodeResult::Damaged;
+
+    const int orientation = options.applyOrientation ? OrientationOf(frame.Get()) : 1;
+    const ComPtr<IWICBitmapSource> source =
+        PreparedSource(factory.Get(), frame.Get(), width, height, options, orientation);
+    if (!source) return DecodeResult::Damaged;
+    OrientingSink oriented(sink);
+    oriented.SetOrientation(orientation);
+    return CopyRows(source.Get(), oriented);
+}
+
+}  // namespace tapistro::imaging

@@ -1,0 +1,186 @@
+// WebP through libwebp. A still picture is decoded incrementally: the file is read in
+// blocks, and the rows each block completes go to the sink at once, so wallpaper.bmp is
+// written while the picture decodes. libwebp itself keeps the whole output picture (its
+// public interface hands rows out of a full-size buffer). An animation is read whole and
+// its first frame composed on the canvas by libwebp's animation decoder.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include "imaging/Decoders.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/PictureFile.h"
+#include "imaging/PictureLimits.h"
+#include "imaging/PreviewScale.h"
+
+namespace tapistro::imaging {
+
+namespace {
+
+// The file is handed over in blocks that double in size: rows of a small picture come at
+// once, and a big lossless picture is not re-tried from its last complete row at every
+// small block (libwebp's lossless decoder restarts there when its data runs out).
+constexpr std::size_t kReadBlockBytes = 256 * 1024;
+constexpr std::size_t kMaxReadBlockBytes = 16 * 1024 * 1024;
+constexpr std::size_t kRiffHeaderBytes = 12;
+constexpr std::size_t kChunkHeaderBytes = 8;
+// EXIF blocks are a few kilobytes; a bigger one is not read for its orientation.
+constexpr std::uint32_t kMaxExifBytes = 1024 * 1024;
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes)
+{
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
+}
+
+// What the walk over the file's chunks finds before anything is decoded.
+struct WebPLayout {
+    bool animated = false;
+    int orientation = 1;
+};
+
+// Walks the RIFF chunks by their headers (seeking over their data). False when the file is
+// shorter than its RIFF header says, or a chunk reaches past the RIFF data: a truncated or
+// damaged file is refused before anything is set aside for its picture.
+bool ReadLayout(std::FILE* file, std::uint64_t fileSize, WebPLayout& layout)
+{
+    std::uint8_t header[kRiffHeaderBytes];
+    if (!ReadOpenFileAt(file, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WEBP", 4) != 0)
+        return false;
+    const std::uint64_t riffEnd = std::uint64_t{8} + LittleEndian32(header + 4);
+    if (riffEnd > fileSize || riffEnd < kRiffHeaderBytes + kChunkHeaderBytes) return false;
+    for (std::uint64_t at = kRiffHeaderBytes; at < riffEnd;) {
+        std::uint8_t chunk[kChunkHeaderBytes];
+        if (at + kChunkHeaderBytes > riffEnd || !ReadOpenFileAt(file, at, chunk, sizeof chunk)) return false;
+        const std::uint32_t size = LittleEndian32(chunk + 4);
+        const std::uint64_t end = at + kChunkHeaderBytes + size + (size & 1);
+        if (end > riffEnd + (size & 1)) return false;
+        if (std::memcmp(chunk, "ANIM", 4) == 0) layout.animated = true;
+        if (std::memcmp(chunk, "EXIF", 4) == 0 && size <= kMaxExifBytes) {
+            std::vector<std::uint8_t> exif(size);
+            if (!ReadOpenFileAt(file, at + kChunkHeaderBytes, exif.data(), size)) return false;
+            layout.orientation = ExifBlockOrientation(exif.data(), exif.size());
+        }
+        at = end;
+    }
+    return true;
+}
+
+struct IncrementalDecoder {
+    WebPIDecoder* decoder = nullptr;
+    ~IncrementalDecoder() { WebPIDelete(decoder); }
+};
+
+struct AnimationDecoder {
+    WebPAnimDecoder* decoder = nullptr;
+    ~AnimationDecoder() { WebPAnimDecoderDelete(decoder); }
+};
+
+struct DecoderConfig {
+    WebPDecoderConfig config;
+    DecoderConfig() { WebPInitDecoderConfig(&config); }
+    ~DecoderConfig() { WebPFreeDecBuffer(&config.output); }
+};
+
+// Hands on the rows libwebp has finished since the last call.
+bool PassFinishedRows(const WebPIDecoder* decoder, RowLayout layout, int& rowsPassed, RowSink& sink)
+{
+    int lastRow = 0, width = 0, height = 0, stride = 0;
+    const std::uint8_t* pixels = WebPIDecGetRGB(decoder, &lastRow, &width, &height, &stride);
+    if (!pixels) return true;
+    for (; rowsPassed < lastRow && rowsPassed < height; ++rowsPassed)
+        if (!sink.PutRow(static_cast<std::uint32_t>(rowsPassed), pixels + std::size_t(rowsPassed) * stride, layout))
+            return false;
+    return true;
+}
+
+DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features, OrientingSink& sink,
+                         const DecodeOptions& options, int orientation)
+{
+    DecoderConfig holder;
+    WebPDecoderConfig& config = holder.config;
+    const RowLayout layout = features.has_alpha ? RowLayout::Bgra : RowLayout::Bgr;
+    config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
+    std::uint32_t width = static_cast<std::uint32_t>(features.width);
+    std::uint32_t height = static_cast<std::uint32_t>(features.height);
+    if (options.HasFitBox()) {
+        const ReducedSize reduced = ReduceToCover(width, height, options, orientation);
+        if (reduced.width < width) {
+            config.options.use_scaling = 1;
+            config.options.scaled_width = static_cast<int>(reduced.width);
+            config.options.scaled_height = static_cast<int>(reduced.height);
+            width = reduced.width;
+            height = reduced.height;
+        }
+    }
+    IncrementalDecoder incremental{WebPIDecode(nullptr, 0, &config)};
+    if (!incremental.decoder) return DecodeResult::Damaged;
+    sink.SetOrientation(orientation);
+    if (!sink.Begin(width, height)) return DecodeResult::SinkFailed;
+
+    std::rewind(file);
+    std::vector<std::uint8_t> block;
+    int rowsPassed = 0;
+    for (std::size_t blockBytes = kReadBlockBytes;; blockBytes = std::min(blockBytes * 2, kMaxReadBlockBytes)) {
+        block.resize(blockBytes);
+        const std::size_t read = std::fread(block.data(), 1, block.size(), file);
+        if (read == 0) return DecodeResult::Damaged;  // the file ended before the picture
+        const VP8StatusCode status = WebPIAppend(incremental.decoder, block.data(), read);
+        if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) return DecodeResult::Damaged;
+        if (!PassFinishedRows(incremental.decoder, layout, rowsPassed, sink)) return DecodeResult::SinkFailed;
+        if (status == VP8_STATUS_OK) break;
+    }
+    if (rowsPassed != static_cast<int>(height)) return DecodeResult::Damaged;
+    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+}
+
+DecodeResult DecodeFirstFrame(std::FILE* file, std::uint64_t fileSize, OrientingSink& sink, int orientation)
+{
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(fileSize));
+    if (!ReadOpenFileAt(file, 0, data.data(), data.size())) return DecodeResult::Damaged;
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options)) return DecodeResult::Damaged;
+    options.color_mode = MODE_BGRA;
+    options.use_threads = 0;
+    const WebPData whole{data.data(), data.size()};
+    AnimationDecoder animation{WebPAnimDecoderNew(&whole, &options)};
+    WebPAnimInfo info;
+    if (!animation.decoder || !WebPAnimDecoderGetInfo(animation.decoder, &info)) return DecodeResult::Damaged;
+    std::uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp)) return DecodeResult::Damaged;
+    sink.SetOrientation(orientation);
+    if (!sink.Begin(info.canvas_width, info.canvas_height)) return DecodeResult::SinkFailed;
+    const std::size_t stride = std::size_t{info.canvas_width} * 4;
+    for (std::uint32_t y = 0; y < info.canvas_height; ++y)
+        if (!sink.PutRow(y, canvas + y * stride, RowLayout::Bgra)) return DecodeResult::SinkFailed;
+    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+}
+
+}  // namespace
+
+DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& options)
+{
+    const std::int64_t fileSize = SizeOfOpenFile(file);
+    WebPLayout layout;
+    if (fileSize <= 0 || !ReadLayout(file, static_cast<std::uint64_t>(fileSize), layout)) return DecodeResult::Damaged;
+
+    // The picture's features (size, alpha, animation) from its first chunks.
+    std::vector<std::uint8_t> head(std::min<std::size_t>(kReadBlockBytes, static_cast<std::size_t>(fileSize)));
+    WebPBitstreamFeatures features;
+    if (!ReadOpenFileAt(file, 0, head.data(), head.size()) ||
+        WebPGetFeatures(head.data(), head.size(), &features) != VP8_STATUS_OK ||
+        !IsAcceptedSize(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height)))
+        return DecodeResult::Damaged;
+
+    const int orientation = options.applyOrientation ? layout.orientation : 1;
+    OrientingSink oriented(sink);
+    if (features.has_animation || layout.animated)
+        return DecodeFirstFrame(file, static_cast<std::uint64_t>(fileSize), oriented, orientation);
+    return DecodeStill(file, features, oriented, options, orientation);
+}
+
+}  // namespace tapistro::imaging

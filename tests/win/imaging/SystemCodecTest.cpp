@@ -1,0 +1,124 @@
+// The system's codecs (WIC) as Wine has them: TIFF (ImageMagick's, made at build time by
+// tests/native/imaging/fixtures/make_system.sh) decodes to the picture it was made from and
+// stands by its orientation tag, an icon is found by its signature, and formats the system
+// has no codec for (AVIF in a build without libavif, JPEG XL, HEIC) are refused cleanly.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "ImagingTestSupport.h"
+#include "imaging/Decoders.h"
+#include "imaging/PictureFile.h"
+
+namespace tapistro::imaging::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Tiff(const std::string& name) { return Fixtures() / "tiff" / name; }
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+class SystemCodecTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = Scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+
+    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        WriteBytes(folder_ / name, bytes);
+        return folder_ / name;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(SystemCodecTest, TiffDecodesToThePictureItWasMadeFrom)
+{
+    for (const char* name : {"photo", "alpha"}) {
+        SCOPED_TRACE(name);
+        const Bitmap reference = DecodeOrFail(Tiff(std::string(name) + ".png"));
+        EXPECT_TRUE(SamePixels(DecodeOrFail(Tiff(std::string(name) + ".tif")), reference, 0));
+        const fs::path wallpaper = folder_ / "wallpaper.bmp";
+        const ConvertResult result = ConvertPictureToBmp(Wide(Tiff(std::string(name) + ".tif")), Wide(wallpaper));
+        ASSERT_EQ(result.status, PictureStatus::Ok);
+        EXPECT_EQ(result.width, reference.width);
+        EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), Flattened(reference), 0));
+    }
+}
+
+TEST_F(SystemCodecTest, TiffOrientationTagTurnsThePicture)
+{
+    // Stored 32 x 16 (red, green over blue, white) with orientation 6.
+    const Bitmap shown = DecodeOrFail(Tiff("turned-6.tif"));
+    ASSERT_EQ(shown.width, 16u);
+    ASSERT_EQ(shown.height, 32u);
+    EXPECT_TRUE(Near(PixelAt(shown, 0, 0), kBlue, 0));
+    EXPECT_TRUE(Near(PixelAt(shown, 15, 0), kRed, 0));
+    EXPECT_TRUE(Near(PixelAt(shown, 0, 31), kWhite, 0));
+    EXPECT_TRUE(Near(PixelAt(shown, 15, 31), kGreen, 0));
+}
+
+TEST_F(SystemCodecTest, IconIsFoundByItsSignatureWhateverItsName)
+{
+    const Bitmap decoded = DecodeOrFail(Write("icon.png", ReadBytes(Tiff("quarters.ico"))));
+    EXPECT_TRUE(SamePixels(decoded, DecodeOrFail(Tiff("quarters.png")), 0));
+}
+
+TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpaper)
+{
+    const std::vector<std::uint8_t> tiff = ReadBytes(Tiff("photo.tif"));
+    const std::vector<std::uint8_t> cut(tiff.begin(), tiff.begin() + static_cast<std::ptrdiff_t>(tiff.size() / 2));
+    const std::vector<std::uint8_t> header(tiff.begin(), tiff.begin() + 8);
+    const std::vector<std::uint8_t> jpegXl = {0xFF, 0x0A, 0xFA, 0x7F, 0x01, 0x90, 0x08, 0x06, 0x01, 0x00, 0x48, 0x00};
+    const std::vector<std::uint8_t> heic = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0,
+                                            'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        PictureStatus status;
+    } cases[] = {
+        {"cut.tif", cut, PictureStatus::Damaged},
+        {"header-only.tiff", header, PictureStatus::Damaged},
+        {"picture.jxl", jpegXl, PictureStatus::NoDecoder},
+        {"photo.heic", heic, PictureStatus::NoDecoder},
+#ifndef TAPISTRO_HAVE_LIBAVIF
+        {"photo.avif", ReadBytes(Fixtures() / "avif" / "8bit-420.avif"), PictureStatus::NoDecoder},
+#endif
+    };
+    const fs::path wallpaper = folder_ / "wallpaper.bmp";
+    WriteBytes(wallpaper, {'o', 'l', 'd'});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path picture = Write(test.name, test.bytes);
+        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, test.status);
+        Bitmap preview;
+        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), test.status);
+    }
+    EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
+}
+
+TEST_F(SystemCodecTest, PreviewIsAScaledDecodeThatCoversTheBox)
+{
+    const FilePtr file = OpenPictureFile(Wide(Tiff("photo.tif")));
+    DecodeOptions options;
+    options.fitWidth = 60;
+    options.fitHeight = 40;
+    SizeSink sink;
+    ASSERT_EQ(DecodeWithSystemCodec(file.get(), sink, options), DecodeResult::Ok);
+    EXPECT_EQ(sink.width_, 60u);
+    EXPECT_EQ(sink.height_, 41u);
+
+    Bitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Tiff("turned-6.tif")), 185, 148, preview), PictureStatus::Ok);
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 0));
+    EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kGreen, 0));
+}
+
+}  // namespace
+}  // namespace tapistro::imaging::test
