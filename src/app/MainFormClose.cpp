@@ -25,16 +25,16 @@ void TMainForm::FormClose() {
 void TMainForm::ShowExitWindows() const {
     if (!FSecondaryWindows) return;
     const TSettingsStore settings = FEngine->Settings();
-    if (ReadFlag(settings.Read(), u"Main", u"ShowAdvert", true)) FSecondaryWindows->ShowAdvert();
-    if (ReadFlag(settings.Read(), u"Main", u"ShowFeedback", true)) FSecondaryWindows->ShowFeedback();
+    if (ReadFlag(settings.Read(), setting::ShowAdvert)) FSecondaryWindows->ShowAdvert();
+    if (ReadFlag(settings.Read(), setting::ShowFeedback)) FSecondaryWindows->ShowFeedback();
 }
 
 void TMainForm::StoreWindowPosition() const {
     RECT window{};
     GetWindowRect(FHandle, &window);
     FEngine->Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(u"Main", u"X", FormatNumber(window.left));
-        settings.SetValue(u"Main", u"Y", FormatNumber(window.top));
+        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(window.left));
+        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(window.top));
     });
 }
 

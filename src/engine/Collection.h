@@ -17,12 +17,6 @@
 
 namespace tapistro {
 
-inline constexpr std::u16string_view kMainSection = u"Main";
-inline constexpr std::u16string_view kFilesSection = u"Files";
-inline constexpr std::u16string_view kLastIDKey = u"LastID";
-inline constexpr std::u16string_view kCurrentIDKey = u"CurrentID";
-inline constexpr std::u16string_view kLastDirKey = u"LastDir";
-
 
 // The form in which two paths are compared: only the letters A-Z are lowered, every other
 // code unit stays as it is.

@@ -10,7 +10,7 @@ namespace tapistro {
 
 bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
 {
-    const std::u16string picturePath = ReadText(Settings().Read(), kFilesSection, WallpaperKey(id), u"");
+    const std::u16string picturePath = ReadText(Settings().Read(), setting::kFiles, WallpaperKey(id), u"");
     if (!HasFile(picturePath))
         return false;
 
@@ -30,7 +30,7 @@ bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
         ResolvePlacement(host_.PlacementIndex(), converted.width, converted.height, screen.Width, screen.Height);
     SetDesktopWallpaper(bitmapPath, placement);
 
-    Settings().WriteNumber(kMainSection, kCurrentIDKey, id);
+    Settings().WriteNumber(setting::CurrentID, id);
     FCurrentID = id;
     host_.CurrentPictureChanged();
     return true;

@@ -93,8 +93,8 @@ private:
         if (added_.empty())
             return;
         engine_.Settings().Update([&](TIniDocument& settings) {
-            settings.AppendPairs(kFilesSection, added_);
-            settings.SetValue(kMainSection, kLastIDKey, FormatNumber(ids_->LastID()));
+            settings.AppendPairs(setting::kFiles, added_);
+            settings.SetValue(setting::LastID.Section, setting::LastID.Name, FormatNumber(ids_->LastID()));
         });
         added_.clear();
     }
@@ -135,11 +135,11 @@ private:
         if (!ids_) {
             const TIniDocument settings = engine_.Settings().Read();
             std::vector<std::int32_t> taken;
-            for (const TStoredPair& pair : settings.Pairs(kFilesSection)) {
+            for (const TStoredPair& pair : settings.Pairs(setting::kFiles)) {
                 if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key))
                     taken.push_back(*id);
             }
-            ids_.emplace(ReadNumber(settings, kMainSection, kLastIDKey, 0), std::move(taken));
+            ids_.emplace(ReadNumber(settings, setting::LastID), std::move(taken));
         }
         return ids_->Next();
     }
@@ -166,8 +166,8 @@ void TWallpaperEngine::ReloadWallpaperList()
 {
     FFiles.clear();
     const TIniDocument settings = Settings().Read();
-    const std::int32_t lastID = ReadNumber(settings, kMainSection, kLastIDKey, 0);
-    TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(kFilesSection), lastID);
+    const std::int32_t lastID = ReadNumber(settings, setting::LastID);
+    TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(setting::kFiles), lastID);
     for (TWallpaperFile& file : stored) {
         if (IsPictureFilePresent(file.FullPath))
             FFiles.push_back(std::move(file));
@@ -193,7 +193,7 @@ void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 
 std::u16string TWallpaperEngine::DialogStartFolder() const
 {
-    std::u16string lastDir = ReadText(Settings().Read(), kMainSection, kLastDirKey, u"");
+    std::u16string lastDir = ReadText(Settings().Read(), setting::LastDir);
     return HasFolder(lastDir) ? lastDir : std::u16string();
 }
 
@@ -207,7 +207,7 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
     if (!files.empty()) {
         const std::u16string folder = FolderOf(files.front());
         if (!folder.empty() && HasFolder(folder))
-            Settings().WriteText(kMainSection, kLastDirKey, folder);
+            Settings().Write(setting::LastDir, folder);
     }
     ReloadWallpaperList();
 }
@@ -216,7 +216,7 @@ void TWallpaperEngine::AddChosenFolder(const std::u16string& folder)
 {
     AddWallpaperFolder(folder);
     if (HasFolder(folder))
-        Settings().WriteText(kMainSection, kLastDirKey, folder);
+        Settings().Write(setting::LastDir, folder);
     ReloadWallpaperList();
 }
 
@@ -224,7 +224,7 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
 {
     const std::unordered_set<std::int32_t> removed(ids.begin(), ids.end());
     Settings().Update([&](TIniDocument& settings) {
-        settings.RemoveKeys(kFilesSection, [&](std::u16string_view key) {
+        settings.RemoveKeys(setting::kFiles, [&](std::u16string_view key) {
             const std::optional<std::int32_t> id = ParseWallpaperKey(key);
             return id && removed.count(*id) != 0;
         });

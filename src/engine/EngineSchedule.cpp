@@ -72,7 +72,7 @@ void TWallpaperEngine::CheckRandomClick()
 {
     if (FLoading)
         return;
-    Settings().WriteFlag(kMainSection, u"Random", host_.RandomChecked());
+    Settings().WriteFlag(setting::Random, host_.RandomChecked());
 }
 
 void TWallpaperEngine::SetTimerCheckedByProgram(bool checked)
@@ -94,7 +94,7 @@ void TWallpaperEngine::SetMinutesTextByProgram(const std::u16string& text)
 void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
 {
     try {
-        Settings().WriteNumber(kMainSection, u"ChgTime", minutes);
+        Settings().WriteNumber(setting::ChgTime, minutes);
     } catch (const EWideError&) {
         if (!deferWriteFailures_)
             throw;

@@ -4,8 +4,6 @@
 #include "engine/Placement.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileHelpers.h"
-#include "storage/FileIO.h"
-#include "storage/MemIniFile.h"
 #include "storage/StorageErrors.h"
 
 #include <utility>
@@ -14,23 +12,21 @@ namespace tapistro {
 
 void TWallpaperEngine::LoadSettings()
 {
-    const std::u16string settingsPath = SettingsPath();
-    if (!HasFile(settingsPath))
-        WriteFileBytes(settingsPath, SettingsSeedBytes());
+    const TSettingsStore settings = Settings();
+    settings.SeedIfMissing();
 
     // One copy of the file for the whole load: what the handlers write meanwhile does
-    // not change what is read. The stored keys "RunOnStartup" and "ChgOnStartup" are
-    // found under these spellings because names match case-blind.
-    const TMemIniFileW stored(settingsPath);
+    // not change what is read. Names match case-blind ("RunOnStartUp" is found too).
+    const TIniDocument stored = settings.Read();
     {
         TLoadingScope quiet(FLoading);
-        host_.PlaceWindow(stored.ReadNumber(kMainSection, u"X", -1), stored.ReadNumber(kMainSection, u"Y", -1));
-        const bool run = stored.ReadFlag(kMainSection, u"RunOnStartUp", false);
+        host_.PlaceWindow(ReadNumber(stored, setting::X), ReadNumber(stored, setting::Y));
+        const bool run = ReadFlag(stored, setting::RunOnStartup);
         host_.SetRunOnStartupChecked(run);
         host_.SetChgOnStartupEnabled(run);
         host_.SetChgOnStartupLabelEnabled(run);
         if (run)
-            host_.SetChgOnStartupChecked(stored.ReadFlag(kMainSection, u"ChgOnStartUp", false));
+            host_.SetChgOnStartupChecked(ReadFlag(stored, setting::ChgOnStartup));
     }
 
     // With FLoading clear the timer box and the minutes box act: the timer starts at 30
@@ -39,19 +35,19 @@ void TWallpaperEngine::LoadSettings()
     // then the first failure is raised.
     loadWriteFailure_ = nullptr;
     deferWriteFailures_ = true;
-    if (stored.ReadNumber(kMainSection, u"ChgTime", 0) >= 1) {
+    if (ReadNumber(stored, setting::ChgTime) >= 1) {
         SetTimerCheckedByProgram(true);
-        SetMinutesTextByProgram(stored.ReadText(kMainSection, u"ChgTime", u"0"));
+        SetMinutesTextByProgram(ReadText(stored, setting::ChgTime));
     } else {
         host_.SetMinutesEnabled(false);
     }
 
     {
         TLoadingScope quiet(FLoading);
-        host_.SetPlacementIndex(PlacementItemOfStored(stored.ReadNumber(kMainSection, u"Pos", 0)));
-        host_.SetRandomChecked(stored.ReadFlag(kMainSection, u"Random", false));
+        host_.SetPlacementIndex(PlacementItemOfStored(ReadNumber(stored, setting::Pos)));
+        host_.SetRandomChecked(ReadFlag(stored, setting::Random));
     }
-    FCurrentID = stored.ReadNumber(kMainSection, kCurrentIDKey, 0);
+    FCurrentID = ReadNumber(stored, setting::CurrentID);
     deferWriteFailures_ = false;
     if (loadWriteFailure_)
         std::rethrow_exception(std::exchange(loadWriteFailure_, nullptr));

@@ -10,7 +10,7 @@ void TWallpaperEngine::CheckRunOnStartupClick()
     if (FLoading)
         return;
     const bool run = host_.RunOnStartupChecked();
-    Settings().WriteFlag(kMainSection, u"RunOnStartup", run);
+    Settings().WriteFlag(setting::RunOnStartup, run);
     if (run) {
         host_.SetChgOnStartupEnabled(true);
         host_.SetChgOnStartupLabelEnabled(true);
@@ -31,7 +31,7 @@ void TWallpaperEngine::CheckChgOnStartupClick()
 {
     if (FLoading)
         return;
-    Settings().WriteFlag(kMainSection, u"ChgOnStartup", host_.ChgOnStartupChecked());
+    Settings().WriteFlag(setting::ChgOnStartup, host_.ChgOnStartupChecked());
     if (host_.RunOnStartupChecked())
         WriteRunEntryFromBoxes();
 }

@@ -12,25 +12,30 @@ std::u16string SettingsFilePath(std::u16string_view dataFolder)
     return std::u16string(dataFolder) + u"\\settings.ini";
 }
 
+namespace {
+
+// The seed: "[Main]" with its keys, a blank line, then an empty "[Files]".
+std::vector<std::u16string> SeedLines()
+{
+    std::vector<std::u16string> lines{u"[" + std::u16string(setting::kMain) + u"]"};
+    for (const TSettingKey* key : setting::kAll) {
+        if (!key->Seeded)
+            continue;
+        if (key->SeedGapBefore)
+            lines.emplace_back();
+        lines.push_back(std::u16string(key->Name) + std::u16string(key->SeedPadding) + u"=" +
+                        std::u16string(key->SeedValue));
+    }
+    lines.emplace_back();
+    lines.push_back(u"[" + std::u16string(setting::kFiles) + u"]");
+    return lines;
+}
+
+}  // namespace
+
 const std::vector<std::u16string>& SettingsBackupLines()
 {
-    static const std::vector<std::u16string> kLines = {
-        u"[Main]",
-        u"X\t\t=-1",
-        u"Y\t\t=-1",
-        u"RunOnStartup\t=1",
-        u"ChgOnStartup\t=1",
-        u"ChgTime\t\t=0",
-        u"Pos\t\t=0",
-        u"LastID\t\t=0",
-        u"CurrentID\t=0",
-        u"Random\t\t=1",
-        u"",
-        u"ShowAdvert\t=1",
-        u"ShowFeedback\t=1",
-        u"",
-        u"[Files]",
-    };
+    static const std::vector<std::u16string> kLines = SeedLines();
     return kLines;
 }
 

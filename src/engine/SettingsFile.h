@@ -11,7 +11,40 @@ namespace tapistro {
 // settings.ini in the data folder (given without a trailing backslash).
 std::u16string SettingsFilePath(std::u16string_view dataFolder);
 
-// The fifteen lines from which a missing settings.ini is made.
+// One key of settings.ini: where it lives, what a read gives when the file lacks it, and
+// how the seed of a missing file writes it (tabs before "=", as the first versions did).
+struct TSettingKey {
+    std::u16string_view Section;
+    std::u16string_view Name;
+    std::u16string_view Missing;    // the value read when the key is not in the file
+    bool Seeded = false;            // whether the seed writes the key
+    std::u16string_view SeedValue;  // the value the seed writes
+    std::u16string_view SeedPadding;
+    bool SeedGapBefore = false;     // a blank line before it in the seed
+};
+
+// Every key of the program's settings, in the seed's order. The pictures of section
+// "Files" are keyed by their IDs (engine/Collection.h).
+namespace setting {
+inline constexpr std::u16string_view kMain = u"Main";
+inline constexpr std::u16string_view kFiles = u"Files";
+inline constexpr TSettingKey X{kMain, u"X", u"-1", true, u"-1", u"\t\t"};
+inline constexpr TSettingKey Y{kMain, u"Y", u"-1", true, u"-1", u"\t\t"};
+inline constexpr TSettingKey RunOnStartup{kMain, u"RunOnStartup", u"0", true, u"1", u"\t"};
+inline constexpr TSettingKey ChgOnStartup{kMain, u"ChgOnStartup", u"0", true, u"1", u"\t"};
+inline constexpr TSettingKey ChgTime{kMain, u"ChgTime", u"0", true, u"0", u"\t\t"};
+inline constexpr TSettingKey Pos{kMain, u"Pos", u"0", true, u"0", u"\t\t"};
+inline constexpr TSettingKey LastID{kMain, u"LastID", u"0", true, u"0", u"\t\t"};
+inline constexpr TSettingKey CurrentID{kMain, u"CurrentID", u"0", true, u"0", u"\t"};
+inline constexpr TSettingKey Random{kMain, u"Random", u"0", true, u"1", u"\t\t"};
+inline constexpr TSettingKey ShowAdvert{kMain, u"ShowAdvert", u"1", true, u"1", u"\t", true};
+inline constexpr TSettingKey ShowFeedback{kMain, u"ShowFeedback", u"1", true, u"1", u"\t"};
+inline constexpr TSettingKey LastDir{kMain, u"LastDir", u""};
+inline constexpr const TSettingKey* kAll[] = {&X, &Y, &RunOnStartup, &ChgOnStartup, &ChgTime, &Pos,
+                                              &LastID, &CurrentID, &Random, &ShowAdvert, &ShowFeedback, &LastDir};
+}  // namespace setting
+
+// The fifteen lines from which a missing settings.ini is made, drawn from the key table.
 const std::vector<std::u16string>& SettingsBackupLines();
 // The seed as file bytes: FF FE, then each line in UTF-16 LE ended by CR LF.
 std::string SettingsSeedBytes();

@@ -39,6 +39,20 @@ void TSettingsStore::WriteFlag(std::u16string_view section, std::u16string_view 
     WriteText(section, key, value ? u"1" : u"0");
 }
 
+void TSettingsStore::SeedIfMissing() const {
+    if (!IsExistingFile(path_)) ReplaceFileBytes(path_, SettingsSeedBytes());
+}
+
+std::u16string ReadText(const TIniDocument& settings, const TSettingKey& key) {
+    return ReadText(settings, key.Section, key.Name, key.Missing);
+}
+
+std::int32_t ReadNumber(const TIniDocument& settings, const TSettingKey& key) {
+    return ReadNumber(settings, key.Section, key.Name, ParseNumberValue(key.Missing).value_or(0));
+}
+
+bool ReadFlag(const TIniDocument& settings, const TSettingKey& key) { return ReadNumber(settings, key) != 0; }
+
 std::u16string ReadText(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
                         std::u16string_view defaultText) {
     return settings.Value(section, key).value_or(std::u16string(defaultText));

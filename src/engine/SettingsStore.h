@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/SettingsFile.h"
 #include "storage/IniDocument.h"
 
 namespace tapistro {
@@ -28,6 +29,12 @@ public:
     void WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const;
     void WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const;
     void WriteFlag(std::u16string_view section, std::u16string_view key, bool value) const;
+    void Write(const TSettingKey& key, std::u16string_view value) const { WriteText(key.Section, key.Name, value); }
+    void WriteNumber(const TSettingKey& key, std::int32_t value) const { WriteNumber(key.Section, key.Name, value); }
+    void WriteFlag(const TSettingKey& key, bool value) const { WriteFlag(key.Section, key.Name, value); }
+
+    // Writes the seed when there is no file yet (the first start).
+    void SeedIfMissing() const;
 
 private:
     std::u16string path_;
@@ -40,5 +47,9 @@ std::u16string ReadText(const TIniDocument& settings, std::u16string_view sectio
 std::int32_t ReadNumber(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
                         std::int32_t defaultValue);
 bool ReadFlag(const TIniDocument& settings, std::u16string_view section, std::u16string_view key, bool defaultValue);
+// The same for a key of the table, with the table's value for a missing key.
+std::u16string ReadText(const TIniDocument& settings, const TSettingKey& key);
+std::int32_t ReadNumber(const TIniDocument& settings, const TSettingKey& key);
+bool ReadFlag(const TIniDocument& settings, const TSettingKey& key);
 
 }  // namespace tapistro

@@ -34,7 +34,7 @@ std::u16string TWallpaperEngine::WallpaperPath() const
 
 void TWallpaperEngine::EditPosChange()
 {
-    Settings().WriteNumber(kMainSection, u"Pos", host_.PlacementIndex());
+    Settings().WriteNumber(setting::Pos, host_.PlacementIndex());
 }
 
 }  // namespace tapistro

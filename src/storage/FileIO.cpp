@@ -75,24 +75,25 @@ std::string ReadFileBytes(std::u16string_view path) {
     }
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush) {
+// Errors name `named`: the file the caller knows, not a temporary one.
+void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named) {
     const FileHandle file(
         CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
+    if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         DWORD written = 0;
         if (!WriteFile(file.Get(), bytes.data() + done, part, &written, nullptr) || written == 0) {
-            throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
+            throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
         }
         done += written;
     }
     if (flush && !FlushFileBuffers(file.Get()))
-        throw EFCreateError(FileError(u"Cannot create file", path, SystemMessage(GetLastError())));
+        throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false); }
+void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false, path); }
 
 // A read-only file stays the user's (MoveFileExW replaces one where the system lets the
 // caller write anything, as under Wine for the administrator).
@@ -126,17 +127,18 @@ std::string ReadFileBytes(std::u16string_view path) {
     return bytes;
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush) {
+// Errors name `named`: the file the caller knows, not a temporary one.
+void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named) {
     FilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
-    if (!file) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(errno)));
+    if (!file) throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(errno)));
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     if (flush) written = written && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
     const int error = errno;
     const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(written ? errno : error)));
+    if (!written || !closed) throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(written ? errno : error)));
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false); }
+void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false, path); }
 
 // Like Windows, refuses to replace a file that no one may write.
 void MoveOver(std::u16string_view source, std::u16string_view target) {
@@ -161,7 +163,7 @@ void RemoveQuietly(std::u16string_view path) {
 void ReplaceFileBytes(std::u16string_view path, std::string_view bytes) {
     const std::u16string temporary = std::u16string(path) + u".new";
     try {
-        WriteFileBytes(temporary, bytes, true);
+        WriteFileBytes(temporary, bytes, true, path);
         MoveOver(temporary, path);
     } catch (const EFCreateError&) {
         RemoveQuietly(temporary);

@@ -20,7 +20,7 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes);
 // Replaces the file's contents in one step: the bytes go to "<path>.new" beside it, are
 // flushed to the disk, and that file then takes the old one's place. A failure at any
 // point (a full disk, a write cut short, a read-only file) leaves the old file whole and
-// raises EFCreateError; the temporary file is removed.
+// raises EFCreateError naming the path; the temporary file is removed.
 void ReplaceFileBytes(std::u16string_view path, std::string_view bytes);
 
 }  // namespace tapistro

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "skin/Centring.h"
-#include "storage/IniFile.h"
+#include "engine/SettingsStore.h"
 #include "storage/StorageErrors.h"
 
 namespace tapistro {
@@ -15,9 +15,9 @@ constexpr COLORREF kBoxColour = RGB(237, 241, 252);
 
 }  // namespace
 
-TDontShowChoice::TDontShowChoice(std::u16string settingsPath, std::u16string settingKey, int labelTop)
+TDontShowChoice::TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop)
     : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), FSettingsPath(std::move(settingsPath)),
-      FSettingKey(std::move(settingKey)),
+      FSettingKey(settingKey),
       FBoxBrush(CreateSolidBrush(kBoxColour))
 {
 }
@@ -61,8 +61,7 @@ void TDontShowChoice::StoreChoice() const
 {
     if (!Ticked())
         return;
-    TIniFileW settings(FSettingsPath);
-    settings.WriteFlag(u"Main", FSettingKey, false);
+    TSettingsStore(FSettingsPath).WriteFlag(*FSettingKey, false);
 }
 
 LRESULT CALLBACK TDontShowChoice::BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

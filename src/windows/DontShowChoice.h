@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/SettingsFile.h"
 #include "skin/WindowParts.h"
 #include "win/Win32Handles.h"
 
@@ -15,9 +16,9 @@ namespace tapistro {
 
 class TDontShowChoice {
 public:
-    // `settingKey` is the flag of section "Main" of the settings file that a ticked box
+    // `settingKey` is the flag of the settings file that a ticked box
     // sets to 0; the box sits one pixel below the top of its text.
-    TDontShowChoice(std::u16string settingsPath, std::u16string settingKey, int labelTop);
+    TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop);
     ~TDontShowChoice();
     TDontShowChoice(const TDontShowChoice&) = delete;
     TDontShowChoice& operator=(const TDontShowChoice&) = delete;
@@ -46,7 +47,7 @@ private:
                                        DWORD_PTR choice);
 
     std::u16string FSettingsPath;
-    std::u16string FSettingKey;
+    const TSettingKey* FSettingKey;
     HWND FBox = nullptr;
     OwnedBrush FBoxBrush;
     std::function<void()> FCloseWindow;

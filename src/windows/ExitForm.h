@@ -47,7 +47,7 @@ struct TExitWindowLayout {
     POINT OKBtnPlace{};
     // The flag of section "Main" that a ticked "don't show" box sets to 0, and the top
     // of the box's text.
-    std::u16string DontShowSetting;
+    const TSettingKey* DontShowSetting = nullptr;
     int DontShowTop = 0;
     // Painted in this order, pictures first.
     std::vector<TExitPictureRow> Pictures;

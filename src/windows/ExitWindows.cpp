@@ -24,7 +24,7 @@ TExitWindowLayout MakeAdvertWindow()
         .TitleLeft = 0,
         .TitleWidth = AdvertWindowSize.cx,
         .OKBtnPlace = POINT{102, 270},
-        .DontShowSetting = u"ShowAdvert",
+        .DontShowSetting = &setting::ShowAdvert,
         .DontShowTop = 219,
         .Pictures =
             {
@@ -56,7 +56,7 @@ TExitWindowLayout MakeFeedbackWindow()
         .TitleLeft = -16,
         .TitleWidth = 316,
         .OKBtnPlace = POINT{94, 300},
-        .DontShowSetting = u"ShowFeedback",
+        .DontShowSetting = &setting::ShowFeedback,
         .DontShowTop = 249,
         .Pictures =
             {

@@ -4,6 +4,8 @@
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
 #include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+#include "storage/TextLines.h"
 
 namespace tapistro::test {
 namespace {
@@ -138,6 +140,40 @@ TEST_F(SettingsLoadTest, LoadNeverTouchesTheRunEntry)
     WriteRunEntry(u"\"D:\\old place\\Tapistro.exe\" /m");
     Load(u"RunOnStartup=0");
     EXPECT_EQ(ReadRunEntry(), u"\"D:\\old place\\Tapistro.exe\" /m");
+}
+
+// The file is read once at start, yet every write takes the file as it is on the disk:
+// a key edited by hand while the program runs keeps the hand's value, and lines the
+// program does not know stay where they are.
+TEST_F(SettingsLoadTest, AHandEditMadeWhileRunningSurvivesTheNextWrite)
+{
+    Load(u"Random=0\nPos=1");
+    WriteSettings(u"; edited by hand\n[Main]\nRandom=0\nPos\t\t=3\nMyNote=keep me\n[Files]\n");
+    host.random = true;
+    engine.CheckRandomClick();
+    EXPECT_EQ(StoredText(u"Main", u"Pos"), u"3");
+    EXPECT_EQ(StoredText(u"Main", u"MyNote"), u"keep me");
+    EXPECT_EQ(StoredNumber(u"Random"), 1);
+    EXPECT_EQ(SettingsBytes(), EncodeUtf16LeLines({u"; edited by hand", u"[Main]", u"Random=1", u"Pos\t\t=3",
+                                                   u"MyNote=keep me", u"[Files]"}));
+}
+
+// A read-only settings.ini is the user's: a write is refused with the program's message
+// and the file stays as it was.
+TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
+{
+    Load(u"Random=0");
+    const std::string before = SettingsBytes();
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
+    host.random = true;
+    try {
+        engine.CheckRandomClick();
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileWException& error) {
+        EXPECT_EQ(error.Message(), u"Unable to write to " + Settings());
+    }
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(SettingsBytes(), before);
 }
 
 TEST_F(SettingsLoadTest, SeedThatCannotBeWrittenIsReported)
