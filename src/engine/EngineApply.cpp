@@ -10,7 +10,11 @@ namespace tapistro {
 
 bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
 {
-    const std::u16string picturePath = ReadText(Settings().Read(), setting::kFiles, WallpaperKey(id), u"");
+    // The list holds the path: the file is not read again for it.
+    const std::ptrdiff_t row = RowOfID(FFiles, id);
+    if (row < 0)
+        return false;
+    const std::u16string picturePath = FFiles[static_cast<std::size_t>(row)].FullPath;
     if (!HasFile(picturePath))
         return false;
 

@@ -2,8 +2,8 @@
 // wallpaper, changing it now or on the timer, the Windows start-up entry, and the
 // settings file's seed and start-up load. The main window keeps one engine as a member
 // and calls these operations from its handlers; the engine reaches the window only
-// through EngineHost. Every settings access opens settings.ini in the data folder for
-// that one access (Windows only).
+// through EngineHost. settings.ini is read and written through the settings module
+// (engine/SettingsStore.h), from the table of keys of engine/SettingsFile.h (Windows only).
 //
 // Failures are exceptions (EWideError and its kin, storage/StorageErrors.h) that the
 // window's handler shows in a message box; pictures that cannot be decoded are no error.
@@ -74,7 +74,7 @@ public:
 
     // --- Applying.
 
-    // Decodes the picture stored under the ID, replaces wallpaper.bmp, sets the desktop
+    // Decodes the listed picture of the ID, replaces wallpaper.bmp, sets the desktop
     // values with the placement box's placement, reloads the desktop and records the
     // picture as current; true when it did. A missing picture changes nothing; one that
     // cannot be decoded changes nothing but restarts a running timer. The timer gets its
