@@ -27,10 +27,10 @@ void TWallpaperEngine::LoadSettings()
         host_.PlaceWindow(stored.ReadNumber(kMainSection, u"X", -1), stored.ReadNumber(kMainSection, u"Y", -1));
         const bool run = stored.ReadFlag(kMainSection, u"RunOnStartUp", false);
         host_.SetRunOnStartupChecked(run);
-        host_.SetChgOnStartupEnabled(run);
-        host_.SetChgOnStartupLabelEnabled(run);
+        host_.SetChangeOnStartupEnabled(run);
+        host_.SetChangeOnStartupLabelEnabled(run);
         if (run)
-            host_.SetChgOnStartupChecked(stored.ReadFlag(kMainSection, u"ChgOnStartUp", false));
+            host_.SetChangeOnStartupChecked(stored.ReadFlag(kMainSection, u"ChgOnStartUp", false));
     }
 
     // With FLoading clear the timer box and the minutes box act: the timer starts at 30
