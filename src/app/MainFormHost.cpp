@@ -75,7 +75,9 @@ void TMainForm::SetRunOnStartupChecked(bool checked) { SetChecked(FRunOnStartupB
 bool TMainForm::ChangeOnStartupChecked() const { return IsChecked(FChangeOnStartupBox); }
 void TMainForm::SetChangeOnStartupChecked(bool checked) { SetChecked(FChangeOnStartupBox, checked); }
 void TMainForm::SetChangeOnStartupEnabled(bool enabled) { EnableWindow(FChangeOnStartupBox, enabled); }
-void TMainForm::SetChangeOnStartupLabelEnabled(bool enabled) { FLabels[ChangeOnStartupLabel].SetEnabled(FHandle, enabled); }
+void TMainForm::SetChangeOnStartupLabelEnabled(bool enabled) {
+    FLabels[ChangeOnStartupLabel].SetEnabled(FHandle, enabled);
+}
 
 // The work area of the primary screen, without its own offset.
 void TMainForm::PlaceWindow(std::int32_t storedX, std::int32_t storedY) {

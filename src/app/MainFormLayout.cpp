@@ -20,14 +20,14 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kPreviewTextColour = RGB(128, 128, 128);
 // The title holds the title strip's text; the others are single lines.
 constexpr TLabelLook kTitleLook{kBlack, TLabelFont::Bold, DT_CENTER, true, false};
-constexpr TLabelLook kPosLook{kBlack, TLabelFont::Regular, DT_LEFT, true, false};
+constexpr TLabelLook kPlacementLook{kBlack, TLabelFont::Regular, DT_LEFT, true, false};
 constexpr TLabelLook kPreviewLook{kPreviewTextColour, TLabelFont::Regular, DT_CENTER, true, false};
 // The check boxes' captions, sized to their text.
 constexpr TLabelLook kBoxLabelLook{kBlack, TLabelFont::Regular, DT_LEFT, false, false};
 constexpr int kFileListColumnWidth = 162;
 // The placement box's closed height; its drop-down list hangs below it.
-constexpr int kEditPosHeight = 21;
-constexpr int kEditPosDropHeight = 120;
+constexpr int kPlacementBoxHeight = 21;
+constexpr int kPlacementBoxDropHeight = 120;
 
 RECT Bounds(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
 
@@ -123,15 +123,16 @@ void TMainForm::CreateControls() {
     FChangeOnStartupBox = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idChangeOnStartupBox);
     FRunOnStartupBox = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
     FPlacementBox = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                             Bounds(236, 296, 97, kEditPosDropHeight), idPlacementBox);
+                             Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
     for (int item = 0; item < 4; ++item) ComboBox_AddString(FPlacementBox, L"");
-    FitClosedHeight(FPlacementBox, kEditPosHeight);
+    FitClosedHeight(FPlacementBox, kPlacementBoxHeight);
     FRandomBox = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
-    FTabOrder = {FFileList, FChangeOnTimerBox, FMinutesBox, FChangeOnStartupBox, FRunOnStartupBox, FPlacementBox, FRandomBox};
+    FTabOrder = {FFileList, FChangeOnTimerBox, FMinutesBox, FChangeOnStartupBox,
+                 FRunOnStartupBox, FPlacementBox, FRandomBox};
 
     FLabels.clear();
     FLabels.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
-    FLabels.emplace_back(Bounds(236, 272, 97, 21), kPosLook);
+    FLabels.emplace_back(Bounds(236, 272, 97, 21), kPlacementLook);
     FLabels.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
     FLabels.emplace_back(Bounds(20, 276, 185, 148), kPreviewLook);
     FLabels.push_back(TWindowLabel::AutoSized(46, 481, kBoxLabelLook));

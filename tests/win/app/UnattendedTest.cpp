@@ -129,7 +129,8 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp) {
             ++reports;
             // While the box is open, two more ticks come.
             if (reports == 1) {
-                for (int tick = 0; tick < 2; ++tick) SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
+                for (int tick = 0; tick < 2; ++tick)
+                    SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
                 EXPECT_EQ(Errors.size(), 1u) << "no second report while the first is open";
             }
         };

@@ -170,7 +170,8 @@ TEST_F(WindowTexts, InformationTextWrapsAndCentresInItsBox)
     OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     const auto textTop = [&](const char* message) {
         UseLanguage(std::string("[Dialogs]\r\n3Txt=") + message + "\r\n");
-        RunModal([&] { information.ShowInfo(InfoMessage::HelpMissing); }, {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
+        RunModal([&] { information.ShowInfo(InfoMessage::HelpMissing); },
+                 {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
         return information.Message().TextBox(dc.Get(), fonts).top;
     };
     TEXTMETRICW metrics{};
