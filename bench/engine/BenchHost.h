@@ -14,24 +14,24 @@ public:
     void SelectRow(std::size_t) override {}
     void CurrentPictureChanged() override {}
     void SetBusyCursor(bool) override {}
-    bool ChgTimerEnabled() const override { return false; }
-    void SetChgTimerEnabled(bool) override {}
-    void SetChgTimerInterval(std::uint32_t) override {}
+    bool ChangeTimerEnabled() const override { return false; }
+    void SetChangeTimerEnabled(bool) override {}
+    void SetChangeTimerInterval(std::uint32_t) override {}
     int PlacementIndex() const override { return 0; }
     void SetPlacementIndex(int) override {}
     bool RandomChecked() const override { return false; }
     void SetRandomChecked(bool) override {}
-    bool ChgOnTimerChecked() const override { return false; }
-    void SetChgOnTimerChecked(bool) override {}
+    bool ChangeOnTimerChecked() const override { return false; }
+    void SetChangeOnTimerChecked(bool) override {}
     std::u16string MinutesText() const override { return u"0"; }
     void SetMinutesText(const std::u16string&) override {}
     void SetMinutesEnabled(bool) override {}
     bool RunOnStartupChecked() const override { return false; }
     void SetRunOnStartupChecked(bool) override {}
-    bool ChgOnStartupChecked() const override { return false; }
-    void SetChgOnStartupChecked(bool) override {}
-    void SetChgOnStartupEnabled(bool) override {}
-    void SetChgOnStartupLabelEnabled(bool) override {}
+    bool ChangeOnStartupChecked() const override { return false; }
+    void SetChangeOnStartupChecked(bool) override {}
+    void SetChangeOnStartupEnabled(bool) override {}
+    void SetChangeOnStartupLabelEnabled(bool) override {}
     void PlaceWindow(std::int32_t, std::int32_t) override {}
 
     std::size_t rows = 0;

@@ -67,7 +67,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (PointOf(lParam).y < TitleLabelHeight) {
-                CaptMouseDown();
+                DragByTitle();
                 return 0;
             }
             break;
@@ -88,8 +88,8 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_TIMER:
             switch (wParam) {
-                case kChgTimerId: ChgTimerTimer(); return 0;
-                case kWaitingChangeTimerId: WaitingChangeTimer(); return 0;
+                case kChangeTimerId: ChangeTimerTick(); return 0;
+                case kWaitingChangeTimerId: WaitingChangeTick(); return 0;
                 case TrayIcon::kRetryTimerId: if (FTray) FTray->Retry(); return 0;
                 default: break;
             }
@@ -124,14 +124,14 @@ void TMainForm::PaintPreview(HDC dc) const {
     FPanelFrames.PaintPreviewCorners(dc);
 }
 
-void TMainForm::CaptMouseDown() { MoveByTitleStrip(FHandle); }
+void TMainForm::DragByTitle() { MoveByTitleStrip(FHandle); }
 
 LRESULT TMainForm::ControlColour(HDC dc, HWND control) const {
     // The check boxes and the option fields are white; everything else has the body colour.
     // A disabled minutes box shows greyed.
-    const bool box = control == FCheckRandom || control == FCheckRunOnStartup || control == FCheckChgOnStartup ||
-                     control == FCheckChgOnTimer;
-    const bool field = (control == FEditMinutes || control == FEditPos) && IsWindowEnabled(control);
+    const bool box = control == FRandomBox || control == FRunOnStartupBox || control == FChangeOnStartupBox ||
+                     control == FChangeOnTimerBox;
+    const bool field = (control == FMinutesBox || control == FPlacementBox) && IsWindowEnabled(control);
     const COLORREF colour = box || field ? RGB(255, 255, 255) : BodyColour;
     SetBkColor(dc, colour);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -70,7 +70,7 @@ public:
     // Given by the entry point once the secondary windows exist.
     void SetSecondaryWindows(SecondaryWindows* windows) noexcept { FSecondaryWindows = windows; }
     // The shared 112 x 27 button images that the secondary windows' OK buttons use.
-    HIMAGELIST Btn112x27Images() const noexcept { return FBtn112x27Images.Get(); }
+    HIMAGELIST ButtonImages() const noexcept { return FButtonImages.Get(); }
 
     TWallpaperEngine& Engine() noexcept { return *FEngine; }
     bool Quitting() const noexcept { return FQuitting; }
@@ -79,12 +79,12 @@ public:
 
     // Controls, for the secondary windows' placing and for tests.
     HWND FileList() const noexcept { return FFileList; }
-    HWND CheckRandom() const noexcept { return FCheckRandom; }
-    HWND CheckRunOnStartup() const noexcept { return FCheckRunOnStartup; }
-    HWND CheckChgOnStartup() const noexcept { return FCheckChgOnStartup; }
-    HWND CheckChgOnTimer() const noexcept { return FCheckChgOnTimer; }
-    HWND EditMinutes() const noexcept { return FEditMinutes; }
-    HWND EditPos() const noexcept { return FEditPos; }
+    HWND RandomBox() const noexcept { return FRandomBox; }
+    HWND RunOnStartupBox() const noexcept { return FRunOnStartupBox; }
+    HWND ChangeOnStartupBox() const noexcept { return FChangeOnStartupBox; }
+    HWND ChangeOnTimerBox() const noexcept { return FChangeOnTimerBox; }
+    HWND MinutesBox() const noexcept { return FMinutesBox; }
+    HWND PlacementBox() const noexcept { return FPlacementBox; }
     const TWindowLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
     const TMyButton& Button(int buttonIndex) const { return *FButtons.at(static_cast<std::size_t>(buttonIndex)); }
     const std::u16string& OpenDialogFilter() const noexcept { return FFilter; }
@@ -95,13 +95,13 @@ public:
     HFONT BodyFont() const noexcept { return FBodyFont.Get(); }
 
     // Labels and buttons by index.
-    enum LabelIndex { CaptLabel, PosLabel, RandomLabel, PreviewLabel, RunOnStartupLabel, ChgOnStartupLabel,
-                      ChgOnTimerLabel1, ChgOnTimerLabel2, LabelCount };
-    enum ButtonIndex { HelpBtn, CloseBtn, AddFileBtn, AddFolderBtn, DelBtn, ChangeNowBtn, ButtonCount };
+    enum LabelIndex { TitleLabel, PlacementLabel, RandomLabel, PreviewLabel, RunOnStartupLabel, ChangeOnStartupLabel,
+                      ChangeEveryLabel, MinutesLabel, LabelCount };
+    enum ButtonIndex { HelpBtn, CloseBtn, AddFileBtn, AddFolderBtn, RemoveBtn, ChangeNowBtn, ButtonCount };
 
     // --- Handlers.
-    // Before the window exists: "/m" in argument 1 or 2 clears the show flag.
-    static void CoolTrayIconStartup(bool& showMainForm);
+    // Before the window exists: true when "/m" is argument 1 or 2.
+    static bool StartsHidden();
     void FormCreate();
     // The one change that "/c" asks for, posted by FormCreate.
     void ChangeAtStart();
@@ -111,40 +111,43 @@ public:
     // True when the key was a command of the window (and is used up).
     bool FormKeyDown(unsigned virtualKey, KeyModifiers modifiers);
     bool FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers);
-    void CaptMouseDown();
-    void HelpBtnClick();
-    void CloseBtnClick();
-    void AddFileBtnClick();
-    void AddFolderBtnClick();
-    void DelBtnClick();
-    void ChangeNowBtnClick();
-    void n0000Click();
-    void n0001Click();
-    void n0002Click();
-    void n0100Click();
-    void n0200Click();
-    void n0201Click();
-    void RandomLabelClick();
-    void RunOnStartupLabelClick();
-    void ChgOnStartupLabelClick();
-    void ChgOnTimerLabel1Click();
-    void CheckRandomClick();
-    void CheckRunOnStartupClick();
-    void CheckChgOnStartupClick();
-    void CheckChgOnTimerClick();
-    void EditMinutesChange();
-    void EditPosChange();
+    void DragByTitle();
+    // The help menu, below the help button.
+    void ShowHelpMenu();
+    // Minimises the program into the tray: the window and its task-bar button go.
+    void HideToTray();
+    // Brings the window back from the tray, in front.
+    void ShowFromTray();
+    // Ends the program: the window closes for good instead of going to the tray.
+    void Quit();
+    void AddFiles();
+    void AddFolder();
+    void RemoveSelected();
+    void ChangeNow();
+    void SelectAll();
+    void OpenHelp();
+    void ShowAbout();
+    // A click on an option's text flips its box, as a click on the box does.
+    void ToggleRandom();
+    void ToggleRunOnStartup();
+    void ToggleChangeOnStartup();
+    void ToggleChangeOnTimer();
+    // The options after the user changed them.
+    void RandomChanged();
+    void RunOnStartupChanged();
+    void ChangeOnStartupChanged();
+    void ChangeOnTimerChanged();
+    void MinutesChanged();
+    void PlacementChanged();
     void FileListData(NMLVDISPINFOW& request);
     LRESULT FileListCustomDrawItem(NMLVCUSTOMDRAW& draw);
     void FileListSelectItem(int row);
-    void FileListDblClick();
+    // The focused row's picture on the desktop when that row is selected (a double-click).
+    void ApplyFocusedRow();
     // A tick while an error box is open waits for the box; the change then runs once.
-    void ChgTimerTimer();
-    void WaitingChangeTimer();
+    void ChangeTimerTick();
+    void WaitingChangeTick();
     void FilesDropped(HDROP drop);
-
-    // Minimises the program into the tray: the window and its task-bar button go.
-    void HideToTray();
 
     // --- EngineHost.
     std::u16string DataFolderPath() const override;
@@ -152,28 +155,28 @@ public:
     void SelectRow(std::size_t row) override;
     void CurrentPictureChanged() override;
     void SetBusyCursor(bool busy) override;
-    bool ChgTimerEnabled() const override;
-    void SetChgTimerEnabled(bool enabled) override;
-    void SetChgTimerInterval(std::uint32_t milliseconds) override;
+    bool ChangeTimerEnabled() const override;
+    void SetChangeTimerEnabled(bool enabled) override;
+    void SetChangeTimerInterval(std::uint32_t milliseconds) override;
     int PlacementIndex() const override;
     void SetPlacementIndex(int index) override;
     bool RandomChecked() const override;
     void SetRandomChecked(bool checked) override;
-    bool ChgOnTimerChecked() const override;
-    void SetChgOnTimerChecked(bool checked) override;
+    bool ChangeOnTimerChecked() const override;
+    void SetChangeOnTimerChecked(bool checked) override;
     std::u16string MinutesText() const override;
     void SetMinutesText(const std::u16string& text) override;
     void SetMinutesEnabled(bool enabled) override;
     bool RunOnStartupChecked() const override;
     void SetRunOnStartupChecked(bool checked) override;
-    bool ChgOnStartupChecked() const override;
-    void SetChgOnStartupChecked(bool checked) override;
-    void SetChgOnStartupEnabled(bool enabled) override;
-    void SetChgOnStartupLabelEnabled(bool enabled) override;
+    bool ChangeOnStartupChecked() const override;
+    void SetChangeOnStartupChecked(bool checked) override;
+    void SetChangeOnStartupEnabled(bool enabled) override;
+    void SetChangeOnStartupLabelEnabled(bool enabled) override;
     void PlaceWindow(std::int32_t storedX, std::int32_t storedY) override;
 
-    // The ChgTimer's interval while it is not running too.
-    std::uint32_t ChgTimerInterval() const noexcept { return FChgTimerInterval; }
+    // The change timer's interval, also while it is not running.
+    std::uint32_t ChangeTimerInterval() const noexcept { return FChangeTimerInterval; }
 
 private:
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -199,7 +202,6 @@ private:
     bool IsRowSelected(int row) const;
     std::vector<std::int32_t> SelectedIDs() const;
     void ClearSelection();
-    void SelectAllRows();
     void ShowPreviewOf(int row);
     void ClearPreview();
 
@@ -232,27 +234,27 @@ private:
 
     bool FQuitting = false;
     bool FSettingMinutes = false;  // EN_CHANGE of a text the program sets is not the user's
-    bool FChgTimerOn = false;
+    bool FChangeTimerOn = false;
     bool FChangeWaiting = false;  // a tick came while an error box was open
     bool FCreated = false;        // FormCreate ran to its end
-    std::uint32_t FChgTimerInterval = 60000;
+    std::uint32_t FChangeTimerInterval = 60000;
 
     TPanelFrames FPanelFrames;
     OwnedFont FBodyFont;
     OwnedFont FBoldFont;
-    OwnedImageList FBtn112x27Images;
+    OwnedImageList FButtonImages;
     OwnedIcon FBigIcon;
     OwnedIcon FSmallIcon;
     OwnedBitmap FPreview;
     std::u16string FFilter;
 
     HWND FFileList = nullptr;
-    HWND FCheckRandom = nullptr;
-    HWND FCheckRunOnStartup = nullptr;
-    HWND FCheckChgOnStartup = nullptr;
-    HWND FCheckChgOnTimer = nullptr;
-    HWND FEditMinutes = nullptr;
-    HWND FEditPos = nullptr;
+    HWND FRandomBox = nullptr;
+    HWND FRunOnStartupBox = nullptr;
+    HWND FChangeOnStartupBox = nullptr;
+    HWND FChangeOnTimerBox = nullptr;
+    HWND FMinutesBox = nullptr;
+    HWND FPlacementBox = nullptr;
     HWND FLastFocus = nullptr;
     std::vector<HWND> FTabOrder;
 

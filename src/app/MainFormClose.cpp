@@ -47,7 +47,7 @@ void TMainForm::CreationFailed() noexcept {
 }
 
 void TMainForm::FormDestroy() {
-    KillTimer(FHandle, main_form::kChgTimerId);
+    KillTimer(FHandle, main_form::kChangeTimerId);
     FTray.reset();
     CloseLanguageFile();
     DragAcceptFiles(FHandle, FALSE);

@@ -73,12 +73,12 @@ private:
 
 void TMainForm::Command(WORD id, WORD code) {
     switch (id) {
-        case idCheckRandom: if (code == BN_CLICKED) CheckRandomClick(); break;
-        case idCheckRunOnStartup: if (code == BN_CLICKED) CheckRunOnStartupClick(); break;
-        case idCheckChgOnStartup: if (code == BN_CLICKED) CheckChgOnStartupClick(); break;
-        case idCheckChgOnTimer: if (code == BN_CLICKED) CheckChgOnTimerClick(); break;
-        case idEditMinutes: if (code == EN_CHANGE && !FSettingMinutes) EditMinutesChange(); break;
-        case idEditPos: if (code == CBN_SELCHANGE) EditPosChange(); break;
+        case idRandomBox: if (code == BN_CLICKED) RandomChanged(); break;
+        case idRunOnStartupBox: if (code == BN_CLICKED) RunOnStartupChanged(); break;
+        case idChangeOnStartupBox: if (code == BN_CLICKED) ChangeOnStartupChanged(); break;
+        case idChangeOnTimerBox: if (code == BN_CLICKED) ChangeOnTimerChanged(); break;
+        case idMinutesBox: if (code == EN_CHANGE && !FSettingMinutes) MinutesChanged(); break;
+        case idPlacementBox: if (code == CBN_SELCHANGE) PlacementChanged(); break;
         default: if (code == 0) RunMenuCommand(id); break;
     }
 }
@@ -87,9 +87,9 @@ void TMainForm::ChangeAtStart() { FEngine->ChangeWallpaper(); }
 
 // A tick while one of the program's error boxes is open would only pile a second box on
 // the first when the failure repeats: the change waits for the box, then runs once.
-void TMainForm::ChgTimerTimer() {
+void TMainForm::ChangeTimerTick() {
     if (!ErrorBoxIsOpen()) {
-        FEngine->ChgTimerTimer();
+        FEngine->ChangeTimerTick();
         return;
     }
     if (FChangeWaiting) return;
@@ -97,21 +97,21 @@ void TMainForm::ChgTimerTimer() {
     SetTimer(FHandle, kWaitingChangeTimerId, kWaitingChangeMilliseconds, nullptr);
 }
 
-void TMainForm::WaitingChangeTimer() {
+void TMainForm::WaitingChangeTick() {
     if (ErrorBoxIsOpen()) return;
     KillTimer(FHandle, kWaitingChangeTimerId);
     FChangeWaiting = false;
-    if (FChgTimerOn) FEngine->ChgTimerTimer();
+    if (FChangeTimerOn) FEngine->ChangeTimerTick();
 }
 
-void TMainForm::ChangeNowBtnClick() { FEngine->ChangeWallpaper(); }
+void TMainForm::ChangeNow() { FEngine->ChangeWallpaper(); }
 
-void TMainForm::CheckRandomClick() { FEngine->CheckRandomClick(); }
-void TMainForm::CheckRunOnStartupClick() { FEngine->CheckRunOnStartupClick(); }
-void TMainForm::CheckChgOnStartupClick() { FEngine->CheckChgOnStartupClick(); }
-void TMainForm::CheckChgOnTimerClick() { FEngine->CheckChgOnTimerClick(); }
-void TMainForm::EditMinutesChange() { FEngine->EditMinutesChange(); }
-void TMainForm::EditPosChange() { FEngine->EditPosChange(); }
+void TMainForm::RandomChanged() { FEngine->RandomChanged(); }
+void TMainForm::RunOnStartupChanged() { FEngine->RunOnStartupChanged(); }
+void TMainForm::ChangeOnStartupChanged() { FEngine->ChangeOnStartupChanged(); }
+void TMainForm::ChangeOnTimerChanged() { FEngine->ChangeOnTimerChanged(); }
+void TMainForm::MinutesChanged() { FEngine->MinutesChanged(); }
+void TMainForm::PlacementChanged() { FEngine->PlacementChanged(); }
 
 // A label click inverts its box, which then acts as if clicked itself.
 void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)()) {
@@ -120,10 +120,10 @@ void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)()) {
     (this->*handler)();
 }
 
-void TMainForm::RandomLabelClick() { ToggleBox(FCheckRandom, &TMainForm::CheckRandomClick); }
-void TMainForm::RunOnStartupLabelClick() { ToggleBox(FCheckRunOnStartup, &TMainForm::CheckRunOnStartupClick); }
-void TMainForm::ChgOnStartupLabelClick() { ToggleBox(FCheckChgOnStartup, &TMainForm::CheckChgOnStartupClick); }
-void TMainForm::ChgOnTimerLabel1Click() { ToggleBox(FCheckChgOnTimer, &TMainForm::CheckChgOnTimerClick); }
+void TMainForm::ToggleRandom() { ToggleBox(FRandomBox, &TMainForm::RandomChanged); }
+void TMainForm::ToggleRunOnStartup() { ToggleBox(FRunOnStartupBox, &TMainForm::RunOnStartupChanged); }
+void TMainForm::ToggleChangeOnStartup() { ToggleBox(FChangeOnStartupBox, &TMainForm::ChangeOnStartupChanged); }
+void TMainForm::ToggleChangeOnTimer() { ToggleBox(FChangeOnTimerBox, &TMainForm::ChangeOnTimerChanged); }
 
 std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& startFolder) const {
     const std::wstring filter = DialogFilter(FFilter);
@@ -142,20 +142,20 @@ std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& star
     return ChosenFiles(names);
 }
 
-void TMainForm::AddFileBtnClick() {
+void TMainForm::AddFiles() {
     const std::vector<std::u16string> files = AskForPictures(FEngine->DialogStartFolder());
     if (files.empty()) return;
     FEngine->AddChosenFiles(files);
 }
 
-void TMainForm::AddFolderBtnClick() {
+void TMainForm::AddFolder() {
     std::u16string folder = FEngine->DialogStartFolder();
     if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, FHandle)) return;
     FEngine->AddChosenFolder(folder);
 }
 
 // Removes the selected rows; the focused row, if one is left, becomes the selection.
-void TMainForm::DelBtnClick() {
+void TMainForm::RemoveSelected() {
     const std::vector<std::int32_t> ids = SelectedIDs();
     if (FocusedRow() < 0 || ids.empty()) return;
     FEngine->RemoveWallpapers(ids);

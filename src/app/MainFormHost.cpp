@@ -25,57 +25,59 @@ void TMainForm::CurrentPictureChanged() { InvalidateRect(FFileList, nullptr, FAL
 
 void TMainForm::SetBusyCursor(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
 
-bool TMainForm::ChgTimerEnabled() const { return FChgTimerOn; }
+bool TMainForm::ChangeTimerEnabled() const { return FChangeTimerOn; }
 
-void TMainForm::SetChgTimerEnabled(bool enabled) {
-    if (enabled == FChgTimerOn) return;
-    FChgTimerOn = enabled;
+void TMainForm::SetChangeTimerEnabled(bool enabled) {
+    if (enabled == FChangeTimerOn) return;
+    FChangeTimerOn = enabled;
     if (enabled) {
-        SetTimer(FHandle, kChgTimerId, FChgTimerInterval, nullptr);
+        SetTimer(FHandle, kChangeTimerId, FChangeTimerInterval, nullptr);
     } else {
-        KillTimer(FHandle, kChgTimerId);
+        KillTimer(FHandle, kChangeTimerId);
     }
 }
 
 // A new interval while the timer runs starts the count anew.
-void TMainForm::SetChgTimerInterval(std::uint32_t milliseconds) {
-    FChgTimerInterval = milliseconds;
-    if (FChgTimerOn) SetTimer(FHandle, kChgTimerId, FChgTimerInterval, nullptr);
+void TMainForm::SetChangeTimerInterval(std::uint32_t milliseconds) {
+    FChangeTimerInterval = milliseconds;
+    if (FChangeTimerOn) SetTimer(FHandle, kChangeTimerId, FChangeTimerInterval, nullptr);
 }
 
-int TMainForm::PlacementIndex() const { return ComboBox_GetCurSel(FEditPos); }
-void TMainForm::SetPlacementIndex(int index) { ComboBox_SetCurSel(FEditPos, index); }
+int TMainForm::PlacementIndex() const { return ComboBox_GetCurSel(FPlacementBox); }
+void TMainForm::SetPlacementIndex(int index) { ComboBox_SetCurSel(FPlacementBox, index); }
 
-bool TMainForm::RandomChecked() const { return IsChecked(FCheckRandom); }
-void TMainForm::SetRandomChecked(bool checked) { SetChecked(FCheckRandom, checked); }
+bool TMainForm::RandomChecked() const { return IsChecked(FRandomBox); }
+void TMainForm::SetRandomChecked(bool checked) { SetChecked(FRandomBox, checked); }
 
-bool TMainForm::ChgOnTimerChecked() const { return IsChecked(FCheckChgOnTimer); }
-void TMainForm::SetChgOnTimerChecked(bool checked) { SetChecked(FCheckChgOnTimer, checked); }
+bool TMainForm::ChangeOnTimerChecked() const { return IsChecked(FChangeOnTimerBox); }
+void TMainForm::SetChangeOnTimerChecked(bool checked) { SetChecked(FChangeOnTimerBox, checked); }
 
 std::u16string TMainForm::MinutesText() const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(FEditMinutes)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(FEditMinutes, text.data(), static_cast<int>(text.size()))));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(FMinutesBox)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(FMinutesBox, text.data(), static_cast<int>(text.size()))));
     return FromWide(text);
 }
 
 void TMainForm::SetMinutesText(const std::u16string& text) {
     FSettingMinutes = true;
-    SetWindowTextW(FEditMinutes, ToWide(text).c_str());
+    SetWindowTextW(FMinutesBox, ToWide(text).c_str());
     FSettingMinutes = false;
 }
 
 void TMainForm::SetMinutesEnabled(bool enabled) {
-    EnableWindow(FEditMinutes, enabled);
-    InvalidateRect(FEditMinutes, nullptr, TRUE);
+    EnableWindow(FMinutesBox, enabled);
+    InvalidateRect(FMinutesBox, nullptr, TRUE);
 }
 
-bool TMainForm::RunOnStartupChecked() const { return IsChecked(FCheckRunOnStartup); }
-void TMainForm::SetRunOnStartupChecked(bool checked) { SetChecked(FCheckRunOnStartup, checked); }
+bool TMainForm::RunOnStartupChecked() const { return IsChecked(FRunOnStartupBox); }
+void TMainForm::SetRunOnStartupChecked(bool checked) { SetChecked(FRunOnStartupBox, checked); }
 
-bool TMainForm::ChgOnStartupChecked() const { return IsChecked(FCheckChgOnStartup); }
-void TMainForm::SetChgOnStartupChecked(bool checked) { SetChecked(FCheckChgOnStartup, checked); }
-void TMainForm::SetChgOnStartupEnabled(bool enabled) { EnableWindow(FCheckChgOnStartup, enabled); }
-void TMainForm::SetChgOnStartupLabelEnabled(bool enabled) { FLabels[ChgOnStartupLabel].SetEnabled(FHandle, enabled); }
+bool TMainForm::ChangeOnStartupChecked() const { return IsChecked(FChangeOnStartupBox); }
+void TMainForm::SetChangeOnStartupChecked(bool checked) { SetChecked(FChangeOnStartupBox, checked); }
+void TMainForm::SetChangeOnStartupEnabled(bool enabled) { EnableWindow(FChangeOnStartupBox, enabled); }
+void TMainForm::SetChangeOnStartupLabelEnabled(bool enabled) {
+    FLabels[ChangeOnStartupLabel].SetEnabled(FHandle, enabled);
+}
 
 // The work area of the primary screen, without its own offset.
 void TMainForm::PlaceWindow(std::int32_t storedX, std::int32_t storedY) {

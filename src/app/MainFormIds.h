@@ -8,7 +8,7 @@ namespace tapistro::main_form {
 inline constexpr wchar_t kWindowClass[] = L"TMainForm";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
-inline constexpr UINT_PTR kChgTimerId = 1;
+inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;
 inline constexpr UINT kWaitingChangeMilliseconds = 500;
@@ -16,22 +16,22 @@ inline constexpr UINT kWaitingChangeMilliseconds = 500;
 // Child controls.
 enum ControlId : int {
     idFileList = 100,
-    idCheckRandom,
-    idCheckRunOnStartup,
-    idCheckChgOnStartup,
-    idCheckChgOnTimer,
-    idEditMinutes,
-    idEditPos,
+    idRandomBox,
+    idRunOnStartupBox,
+    idChangeOnStartupBox,
+    idChangeOnTimerBox,
+    idMinutesBox,
+    idPlacementBox,
 };
 
-// Menu items, named as the menus name them.
+// Menu items, named after their commands.
 enum MenuId : UINT {
-    n0000 = 200,
-    n0001,
-    n0002,
-    n0100,
-    n0200,
-    n0201,
+    idShowFromTray = 200,
+    idQuit,
+    idChangeNow,
+    idSelectAll,
+    idOpenHelp,
+    idShowAbout,
 };
 
 }  // namespace tapistro::main_form

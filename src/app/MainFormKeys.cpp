@@ -51,7 +51,7 @@ LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM 
                 return 0;
             }
             // An open drop-down list takes Esc for itself.
-            if (control == FEditPos && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
+            if (control == FPlacementBox && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
             if (control == FFileList) {
                 handled = FileListKeyDown(key, modifiers);
                 // The list's own Ctrl+A would select all with Shift held too.
@@ -90,15 +90,15 @@ void TMainForm::RunKeyCommand(KeyCommand command) {
     switch (command) {
         case KeyCommand::None: break;
         case KeyCommand::HideToTray: HideToTray(); break;
-        case KeyCommand::Help: n0200Click(); break;
+        case KeyCommand::Help: OpenHelp(); break;
         case KeyCommand::Quit:
             // Some controls keep Alt+F4 from the system (a drop-down list does), so the
             // window closes itself as the system would.
             FQuitting = true;
             PostMessageW(FHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
-        case KeyCommand::RemoveSelected: DelBtnClick(); break;
-        case KeyCommand::SelectAll: n0100Click(); break;
+        case KeyCommand::RemoveSelected: RemoveSelected(); break;
+        case KeyCommand::SelectAll: SelectAll(); break;
     }
 }
 

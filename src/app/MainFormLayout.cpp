@@ -20,14 +20,14 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kPreviewTextColour = RGB(128, 128, 128);
 // The title holds the title strip's text; the others are single lines.
 constexpr TLabelLook kTitleLook{kBlack, TLabelFont::Bold, DT_CENTER, true, false};
-constexpr TLabelLook kPosLook{kBlack, TLabelFont::Regular, DT_LEFT, true, false};
+constexpr TLabelLook kPlacementLook{kBlack, TLabelFont::Regular, DT_LEFT, true, false};
 constexpr TLabelLook kPreviewLook{kPreviewTextColour, TLabelFont::Regular, DT_CENTER, true, false};
 // The check boxes' captions, sized to their text.
 constexpr TLabelLook kBoxLabelLook{kBlack, TLabelFont::Regular, DT_LEFT, false, false};
 constexpr int kFileListColumnWidth = 162;
 // The placement box's closed height; its drop-down list hangs below it.
-constexpr int kEditPosHeight = 21;
-constexpr int kEditPosDropHeight = 120;
+constexpr int kPlacementBoxHeight = 21;
+constexpr int kPlacementBoxDropHeight = 120;
 
 RECT Bounds(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
 
@@ -56,9 +56,7 @@ void FitClosedHeight(HWND combo, int height) {
 
 }  // namespace
 
-void TMainForm::CoolTrayIconStartup(bool& showMainForm) {
-    if (ProgramHasSwitch(kStartHiddenSwitch)) showMainForm = false;
-}
+bool TMainForm::StartsHidden() { return ProgramHasSwitch(kStartHiddenSwitch); }
 
 // The tray icon comes first: a program started hidden is reachable only through it, so
 // it must be there before anything that can fail.
@@ -103,7 +101,7 @@ HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exSty
 void TMainForm::CreateControls() {
     FBodyFont = CreateBodyFont(false);
     FBoldFont = CreateBodyFont(true);
-    FBtn112x27Images = LoadButtonImages();
+    FButtonImages = LoadButtonImages();
 
     const DWORD box = WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT;
     FFileList = CreateControl(WC_LISTVIEWW,
@@ -115,25 +113,26 @@ void TMainForm::CreateControls() {
     column.cx = kFileListColumnWidth;
     ListView_InsertColumn(FFileList, 0, &column);
 
-    FCheckChgOnTimer = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idCheckChgOnTimer);
-    FEditMinutes = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21),
-                                 idEditMinutes);
-    Edit_LimitText(FEditMinutes, 5);
+    FChangeOnTimerBox = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idChangeOnTimerBox);
+    FMinutesBox = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21),
+                                 idMinutesBox);
+    Edit_LimitText(FMinutesBox, 5);
     FSettingMinutes = true;
-    SetWindowTextW(FEditMinutes, L"0");
+    SetWindowTextW(FMinutesBox, L"0");
     FSettingMinutes = false;
-    FCheckChgOnStartup = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idCheckChgOnStartup);
-    FCheckRunOnStartup = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idCheckRunOnStartup);
-    FEditPos = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                             Bounds(236, 296, 97, kEditPosDropHeight), idEditPos);
-    for (int item = 0; item < 4; ++item) ComboBox_AddString(FEditPos, L"");
-    FitClosedHeight(FEditPos, kEditPosHeight);
-    FCheckRandom = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idCheckRandom);
-    FTabOrder = {FFileList, FCheckChgOnTimer, FEditMinutes, FCheckChgOnStartup, FCheckRunOnStartup, FEditPos, FCheckRandom};
+    FChangeOnStartupBox = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idChangeOnStartupBox);
+    FRunOnStartupBox = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
+    FPlacementBox = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                             Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
+    for (int item = 0; item < 4; ++item) ComboBox_AddString(FPlacementBox, L"");
+    FitClosedHeight(FPlacementBox, kPlacementBoxHeight);
+    FRandomBox = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
+    FTabOrder = {FFileList, FChangeOnTimerBox, FMinutesBox, FChangeOnStartupBox,
+                 FRunOnStartupBox, FPlacementBox, FRandomBox};
 
     FLabels.clear();
     FLabels.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
-    FLabels.emplace_back(Bounds(236, 272, 97, 21), kPosLook);
+    FLabels.emplace_back(Bounds(236, 272, 97, 21), kPlacementLook);
     FLabels.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
     FLabels.emplace_back(Bounds(20, 276, 185, 148), kPreviewLook);
     FLabels.push_back(TWindowLabel::AutoSized(46, 481, kBoxLabelLook));
@@ -142,13 +141,13 @@ void TMainForm::CreateControls() {
     FLabels.push_back(TWindowLabel::AutoSized(202, 529, kBoxLabelLook));
     // The title strip paints the title, and the preview paints its own label.
     for (std::size_t index = 0; index < FLabels.size(); ++index) {
-        if (index != CaptLabel && index != PreviewLabel) AddPart(FLabels[index]);
+        if (index != TitleLabel && index != PreviewLabel) AddPart(FLabels[index]);
     }
-    FLabels[RandomLabel].OnClick = [this] { RandomLabelClick(); };
-    FLabels[RunOnStartupLabel].OnClick = [this] { RunOnStartupLabelClick(); };
-    FLabels[ChgOnStartupLabel].OnClick = [this] { ChgOnStartupLabelClick(); };
-    FLabels[ChgOnTimerLabel1].OnClick = [this] { ChgOnTimerLabel1Click(); };
-    FLabels[ChgOnTimerLabel2].OnClick = [this] { ChgOnTimerLabel1Click(); };
+    FLabels[RandomLabel].OnClick = [this] { ToggleRandom(); };
+    FLabels[RunOnStartupLabel].OnClick = [this] { ToggleRunOnStartup(); };
+    FLabels[ChangeOnStartupLabel].OnClick = [this] { ToggleChangeOnStartup(); };
+    FLabels[ChangeEveryLabel].OnClick = [this] { ToggleChangeOnTimer(); };
+    FLabels[MinutesLabel].OnClick = [this] { ToggleChangeOnTimer(); };
 
     CreateButtons();
     CreateMenus();
@@ -169,10 +168,10 @@ void TMainForm::CreateButtons() {
     TFontSpec bold;
     bold.Bold = true;
     const int listButtonTops[] = {56, 88, 120};
-    for (int index = AddFileBtn; index <= DelBtn; ++index) {
+    for (int index = AddFileBtn; index <= RemoveBtn; ++index) {
         TMyButton& button = *FButtons[static_cast<std::size_t>(index)];
         button.SetBounds(232, listButtonTops[index - AddFileBtn], 112, 27);
-        button.SetImageList(FBtn112x27Images.Get());
+        button.SetImageList(FButtonImages.Get());
         button.SetIndexASimple(0);
         button.SetIndexHiLited(1);
         button.SetIndexPressed(2);
@@ -180,71 +179,71 @@ void TMainForm::CreateButtons() {
     }
     FButtons[ChangeNowBtn]->SetFont(bold);
 
-    FButtons[HelpBtn]->OnClick = [this](TMyButton&, int, int) { HelpBtnClick(); };
-    FButtons[CloseBtn]->OnClick = [this](TMyButton&, int, int) { CloseBtnClick(); };
-    FButtons[AddFileBtn]->OnClick = [this](TMyButton&, int, int) { AddFileBtnClick(); };
-    FButtons[AddFolderBtn]->OnClick = [this](TMyButton&, int, int) { AddFolderBtnClick(); };
-    FButtons[DelBtn]->OnClick = [this](TMyButton&, int, int) { DelBtnClick(); };
-    FButtons[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNowBtnClick(); };
+    FButtons[HelpBtn]->OnClick = [this](TMyButton&, int, int) { ShowHelpMenu(); };
+    FButtons[CloseBtn]->OnClick = [this](TMyButton&, int, int) { HideToTray(); };
+    FButtons[AddFileBtn]->OnClick = [this](TMyButton&, int, int) { AddFiles(); };
+    FButtons[AddFolderBtn]->OnClick = [this](TMyButton&, int, int) { AddFolder(); };
+    FButtons[RemoveBtn]->OnClick = [this](TMyButton&, int, int) { RemoveSelected(); };
+    FButtons[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNow(); };
 }
 
 void TMainForm::CreateMenus() {
     FTrayPopup.Reset(CreatePopupMenu());
-    AppendMenuW(FTrayPopup.Get(), MF_STRING, n0000, L"_ShowTray");
-    AppendMenuW(FTrayPopup.Get(), MF_STRING, n0002, L"_ChgNow");
+    AppendMenuW(FTrayPopup.Get(), MF_STRING, idShowFromTray, L"_ShowTray");
+    AppendMenuW(FTrayPopup.Get(), MF_STRING, idChangeNow, L"_ChgNow");
     AppendMenuW(FTrayPopup.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(FTrayPopup.Get(), MF_STRING, n0001, L"_Close");
-    SetMenuDefaultItem(FTrayPopup.Get(), n0000, FALSE);
+    AppendMenuW(FTrayPopup.Get(), MF_STRING, idQuit, L"_Close");
+    SetMenuDefaultItem(FTrayPopup.Get(), idShowFromTray, FALSE);
 
     FFileListPopup.Reset(CreatePopupMenu());
-    AppendMenuW(FFileListPopup.Get(), MF_STRING, n0100, L"_SelAll");
+    AppendMenuW(FFileListPopup.Get(), MF_STRING, idSelectAll, L"_SelAll");
 
     FHelpPopup.Reset(CreatePopupMenu());
-    AppendMenuW(FHelpPopup.Get(), MF_STRING, n0200, L"_Help");
+    AppendMenuW(FHelpPopup.Get(), MF_STRING, idOpenHelp, L"_Help");
     AppendMenuW(FHelpPopup.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(FHelpPopup.Get(), MF_STRING, n0201, L"_About");
+    AppendMenuW(FHelpPopup.Get(), MF_STRING, idShowAbout, L"_About");
 }
 
 // Every text from the language file. The title goes whole (any script) to the title
 // strip, the window caption (the task-bar text) and the tray hint.
 void TMainForm::SetTexts() {
     SetTitle(LanguageText(TextId::MainTitle));
-    SetLabelText(FLabels[CaptLabel], Title());
+    SetLabelText(FLabels[TitleLabel], Title());
     FTray->SetHint(ToWide(Title()));
 
     FButtons[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
     FButtons[AddFolderBtn]->SetCaption(LanguageText(TextId::MainAddFolder));
-    FButtons[DelBtn]->SetCaption(LanguageText(TextId::MainDel));
+    FButtons[RemoveBtn]->SetCaption(LanguageText(TextId::MainDel));
     FButtons[ChangeNowBtn]->SetCaption(LanguageText(TextId::MainChgNow));
 
     const std::pair<LabelIndex, TextId> labels[] = {
-        {PosLabel, TextId::MainPos},
+        {PlacementLabel, TextId::MainPos},
         {RandomLabel, TextId::MainRandom},
         {PreviewLabel, TextId::MainNoSelect},
         {RunOnStartupLabel, TextId::MainRunOnStartup},
-        {ChgOnStartupLabel, TextId::MainChgOnStartup},
-        {ChgOnTimerLabel1, TextId::MainChgOnTimer1},
-        {ChgOnTimerLabel2, TextId::MainChgOnTimer2},
+        {ChangeOnStartupLabel, TextId::MainChgOnStartup},
+        {ChangeEveryLabel, TextId::MainChgOnTimer1},
+        {MinutesLabel, TextId::MainChgOnTimer2},
     };
     for (const auto& [label, text] : labels) SetLabelText(FLabels[label], LanguageText(text));
 
     // The items are replaced in place, so the item index stays the placement number.
     const TextId placements[] = {TextId::MainAuto, TextId::MainCenter, TextId::MainTile, TextId::MainStretch};
-    const int selected = ComboBox_GetCurSel(FEditPos);
+    const int selected = ComboBox_GetCurSel(FPlacementBox);
     for (int item = 0; item < 4; ++item) {
-        ComboBox_DeleteString(FEditPos, item);
-        ComboBox_InsertString(FEditPos, item, AsWide(LanguageText(placements[item])));
+        ComboBox_DeleteString(FPlacementBox, item);
+        ComboBox_InsertString(FPlacementBox, item, AsWide(LanguageText(placements[item])));
     }
-    ComboBox_SetCurSel(FEditPos, selected);
+    ComboBox_SetCurSel(FPlacementBox, selected);
 
     FFilter = LanguageText(TextId::MainFilter);
 
-    SetMenuText(FTrayPopup.Get(), n0000, LanguageText(TextId::MainShowTray));
-    SetMenuText(FTrayPopup.Get(), n0002, LanguageText(TextId::MainChgNow));
-    SetMenuText(FTrayPopup.Get(), n0001, LanguageText(TextId::MainClose));
-    SetMenuText(FFileListPopup.Get(), n0100, LanguageText(TextId::MainSelAll));
-    SetMenuText(FHelpPopup.Get(), n0200, LanguageText(TextId::MainHelp) + u"\tF1");
-    SetMenuText(FHelpPopup.Get(), n0201, LanguageText(TextId::MainAbout));
+    SetMenuText(FTrayPopup.Get(), idShowFromTray, LanguageText(TextId::MainShowTray));
+    SetMenuText(FTrayPopup.Get(), idChangeNow, LanguageText(TextId::MainChgNow));
+    SetMenuText(FTrayPopup.Get(), idQuit, LanguageText(TextId::MainClose));
+    SetMenuText(FFileListPopup.Get(), idSelectAll, LanguageText(TextId::MainSelAll));
+    SetMenuText(FHelpPopup.Get(), idOpenHelp, LanguageText(TextId::MainHelp) + u"\tF1");
+    SetMenuText(FHelpPopup.Get(), idShowAbout, LanguageText(TextId::MainAbout));
 }
 
 }  // namespace tapistro

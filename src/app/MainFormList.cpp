@@ -52,7 +52,7 @@ LRESULT TMainForm::FileListNotify(NMHDR& header) {
             return 0;
         }
         case NM_DBLCLK:
-            FileListDblClick();
+            ApplyFocusedRow();
             return 0;
         default:
             return 0;
@@ -98,7 +98,7 @@ void TMainForm::FileListSelectItem(int row) {
     }
 }
 
-void TMainForm::FileListDblClick() {
+void TMainForm::ApplyFocusedRow() {
     const int focused = FocusedRow();
     if (focused < 0 || !IsRowSelected(focused)) return;
     const TWallpaperFiles& files = FEngine->FFiles;
@@ -124,7 +124,7 @@ std::vector<std::int32_t> TMainForm::SelectedIDs() const {
 
 void TMainForm::ClearSelection() { ListView_SetItemState(FFileList, -1, 0, LVIS_SELECTED); }
 
-void TMainForm::SelectAllRows() { ListView_SetItemState(FFileList, -1, LVIS_SELECTED, LVIS_SELECTED); }
+void TMainForm::SelectAll() { ListView_SetItemState(FFileList, -1, LVIS_SELECTED, LVIS_SELECTED); }
 
 // Decoded from the file at each change, stretched to the box without keeping proportions.
 // A failure leaves the former preview and is reported.

@@ -18,7 +18,7 @@ UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint, UINT alignment) {
 }  // namespace
 
 // The help menu hangs down and to the left of the button's lower right corner.
-void TMainForm::HelpBtnClick() {
+void TMainForm::ShowHelpMenu() {
     RECT window{};
     GetWindowRect(FHandle, &window);
     const TMyButton& button = *FButtons[HelpBtn];
@@ -49,7 +49,7 @@ void TMainForm::ShowTrayMenu() {
 LRESULT TMainForm::TrayMessage(LPARAM mouseMessage) {
     switch (LOWORD(mouseMessage)) {
         case WM_RBUTTONUP: ShowTrayMenu(); break;
-        case WM_LBUTTONDBLCLK: n0000Click(); break;
+        case WM_LBUTTONDBLCLK: ShowFromTray(); break;
         default: break;
     }
     return 0;
@@ -57,53 +57,47 @@ LRESULT TMainForm::TrayMessage(LPARAM mouseMessage) {
 
 void TMainForm::RunMenuCommand(UINT command) {
     switch (command) {
-        case n0000: n0000Click(); break;
-        case n0001: n0001Click(); break;
-        case n0002: n0002Click(); break;
-        case n0100: n0100Click(); break;
-        case n0200: n0200Click(); break;
-        case n0201: n0201Click(); break;
+        case idShowFromTray: ShowFromTray(); break;
+        case idQuit: Quit(); break;
+        case idChangeNow: ChangeNow(); break;
+        case idSelectAll: SelectAll(); break;
+        case idOpenHelp: OpenHelp(); break;
+        case idShowAbout: ShowAbout(); break;
         default: break;
     }
 }
 
 void TMainForm::HideToTray() { ShowWindow(FHandle, SW_HIDE); }
 
-void TMainForm::CloseBtnClick() { HideToTray(); }
-
-void TMainForm::n0000Click() {
+void TMainForm::ShowFromTray() {
     ShowWindow(FHandle, IsIconic(FHandle) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(FHandle);
     BringWindowToTop(FHandle);
 }
 
-void TMainForm::n0001Click() {
+void TMainForm::Quit() {
     FQuitting = true;
     SendMessageW(FHandle, WM_CLOSE, 0, 0);
 }
-
-void TMainForm::n0002Click() { ChangeNowBtnClick(); }
-
-void TMainForm::n0100Click() { SelectAllRows(); }
 
 std::u16string TMainForm::HelpFilePath() const {
     const std::u16string folder = FSetup.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : FSetup.ProgramFolder;
     return folder + u"\\Tapistro.chm";
 }
 
-// The help file beside the program, or message 3 when it is not there. What the shell
+// The help file beside the program, or the message that it is missing. What the shell
 // makes of the request is not looked at.
-void TMainForm::n0200Click() {
+void TMainForm::OpenHelp() {
     const std::u16string helpFile = HelpFilePath();
     if (HasFile(helpFile)) {
         ShellExecuteW(FHandle, L"open", reinterpret_cast<const wchar_t*>(helpFile.c_str()), nullptr, nullptr,
                       SW_SHOWNORMAL);
     } else if (FSecondaryWindows) {
-        FSecondaryWindows->ShowInfo(3);
+        FSecondaryWindows->ShowInfo(InfoMessage::HelpMissing);
     }
 }
 
-void TMainForm::n0201Click() {
+void TMainForm::ShowAbout() {
     if (FSecondaryWindows) FSecondaryWindows->ShowAbout();
 }
 

@@ -12,15 +12,16 @@
 // ShowFeedback just show the window, which stores its own "don't show again"
 // choice when it closes.
 
+#include "i18n/Catalogue.h"
+
 namespace tapistro {
 
 class SecondaryWindows {
 public:
     virtual ~SecondaryWindows() = default;
 
-    // Numbered message N from section "Dialogs" of the language file
-    // ("<N>Capt" as title, "<N>Txt" as text).
-    virtual void ShowInfo(int n) = 0;
+    // The information window with the message's title and text from the language file.
+    virtual void ShowInfo(InfoMessage message) = 0;
     virtual void ShowAbout() = 0;
     virtual void ShowAdvert() = 0;
     virtual void ShowFeedback() = 0;

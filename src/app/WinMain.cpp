@@ -25,7 +25,7 @@ public:
         : FAboutForm(aboutForm), FAdvertForm(advertForm), FFeedbackForm(feedbackForm),
           FInformationForm(informationForm) {}
 
-    void ShowInfo(int n) override { FInformationForm.ShowInfo(n); }
+    void ShowInfo(InfoMessage message) override { FInformationForm.ShowInfo(message); }
     void ShowAbout() override { FAboutForm.ShowModal(); }
     void ShowAdvert() override { FAdvertForm.ShowModal(); }
     void ShowFeedback() override { FFeedbackForm.ShowModal(); }
@@ -42,7 +42,7 @@ private:
 TFormOwner FormOwnerOf(const TMainForm& mainForm) {
     TFormOwner owner;
     owner.MainWindow = mainForm.Handle();
-    owner.ButtonImages = mainForm.Btn112x27Images();
+    owner.ButtonImages = mainForm.ButtonImages();
     return owner;
 }
 
@@ -82,10 +82,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     InitialiseApplication();
     try {
-        bool showMainForm = true;
-        TMainForm::CoolTrayIconStartup(showMainForm);
         MainFormSetup setup;
-        setup.StartHidden = !showMainForm;
+        setup.StartHidden = TMainForm::StartsHidden();
         setup.ChangeAtStart = ProgramHasSwitch(kChangeSwitch);
         TMainForm mainForm(std::move(setup));
         mainForm.Create(instance);

@@ -19,7 +19,7 @@ bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
         return false;
 
     TTimerRestore timerRestore(host_);
-    host_.SetChgTimerEnabled(false);
+    host_.SetChangeTimerEnabled(false);
 
     // wallpaper.bmp is replaced only by a complete new one, so a picture that cannot be
     // decoded, or a write that fails, leaves the old wallpaper, the desktop values and

@@ -32,34 +32,34 @@ public:
     // The hourglass during a folder scan.
     virtual void SetBusyCursor(bool busy) = 0;
 
-    // ChgTimer. Switching it on after off, or a new interval while on, starts the interval
+    // The change timer. Switching it on after off, or a new interval while on, starts the interval
     // anew; setting the state it already has does nothing.
-    virtual bool ChgTimerEnabled() const = 0;
-    virtual void SetChgTimerEnabled(bool enabled) = 0;
-    virtual void SetChgTimerInterval(std::uint32_t milliseconds) = 0;
+    virtual bool ChangeTimerEnabled() const = 0;
+    virtual void SetChangeTimerEnabled(bool enabled) = 0;
+    virtual void SetChangeTimerInterval(std::uint32_t milliseconds) = 0;
 
-    // EditPos: the selected item index, -1 when none.
+    // PlacementBox: the selected item index, -1 when none.
     virtual int PlacementIndex() const = 0;
     virtual void SetPlacementIndex(int index) = 0;
 
-    // CheckRandom.
+    // RandomBox.
     virtual bool RandomChecked() const = 0;
     virtual void SetRandomChecked(bool checked) = 0;
 
-    // CheckChgOnTimer and EditMinutes.
-    virtual bool ChgOnTimerChecked() const = 0;
-    virtual void SetChgOnTimerChecked(bool checked) = 0;
+    // ChangeOnTimerBox and MinutesBox.
+    virtual bool ChangeOnTimerChecked() const = 0;
+    virtual void SetChangeOnTimerChecked(bool checked) = 0;
     virtual std::u16string MinutesText() const = 0;
     virtual void SetMinutesText(const std::u16string& text) = 0;
     virtual void SetMinutesEnabled(bool enabled) = 0;
 
-    // CheckRunOnStartup, and CheckChgOnStartup with its label ChgOnStartupLabel.
+    // RunOnStartupBox, and ChangeOnStartupBox with its label ChangeOnStartupLabel.
     virtual bool RunOnStartupChecked() const = 0;
     virtual void SetRunOnStartupChecked(bool checked) = 0;
-    virtual bool ChgOnStartupChecked() const = 0;
-    virtual void SetChgOnStartupChecked(bool checked) = 0;
-    virtual void SetChgOnStartupEnabled(bool enabled) = 0;       // the box only
-    virtual void SetChgOnStartupLabelEnabled(bool enabled) = 0;  // its label only
+    virtual bool ChangeOnStartupChecked() const = 0;
+    virtual void SetChangeOnStartupChecked(bool checked) = 0;
+    virtual void SetChangeOnStartupEnabled(bool enabled) = 0;       // the box only
+    virtual void SetChangeOnStartupLabelEnabled(bool enabled) = 0;  // its label only
 
     // Place the window from the stored "X" and "Y" (-1 centres it on the work area).
     virtual void PlaceWindow(std::int32_t storedX, std::int32_t storedY) = 0;

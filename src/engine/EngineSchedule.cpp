@@ -30,30 +30,30 @@ void TWallpaperEngine::SelectCurrentRow()
         host_.SelectRow(static_cast<std::size_t>(row));
 }
 
-void TWallpaperEngine::ChgTimerTimer()
+void TWallpaperEngine::ChangeTimerTick()
 {
     // The next interval counts from the end of the change, also after a failed one.
     TTimerRestore switchOnAfterwards(host_, true);
-    host_.SetChgTimerEnabled(false);
+    host_.SetChangeTimerEnabled(false);
     ChangeWallpaper();
 }
 
-void TWallpaperEngine::CheckChgOnTimerClick()
+void TWallpaperEngine::ChangeOnTimerChanged()
 {
     if (FLoading)
         return;
-    const bool checked = host_.ChgOnTimerChecked();
+    const bool checked = host_.ChangeOnTimerChecked();
     const std::int32_t minutes = checked ? 30 : 0;
     host_.SetMinutesEnabled(checked);
     SetMinutesTextByProgram(checked ? u"30" : u"0");
     StoreChgTime(minutes);
 }
 
-void TWallpaperEngine::EditMinutesChange()
+void TWallpaperEngine::MinutesChanged()
 {
     if (FLoading)
         return;
-    host_.SetChgTimerEnabled(false);
+    host_.SetChangeTimerEnabled(false);
     const TMinutesDecision decision = DecideMinutes(host_.MinutesText());
     if (!decision.TimerOn) {
         StoreChgTime(0);
@@ -63,12 +63,12 @@ void TWallpaperEngine::EditMinutesChange()
         TLoadingScope quiet(FLoading);
         host_.SetMinutesText(FormatNumber(decision.Minutes));
     }
-    host_.SetChgTimerInterval(static_cast<std::uint32_t>(decision.Minutes) * kMillisecondsPerMinute);
-    host_.SetChgTimerEnabled(true);
+    host_.SetChangeTimerInterval(static_cast<std::uint32_t>(decision.Minutes) * kMillisecondsPerMinute);
+    host_.SetChangeTimerEnabled(true);
     StoreChgTime(decision.Minutes);
 }
 
-void TWallpaperEngine::CheckRandomClick()
+void TWallpaperEngine::RandomChanged()
 {
     if (FLoading)
         return;
@@ -77,10 +77,10 @@ void TWallpaperEngine::CheckRandomClick()
 
 void TWallpaperEngine::SetTimerCheckedByProgram(bool checked)
 {
-    if (host_.ChgOnTimerChecked() == checked)
+    if (host_.ChangeOnTimerChecked() == checked)
         return;
-    host_.SetChgOnTimerChecked(checked);
-    CheckChgOnTimerClick();
+    host_.SetChangeOnTimerChecked(checked);
+    ChangeOnTimerChanged();
 }
 
 void TWallpaperEngine::SetMinutesTextByProgram(const std::u16string& text)
@@ -88,7 +88,7 @@ void TWallpaperEngine::SetMinutesTextByProgram(const std::u16string& text)
     if (host_.MinutesText() == text)
         return;
     host_.SetMinutesText(text);
-    EditMinutesChange();
+    MinutesChanged();
 }
 
 void TWallpaperEngine::StoreChgTime(std::int32_t minutes)

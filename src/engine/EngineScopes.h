@@ -11,9 +11,9 @@ namespace tapistro {
 // on every way out, errors included.
 class TWallpaperEngine::TTimerRestore {
 public:
-    explicit TTimerRestore(EngineHost& host) : host_(host), restoreOn_(host.ChgTimerEnabled()) {}
+    explicit TTimerRestore(EngineHost& host) : host_(host), restoreOn_(host.ChangeTimerEnabled()) {}
     TTimerRestore(EngineHost& host, bool restoreOn) : host_(host), restoreOn_(restoreOn) {}
-    ~TTimerRestore() { host_.SetChgTimerEnabled(restoreOn_); }
+    ~TTimerRestore() { host_.SetChangeTimerEnabled(restoreOn_); }
     TTimerRestore(const TTimerRestore&) = delete;
     TTimerRestore& operator=(const TTimerRestore&) = delete;
 

@@ -23,10 +23,10 @@ void TWallpaperEngine::LoadSettings()
         host_.PlaceWindow(ReadNumber(stored, setting::X), ReadNumber(stored, setting::Y));
         const bool run = ReadFlag(stored, setting::RunOnStartup);
         host_.SetRunOnStartupChecked(run);
-        host_.SetChgOnStartupEnabled(run);
-        host_.SetChgOnStartupLabelEnabled(run);
+        host_.SetChangeOnStartupEnabled(run);
+        host_.SetChangeOnStartupLabelEnabled(run);
         if (run)
-            host_.SetChgOnStartupChecked(ReadFlag(stored, setting::ChgOnStartup));
+            host_.SetChangeOnStartupChecked(ReadFlag(stored, setting::ChgOnStartup));
     }
 
     // With FLoading clear the timer box and the minutes box act: the timer starts at 30

@@ -5,40 +5,40 @@
 
 namespace tapistro {
 
-void TWallpaperEngine::CheckRunOnStartupClick()
+void TWallpaperEngine::RunOnStartupChanged()
 {
     if (FLoading)
         return;
     const bool run = host_.RunOnStartupChecked();
     Settings().WriteFlag(setting::RunOnStartup, run);
     if (run) {
-        host_.SetChgOnStartupEnabled(true);
-        host_.SetChgOnStartupLabelEnabled(true);
+        host_.SetChangeOnStartupEnabled(true);
+        host_.SetChangeOnStartupLabelEnabled(true);
         WriteRunEntryFromBoxes();
         return;
     }
-    host_.SetChgOnStartupEnabled(false);
+    host_.SetChangeOnStartupEnabled(false);
     {
         // "ChgOnStartup" keeps its stored value: the box's handler is silenced.
         TLoadingScope quiet(FLoading);
-        host_.SetChgOnStartupChecked(false);
+        host_.SetChangeOnStartupChecked(false);
     }
-    host_.SetChgOnStartupLabelEnabled(false);
+    host_.SetChangeOnStartupLabelEnabled(false);
     DeleteRunEntry();
 }
 
-void TWallpaperEngine::CheckChgOnStartupClick()
+void TWallpaperEngine::ChangeOnStartupChanged()
 {
     if (FLoading)
         return;
-    Settings().WriteFlag(setting::ChgOnStartup, host_.ChgOnStartupChecked());
+    Settings().WriteFlag(setting::ChgOnStartup, host_.ChangeOnStartupChecked());
     if (host_.RunOnStartupChecked())
         WriteRunEntryFromBoxes();
 }
 
 void TWallpaperEngine::WriteRunEntryFromBoxes()
 {
-    WriteRunEntry(RunEntryCommand(programPath_, host_.ChgOnStartupChecked()));
+    WriteRunEntry(RunEntryCommand(programPath_, host_.ChangeOnStartupChecked()));
 }
 
 }  // namespace tapistro

@@ -32,7 +32,7 @@ std::u16string TWallpaperEngine::WallpaperPath() const
     return host_.DataFolderPath() + u"\\wallpaper.bmp";
 }
 
-void TWallpaperEngine::EditPosChange()
+void TWallpaperEngine::PlacementChanged()
 {
     Settings().WriteNumber(setting::Pos, host_.PlacementIndex());
 }

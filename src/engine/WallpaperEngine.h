@@ -57,18 +57,18 @@ public:
     // order) and hands the row count to the list.
     void ReloadWallpaperList();
 
-    // FilesDropped after the drop is read: folders add their pictures, other paths are
-    // added as files; rebuilds when anything was dropped. "LastDir" is not changed.
+    // Files and folders dropped on the window: folders add their pictures, other paths
+    // are added as files; rebuilds when anything was dropped. "LastDir" is not changed.
     void AddDroppedPaths(const std::vector<std::u16string>& paths);
     // Where the add dialogs start: "LastDir" when a folder exists there, else empty.
     std::u16string DialogStartFolder() const;
-    // AddFileBtnClick after the dialog gave files: adds them in order, stores the first
-    // one's folder as "LastDir", rebuilds.
+    // The files chosen in the open dialog: adds them in order, stores the first one's
+    // folder as "LastDir", rebuilds.
     void AddChosenFiles(const std::vector<std::u16string>& files);
-    // AddFolderBtnClick after the folder browser gave a folder: adds it, stores it as
+    // The folder chosen in the folder browser: adds its pictures, stores it as
     // "LastDir", rebuilds.
     void AddChosenFolder(const std::u16string& folder);
-    // DelBtnClick for the selected rows' IDs: removes their keys and rebuilds. "LastID",
+    // The IDs of the rows the user removes: removes their keys and rebuilds. "LastID",
     // "CurrentID" and the files on disk stay. The window then fixes the selection.
     void RemoveWallpapers(const std::vector<std::int32_t>& ids);
 
@@ -82,30 +82,31 @@ public:
     bool ApplyWallpaper(std::int32_t id);
 
     // --- Changing: the change-now button, the tray's change and "/c" at start call
-    // ChangeWallpaper; the timer's tick calls ChgTimerTimer.
+    // ChangeWallpaper; the timer's tick calls ChangeTimerTick.
 
     // Applies the next picture that can be applied, trying each listed one at most once.
     void ChangeWallpaper();
     // Timer off, change, timer on (also when the change fails).
-    void ChgTimerTimer();
+    void ChangeTimerTick();
     // The options' handlers, after the control has its new state.
-    void CheckChgOnTimerClick();
-    void EditMinutesChange();
-    void CheckRandomClick();
+    void ChangeOnTimerChanged();
+    void MinutesChanged();
+    void RandomChanged();
     // Stores the placement box's item as "Pos" (also while FLoading is set).
-    void EditPosChange();
+    void PlacementChanged();
 
     // --- The Windows start-up entry.
 
-    void CheckRunOnStartupClick();
-    void CheckChgOnStartupClick();
+    void RunOnStartupChanged();
+    void ChangeOnStartupChanged();
 
     // --- The settings file.
 
     // Seeds a missing settings.ini, then restores the window's options, the timer and
-    // FCurrentID from it (FormCreate's settings step).
+    // FCurrentID from it, while the window is being created.
     void LoadSettings();
-    // Selects the current picture's row, when it is listed (FormCreate's last step).
+    // Selects the current picture's row, when it is listed; the last step of creating
+    // the window.
     void SelectCurrentRow();
 
 private:

@@ -102,24 +102,24 @@ std::u16string ReadCatalogueText(const TCustomIniFileW& file, TextId id)
     return file.ReadText(entry.Section, entry.Key, entry.Default);
 }
 
-std::u16string MessageTitleKey(int n)
+std::u16string MessageTitleKey(InfoMessage message)
 {
-    return NumberedKey(n, u"Capt");
+    return NumberedKey(static_cast<int>(message), u"Capt");
 }
 
-std::u16string MessageTextKey(int n)
+std::u16string MessageTextKey(InfoMessage message)
 {
-    return NumberedKey(n, u"Txt");
+    return NumberedKey(static_cast<int>(message), u"Txt");
 }
 
-std::u16string ReadMessageTitle(const TCustomIniFileW& file, int n)
+std::u16string ReadMessageTitle(const TCustomIniFileW& file, InfoMessage message)
 {
-    return file.ReadText(DialogsSection, MessageTitleKey(n), u"");
+    return file.ReadText(DialogsSection, MessageTitleKey(message), u"");
 }
 
-std::u16string ReadMessageText(const TCustomIniFileW& file, int n)
+std::u16string ReadMessageText(const TCustomIniFileW& file, InfoMessage message)
 {
-    return file.ReadText(DialogsSection, MessageTextKey(n), u"");
+    return file.ReadText(DialogsSection, MessageTextKey(message), u"");
 }
 
 }  // namespace tapistro

@@ -73,11 +73,16 @@ const TCatalogueEntry& CatalogueEntry(TextId id);
 // section or the key is missing.
 std::u16string ReadCatalogueText(const TCustomIniFileW& file, TextId id);
 
-// Numbered messages of section "Dialogs": "<n>Capt" (title) and "<n>Txt" (text). They
-// have no built-in text: a missing key gives an empty string.
-std::u16string MessageTitleKey(int n);
-std::u16string MessageTextKey(int n);
-std::u16string ReadMessageTitle(const TCustomIniFileW& file, int n);
-std::u16string ReadMessageText(const TCustomIniFileW& file, int n);
+// The information window's messages. The value is the message's number in section
+// "Dialogs" of the language file: "<n>Capt" (title) and "<n>Txt" (text). They have no
+// built-in text: a missing key gives an empty string.
+enum class InfoMessage : int {
+    HelpMissing = 3,  // the help file is not beside the program
+};
+
+std::u16string MessageTitleKey(InfoMessage message);
+std::u16string MessageTextKey(InfoMessage message);
+std::u16string ReadMessageTitle(const TCustomIniFileW& file, InfoMessage message);
+std::u16string ReadMessageText(const TCustomIniFileW& file, InfoMessage message);
 
 }  // namespace tapistro

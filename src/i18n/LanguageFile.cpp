@@ -37,14 +37,14 @@ std::u16string LanguageText(TextId id)
     return ReadCatalogueText(CurrentFile(), id);
 }
 
-std::u16string LanguageMessageTitle(int n)
+std::u16string LanguageMessageTitle(InfoMessage message)
 {
-    return ReadMessageTitle(CurrentFile(), n);
+    return ReadMessageTitle(CurrentFile(), message);
 }
 
-std::u16string LanguageMessageText(int n)
+std::u16string LanguageMessageText(InfoMessage message)
 {
-    return ReadMessageText(CurrentFile(), n);
+    return ReadMessageText(CurrentFile(), message);
 }
 
 #ifdef _WIN32

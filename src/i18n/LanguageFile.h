@@ -20,8 +20,8 @@ void CloseLanguageFile() noexcept;
 
 // Texts through LanguageFile.
 std::u16string LanguageText(TextId id);
-std::u16string LanguageMessageTitle(int n);
-std::u16string LanguageMessageText(int n);
+std::u16string LanguageMessageTitle(InfoMessage message);
+std::u16string LanguageMessageText(InfoMessage message);
 
 #ifdef _WIN32
 // "language.ini" in the folder of the program file.

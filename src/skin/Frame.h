@@ -90,7 +90,7 @@ private:
 
 inline constexpr COLORREF PreviewCornerTransparentColour = RGB(255, 0, 220);
 
-// Btn112x27Images: images 0 normal, 1 highlighted, 2 pressed, each 112 x 27.
+// ButtonImages: images 0 normal, 1 highlighted, 2 pressed, each 112 x 27.
 OwnedImageList LoadButtonImages();
 
 // The buttons that carry three pictures of their own.

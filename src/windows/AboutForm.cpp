@@ -45,7 +45,7 @@ bool TAboutForm::FormKeyDown(unsigned virtualKey)
 {
     if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE)
         return false;
-    OKBtnClick();
+    Close();
     return true;
 }
 

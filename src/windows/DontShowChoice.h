@@ -30,7 +30,7 @@ public:
 
     HWND Box() const noexcept { return FBox; }
     bool Ticked() const;
-    // DontShowLabelClick: the text toggles the box.
+    // A click on the text toggles the box.
     void Toggle();
 
     // FormClose: a ticked box stores the flag as 0; an unticked box writes nothing, so an

@@ -65,8 +65,8 @@ void TExitForm::FormCreate()
         MakeLinkOf(FLabels[index], FLayout.Labels[index].Link);
     }
     AddPart(FDontShow.Label);
-    FDontShow.Label.OnClick = [this] { DontShowLabelClick(); };
-    FDontShow.CreateBox(Handle(), [this] { Guarded([this] { OKBtnClick(); }); });
+    FDontShow.Label.OnClick = [this] { FDontShow.Toggle(); };
+    FDontShow.CreateBox(Handle(), [this] { Guarded([this] { Close(); }); });
 
     SetTitle(LanguageText(FLayout.Title));
     PlaceTitle(FLayout.TitleLeft, FLayout.TitleWidth);

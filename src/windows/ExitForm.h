@@ -70,8 +70,6 @@ public:
     const TWindowLabel& DontShowLabel() const noexcept { return FDontShow.Label; }
     HWND DontShowBox() const noexcept { return FDontShow.Box(); }
 
-    void DontShowLabelClick() { FDontShow.Toggle(); }
-
 protected:
     void FormCreate() override;
     void FormShow() override;

@@ -7,20 +7,20 @@ namespace tapistro {
 
 TInformationForm::TInformationForm(TFormOwner owner)
     : TSecondaryForm(std::move(owner), InformationWindowSize),
-      FTxt(looks::Place(20, 34, 200, 65), looks::Wrapped)
+      FMessage(looks::Place(20, 34, 200, 65), looks::Wrapped)
 {
 }
 
 void TInformationForm::FormCreate()
 {
-    AddParts({FTxt});
+    AddParts({FMessage});
     SetUpOKBtn(64, 107, LanguageText(TextId::WndButtonsOK));
 }
 
-void TInformationForm::ShowInfo(int n)
+void TInformationForm::ShowInfo(InfoMessage message)
 {
-    SetTitle(LanguageMessageTitle(n));
-    SetLabelText(FTxt, LanguageMessageText(n));
+    SetTitle(LanguageMessageTitle(message));
+    SetLabelText(FMessage, LanguageMessageText(message));
     ShowModal();
 }
 
@@ -30,7 +30,7 @@ bool TInformationForm::FormKeyDown(unsigned virtualKey)
 {
     if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE && virtualKey != VK_SPACE)
         return false;
-    OKBtnClick();
+    Close();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // the language file's numbered messages, and OK.
 #pragma once
 
+#include "i18n/Catalogue.h"
 #include "windows/SecondaryForm.h"
 
 namespace tapistro {
@@ -10,11 +11,11 @@ class TInformationForm final : public TSecondaryForm {
 public:
     explicit TInformationForm(TFormOwner owner);
 
-    // Fills the window with message N of section "Dialogs" ("<N>Capt", "<N>Txt"), read
+    // Fills the window with the message's title and text from the language file, read
     // now, and shows it modally. The texts stay until the next message.
-    void ShowInfo(int n);
+    void ShowInfo(InfoMessage message);
 
-    const TWindowLabel& Txt() const noexcept { return FTxt; }
+    const TWindowLabel& Message() const noexcept { return FMessage; }
 
 protected:
     void FormCreate() override;
@@ -22,7 +23,7 @@ protected:
     bool FormKeyDown(unsigned virtualKey) override;
 
 private:
-    TWindowLabel FTxt;
+    TWindowLabel FMessage;
 };
 
 }  // namespace tapistro

@@ -78,7 +78,7 @@ void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
     bold.Bold = true;
     FOKBtn.SetFont(bold);
     FOKBtn.SetCaption(std::move(caption));
-    FOKBtn.OnClick = [this](TMyButton&, int, int) { OKBtnClick(); };
+    FOKBtn.OnClick = [this](TMyButton&, int, int) { Close(); };
 }
 
 void TSecondaryForm::CentreOverMainWindow()

@@ -17,7 +17,7 @@ namespace tapistro {
 // What a secondary window takes from the main window.
 struct TFormOwner {
     HWND MainWindow = nullptr;
-    // The main window's Btn112x27Images; it outlives the secondary windows.
+    // The main window's ButtonImages; it outlives the secondary windows.
     HIMAGELIST ButtonImages = nullptr;
     // The general error report; empty: a message box with the error's text.
     TErrorReport ReportError;
@@ -56,7 +56,6 @@ protected:
     // itself when it has none that takes it.
     virtual HWND FocusControl() const;
 
-    void OKBtnClick() { Close(); }
     void SetUpOKBtn(int left, int top, std::u16string caption);
 
     void OpenLink(const std::u16string& address) const;

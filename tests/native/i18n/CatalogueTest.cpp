@@ -70,16 +70,17 @@ TEST(Catalogue, EmptyValuesStayEmpty)
 
 TEST(Catalogue, NumberedMessagesHaveNoDefault)
 {
-    EXPECT_EQ(MessageTitleKey(3), u"3Capt");
-    EXPECT_EQ(MessageTextKey(12), u"12Txt");
+    constexpr auto kNoSuchMessage = static_cast<InfoMessage>(4);
+    EXPECT_EQ(MessageTitleKey(InfoMessage::HelpMissing), u"3Capt");
+    EXPECT_EQ(MessageTextKey(static_cast<InfoMessage>(12)), u"12Txt");
     const auto file = FileWithText("[Dialogs]\r\n3Capt=Help\r\n3Txt=Missing\r\n4Capt=\r\n");
-    EXPECT_EQ(ReadMessageTitle(*file, 3), u"Help");
-    EXPECT_EQ(ReadMessageText(*file, 3), u"Missing");
-    EXPECT_EQ(ReadMessageTitle(*file, 4), u"");
-    EXPECT_EQ(ReadMessageText(*file, 4), u"");
+    EXPECT_EQ(ReadMessageTitle(*file, InfoMessage::HelpMissing), u"Help");
+    EXPECT_EQ(ReadMessageText(*file, InfoMessage::HelpMissing), u"Missing");
+    EXPECT_EQ(ReadMessageTitle(*file, kNoSuchMessage), u"");
+    EXPECT_EQ(ReadMessageText(*file, kNoSuchMessage), u"");
     const TMemIniFileW empty{std::u16string()};
-    EXPECT_EQ(ReadMessageTitle(empty, 3), u"");
-    EXPECT_EQ(ReadMessageText(empty, 3), u"");
+    EXPECT_EQ(ReadMessageTitle(empty, InfoMessage::HelpMissing), u"");
+    EXPECT_EQ(ReadMessageText(empty, InfoMessage::HelpMissing), u"");
 }
 
 // The file that ships beside the program holds every text of the table with its
@@ -91,15 +92,15 @@ TEST(Catalogue, ShippedFileHoldsTheEnglishTexts)
         EXPECT_TRUE(shipped.HasKey(entry.Section, entry.Key)) << Utf16ToUtf8(entry.Key);
         EXPECT_EQ(ReadCatalogueText(shipped, entry.Id), entry.Default) << Utf16ToUtf8(entry.Key);
     }
-    EXPECT_FALSE(ReadMessageTitle(shipped, 3).empty());
-    EXPECT_NE(ReadMessageText(shipped, 3).find(u"help file"), std::u16string::npos);
+    EXPECT_FALSE(ReadMessageTitle(shipped, InfoMessage::HelpMissing).empty());
+    EXPECT_NE(ReadMessageText(shipped, InfoMessage::HelpMissing).find(u"help file"), std::u16string::npos);
 }
 
 TEST(LanguageFile, DefaultsUntilOpenedThenTheFileUntilClosed)
 {
     CloseLanguageFile();
     EXPECT_EQ(LanguageText(TextId::AboutTitle), u"About");
-    EXPECT_EQ(LanguageMessageTitle(3), u"");
+    EXPECT_EQ(LanguageMessageTitle(InfoMessage::HelpMissing), u"");
 
     const std::string path = std::string(TAPISTRO_TEST_TMP) + "/language.ini";
     {
@@ -109,7 +110,7 @@ TEST(LanguageFile, DefaultsUntilOpenedThenTheFileUntilClosed)
     OpenLanguageFile(Utf8ToUtf16(path));
     EXPECT_EQ(LanguageText(TextId::AboutTitle), u"\u00dcber");
     EXPECT_EQ(LanguageText(TextId::AboutVer), u"Version:");
-    EXPECT_EQ(LanguageMessageText(3), u"Gone");
+    EXPECT_EQ(LanguageMessageText(InfoMessage::HelpMissing), u"Gone");
 
     CloseLanguageFile();
     EXPECT_EQ(LanguageFile, nullptr);
@@ -121,7 +122,7 @@ TEST(LanguageFile, MissingFileGivesDefaults)
     OpenLanguageFile(Utf8ToUtf16(std::string(TAPISTRO_TEST_TMP) + "/no-such-language.ini"));
     ASSERT_NE(LanguageFile, nullptr);
     EXPECT_EQ(LanguageText(TextId::MainTitle), u"Tapistro");
-    EXPECT_EQ(LanguageMessageText(3), u"");
+    EXPECT_EQ(LanguageMessageText(InfoMessage::HelpMissing), u"");
     CloseLanguageFile();
 }
 

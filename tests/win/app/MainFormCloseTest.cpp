@@ -8,7 +8,7 @@ namespace {
 TEST_F(MainFormTest, TrayCloseWithTheAdvertSwitchedOffShowsOnlyTheFeedbackWindow) {
     WriteSettings({u"ShowAdvert=0", u"ShowFeedback=1", u"X=40", u"Y=50"});
     CreateForm();
-    Form->n0001Click();
+    Form->Quit();
     EXPECT_TRUE(Form->Quitting());
     EXPECT_EQ(Windows.Calls, std::vector<std::string>{"feedback"});
     EXPECT_EQ(ReadSetting(u"Main", u"X"), u"40");
@@ -25,11 +25,11 @@ TEST_F(MainFormTest, AnOtherCloseStoresThePositionWithoutExitWindows) {
     EXPECT_EQ(ReadSetting(u"Main", u"Y"), u"456");
 }
 
-TEST_F(MainFormTest, CloseButtonAndTrayShowMoveTheWindowToAndFromTheTray) {
+TEST_F(MainFormTest, HideToTrayAndShowFromTrayMoveTheWindowToAndFromTheTray) {
     CreateForm();
-    Form->n0000Click();
+    Form->ShowFromTray();
     EXPECT_TRUE(IsWindowVisible(Form->Handle()));
-    Form->CloseBtnClick();
+    Form->HideToTray();
     EXPECT_FALSE(IsWindowVisible(Form->Handle()));
     EXPECT_TRUE(IsWindow(Form->Handle()));
     SendMessageW(Form->Handle(), WM_APP + 1, 1, WM_LBUTTONDBLCLK);

@@ -40,44 +40,44 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts) {
     EXPECT_EQ(FromWide(Form->Tray()->Hint()), u"Tapistro");
     EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).Caption(), u"Add files...");
     EXPECT_EQ(Form->Button(TMainForm::AddFolderBtn).Caption(), u"Add folder...");
-    EXPECT_EQ(Form->Button(TMainForm::DelBtn).Caption(), u"Remove");
+    EXPECT_EQ(Form->Button(TMainForm::RemoveBtn).Caption(), u"Remove");
     EXPECT_EQ(Form->Button(TMainForm::ChangeNowBtn).Caption(), u"Change wallpaper now");
-    EXPECT_EQ(Form->Label(TMainForm::PosLabel).Text(), u"Position:");
+    EXPECT_EQ(Form->Label(TMainForm::PlacementLabel).Text(), u"Position:");
     EXPECT_EQ(Form->Label(TMainForm::RandomLabel).Text(), u"Random sequence");
     EXPECT_EQ(Form->Label(TMainForm::PreviewLabel).Text(), u"No wallpaper selected");
     EXPECT_EQ(Form->Label(TMainForm::RunOnStartupLabel).Text(), u"Run Tapistro on Windows startup");
-    EXPECT_EQ(Form->Label(TMainForm::ChgOnStartupLabel).Text(), u"Change wallpaper on Windows startup");
-    EXPECT_EQ(Form->Label(TMainForm::ChgOnTimerLabel1).Text(), u"Change wallpaper every");
-    EXPECT_EQ(Form->Label(TMainForm::ChgOnTimerLabel2).Text(), u"minutes");
-    ASSERT_EQ(ComboBox_GetCount(Form->EditPos()), 4);
-    EXPECT_EQ(ComboText(Form->EditPos(), 0), u"Automatic");
-    EXPECT_EQ(ComboText(Form->EditPos(), 1), u"Center");
-    EXPECT_EQ(ComboText(Form->EditPos(), 2), u"Tile");
-    EXPECT_EQ(ComboText(Form->EditPos(), 3), u"Stretch");
-    EXPECT_EQ(ComboBox_GetCurSel(Form->EditPos()), 0);
+    EXPECT_EQ(Form->Label(TMainForm::ChangeOnStartupLabel).Text(), u"Change wallpaper on Windows startup");
+    EXPECT_EQ(Form->Label(TMainForm::ChangeEveryLabel).Text(), u"Change wallpaper every");
+    EXPECT_EQ(Form->Label(TMainForm::MinutesLabel).Text(), u"minutes");
+    ASSERT_EQ(ComboBox_GetCount(Form->PlacementBox()), 4);
+    EXPECT_EQ(ComboText(Form->PlacementBox(), 0), u"Automatic");
+    EXPECT_EQ(ComboText(Form->PlacementBox(), 1), u"Center");
+    EXPECT_EQ(ComboText(Form->PlacementBox(), 2), u"Tile");
+    EXPECT_EQ(ComboText(Form->PlacementBox(), 3), u"Stretch");
+    EXPECT_EQ(ComboBox_GetCurSel(Form->PlacementBox()), 0);
     EXPECT_EQ(Form->OpenDialogFilter(),
               u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.webp;*.avif;*.heic;*.heif;*.jxl;*.tif;*.tiff;*.jxr;*.wdp|"
               u"JPEG images|*.jpg;*.jpeg|PNG images|*.png|BMP images|*.bmp|GIF images|*.gif|WebP images|*.webp|"
               u"AVIF images|*.avif|HEIF images|*.heic;*.heif|JPEG XL images|*.jxl|TIFF images|*.tif;*.tiff|"
               u"JPEG XR images|*.jxr;*.wdp");
 
-    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0000), u"Show Tapistro");
-    EXPECT_EQ(GetMenuDefaultItem(Form->TrayPopup(), FALSE, 0), static_cast<UINT>(main_form::n0000));
-    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0002), u"Change wallpaper now");
-    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0001), u"Close");
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::idShowFromTray), u"Show Tapistro");
+    EXPECT_EQ(GetMenuDefaultItem(Form->TrayPopup(), FALSE, 0), static_cast<UINT>(main_form::idShowFromTray));
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::idChangeNow), u"Change wallpaper now");
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::idQuit), u"Close");
     EXPECT_EQ(GetMenuItemCount(Form->TrayPopup()), 4);
-    EXPECT_EQ(MenuText(Form->FileListPopup(), main_form::n0100), u"Select all");
-    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::n0200), u"Tapistro Help\tF1");
-    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::n0201), u"About...");
+    EXPECT_EQ(MenuText(Form->FileListPopup(), main_form::idSelectAll), u"Select all");
+    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::idOpenHelp), u"Tapistro Help\tF1");
+    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::idShowAbout), u"About...");
 
     // The seed's options: both start-up boxes and the random order on, no timer.
-    EXPECT_EQ(Button_GetCheck(Form->CheckRunOnStartup()), BST_CHECKED);
-    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnStartup()), BST_CHECKED);
-    EXPECT_EQ(Button_GetCheck(Form->CheckRandom()), BST_CHECKED);
-    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnTimer()), BST_UNCHECKED);
-    EXPECT_EQ(WindowText(Form->EditMinutes()), u"0");
-    EXPECT_FALSE(IsWindowEnabled(Form->EditMinutes()));
-    EXPECT_FALSE(Form->ChgTimerEnabled());
+    EXPECT_EQ(Button_GetCheck(Form->RunOnStartupBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnStartupBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnTimerBox()), BST_UNCHECKED);
+    EXPECT_EQ(WindowText(Form->MinutesBox()), u"0");
+    EXPECT_FALSE(IsWindowEnabled(Form->MinutesBox()));
+    EXPECT_FALSE(Form->ChangeTimerEnabled());
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 0);
     EXPECT_TRUE(Errors.empty());
 }
@@ -93,19 +93,19 @@ TEST_F(MainFormTest, TextsComeFromTheLanguageFileAndTheTitleStaysWhole) {
     EXPECT_EQ(FromWide(Form->Tray()->Hint()), title);
     EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).Caption(), u"Dateien...");
     EXPECT_EQ(Form->Button(TMainForm::AddFolderBtn).Caption(), u"Add folder...");
-    EXPECT_EQ(ComboText(Form->EditPos(), 2), u"Kacheln");
+    EXPECT_EQ(ComboText(Form->PlacementBox(), 2), u"Kacheln");
     // Both receivers of "ChgNow" read the same text; an empty value stays empty.
     EXPECT_EQ(Form->Button(TMainForm::ChangeNowBtn).Caption(), u"Jetzt wechseln");
-    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::n0002), u"Jetzt wechseln");
+    EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::idChangeNow), u"Jetzt wechseln");
     EXPECT_EQ(Form->Label(TMainForm::PreviewLabel).Text(), u"");
-    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::n0200), u"Hilfe\tF1");
+    EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::idOpenHelp), u"Hilfe\tF1");
 }
 
 TEST_F(MainFormTest, AnEmptyTitleGivesEmptyCaptionsNotTheDefault) {
     WriteLanguageFile(u"[Main]\r\nTitle=\r\n");
     CreateForm();
     EXPECT_EQ(Form->Title(), u"");
-    EXPECT_EQ(Form->Label(TMainForm::CaptLabel).Text(), u"");
+    EXPECT_EQ(Form->Label(TMainForm::TitleLabel).Text(), u"");
     EXPECT_EQ(WindowText(Form->Handle()), u"");
     EXPECT_EQ(FromWide(Form->Tray()->Hint()), u"");
 }
@@ -126,12 +126,12 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
     };
     const Place places[] = {
         {Form->FileList(), {20, 44, 205, 245}},
-        {Form->EditPos(), {236, 296, 333, 317}},
-        {Form->CheckRandom(), {236, 346, 249, 359}},
-        {Form->CheckRunOnStartup(), {28, 482, 41, 495}},
-        {Form->CheckChgOnStartup(), {44, 506, 57, 519}},
-        {Form->CheckChgOnTimer(), {28, 530, 41, 543}},
-        {Form->EditMinutes(), {170, 527, 195, 548}},
+        {Form->PlacementBox(), {236, 296, 333, 317}},
+        {Form->RandomBox(), {236, 346, 249, 359}},
+        {Form->RunOnStartupBox(), {28, 482, 41, 495}},
+        {Form->ChangeOnStartupBox(), {44, 506, 57, 519}},
+        {Form->ChangeOnTimerBox(), {28, 530, 41, 543}},
+        {Form->MinutesBox(), {170, 527, 195, 548}},
     };
     for (const Place& place : places) {
         const RECT bounds = ClientBounds(place.control);
@@ -146,8 +146,8 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
     EXPECT_TRUE(listStyle & LVS_NOCOLUMNHEADER);
     EXPECT_TRUE(listStyle & LVS_SHOWSELALWAYS);
     EXPECT_TRUE(ListView_GetExtendedListViewStyle(Form->FileList()) & LVS_EX_FULLROWSELECT);
-    EXPECT_EQ(Edit_GetTextLength(Form->EditMinutes()), 1);
-    EXPECT_EQ(SendMessageW(Form->EditMinutes(), EM_GETLIMITTEXT, 0, 0), 5);
+    EXPECT_EQ(Edit_GetTextLength(Form->MinutesBox()), 1);
+    EXPECT_EQ(SendMessageW(Form->MinutesBox(), EM_GETLIMITTEXT, 0, 0), 5);
 
     struct ButtonPlace {
         TMainForm::ButtonIndex button;
@@ -156,13 +156,13 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
     const ButtonPlace buttons[] = {
         {TMainForm::HelpBtn, {323, 4, 338, 19}},      {TMainForm::CloseBtn, {340, 4, 355, 19}},
         {TMainForm::AddFileBtn, {232, 56, 344, 83}},  {TMainForm::AddFolderBtn, {232, 88, 344, 115}},
-        {TMainForm::DelBtn, {232, 120, 344, 147}},    {TMainForm::ChangeNowBtn, {94, 568, 276, 595}},
+        {TMainForm::RemoveBtn, {232, 120, 344, 147}},    {TMainForm::ChangeNowBtn, {94, 568, 276, 595}},
     };
     for (const ButtonPlace& place : buttons) {
         const RECT bounds = Form->Button(place.button).BoundsRect();
         EXPECT_TRUE(EqualRect(&bounds, &place.expected)) << "button " << place.button;
     }
-    EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).ImageList(), Form->Btn112x27Images());
+    EXPECT_EQ(Form->Button(TMainForm::AddFileBtn).ImageList(), Form->ButtonImages());
 
     struct LabelPlace {
         TMainForm::LabelIndex label;
@@ -170,10 +170,10 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
         int top;
     };
     const LabelPlace labels[] = {
-        {TMainForm::PosLabel, 236, 272},          {TMainForm::RandomLabel, 254, 345},
+        {TMainForm::PlacementLabel, 236, 272},          {TMainForm::RandomLabel, 254, 345},
         {TMainForm::PreviewLabel, 20, 276},       {TMainForm::RunOnStartupLabel, 46, 481},
-        {TMainForm::ChgOnStartupLabel, 62, 505},  {TMainForm::ChgOnTimerLabel1, 46, 529},
-        {TMainForm::ChgOnTimerLabel2, 202, 529},
+        {TMainForm::ChangeOnStartupLabel, 62, 505},  {TMainForm::ChangeEveryLabel, 46, 529},
+        {TMainForm::MinutesLabel, 202, 529},
     };
     for (const LabelPlace& place : labels) {
         const RECT& bounds = Form->Label(place.label).Bounds();

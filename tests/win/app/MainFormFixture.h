@@ -19,7 +19,9 @@ namespace tapistro::testing {
 // Records what the main window asked of the secondary windows, in order.
 class RecordingWindows : public SecondaryWindows {
 public:
-    void ShowInfo(int n) override { Calls.push_back("info " + std::to_string(n)); }
+    void ShowInfo(InfoMessage message) override {
+        Calls.push_back("info " + std::to_string(static_cast<int>(message)));
+    }
     void ShowAbout() override { Calls.push_back("about"); }
     void ShowAdvert() override { Calls.push_back("advert"); }
     void ShowFeedback() override { Calls.push_back("feedback"); }

@@ -52,12 +52,12 @@ TEST_F(MainFormKeysTest, DeleteRemovesTheSelectedPicturesWhateverModifiersAreHel
     EXPECT_EQ(ReadSetting(u"Files", u"2"), u"<missing>");
     EXPECT_EQ(ReadSetting(u"Main", u"LastID"), u"3");
     // Delete outside the list removes nothing.
-    PressKey(Form->CheckRandom(), VK_DELETE);
+    PressKey(Form->RandomBox(), VK_DELETE);
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 1);
 }
 
 TEST_F(MainFormKeysTest, EscHidesToTheTrayFromTheMinutesBoxAndTheList) {
-    for (HWND control : {Form->EditMinutes(), Form->FileList(), Form->EditPos(), Form->Handle()}) {
+    for (HWND control : {Form->MinutesBox(), Form->FileList(), Form->PlacementBox(), Form->Handle()}) {
         ShowWindow(Form->Handle(), SW_SHOWNA);
         ASSERT_TRUE(IsWindowVisible(Form->Handle()));
         PressKey(control, VK_ESCAPE);
@@ -65,23 +65,23 @@ TEST_F(MainFormKeysTest, EscHidesToTheTrayFromTheMinutesBoxAndTheList) {
     }
 }
 
-TEST_F(MainFormKeysTest, F1WithoutAHelpFileShowsMessageThree) {
-    PressKey(Form->CheckChgOnTimer(), VK_F1);
+TEST_F(MainFormKeysTest, F1WithoutAHelpFileSaysTheHelpIsMissing) {
+    PressKey(Form->ChangeOnTimerBox(), VK_F1);
     ASSERT_EQ(Windows.Calls.size(), 1u);
     EXPECT_EQ(Windows.Calls[0], "info 3");
 }
 
 TEST_F(MainFormKeysTest, AltF4SetsTheQuitFlagAndTheCloseShowsTheExitWindows) {
-    PressKey(Form->EditPos(), VK_F4, false);
+    PressKey(Form->PlacementBox(), VK_F4, false);
     EXPECT_FALSE(Form->Quitting());
     {
         HeldKeys keys(true, false, true);
-        PressKey(Form->EditPos(), VK_F4, true);
+        PressKey(Form->PlacementBox(), VK_F4, true);
     }
     EXPECT_FALSE(Form->Quitting()) << "Alt+Shift+F4 is not Alt alone";
     {
         HeldKeys keys(false, false, true);
-        PressKey(Form->EditPos(), VK_F4, true);
+        PressKey(Form->PlacementBox(), VK_F4, true);
     }
     EXPECT_TRUE(Form->Quitting());
     PumpMessages();

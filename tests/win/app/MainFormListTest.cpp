@@ -108,32 +108,32 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers) {
     };
 
     clickLabel(TMainForm::RandomLabel);
-    EXPECT_EQ(Button_GetCheck(Form->CheckRandom()), BST_UNCHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
     EXPECT_EQ(ReadSetting(u"Main", u"Random"), u"0");
 
     // The text after the minutes box toggles the timer box as its first label does.
-    clickLabel(TMainForm::ChgOnTimerLabel2);
-    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnTimer()), BST_CHECKED);
-    EXPECT_EQ(WindowText(Form->EditMinutes()), u"30");
-    EXPECT_TRUE(IsWindowEnabled(Form->EditMinutes()));
-    EXPECT_TRUE(Form->ChgTimerEnabled());
-    EXPECT_EQ(Form->ChgTimerInterval(), 30u * 60000u);
+    clickLabel(TMainForm::MinutesLabel);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnTimerBox()), BST_CHECKED);
+    EXPECT_EQ(WindowText(Form->MinutesBox()), u"30");
+    EXPECT_TRUE(IsWindowEnabled(Form->MinutesBox()));
+    EXPECT_TRUE(Form->ChangeTimerEnabled());
+    EXPECT_EQ(Form->ChangeTimerInterval(), 30u * 60000u);
     EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"30");
-    clickLabel(TMainForm::ChgOnTimerLabel1);
-    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnTimer()), BST_UNCHECKED);
-    EXPECT_FALSE(Form->ChgTimerEnabled());
+    clickLabel(TMainForm::ChangeEveryLabel);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnTimerBox()), BST_UNCHECKED);
+    EXPECT_FALSE(Form->ChangeTimerEnabled());
     EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"0");
 
     // A disabled label takes no clicks.
-    Form->SetChgOnStartupLabelEnabled(false);
-    clickLabel(TMainForm::ChgOnStartupLabel);
-    EXPECT_EQ(Button_GetCheck(Form->CheckChgOnStartup()), BST_CHECKED);
+    Form->SetChangeOnStartupLabelEnabled(false);
+    clickLabel(TMainForm::ChangeOnStartupLabel);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnStartupBox()), BST_CHECKED);
 
     // A press that ends outside the label is no click.
     const RECT& bounds = Form->Label(TMainForm::RandomLabel).Bounds();
     SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bounds.left + 1, bounds.top + 1));
     SendMessageW(Form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bounds.left + 1, bounds.bottom + 30));
-    EXPECT_EQ(Button_GetCheck(Form->CheckRandom()), BST_UNCHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
 }
 
 }  // namespace

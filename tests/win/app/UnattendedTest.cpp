@@ -129,19 +129,20 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp) {
             ++reports;
             // While the box is open, two more ticks come.
             if (reports == 1) {
-                for (int tick = 0; tick < 2; ++tick) SendMessageW(Form->Handle(), WM_TIMER, main_form::kChgTimerId, 0);
+                for (int tick = 0; tick < 2; ++tick)
+                    SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
                 EXPECT_EQ(Errors.size(), 1u) << "no second report while the first is open";
             }
         };
     });
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
-    SendMessageW(Form->Handle(), WM_TIMER, main_form::kChgTimerId, 0);
+    SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0], u"Unable to write to " + SettingsPath());
     PumpFor(1500);
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(Errors.size(), 2u) << "the waiting ticks made one change after the report";
-    EXPECT_TRUE(Form->ChgTimerEnabled());
+    EXPECT_TRUE(Form->ChangeTimerEnabled());
 }
 
 // The list draws the current picture's row bold: after a double-click apply the list is
@@ -155,7 +156,7 @@ TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList) {
     ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
     ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     UpdateWindow(Form->FileList());
-    Form->FileListDblClick();
+    Form->ApplyFocusedRow();
     EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"2");
     RECT dirty{};
     EXPECT_TRUE(GetUpdateRect(Form->FileList(), &dirty, FALSE));

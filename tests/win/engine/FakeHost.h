@@ -47,14 +47,14 @@ public:
         ++busyCalls;
     }
 
-    bool ChgTimerEnabled() const override { return timerOn; }
-    void SetChgTimerEnabled(bool enabled) override
+    bool ChangeTimerEnabled() const override { return timerOn; }
+    void SetChangeTimerEnabled(bool enabled) override
     {
         if (enabled && !timerOn)
             ++timerStarts;
         timerOn = enabled;
     }
-    void SetChgTimerInterval(std::uint32_t milliseconds) override
+    void SetChangeTimerInterval(std::uint32_t milliseconds) override
     {
         intervalsSet.push_back(milliseconds);
         if (timerOn && milliseconds != interval)
@@ -66,17 +66,17 @@ public:
     void SetPlacementIndex(int index) override { placement = index; }
     bool RandomChecked() const override { return random; }
     void SetRandomChecked(bool checked) override { random = checked; }
-    bool ChgOnTimerChecked() const override { return timerBox; }
-    void SetChgOnTimerChecked(bool checked) override { timerBox = checked; }
+    bool ChangeOnTimerChecked() const override { return timerBox; }
+    void SetChangeOnTimerChecked(bool checked) override { timerBox = checked; }
     std::u16string MinutesText() const override { return minutes; }
     void SetMinutesText(const std::u16string& text) override { minutes = text; }
     void SetMinutesEnabled(bool enabled) override { minutesEnabled = enabled; }
     bool RunOnStartupChecked() const override { return runBox; }
     void SetRunOnStartupChecked(bool checked) override { runBox = checked; }
-    bool ChgOnStartupChecked() const override { return changeBox; }
-    void SetChgOnStartupChecked(bool checked) override { changeBox = checked; }
-    void SetChgOnStartupEnabled(bool enabled) override { changeBoxEnabled = enabled; }
-    void SetChgOnStartupLabelEnabled(bool enabled) override { changeLabelEnabled = enabled; }
+    bool ChangeOnStartupChecked() const override { return changeBox; }
+    void SetChangeOnStartupChecked(bool checked) override { changeBox = checked; }
+    void SetChangeOnStartupEnabled(bool enabled) override { changeBoxEnabled = enabled; }
+    void SetChangeOnStartupLabelEnabled(bool enabled) override { changeLabelEnabled = enabled; }
     void PlaceWindow(std::int32_t storedX, std::int32_t storedY) override { storedPosition = {storedX, storedY}; }
 };
 

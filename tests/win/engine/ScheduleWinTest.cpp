@@ -31,13 +31,13 @@ protected:
     void TypeMinutes(std::u16string_view text)
     {
         host.minutes = std::u16string(text);
-        engine.EditMinutesChange();
+        engine.MinutesChanged();
     }
 
     void ClickTimerBox()
     {
         host.timerBox = !host.timerBox;
-        engine.CheckChgOnTimerClick();
+        engine.ChangeOnTimerChanged();
     }
 };
 
@@ -137,7 +137,7 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
 {
     AddPictures({u"a.png", u"b.png"});
     host.timerOn = true;
-    engine.ChgTimerTimer();
+    engine.ChangeTimerTick();
     EXPECT_EQ(engine.FCurrentID, 1);
     EXPECT_TRUE(host.timerOn);
     EXPECT_EQ(host.timerStarts, 1);  // at the end of the tick; the apply found it off
@@ -145,7 +145,7 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
     // A change that fails with an error still leaves the timer running.
     ASSERT_TRUE(DeleteFileW(ToWide(engine.WallpaperPath()).c_str()));
     MakeFolder(u"data\\wallpaper.bmp");
-    EXPECT_THROW(engine.ChgTimerTimer(), EWideError);
+    EXPECT_THROW(engine.ChangeTimerTick(), EWideError);
     EXPECT_TRUE(host.timerOn);
 }
 
@@ -220,14 +220,14 @@ TEST_F(ScheduleTest, HandlersDoNothingWhileLoading)
     const std::string before = SettingsBytes();
     engine.FLoading = true;
     host.timerBox = true;
-    engine.CheckChgOnTimerClick();
+    engine.ChangeOnTimerChanged();
     host.minutes = u"45";
-    engine.EditMinutesChange();
+    engine.MinutesChanged();
     host.random = false;
-    engine.CheckRandomClick();
+    engine.RandomChanged();
     host.runBox = true;
-    engine.CheckRunOnStartupClick();
-    engine.CheckChgOnStartupClick();
+    engine.RunOnStartupChanged();
+    engine.ChangeOnStartupChanged();
     EXPECT_EQ(SettingsBytes(), before);
     EXPECT_FALSE(host.timerOn);
     EXPECT_EQ(host.minutes, u"45");
@@ -236,15 +236,15 @@ TEST_F(ScheduleTest, HandlersDoNothingWhileLoading)
 TEST_F(ScheduleTest, RandomBoxAndPlacementAreStored)
 {
     host.random = false;
-    engine.CheckRandomClick();
+    engine.RandomChanged();
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"0");
     host.random = true;
-    engine.CheckRandomClick();
+    engine.RandomChanged();
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"1");
 
     host.placement = 2;
     engine.FLoading = true;  // the placement box stores whatever the flag says
-    engine.EditPosChange();
+    engine.PlacementChanged();
     EXPECT_EQ(StoredNumber(u"Pos"), 2);
 }
 

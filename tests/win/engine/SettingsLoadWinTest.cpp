@@ -150,7 +150,7 @@ TEST_F(SettingsLoadTest, AHandEditMadeWhileRunningSurvivesTheNextWrite)
     Load(u"Random=0\nPos=1");
     WriteSettings(u"; edited by hand\n[Main]\nRandom=0\nPos\t\t=3\nMyNote=keep me\n[Files]\n");
     host.random = true;
-    engine.CheckRandomClick();
+    engine.RandomChanged();
     EXPECT_EQ(StoredText(u"Main", u"Pos"), u"3");
     EXPECT_EQ(StoredText(u"Main", u"MyNote"), u"keep me");
     EXPECT_EQ(StoredNumber(u"Random"), 1);
@@ -167,7 +167,7 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
     host.random = true;
     try {
-        engine.CheckRandomClick();
+        engine.RandomChanged();
         ADD_FAILURE() << "no error";
     } catch (const EIniFileWException& error) {
         EXPECT_EQ(error.Message(), u"Unable to write to " + Settings());

@@ -18,12 +18,12 @@ protected:
     void ClickRunBox()
     {
         host.runBox = !host.runBox;
-        engine.CheckRunOnStartupClick();
+        engine.RunOnStartupChanged();
     }
     void ClickChangeBox()
     {
         host.changeBox = !host.changeBox;
-        engine.CheckChgOnStartupClick();
+        engine.ChangeOnStartupChanged();
     }
     std::u16string RunEntry() const { return ReadRunEntry().value_or(u"<none>"); }
 };
@@ -73,7 +73,7 @@ TEST_F(StartupEntryTest, UnicodeProgramPathIsWrittenWhole)
     TWallpaperEngine unicodeEngine(host, u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe");
     host.runBox = true;
     host.changeBox = true;
-    unicodeEngine.CheckRunOnStartupClick();
+    unicodeEngine.RunOnStartupChanged();
     EXPECT_EQ(RunEntry(), u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");
 }
 

@@ -34,7 +34,8 @@ TEST_F(WindowPlacing, AboutAndInformationSitAtFixedOffsetsFromTheMainWindow)
         EXPECT_EQ(aboutCorner.x - mainCorner.x, 34);
         EXPECT_EQ(aboutCorner.y - mainCorner.y, 208);
 
-        RunModal([&] { information.ShowInfo(3); }, {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
+        RunModal([&] { information.ShowInfo(InfoMessage::HelpMissing); },
+                 {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
         const POINT informationCorner = WindowCorner(information.Handle());
         EXPECT_EQ(informationCorner.x - mainCorner.x, 64);
         EXPECT_EQ(informationCorner.y - mainCorner.y, 235);

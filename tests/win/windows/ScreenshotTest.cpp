@@ -52,7 +52,7 @@ TEST_F(Screenshots, OfTheFourWindows)
     Capture(feedback, "feedback");
     TInformationForm information(Owner());
     information.Create(GetModuleHandleW(nullptr));
-    Capture(information, "information", [&] { information.ShowInfo(3); });
+    Capture(information, "information", [&] { information.ShowInfo(InfoMessage::HelpMissing); });
 }
 
 }  // namespace

@@ -130,36 +130,36 @@ TEST_F(WindowTexts, InformationReadsItsMessageWhenShownNotWhenCreated)
     TInformationForm information(Owner());
     information.Create(GetModuleHandleW(nullptr));
     const HWND window = information.Handle();
-    const auto showMessage = [&](int n) {
-        RunModal([&] { information.ShowInfo(n); }, {TQueued{window, WM_KEYDOWN, VK_RETURN}});
+    const auto showMessage = [&](InfoMessage message) {
+        RunModal([&] { information.ShowInfo(message); }, {TQueued{window, WM_KEYDOWN, VK_RETURN}});
     };
 
-    // No language file: message 3 has neither title nor text; OK still reads "OK".
-    showMessage(3);
+    // No language file: the help message has neither title nor text; OK still reads "OK".
+    showMessage(InfoMessage::HelpMissing);
     EXPECT_EQ(information.Title(), u"");
-    EXPECT_EQ(information.Txt().Text(), u"");
+    EXPECT_EQ(information.Message().Text(), u"");
     EXPECT_EQ(information.OKBtn().Caption(), u"OK");
 
     // A file loaded after the window was made is read by the next message.
     UseLanguage(kTranslation);
-    showMessage(3);
+    showMessage(InfoMessage::HelpMissing);
     EXPECT_EQ(information.Title(), u"Hilfe fehlt");
-    EXPECT_EQ(information.Txt().Text(), u"Die Hilfedatei wurde nicht gefunden.");
+    EXPECT_EQ(information.Message().Text(), u"Die Hilfedatei wurde nicht gefunden.");
     wchar_t caption[32] = {};
     GetWindowTextW(window, caption, 32);
     EXPECT_STREQ(caption, L"Hilfe fehlt");
 
     // A number without entries empties both again.
-    showMessage(12);
+    showMessage(static_cast<InfoMessage>(12));
     EXPECT_EQ(information.Title(), u"");
-    EXPECT_EQ(information.Txt().Text(), u"");
+    EXPECT_EQ(information.Message().Text(), u"");
 }
 
 TEST_F(WindowTexts, InformationTextWrapsAndCentresInItsBox)
 {
     TInformationForm information(Owner());
     information.Create(GetModuleHandleW(nullptr));
-    const TWindowLabel& text = information.Txt();
+    const TWindowLabel& text = information.Message();
     const RECT& bounds = text.Bounds();
     EXPECT_EQ(bounds.left, 20);
     EXPECT_EQ(bounds.top, 34);
@@ -170,8 +170,9 @@ TEST_F(WindowTexts, InformationTextWrapsAndCentresInItsBox)
     OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     const auto textTop = [&](const char* message) {
         UseLanguage(std::string("[Dialogs]\r\n3Txt=") + message + "\r\n");
-        RunModal([&] { information.ShowInfo(3); }, {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
-        return information.Txt().TextBox(dc.Get(), fonts).top;
+        RunModal([&] { information.ShowInfo(InfoMessage::HelpMissing); },
+                 {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
+        return information.Message().TextBox(dc.Get(), fonts).top;
     };
     TEXTMETRICW metrics{};
     {
