@@ -102,18 +102,11 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
 {
     const std::vector<std::uint8_t> photo = ReadBytes(Avif("8bit-420.avif"));
     const std::vector<std::uint8_t> alpha = ReadBytes(Avif("alpha.avif"));
-    const auto prefix = [](const std::vector<std::uint8_t>& bytes, std::size_t kept) {
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
-    };
-    struct Case {
-        std::string name;
-        std::vector<std::uint8_t> bytes;
-    };
-    std::vector<Case> cases = {
-        {"cut in half", prefix(photo, photo.size() / 2)},
-        {"without its last byte", prefix(photo, photo.size() - 1)},
-        {"alpha cut short", prefix(alpha, alpha.size() - 40)},
-        {"only the file type box", prefix(photo, 32)},
+    std::vector<NamedBytes> cases = {
+        {"cut in half", Prefix(photo, photo.size() / 2)},
+        {"without its last byte", Prefix(photo, photo.size() - 1)},
+        {"alpha cut short", Prefix(alpha, alpha.size() - 40)},
+        {"only the file type box", Prefix(photo, 32)},
     };
     // The boxes are whole but the AV1 data starts with bytes that are no AV1 unit header,
     // or the metadata box claims more than the file holds.
@@ -128,20 +121,9 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     std::vector<std::uint8_t> bigMeta = photo;
     bigMeta[32] = 0x7F;  // the size of the "meta" box after the 32-byte "ftyp"
     cases.push_back({"metadata box larger than the file", bigMeta});
-    for (std::size_t kept = 0; kept < 400; kept += 7) cases.push_back({"first " + std::to_string(kept) + " bytes", prefix(photo, kept)});
+    for (std::size_t kept = 0; kept < 400; kept += 7) cases.push_back({"first " + std::to_string(kept) + " bytes", Prefix(photo, kept)});
 
-    const fs::path wallpaper = folder_ / "wallpaper.bmp";
-    WriteBytes(wallpaper, {'o', 'l', 'd'});
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        const fs::path picture = folder_ / "damaged.avif";
-        WriteBytes(picture, test.bytes);
-        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, PictureStatus::Damaged);
-        Bitmap preview;
-        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Damaged);
-    }
-    EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-    EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
+    ExpectRefusedKeepingTheWallpaper(folder_, "damaged.avif", cases);
 }
 
 TEST(Avif, PreviewConvertsOnlyTheRowsAndColumnsOfAReducedSize)

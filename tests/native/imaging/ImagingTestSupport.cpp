@@ -38,6 +38,28 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::size_t kept)
+{
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+void ExpectRefusedKeepingTheWallpaper(const std::filesystem::path& folder, const std::string& fileName,
+                                      const std::vector<NamedBytes>& cases)
+{
+    const std::filesystem::path wallpaper = folder / "wallpaper.bmp";
+    WriteBytes(wallpaper, {'o', 'l', 'd'});
+    for (const NamedBytes& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path picture = folder / fileName;
+        WriteBytes(picture, test.bytes);
+        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, PictureStatus::Damaged);
+        Bitmap preview;
+        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Damaged);
+    }
+    EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "wallpaper.bmp.tmp"));
+}
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);

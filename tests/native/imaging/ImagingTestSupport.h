@@ -65,6 +65,18 @@ std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture);
 // white bottom right.
 JpegFixture Quarters(std::uint32_t width, std::uint32_t height);
 
+// Bytes of a picture under a name, for tables of damaged cases.
+struct NamedBytes {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+// The first `kept` bytes.
+std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::size_t kept);
+// Each case, written to `folder` as `fileName`, is refused as damaged both as the wallpaper
+// and as the preview, and the wallpaper.bmp that was there stays whole.
+void ExpectRefusedKeepingTheWallpaper(const std::filesystem::path& folder, const std::string& fileName,
+                                      const std::vector<NamedBytes>& cases);
+
 // Records the size a decoder announces and counts the rows it hands over.
 class SizeSink : public RowSink {
 public:

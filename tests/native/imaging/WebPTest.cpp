@@ -158,16 +158,9 @@ TEST_F(WebPFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     const std::vector<std::uint8_t> lossy = ReadBytes(WebP("lossy.webp"));
     const std::vector<std::uint8_t> lossless = ReadBytes(WebP("lossless.webp"));
     const std::vector<std::uint8_t> small = ReadBytes(WebP("quarters.webp"));
-    const auto prefix = [](const std::vector<std::uint8_t>& bytes, std::size_t kept) {
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
-    };
-    struct Case {
-        std::string name;
-        std::vector<std::uint8_t> bytes;
-    };
-    std::vector<Case> cases = {
-        {"lossy cut in half", prefix(lossy, lossy.size() / 2)},
-        {"lossy without its last byte", prefix(lossy, lossy.size() - 1)},
+    std::vector<NamedBytes> cases = {
+        {"lossy cut in half", Prefix(lossy, lossy.size() / 2)},
+        {"lossy without its last byte", Prefix(lossy, lossy.size() - 1)},
         {"lossy cut inside its data", CutInside(lossy, lossy.size() / 2)},
         {"lossy cut after its frame header", CutInside(lossy, 40)},
         {"lossless cut inside its data", CutInside(lossless, lossless.size() / 3)},
@@ -181,18 +174,8 @@ TEST_F(WebPFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
         {"no picture chunk", {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'E', 'B', 'P', 'J', 'U', 'N', 'K', 0, 0, 0, 0}},
     };
     for (std::size_t kept = 0; kept < small.size(); ++kept)
-        cases.push_back({"first " + std::to_string(kept) + " bytes", prefix(small, kept)});
-    const fs::path wallpaper = folder_ / "wallpaper.bmp";
-    WriteBytes(wallpaper, {'o', 'l', 'd'});
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        const fs::path picture = Write("damaged.webp", test.bytes);
-        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, PictureStatus::Damaged);
-        Bitmap preview;
-        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Damaged);
-    }
-    EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-    EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
+        cases.push_back({"first " + std::to_string(kept) + " bytes", Prefix(small, kept)});
+    ExpectRefusedKeepingTheWallpaper(folder_, "damaged.webp", cases);
 }
 
 TEST(WebP, PreviewDecodeIsScaledDownToCoverTheBox)
