@@ -90,10 +90,10 @@ chmod a-w "$E2E_DATA/settings.ini"
 e2e_run
 pid=$E2E_PID
 e2e_wait_window '^Tapistro$' 20 || fail "no Tapistro window"
-sleep 150  # two ticks and a half
+sleep 75  # the first tick comes while the box of the start-up load is open
 e2e_screenshot "$E2E_OUT/app_unattended_error_box.png"
 boxes=$(count_boxes)
-note "error boxes after two ticks: $boxes"
+note "error boxes after a tick: $boxes"
 [ "$boxes" -eq 1 ] || fail "$boxes error boxes, not one (see app_unattended_error_box.png)"
 # The program answers: Enter closes the box, and the change that waited gives at most one new one.
 box=$(xdotool search --onlyvisible --name '^Tapistro$' | tail -1)

@@ -99,19 +99,26 @@ for name in alpha.webp lossless.webp lossy.webp scan.tif; do
   note "$name (ID $id): wallpaper.bmp equals the reference decoder's pixels"
 done
 
-# The truncated pictures, listed after the others: nothing changes. The TIFF follows the
-# last good picture; the WebP follows the TIFF, whose error box shows first.
+# The truncated pictures are refused. With the good pictures taken off the list and the
+# TIFF current, "/c" has only the truncated TIFF and WebP to go to: it tries both, passes
+# over both, and nothing changes.
 cp "$E2E_DATA/wallpaper.bmp" "$out/before.bmp"
-for name in x-cut.tif y-cut.webp; do
-  id=$(id_of "$name")
-  [ -n "$id" ] || fail "$name is not listed"
-  before=$((id - 1))
-  case $name in *.webp) apply_next "$id" dismiss ;; *) apply_next "$id" ;; esac
-  current=$(e2e_settings_value Main CurrentID)
-  [ "$current" = "$before" ] || fail "after $name CurrentID is '$current', not $before"
-  cmp -s "$E2E_DATA/wallpaper.bmp" "$out/before.bmp" || fail "$name changed wallpaper.bmp"
-  [ ! -e "$E2E_DATA/wallpaper.bmp.tmp" ] || fail "$name left wallpaper.bmp.tmp"
-  note "$name (ID $id) refused: wallpaper.bmp and CurrentID kept"
-done
+scan=$(id_of scan.tif)
+for name in x-cut.tif y-cut.webp; do [ -n "$(id_of "$name")" ] || fail "$name is not listed"; done
+good="$(id_of alpha.webp)|$(id_of lossless.webp)|$(id_of lossy.webp)"
+text=$(settings_text | grep -v -E "^[[:space:]]*($good)[[:space:]]*=")
+{ printf '\xff\xfe'; printf '%s\r\n' "$text" | iconv -f UTF-8 -t UTF-16LE; } > "$E2E_DATA/settings.ini"
+set_current_id "$scan"
+e2e_run /c
+e2e_wait_window '^Tapistro$' 30 || fail "the main window did not show"
+sleep 5
+kill -0 "$E2E_PID" 2>/dev/null || fail "Tapistro ended"
+e2e_screenshot "$out/truncated.png"
+quit_tapistro
+current=$(e2e_settings_value Main CurrentID)
+[ "$current" = "$scan" ] || fail "after the truncated pictures CurrentID is '$current', not $scan"
+cmp -s "$E2E_DATA/wallpaper.bmp" "$out/before.bmp" || fail "a truncated picture changed wallpaper.bmp"
+[ ! -e "$E2E_DATA/wallpaper.bmp.tmp" ] || fail "a truncated picture left wallpaper.bmp.tmp"
+note "x-cut.tif and y-cut.webp refused: wallpaper.bmp and CurrentID kept, Tapistro still running"
 rm -rf "$pics"
 echo "PASS: engine_formats"
