@@ -25,7 +25,13 @@ enum class PictureStatus {
 };
 
 // Largest picture accepted, in pixels, and largest side.
+#ifdef TAPISTRO_FUZZING
+// The fuzzers look for faults, not for the seconds a legitimately huge picture takes: a
+// few hundred bytes of AV1 can declare a flat 100-megapixel frame.
+inline constexpr std::uint64_t kMaxPicturePixels = 16ull * 1024 * 1024;
+#else
 inline constexpr std::uint64_t kMaxPicturePixels = 256ull * 1024 * 1024;
+#endif
 inline constexpr std::uint32_t kMaxPictureSide = 65535;
 
 // Transparent pixels are drawn onto this colour (white) for the wallpaper and the preview.
