@@ -46,9 +46,17 @@ fuzz() {
     local exe; exe=$(find build/fuzz -name "$name" -type f -perm -u+x | head -1)
     echo "fuzzing $name for ${fuzz_seconds}s"
     # New inputs go to a corpus of our own; the seeds in the repository stay untouched.
-    "$exe" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-      -artifact_prefix=build/fuzz/artifacts/"$name"- "$out" ${dirs//,/ } 2>&1 | tail -3 ||
-      { echo "*** fuzzer $name found a crash"; status=1; }
+    local log=build/fuzz/$name.log
+    if "$exe" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+      -artifact_prefix=build/fuzz/artifacts/"$name"- "$out" ${dirs//,/ } >"$log" 2>&1; then
+      tail -3 "$log"
+    else
+      # The finding itself: the fault's report and the input that caused it, as hex.
+      echo "*** fuzzer $name failed"; tail -60 "$log"; status=1
+      for a in build/fuzz/artifacts/"$name"-*; do
+        [ -f "$a" ] && { echo "--- $a"; head -c 4096 "$a" | od -An -tx1 | head -40; }
+      done
+    fi
   done < build/fuzz/fuzzers.txt
   return $status
 }

@@ -88,7 +88,9 @@ TEST(IniDocument, AnEmptyTextGetsItsSections) {
 // refuse a write with a read-only settings file.
 class ReplaceFile : public ::testing::Test {
 protected:
-    std::u16string path = ScratchPath("replace_me.ini");
+    // ctest runs each case as its own process, side by side: one file per case.
+    std::u16string path = ScratchPath(std::string("replace_") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
     const std::string before = "old contents, whole";
 
     void SetUp() override {
