@@ -17,7 +17,7 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 TMainForm::TMainForm(MainFormSetup setup)
     : TSkinnedWindow(MainWindowSize, setup.ReportError),
       FSetup(std::move(setup)),
-      FEngine(std::make_unique<TWallpaperEngine>(*this)) {}
+      FEngine(std::make_unique<TWallpaperEngine>(*this, *this)) {}
 
 // Destroyed here rather than by the base, so that FormDestroy runs while this window's
 // members are still there.

@@ -8,7 +8,7 @@
 // MainFormLayout.cpp (controls and texts), MainFormList.cpp (the list and the preview),
 // MainFormKeys.cpp (keyboard), MainFormMenus.cpp (help, tray and list menus),
 // MainFormCommands.cpp (buttons, options, drops), MainFormClose.cpp (closing and the
-// window position) and MainFormHost.cpp (what the engine asks of the window).
+// window position) and MainFormHost.cpp (showing the engine's model, the timer).
 #pragma once
 
 #include <windows.h>
@@ -27,7 +27,7 @@
 #include "app/KeyCommands.h"
 #include "app/SecondaryWindows.h"
 #include "app/TrayIcon.h"
-#include "engine/EngineHost.h"
+#include "engine/EngineListener.h"
 #include "engine/WallpaperEngine.h"
 #include "skin/MyButton.h"
 #include "skin/SkinnedWindow.h"
@@ -55,7 +55,7 @@ struct MainFormSetup {
     TErrorReport ReportError;
 };
 
-class TMainForm final : public TSkinnedWindow, public EngineHost {
+class TMainForm final : public TSkinnedWindow, public EngineListener, public ChangeTimer {
 public:
     explicit TMainForm(MainFormSetup setup);
     ~TMainForm() override;
@@ -149,33 +149,19 @@ public:
     void WaitingChangeTick();
     void FilesDropped(HDROP drop);
 
-    // --- EngineHost.
+    // --- EngineListener.
     std::u16string DataFolderPath() const override;
-    void SetFileListRows(std::size_t rowCount) override;
+    void ListChanged() override;
     void SelectRow(std::size_t row) override;
     void CurrentPictureChanged() override;
-    void SetBusyCursor(bool busy) override;
-    bool ChangeTimerEnabled() const override;
-    void SetChangeTimerEnabled(bool enabled) override;
-    void SetChangeTimerInterval(std::uint32_t milliseconds) override;
-    int PlacementIndex() const override;
-    void SetPlacementIndex(int index) override;
-    bool RandomChecked() const override;
-    void SetRandomChecked(bool checked) override;
-    bool ChangeOnTimerChecked() const override;
-    void SetChangeOnTimerChecked(bool checked) override;
-    std::u16string MinutesText() const override;
-    void SetMinutesText(const std::u16string& text) override;
-    void SetMinutesEnabled(bool enabled) override;
-    bool RunOnStartupChecked() const override;
-    void SetRunOnStartupChecked(bool checked) override;
-    bool ChangeOnStartupChecked() const override;
-    void SetChangeOnStartupChecked(bool checked) override;
-    void SetChangeOnStartupEnabled(bool enabled) override;
-    void SetChangeOnStartupLabelEnabled(bool enabled) override;
-    void PlaceWindow(std::int32_t storedX, std::int32_t storedY) override;
+    void OptionsChanged() override;
+    void BusyChanged(bool busy) override;
 
-    // The change timer's interval, also while it is not running.
+    // --- ChangeTimer.
+    void Start(std::uint32_t milliseconds) override;
+    void Stop() override;
+
+    // The change timer's interval as last started.
     std::uint32_t ChangeTimerInterval() const noexcept { return FChangeTimerInterval; }
 
 private:
@@ -224,6 +210,9 @@ private:
     void ToggleBox(HWND box, void (TMainForm::*handler)());
     std::vector<std::u16string> AskForPictures(const std::u16string& startFolder) const;
 
+    // MainFormHost.cpp
+    void PlaceWindow();
+
     // MainFormClose.cpp
     void StoreWindowPosition() const;
     void ShowExitWindows() const;
@@ -234,7 +223,6 @@ private:
 
     bool FQuitting = false;
     bool FSettingMinutes = false;  // EN_CHANGE of a text the program sets is not the user's
-    bool FChangeTimerOn = false;
     bool FChangeWaiting = false;  // a tick came while an error box was open
     bool FCreated = false;        // FormCreate ran to its end
     std::uint32_t FChangeTimerInterval = 60000;

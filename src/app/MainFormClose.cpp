@@ -4,7 +4,6 @@
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "i18n/LanguageFile.h"
-#include "storage/NumberText.h"
 
 namespace tapistro {
 
@@ -32,10 +31,7 @@ void TMainForm::ShowExitWindows() const {
 void TMainForm::StoreWindowPosition() const {
     RECT window{};
     GetWindowRect(FHandle, &window);
-    FEngine->Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(window.left));
-        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(window.top));
-    });
+    FEngine->StoreWindowPosition(window.left, window.top);
 }
 
 void TMainForm::CreationFailed() noexcept {

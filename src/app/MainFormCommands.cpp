@@ -101,17 +101,10 @@ void TMainForm::WaitingChangeTick() {
     if (ErrorBoxIsOpen()) return;
     KillTimer(FHandle, kWaitingChangeTimerId);
     FChangeWaiting = false;
-    if (FChangeTimerOn) FEngine->ChangeTimerTick();
+    if (FEngine->TimerRunning()) FEngine->ChangeTimerTick();
 }
 
 void TMainForm::ChangeNow() { FEngine->ChangeWallpaper(); }
-
-void TMainForm::RandomChanged() { FEngine->RandomChanged(); }
-void TMainForm::RunOnStartupChanged() { FEngine->RunOnStartupChanged(); }
-void TMainForm::ChangeOnStartupChanged() { FEngine->ChangeOnStartupChanged(); }
-void TMainForm::ChangeOnTimerChanged() { FEngine->ChangeOnTimerChanged(); }
-void TMainForm::MinutesChanged() { FEngine->MinutesChanged(); }
-void TMainForm::PlacementChanged() { FEngine->PlacementChanged(); }
 
 // A label click inverts its box, which then acts as if clicked itself.
 void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)()) {
@@ -161,7 +154,7 @@ void TMainForm::RemoveSelected() {
     FEngine->RemoveWallpapers(ids);
     ClearSelection();
     const int focused = FocusedRow();
-    if (focused >= 0 && static_cast<std::size_t>(focused) < FEngine->FFiles.size()) {
+    if (focused >= 0 && static_cast<std::size_t>(focused) < FEngine->Files().size()) {
         ListView_SetItemState(FFileList, focused, LVIS_SELECTED, LVIS_SELECTED);
     } else {
         ClearPreview();

@@ -1,5 +1,7 @@
-// What the wallpaper engine asks of the main window. The setters change the controls
-// only; none of them runs the window's handlers.
+// What the wallpaper engine tells the main window, and the change timer it drives: the
+// controls show the engine's model. A control set here raises no handler of its own (a
+// check box set by program sends no BN_CLICKED; the minutes box's EN_CHANGE is ignored
+// while FSettingMinutes is set).
 #include <windowsx.h>
 
 #include "app/DataFolder.h"
@@ -17,79 +19,77 @@ namespace {
 bool IsChecked(HWND box) { return Button_GetCheck(box) == BST_CHECKED; }
 void SetChecked(HWND box, bool checked) { Button_SetCheck(box, checked ? BST_CHECKED : BST_UNCHECKED); }
 
+std::u16string TextOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return FromWide(text);
+}
+
+// Changes a state only when it differs, so nothing flickers and the caret in the
+// minutes box stays where the user is typing.
+void ShowEnabled(HWND control, bool enabled) {
+    if ((IsWindowEnabled(control) != FALSE) == enabled) return;
+    EnableWindow(control, enabled);
+    InvalidateRect(control, nullptr, TRUE);
+}
+
 }  // namespace
 
 std::u16string TMainForm::DataFolderPath() const { return DataFolder; }
 
+void TMainForm::ListChanged() {
+    ListView_SetItemCountEx(FFileList, static_cast<int>(FEngine->Files().size()), 0);
+    InvalidateRect(FFileList, nullptr, TRUE);
+}
+
 void TMainForm::CurrentPictureChanged() { InvalidateRect(FFileList, nullptr, FALSE); }
 
-void TMainForm::SetBusyCursor(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
+void TMainForm::BusyChanged(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
 
-bool TMainForm::ChangeTimerEnabled() const { return FChangeTimerOn; }
-
-void TMainForm::SetChangeTimerEnabled(bool enabled) {
-    if (enabled == FChangeTimerOn) return;
-    FChangeTimerOn = enabled;
-    if (enabled) {
-        SetTimer(FHandle, kChangeTimerId, FChangeTimerInterval, nullptr);
-    } else {
-        KillTimer(FHandle, kChangeTimerId);
+void TMainForm::OptionsChanged() {
+    const TEngineOptions& options = FEngine->Options();
+    if (ComboBox_GetCurSel(FPlacementBox) != options.placementItem) ComboBox_SetCurSel(FPlacementBox, options.placementItem);
+    SetChecked(FRandomBox, options.random);
+    SetChecked(FChangeOnTimerBox, options.changeOnTimer);
+    if (TextOf(FMinutesBox) != options.minutesText) {
+        FSettingMinutes = true;
+        SetWindowTextW(FMinutesBox, ToWide(options.minutesText).c_str());
+        FSettingMinutes = false;
     }
+    ShowEnabled(FMinutesBox, options.changeOnTimer);
+    SetChecked(FRunOnStartupBox, options.runOnStartup);
+    SetChecked(FChangeOnStartupBox, options.changeOnStartup);
+    EnableWindow(FChangeOnStartupBox, options.runOnStartup);
+    FLabels[ChangeOnStartupLabel].SetEnabled(FHandle, options.runOnStartup);
 }
 
-// A new interval while the timer runs starts the count anew.
-void TMainForm::SetChangeTimerInterval(std::uint32_t milliseconds) {
+void TMainForm::Start(std::uint32_t milliseconds) {
     FChangeTimerInterval = milliseconds;
-    if (FChangeTimerOn) SetTimer(FHandle, kChangeTimerId, FChangeTimerInterval, nullptr);
+    SetTimer(FHandle, kChangeTimerId, milliseconds, nullptr);
 }
 
-int TMainForm::PlacementIndex() const { return ComboBox_GetCurSel(FPlacementBox); }
-void TMainForm::SetPlacementIndex(int index) { ComboBox_SetCurSel(FPlacementBox, index); }
-
-bool TMainForm::RandomChecked() const { return IsChecked(FRandomBox); }
-void TMainForm::SetRandomChecked(bool checked) { SetChecked(FRandomBox, checked); }
-
-bool TMainForm::ChangeOnTimerChecked() const { return IsChecked(FChangeOnTimerBox); }
-void TMainForm::SetChangeOnTimerChecked(bool checked) { SetChecked(FChangeOnTimerBox, checked); }
-
-std::u16string TMainForm::MinutesText() const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(FMinutesBox)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(FMinutesBox, text.data(), static_cast<int>(text.size()))));
-    return FromWide(text);
-}
-
-void TMainForm::SetMinutesText(const std::u16string& text) {
-    FSettingMinutes = true;
-    SetWindowTextW(FMinutesBox, ToWide(text).c_str());
-    FSettingMinutes = false;
-}
-
-void TMainForm::SetMinutesEnabled(bool enabled) {
-    EnableWindow(FMinutesBox, enabled);
-    InvalidateRect(FMinutesBox, nullptr, TRUE);
-}
-
-bool TMainForm::RunOnStartupChecked() const { return IsChecked(FRunOnStartupBox); }
-void TMainForm::SetRunOnStartupChecked(bool checked) { SetChecked(FRunOnStartupBox, checked); }
-
-bool TMainForm::ChangeOnStartupChecked() const { return IsChecked(FChangeOnStartupBox); }
-void TMainForm::SetChangeOnStartupChecked(bool checked) { SetChecked(FChangeOnStartupBox, checked); }
-void TMainForm::SetChangeOnStartupEnabled(bool enabled) { EnableWindow(FChangeOnStartupBox, enabled); }
-void TMainForm::SetChangeOnStartupLabelEnabled(bool enabled) {
-    FLabels[ChangeOnStartupLabel].SetEnabled(FHandle, enabled);
-}
+void TMainForm::Stop() { KillTimer(FHandle, kChangeTimerId); }
 
 // The work area of the primary screen, without its own offset.
-void TMainForm::PlaceWindow(std::int32_t storedX, std::int32_t storedY) {
+void TMainForm::PlaceWindow() {
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     RECT window{};
     GetWindowRect(FHandle, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const int left = StartEdge(storedX, workArea.right - workArea.left, width);
-    const int top = StartEdge(storedY, workArea.bottom - workArea.top, height);
+    const TEngineOptions& options = FEngine->Options();
+    const int left = StartEdge(options.windowX, workArea.right - workArea.left, width);
+    const int top = StartEdge(options.windowY, workArea.bottom - workArea.top, height);
     SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+// The user's own changes of the options go to the engine, which shows them back.
+void TMainForm::RandomChanged() { FEngine->SetRandom(IsChecked(FRandomBox)); }
+void TMainForm::RunOnStartupChanged() { FEngine->SetRunOnStartup(IsChecked(FRunOnStartupBox)); }
+void TMainForm::ChangeOnStartupChanged() { FEngine->SetChangeOnStartup(IsChecked(FChangeOnStartupBox)); }
+void TMainForm::ChangeOnTimerChanged() { FEngine->SetChangeOnTimer(IsChecked(FChangeOnTimerBox)); }
+void TMainForm::MinutesChanged() { FEngine->SetMinutes(TextOf(FMinutesBox)); }
+void TMainForm::PlacementChanged() { FEngine->SetPlacement(ComboBox_GetCurSel(FPlacementBox)); }
 
 }  // namespace tapistro

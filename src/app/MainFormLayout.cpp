@@ -64,7 +64,6 @@ void TMainForm::FormCreate() {
     AddTrayIcon();
     CreateControls();
     FQuitting = false;
-    FEngine->FLoading = false;
     SetUpDataFolder(FSetup.DataFolder);
     const std::u16string programFolder =
         FSetup.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : FSetup.ProgramFolder;
@@ -73,6 +72,7 @@ void TMainForm::FormCreate() {
     SetTexts();
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(FHandle, FSetup.ReportError, [&] { FEngine->LoadSettings(); });
+    PlaceWindow();
     FEngine->ReloadWallpaperList();
     FEngine->SelectCurrentRow();
     FCreated = true;

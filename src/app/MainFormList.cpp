@@ -62,7 +62,7 @@ LRESULT TMainForm::FileListNotify(NMHDR& header) {
 // Only the rows the list shows are asked for, so a long list costs nothing until seen.
 void TMainForm::FileListData(NMLVDISPINFOW& request) {
     LVITEMW& item = request.item;
-    const TWallpaperFiles& files = FEngine->FFiles;
+    const TWallpaperFiles& files = FEngine->Files();
     if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= files.size()) return;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
         const std::u16string& name = files[static_cast<std::size_t>(item.iItem)].FileName;
@@ -76,9 +76,9 @@ LRESULT TMainForm::FileListCustomDrawItem(NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
         case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
         case CDDS_ITEMPREPAINT: {
-            const TWallpaperFiles& files = FEngine->FFiles;
+            const TWallpaperFiles& files = FEngine->Files();
             const std::size_t row = draw.nmcd.dwItemSpec;
-            const bool current = row < files.size() && files[row].ID == FEngine->FCurrentID;
+            const bool current = row < files.size() && files[row].ID == FEngine->CurrentID();
             SelectObject(draw.nmcd.hdc, current ? FBoldFont.Get() : FBodyFont.Get());
             return CDRF_NEWFONT;
         }
@@ -101,7 +101,7 @@ void TMainForm::FileListSelectItem(int row) {
 void TMainForm::ApplyFocusedRow() {
     const int focused = FocusedRow();
     if (focused < 0 || !IsRowSelected(focused)) return;
-    const TWallpaperFiles& files = FEngine->FFiles;
+    const TWallpaperFiles& files = FEngine->Files();
     if (static_cast<std::size_t>(focused) >= files.size()) return;
     FEngine->ApplyWallpaper(files[static_cast<std::size_t>(focused)].ID);
 }
@@ -114,7 +114,7 @@ bool TMainForm::IsRowSelected(int row) const {
 
 std::vector<std::int32_t> TMainForm::SelectedIDs() const {
     std::vector<std::int32_t> ids;
-    const TWallpaperFiles& files = FEngine->FFiles;
+    const TWallpaperFiles& files = FEngine->Files();
     for (int row = ListView_GetNextItem(FFileList, -1, LVNI_SELECTED); row >= 0;
          row = ListView_GetNextItem(FFileList, row, LVNI_SELECTED)) {
         if (static_cast<std::size_t>(row) < files.size()) ids.push_back(files[static_cast<std::size_t>(row)].ID);
@@ -129,7 +129,7 @@ void TMainForm::SelectAll() { ListView_SetItemState(FFileList, -1, LVIS_SELECTED
 // Decoded from the file at each change, stretched to the box without keeping proportions.
 // A failure leaves the former preview and is reported.
 void TMainForm::ShowPreviewOf(int row) {
-    const TWallpaperFiles& files = FEngine->FFiles;
+    const TWallpaperFiles& files = FEngine->Files();
     if (static_cast<std::size_t>(row) >= files.size()) return;
     const std::u16string path = files[static_cast<std::size_t>(row)].FullPath;
     Bitmap preview;
@@ -142,11 +142,6 @@ void TMainForm::ShowPreviewOf(int row) {
 void TMainForm::ClearPreview() {
     FPreview.Reset();
     InvalidateRect(FHandle, &TPanelFrames::PreviewFrame, FALSE);
-}
-
-void TMainForm::SetFileListRows(std::size_t rowCount) {
-    ListView_SetItemCountEx(FFileList, static_cast<int>(rowCount), 0);
-    InvalidateRect(FFileList, nullptr, TRUE);
 }
 
 // The focus comes before the selection, so the selection's change loads the preview.

@@ -41,7 +41,7 @@ class TWallpaperEngine::TAddBatch {
 public:
     explicit TAddBatch(TWallpaperEngine& engine) : engine_(engine)
     {
-        for (const TWallpaperFile& file : engine_.FFiles)
+        for (const TWallpaperFile& file : engine_.files_)
             identities_.insert(PictureIdentity(file.FullPath));
     }
 
@@ -55,7 +55,7 @@ public:
     {
         if (!HasFolder(folder))
             return;
-        TBusyCursor busy(engine_.host_);
+        TBusyCursor busy(engine_.listener_);
         TSearchRecW entry;
         for (std::uint32_t code = StartSearch(folder + u"\\*.*", faAnyFile, entry); code == 0;
              code = ContinueSearch(entry)) {
@@ -110,13 +110,13 @@ private:
 
     class TBusyCursor {
     public:
-        explicit TBusyCursor(EngineHost& host) : host_(host) { host_.SetBusyCursor(true); }
-        ~TBusyCursor() { host_.SetBusyCursor(false); }
+        explicit TBusyCursor(EngineListener& listener) : listener_(listener) { listener_.BusyChanged(true); }
+        ~TBusyCursor() { listener_.BusyChanged(false); }
         TBusyCursor(const TBusyCursor&) = delete;
         TBusyCursor& operator=(const TBusyCursor&) = delete;
 
     private:
-        EngineHost& host_;
+        EngineListener& listener_;
     };
 
     void AddExistingFile(const std::u16string& path)
@@ -125,7 +125,7 @@ private:
             return;
         const std::int32_t id = NextID();
         identities_.insert(PictureIdentity(path));
-        engine_.FFiles.push_back({NameOf(path), path, id});
+        engine_.files_.push_back({NameOf(path), path, id});
         added_.push_back({WallpaperKey(id), path});
     }
 
@@ -164,15 +164,15 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder)
 
 void TWallpaperEngine::ReloadWallpaperList()
 {
-    FFiles.clear();
+    files_.clear();
     const TIniDocument settings = Settings().Read();
     const std::int32_t lastID = ReadNumber(settings, setting::LastID);
     TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(setting::kFiles), lastID);
     for (TWallpaperFile& file : stored) {
         if (IsPictureFilePresent(file.FullPath))
-            FFiles.push_back(std::move(file));
+            files_.push_back(std::move(file));
     }
-    host_.SetFileListRows(FFiles.size());
+    listener_.ListChanged();
 }
 
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)

@@ -8,30 +8,18 @@
 namespace tapistro {
 
 // Gives the change timer back the state it had when the scope began, or a chosen one,
-// on every way out, errors included.
+// on every way out, errors included. A timer that runs again counts anew.
 class TWallpaperEngine::TTimerRestore {
 public:
-    explicit TTimerRestore(EngineHost& host) : host_(host), restoreOn_(host.ChangeTimerEnabled()) {}
-    TTimerRestore(EngineHost& host, bool restoreOn) : host_(host), restoreOn_(restoreOn) {}
-    ~TTimerRestore() { host_.SetChangeTimerEnabled(restoreOn_); }
+    explicit TTimerRestore(TWallpaperEngine& engine) : engine_(engine), restoreOn_(engine.timerOn_) {}
+    TTimerRestore(TWallpaperEngine& engine, bool restoreOn) : engine_(engine), restoreOn_(restoreOn) {}
+    ~TTimerRestore() { engine_.SetTimerRunning(restoreOn_); }
     TTimerRestore(const TTimerRestore&) = delete;
     TTimerRestore& operator=(const TTimerRestore&) = delete;
 
 private:
-    EngineHost& host_;
+    TWallpaperEngine& engine_;
     bool restoreOn_;
-};
-
-// Sets FLoading for one scope and clears it afterwards.
-class TLoadingScope {
-public:
-    explicit TLoadingScope(bool& loading) : loading_(loading) { loading_ = true; }
-    ~TLoadingScope() { loading_ = false; }
-    TLoadingScope(const TLoadingScope&) = delete;
-    TLoadingScope& operator=(const TLoadingScope&) = delete;
-
-private:
-    bool& loading_;
 };
 
 }  // namespace tapistro

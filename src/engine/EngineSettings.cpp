@@ -1,56 +1,57 @@
 // Seeding settings.ini and restoring the options from it at start.
-#include "engine/Collection.h"
-#include "engine/EngineScopes.h"
-#include "engine/Placement.h"
-#include "engine/SettingsFile.h"
-#include "storage/FileHelpers.h"
-#include "storage/StorageErrors.h"
+#include <exception>
 
-#include <utility>
+#include "engine/Collection.h"
+#include "engine/Placement.h"
+#include "engine/WallpaperEngine.h"
+#include "engine/SettingsFile.h"
+#include "storage/NumberText.h"
+#include "storage/StorageErrors.h"
 
 namespace tapistro {
 
-void TWallpaperEngine::LoadSettings()
-{
+void TWallpaperEngine::LoadSettings() {
     const TSettingsStore settings = Settings();
     settings.SeedIfMissing();
 
-    // One copy of the file for the whole load: what the handlers write meanwhile does
+    // One copy of the file for the whole load: what the timer's steps write meanwhile does
     // not change what is read. Names match case-blind ("RunOnStartUp" is found too).
     const TIniDocument stored = settings.Read();
-    {
-        TLoadingScope quiet(FLoading);
-        host_.PlaceWindow(ReadNumber(stored, setting::X), ReadNumber(stored, setting::Y));
-        const bool run = ReadFlag(stored, setting::RunOnStartup);
-        host_.SetRunOnStartupChecked(run);
-        host_.SetChangeOnStartupEnabled(run);
-        host_.SetChangeOnStartupLabelEnabled(run);
-        if (run)
-            host_.SetChangeOnStartupChecked(ReadFlag(stored, setting::ChgOnStartup));
-    }
+    options_.windowX = ReadNumber(stored, setting::X);
+    options_.windowY = ReadNumber(stored, setting::Y);
+    options_.runOnStartup = ReadFlag(stored, setting::RunOnStartup);
+    options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
+    options_.placementItem = PlacementItemOfStored(ReadNumber(stored, setting::Pos));
+    options_.random = ReadFlag(stored, setting::Random);
+    currentID_ = ReadNumber(stored, setting::CurrentID);
+    listener_.OptionsChanged();
 
-    // With FLoading clear the timer box and the minutes box act: the timer starts at 30
-    // minutes, then at the stored number when that differs.
-    // Their write-backs may fail (a read-only file): the timer and the rest still load,
-    // then the first failure is raised.
-    loadWriteFailure_ = nullptr;
-    deferWriteFailures_ = true;
-    if (ReadNumber(stored, setting::ChgTime) >= 1) {
-        SetTimerCheckedByProgram(true);
-        SetMinutesTextByProgram(ReadText(stored, setting::ChgTime));
-    } else {
-        host_.SetMinutesEnabled(false);
-    }
+    // The timer is switched on as the user would: at 30 minutes, then at the stored text
+    // when that differs, each step written back ("720" for a larger number). A write that
+    // fails (a read-only file) stops neither the timer nor the load; the first failure is
+    // raised at the end.
+    if (ReadNumber(stored, setting::ChgTime) < 1) return;
+    std::exception_ptr firstFailure;
+    const auto keepFirstFailure = [&](auto step) {
+        try {
+            step();
+        } catch (const EWideError&) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
+    };
+    keepFirstFailure([&] { SetChangeOnTimer(true); });
+    const std::u16string storedMinutes = ReadText(stored, setting::ChgTime);
+    if (storedMinutes != options_.minutesText) keepFirstFailure([&] { SetMinutes(storedMinutes); });
+    if (firstFailure) std::rethrow_exception(firstFailure);
+}
 
-    {
-        TLoadingScope quiet(FLoading);
-        host_.SetPlacementIndex(PlacementItemOfStored(ReadNumber(stored, setting::Pos)));
-        host_.SetRandomChecked(ReadFlag(stored, setting::Random));
-    }
-    FCurrentID = ReadNumber(stored, setting::CurrentID);
-    deferWriteFailures_ = false;
-    if (loadWriteFailure_)
-        std::rethrow_exception(std::exchange(loadWriteFailure_, nullptr));
+void TWallpaperEngine::StoreWindowPosition(std::int32_t x, std::int32_t y) {
+    options_.windowX = x;
+    options_.windowY = y;
+    Settings().Update([&](TIniDocument& settings) {
+        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(x));
+        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(y));
+    });
 }
 
 }  // namespace tapistro

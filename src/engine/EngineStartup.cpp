@@ -1,44 +1,32 @@
-// The Windows start-up entry and the two boxes that set it.
+// The Windows start-up entry and the two options that set it.
 #include "engine/Collection.h"
-#include "engine/EngineScopes.h"
 #include "engine/RunEntry.h"
+#include "engine/WallpaperEngine.h"
 
 namespace tapistro {
 
-void TWallpaperEngine::RunOnStartupChanged()
-{
-    if (FLoading)
-        return;
-    const bool run = host_.RunOnStartupChecked();
-    Settings().WriteFlag(setting::RunOnStartup, run);
-    if (run) {
-        host_.SetChangeOnStartupEnabled(true);
-        host_.SetChangeOnStartupLabelEnabled(true);
-        WriteRunEntryFromBoxes();
-        return;
+void TWallpaperEngine::SetRunOnStartup(bool runOnStartup) {
+    options_.runOnStartup = runOnStartup;
+    // Off, the change box shows unticked; "ChgOnStartup" keeps its stored value.
+    if (!runOnStartup) options_.changeOnStartup = false;
+    listener_.OptionsChanged();
+    Settings().WriteFlag(setting::RunOnStartup, runOnStartup);
+    if (runOnStartup) {
+        WriteRunEntryFromOptions();
+    } else {
+        DeleteRunEntry();
     }
-    host_.SetChangeOnStartupEnabled(false);
-    {
-        // "ChgOnStartup" keeps its stored value: the box's handler is silenced.
-        TLoadingScope quiet(FLoading);
-        host_.SetChangeOnStartupChecked(false);
-    }
-    host_.SetChangeOnStartupLabelEnabled(false);
-    DeleteRunEntry();
 }
 
-void TWallpaperEngine::ChangeOnStartupChanged()
-{
-    if (FLoading)
-        return;
-    Settings().WriteFlag(setting::ChgOnStartup, host_.ChangeOnStartupChecked());
-    if (host_.RunOnStartupChecked())
-        WriteRunEntryFromBoxes();
+void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup) {
+    options_.changeOnStartup = changeOnStartup;
+    listener_.OptionsChanged();
+    Settings().WriteFlag(setting::ChgOnStartup, changeOnStartup);
+    if (options_.runOnStartup) WriteRunEntryFromOptions();
 }
 
-void TWallpaperEngine::WriteRunEntryFromBoxes()
-{
-    WriteRunEntry(RunEntryCommand(programPath_, host_.ChangeOnStartupChecked()));
+void TWallpaperEngine::WriteRunEntryFromOptions() {
+    WriteRunEntry(RunEntryCommand(programPath_, options_.changeOnStartup));
 }
 
 }  // namespace tapistro

@@ -39,7 +39,7 @@ inline constexpr TSettingKey CurrentID{kMain, u"CurrentID", u"0", true, u"0", u"
 inline constexpr TSettingKey Random{kMain, u"Random", u"0", true, u"1", u"\t\t"};
 inline constexpr TSettingKey ShowAdvert{kMain, u"ShowAdvert", u"1", true, u"1", u"\t", true};
 inline constexpr TSettingKey ShowFeedback{kMain, u"ShowFeedback", u"1", true, u"1", u"\t"};
-inline constexpr TSettingKey LastDir{kMain, u"LastDir", u""};
+inline constexpr TSettingKey LastDir{kMain, u"LastDir", u"", false, u"", u""};
 inline constexpr const TSettingKey* kAll[] = {&X, &Y, &RunOnStartup, &ChgOnStartup, &ChgTime, &Pos,
                                               &LastID, &CurrentID, &Random, &ShowAdvert, &ShowFeedback, &LastDir};
 }  // namespace setting

@@ -1,23 +1,26 @@
-// The wallpaper engine: the picture collection, applying a picture as the desktop
-// wallpaper, changing it now or on the timer, the Windows start-up entry, and the
-// settings file's seed and start-up load. The main window keeps one engine as a member
-// and calls these operations from its handlers; the engine reaches the window only
-// through EngineHost. settings.ini is read and written through the settings module
-// (engine/SettingsStore.h), from the table of keys of engine/SettingsFile.h (Windows only).
+// The wallpaper engine: the picture list and the current picture, the options, applying
+// a picture as the desktop wallpaper, changing it now or on the timer, the Windows
+// start-up entry, and the settings file's seed and start-up load. The engine owns this
+// state; the main window shows it, calls the operations below from its handlers and hears
+// of every change through EngineListener. settings.ini is read and written through the
+// settings module (engine/SettingsStore.h), from the table of keys of
+// engine/SettingsFile.h (Windows only).
 //
 // Failures are exceptions (EWideError and its kin, storage/StorageErrors.h) that the
 // window's handler shows in a message box; pictures that cannot be decoded are no error.
+// An option's new state is kept and shown before it is written, so a failed write
+// leaves the program working with what the user chose.
 #pragma once
 
 #ifdef _WIN32
 
 #include <cstdint>
-#include <exception>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/EngineHost.h"
+#include "engine/EngineListener.h"
+#include "engine/EngineOptions.h"
 #include "engine/SettingsStore.h"
 #include "engine/WallpaperFile.h"
 
@@ -26,18 +29,21 @@ namespace tapistro {
 class TWallpaperEngine {
 public:
     // The Run entry names the running program file.
-    explicit TWallpaperEngine(EngineHost& host);
+    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer);
     // The Run entry names `programPath` instead (tests).
-    TWallpaperEngine(EngineHost& host, std::u16string programPath);
+    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, std::u16string programPath);
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
-    // The main window's state, owned here for the window. FFiles is what the list shows
-    // (row i is element i); FCurrentID is the row drawn bold; while FLoading is set the
-    // option handlers below do nothing.
-    bool FLoading = false;
-    TWallpaperFiles FFiles;
-    std::int32_t FCurrentID = 0;
+    // --- The model.
+
+    // What the list shows: row i is element i.
+    const TWallpaperFiles& Files() const noexcept { return files_; }
+    // The picture on the desktop, drawn bold in the list (0: none yet).
+    std::int32_t CurrentID() const noexcept { return currentID_; }
+    const TEngineOptions& Options() const noexcept { return options_; }
+    bool TimerRunning() const noexcept { return timerOn_; }
+    std::uint32_t TimerInterval() const noexcept { return timerInterval_; }
 
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
@@ -48,13 +54,13 @@ public:
 
     // --- The collection. Adds write section "Files" and "LastID"; they do not rebuild.
 
-    // Adds an existing file (any extension) unless FFiles already has the same picture.
+    // Adds an existing file (any extension) unless the list already has the same picture.
     void AddWallpaperFile(const std::u16string& path);
     // Adds the picture files directly in the folder (hidden ones too, no subfolders), with
     // one write of the settings file for the whole folder.
     void AddWallpaperFolder(const std::u16string& folder);
-    // Rebuilds FFiles from section "Files" (IDs 1 to "LastID" whose files exist, in ID
-    // order) and hands the row count to the list.
+    // Rebuilds the list from section "Files" (IDs 1 to "LastID" whose files exist, in ID
+    // order) and tells the listener.
     void ReloadWallpaperList();
 
     // Files and folders dropped on the window: folders add their pictures, other paths
@@ -75,10 +81,10 @@ public:
     // --- Applying.
 
     // Decodes the listed picture of the ID, replaces wallpaper.bmp, sets the desktop
-    // values with the placement box's placement, reloads the desktop and records the
-    // picture as current; true when it did. A missing picture changes nothing; one that
-    // cannot be decoded changes nothing but restarts a running timer. The timer gets its
-    // state back on every way out.
+    // values with the chosen placement, reloads the desktop and records the picture as
+    // current; true when it did. A missing picture changes nothing; one that cannot be
+    // decoded changes nothing but restarts a running timer. The timer gets its state back
+    // on every way out.
     bool ApplyWallpaper(std::int32_t id);
 
     // --- Changing: the change-now button, the tray's change and "/c" at start call
@@ -88,22 +94,31 @@ public:
     void ChangeWallpaper();
     // Timer off, change, timer on (also when the change fails).
     void ChangeTimerTick();
-    // The options' handlers, after the control has its new state.
-    void ChangeOnTimerChanged();
-    void MinutesChanged();
-    void RandomChanged();
-    // Stores the placement box's item as "Pos" (also while FLoading is set).
-    void PlacementChanged();
 
-    // --- The Windows start-up entry.
+    // --- The options, as the user sets them. Each keeps the new state, tells the
+    // listener, then stores it.
 
-    void RunOnStartupChanged();
-    void ChangeOnStartupChanged();
+    void SetPlacement(int placementItem);  // stored as "Pos"
+    void SetRandom(bool random);
+    // Ticked: the minutes box is enabled with "30"; unticked: disabled with "0". The
+    // text then acts as if typed.
+    void SetChangeOnTimer(bool changeOnTimer);
+    // The minutes box's text: a valid number (the largest allowed when above it, shown
+    // so) runs the timer at that many minutes; anything else stops it and stores 0.
+    void SetMinutes(const std::u16string& text);
+    // The Run entry follows the two boxes. Unticking the run box unticks and disables
+    // the change box without storing it.
+    void SetRunOnStartup(bool runOnStartup);
+    void SetChangeOnStartup(bool changeOnStartup);
+    // Where the window was closed: "X" and "Y".
+    void StoreWindowPosition(std::int32_t x, std::int32_t y);
 
     // --- The settings file.
 
-    // Seeds a missing settings.ini, then restores the window's options, the timer and
-    // FCurrentID from it, while the window is being created.
+    // Seeds a missing settings.ini, then restores the options, the timer and the current
+    // picture from it, once at start. The timer starts at 30 minutes and then takes the
+    // stored number, each written back as when the user sets them; when a write fails,
+    // the rest still loads and the first failure is raised at the end.
     void LoadSettings();
     // Selects the current picture's row, when it is listed; the last step of creating
     // the window.
@@ -113,16 +128,18 @@ private:
     class TAddBatch;
     class TTimerRestore;
 
-    void SetTimerCheckedByProgram(bool checked);
-    void SetMinutesTextByProgram(const std::u16string& text);
+    void SetTimerRunning(bool running);
     void StoreChgTime(std::int32_t minutes);
-    void WriteRunEntryFromBoxes();
+    void WriteRunEntryFromOptions();
 
-    EngineHost& host_;
+    EngineListener& listener_;
+    ChangeTimer& timer_;
     std::u16string programPath_;
-    // While the start-up load runs, a failed write-back of the timer does not stop it.
-    bool deferWriteFailures_ = false;
-    std::exception_ptr loadWriteFailure_;
+    TEngineOptions options_;
+    TWallpaperFiles files_;
+    std::int32_t currentID_ = 0;
+    bool timerOn_ = false;
+    std::uint32_t timerInterval_ = 60000;
     std::mt19937 random_;
 };
 

@@ -77,7 +77,7 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts) {
     EXPECT_EQ(Button_GetCheck(Form->ChangeOnTimerBox()), BST_UNCHECKED);
     EXPECT_EQ(WindowText(Form->MinutesBox()), u"0");
     EXPECT_FALSE(IsWindowEnabled(Form->MinutesBox()));
-    EXPECT_FALSE(Form->ChangeTimerEnabled());
+    EXPECT_FALSE(Form->Engine().TimerRunning());
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 0);
     EXPECT_TRUE(Errors.empty());
 }

@@ -116,18 +116,22 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers) {
     EXPECT_EQ(Button_GetCheck(Form->ChangeOnTimerBox()), BST_CHECKED);
     EXPECT_EQ(WindowText(Form->MinutesBox()), u"30");
     EXPECT_TRUE(IsWindowEnabled(Form->MinutesBox()));
-    EXPECT_TRUE(Form->ChangeTimerEnabled());
+    EXPECT_TRUE(Form->Engine().TimerRunning());
     EXPECT_EQ(Form->ChangeTimerInterval(), 30u * 60000u);
     EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"30");
     clickLabel(TMainForm::ChangeEveryLabel);
     EXPECT_EQ(Button_GetCheck(Form->ChangeOnTimerBox()), BST_UNCHECKED);
-    EXPECT_FALSE(Form->ChangeTimerEnabled());
+    EXPECT_FALSE(Form->Engine().TimerRunning());
     EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"0");
 
-    // A disabled label takes no clicks.
-    Form->SetChangeOnStartupLabelEnabled(false);
+    // Unticking the run box unticks the change box and disables its label, which then
+    // takes no clicks.
+    clickLabel(TMainForm::RunOnStartupLabel);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnStartupBox()), BST_UNCHECKED);
+    EXPECT_FALSE(Form->Label(TMainForm::ChangeOnStartupLabel).Enabled());
     clickLabel(TMainForm::ChangeOnStartupLabel);
-    EXPECT_EQ(Button_GetCheck(Form->ChangeOnStartupBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->ChangeOnStartupBox()), BST_UNCHECKED);
+    EXPECT_EQ(ReadSetting(u"Main", u"ChgOnStartup"), u"1");
 
     // A press that ends outside the label is no click.
     const RECT& bounds = Form->Label(TMainForm::RandomLabel).Bounds();

@@ -142,7 +142,7 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp) {
     PumpFor(1500);
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(Errors.size(), 2u) << "the waiting ticks made one change after the report";
-    EXPECT_TRUE(Form->ChangeTimerEnabled());
+    EXPECT_TRUE(Form->Engine().TimerRunning());
 }
 
 // The list draws the current picture's row bold: after a double-click apply the list is

@@ -24,7 +24,7 @@ protected:
     {
         engine.AddWallpaperFile(CopyPicture(source, u"pics\\" + std::u16string(name)));
         engine.ReloadWallpaperList();
-        return engine.FFiles.back().ID;
+        return engine.Files().back().ID;
     }
 
     std::u16string Desktop(std::u16string_view name) const
@@ -67,7 +67,7 @@ TEST_F(ApplyTest, WallpaperIsThePictureDecodedPixelForPixel)
         engine.ApplyWallpaper(id);
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         ExpectWallpaperShows(source);
-        EXPECT_EQ(engine.FCurrentID, id);
+        EXPECT_EQ(engine.CurrentID(), id);
         EXPECT_EQ(StoredNumber(u"CurrentID"), id);
         EXPECT_EQ(Desktop(u"Wallpaper"), engine.WallpaperPath());
     }
@@ -83,7 +83,7 @@ TEST_F(ApplyTest, DesktopValuesFollowThePlacementBox)
     };
     const Case cases[] = {{1, u"0", u"0"}, {2, u"1", u"1"}, {3, u"2", u"0"}, {0, u"1", u"1"}, {-1, u"1", u"1"}};
     for (const Case& c : cases) {
-        host.placement = c.item;
+        engine.SetPlacement(c.item);
         engine.ApplyWallpaper(id);
         EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "item " << c.item;
         EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "item " << c.item;
@@ -93,7 +93,7 @@ TEST_F(ApplyTest, DesktopValuesFollowThePlacementBox)
 TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
 {
     const std::int32_t good = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"good.png");
-    host.placement = 3;
+    engine.SetPlacement(3);
     engine.ApplyWallpaper(good);
     const std::string wallpaperBefore = ReadFileBytes(engine.WallpaperPath());
 
@@ -101,17 +101,17 @@ TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
     const std::int32_t damagedNamedJpeg = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.jpg");
     const std::int32_t text = AddPicture(TestPicture("README.md"), u"notes.txt");
     const std::int32_t textNamedPng = AddPicture(TestPicture("README.md"), u"notes.png");
+    engine.SetPlacement(1);
+    RunTimer();
     const std::string settingsWithAdds = SettingsBytes();
-    host.placement = 1;
-    host.timerOn = true;
     for (std::int32_t id : {damaged, damagedNamedJpeg, text, textNamedPng}) {
-        const int startsBefore = host.timerStarts;
+        const int startsBefore = timer.starts;
         engine.ApplyWallpaper(id);
         EXPECT_EQ(ReadFileBytes(engine.WallpaperPath()), wallpaperBefore) << id;
         EXPECT_EQ(Desktop(u"WallpaperStyle"), u"2") << id;
-        EXPECT_EQ(engine.FCurrentID, good);
-        EXPECT_TRUE(host.timerOn);
-        EXPECT_EQ(host.timerStarts, startsBefore + 1) << "the countdown starts anew";
+        EXPECT_EQ(engine.CurrentID(), good);
+        EXPECT_TRUE(timer.running);
+        EXPECT_EQ(timer.starts, startsBefore + 1) << "the countdown starts anew";
     }
     EXPECT_EQ(SettingsBytes(), settingsWithAdds);
     EXPECT_EQ(StoredNumber(u"CurrentID"), good);
@@ -122,14 +122,14 @@ TEST_F(ApplyTest, MissingPictureDoesNotTouchTheTimer)
     const std::u16string picture = CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\gone.png");
     engine.AddWallpaperFile(picture);
     DeleteFileW(ToWide(picture).c_str());
-    host.timerOn = true;
+    RunTimer();
     for (std::int32_t id : {1, 2, 0, -1}) {
         engine.ApplyWallpaper(id);
-        EXPECT_EQ(host.timerStarts, 0);
-        EXPECT_TRUE(host.timerOn);
+        EXPECT_EQ(timer.starts, 0);
+        EXPECT_TRUE(timer.running);
     }
     EXPECT_FALSE(HasFile(engine.WallpaperPath()));
-    EXPECT_EQ(engine.FCurrentID, 0);
+    EXPECT_EQ(engine.CurrentID(), 0);
 }
 
 TEST_F(ApplyTest, ReadOnlyHiddenWallpaperIsReplaced)
@@ -140,31 +140,31 @@ TEST_F(ApplyTest, ReadOnlyHiddenWallpaperIsReplaced)
     ASSERT_TRUE(ApplyFileAttributes(engine.WallpaperPath(), faReadOnly | faHidden | faSysFile));
     engine.ApplyWallpaper(second);
     ExpectWallpaperShows(JpegTestPicture());
-    EXPECT_EQ(engine.FCurrentID, second);
+    EXPECT_EQ(engine.CurrentID(), second);
 }
 
 TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
 {
     const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"a.png");
     MakeFolder(u"data\\wallpaper.bmp");  // nothing can be written there
-    host.timerOn = true;
+    RunTimer();
     EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
-    EXPECT_TRUE(host.timerOn);
-    EXPECT_EQ(engine.FCurrentID, 0);
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 0);
 
-    host.timerOn = false;
+    engine.SetMinutes(u"0");
     EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
-    EXPECT_FALSE(host.timerOn);
+    EXPECT_FALSE(timer.running);
 }
 
 TEST_F(ApplyTest, DataFolderWithAnyLettersWorks)
 {
-    host.dataFolder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
+    listener.dataFolder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
     WriteFileBytes(Settings(), SettingsSeedBytes());
     const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u6D77.png");
     engine.ApplyWallpaper(id);
-    EXPECT_EQ(Desktop(u"Wallpaper"), host.dataFolder + u"\\wallpaper.bmp");
+    EXPECT_EQ(Desktop(u"Wallpaper"), listener.dataFolder + u"\\wallpaper.bmp");
     ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"));
     EXPECT_EQ(StoredNumber(u"CurrentID"), id);
 }

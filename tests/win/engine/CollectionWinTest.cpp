@@ -24,7 +24,7 @@ protected:
     std::set<std::u16string> ListedNames() const
     {
         std::set<std::u16string> names;
-        for (const TWallpaperFile& file : engine.FFiles)
+        for (const TWallpaperFile& file : engine.Files())
             names.insert(file.FileName);
         return names;
     }
@@ -39,9 +39,9 @@ TEST_F(CollectionTest, IDsAreHandedOutOnceAndNeverReused)
     engine.AddWallpaperFile(b);
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(host.rows, 2u);
-    EXPECT_EQ(engine.FFiles[1].FullPath, b);
-    EXPECT_EQ(engine.FFiles[1].FileName, u"b.jpg");
+    EXPECT_EQ(listener.rows, 2u);
+    EXPECT_EQ(engine.Files()[1].FullPath, b);
+    EXPECT_EQ(engine.Files()[1].FileName, u"b.jpg");
 
     engine.RemoveWallpapers({2});  // the newest one
     engine.AddWallpaperFile(c);
@@ -85,7 +85,7 @@ TEST_F(CollectionTest, MissingFilesAndFoldersAreSkipped)
     engine.AddWallpaperFolder(Scratch(u"no folder"));
     engine.AddWallpaperFile(u"");
     EXPECT_EQ(SettingsBytes(), before);
-    EXPECT_TRUE(engine.FFiles.empty());
+    EXPECT_TRUE(engine.Files().empty());
 }
 
 TEST_F(CollectionTest, DroppedFolderAddsItsPicturesOnly)
@@ -112,10 +112,10 @@ TEST_F(CollectionTest, DroppedFolderAddsItsPicturesOnly)
                                                        u"w.webp", u"v.AVIF", u"i.heic", u"f.heif", u"l.jxl", u"t.tif",
                                                        u"s.TIFF", u"r.jxr", u"p.wdp"}));
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(host.rows, 15u);
+    EXPECT_EQ(listener.rows, 15u);
     EXPECT_EQ(StoredNumber(u"LastID"), 15);
-    EXPECT_GE(host.busyCalls, 2);
-    EXPECT_FALSE(host.busy);
+    EXPECT_GE(listener.busyCalls, 2);
+    EXPECT_FALSE(listener.busy);
     EXPECT_EQ(StoredText(u"Main", u"LastDir"), u"<missing>");  // a drop does not change it
 }
 
@@ -123,9 +123,9 @@ TEST_F(CollectionTest, DroppedTextFileIsListed)
 {
     const std::u16string text = MakeFile(u"pics\\readme.txt");
     engine.AddDroppedPaths({text, Scratch(u"pics\\gone.jpg")});
-    ASSERT_EQ(engine.FFiles.size(), 1u);
-    EXPECT_EQ(engine.FFiles[0].FileName, u"readme.txt");
-    EXPECT_EQ(engine.FFiles[0].ID, 1);
+    ASSERT_EQ(engine.Files().size(), 1u);
+    EXPECT_EQ(engine.Files()[0].FileName, u"readme.txt");
+    EXPECT_EQ(engine.Files()[0].ID, 1);
 }
 
 TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
@@ -135,14 +135,14 @@ TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
     engine.AddWallpaperFile(MakeFile(u"pics\\b.jpg"));
     engine.ReloadWallpaperList();
     engine.ApplyWallpaper(1);
-    ASSERT_EQ(engine.FCurrentID, 1);
+    ASSERT_EQ(engine.CurrentID(), 1);
 
     engine.RemoveWallpapers({1});
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{2}));
     EXPECT_EQ(StoredFileKeys(), (std::vector<std::int32_t>{2}));
     EXPECT_EQ(StoredNumber(u"LastID"), 2);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
-    EXPECT_EQ(engine.FCurrentID, 1);
+    EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_TRUE(HasFile(a));
 }
 
@@ -160,7 +160,7 @@ TEST_F(CollectionTest, MissingPictureLeavesTheListAndComesBackUnderItsID)
     ASSERT_TRUE(MoveFileW(ToWide(Scratch(u"b.away")).c_str(), ToWide(b).c_str()));
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(engine.FFiles[1].FullPath, b);
+    EXPECT_EQ(engine.Files()[1].FullPath, b);
 }
 
 TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
@@ -171,10 +171,10 @@ TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
     engine.AddWallpaperFolder(folder);
     EXPECT_EQ(StoredNumber(u"LastID"), 5000);
     engine.ReloadWallpaperList();
-    ASSERT_EQ(engine.FFiles.size(), 5000u);
-    EXPECT_EQ(host.rows, 5000u);
-    for (std::size_t row = 0; row < engine.FFiles.size(); ++row)
-        ASSERT_EQ(engine.FFiles[row].ID, static_cast<std::int32_t>(row + 1));
+    ASSERT_EQ(engine.Files().size(), 5000u);
+    EXPECT_EQ(listener.rows, 5000u);
+    for (std::size_t row = 0; row < engine.Files().size(); ++row)
+        ASSERT_EQ(engine.Files()[row].ID, static_cast<std::int32_t>(row + 1));
     EXPECT_EQ(StoredFileKeys().size(), 5000u);
 }
 
@@ -185,7 +185,7 @@ TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
                   a + u"\"\n4=" + Scratch(u"pics"));
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{3, 5}));
-    EXPECT_EQ(engine.FFiles[1].FullPath, a);
+    EXPECT_EQ(engine.Files()[1].FullPath, a);
 
     // A huge hand-edited "LastID" costs nothing more than the keys there are.
     WriteSettings(u"[Main]\nLastID=2147483647\n[Files]\n2147483647=" + a + u"\n9=" + a);
@@ -241,7 +241,7 @@ TEST_F(CollectionTest, AFailedAddLeavesTheListAsTheFileIs)
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(SettingsBytes(), before);
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1}));
-    EXPECT_EQ(host.rows, 1u);
+    EXPECT_EQ(listener.rows, 1u);
 }
 
 TEST_F(CollectionTest, StoredKeysAreNeverOverwrittenAndNegativeLastIDCountsAsZero)
@@ -276,13 +276,13 @@ TEST_F(CollectionTest, FolderAddWritesWhatSingleAddsWould)
                 WriteFileBytes(Settings(), SettingsSeedBytes());
             else
                 WriteSettings(start);
-            engine.FFiles.clear();
+            engine.ReloadWallpaperList();  // the list as the file has it
         };
         prepare();
         engine.AddWallpaperFolder(Scratch(u"folder"));
         const std::string together = SettingsBytes();
         std::vector<std::u16string> scanOrder;
-        for (const TWallpaperFile& file : engine.FFiles)
+        for (const TWallpaperFile& file : engine.Files())
             scanOrder.push_back(file.FullPath);
         ASSERT_EQ(scanOrder.size(), 5u);
 
@@ -316,8 +316,8 @@ TEST_F(CollectionTest, UnicodeFolderAndNamesAreKeptWhole)
     const std::u16string folder = MakeFolder(u"\u5199\u771F \u0424\u043E\u0442\u043E");
     CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u5199\u771F \u0424\u043E\u0442\u043E\\\u6D77.png");
     engine.AddDroppedPaths({folder});
-    ASSERT_EQ(engine.FFiles.size(), 1u);
-    EXPECT_EQ(engine.FFiles[0].FileName, u"\u6D77.png");
+    ASSERT_EQ(engine.Files().size(), 1u);
+    EXPECT_EQ(engine.Files()[0].FileName, u"\u6D77.png");
     EXPECT_EQ(StoredText(u"Files", u"1"), folder + u"\\\u6D77.png");
 }
 

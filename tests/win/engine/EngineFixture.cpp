@@ -112,7 +112,8 @@ void EngineTest::SetUp()
     root = WindowsPath(std::string(TAPISTRO_TEST_TMP) + "/" + info->test_suite_name() + "." + info->name());
     std::error_code ignored;
     std::filesystem::remove_all(FsPath(root), ignored);
-    host.dataFolder = MakeFolder(u"data");
+    listener.dataFolder = MakeFolder(u"data");
+    listener.engine = &engine;
 }
 
 void EngineTest::TearDown()
@@ -185,9 +186,13 @@ std::vector<std::int32_t> EngineTest::StoredFileKeys() const
 std::vector<std::int32_t> EngineTest::ListedIDs() const
 {
     std::vector<std::int32_t> ids;
-    for (const TWallpaperFile& file : engine.FFiles)
+    for (const TWallpaperFile& file : engine.Files())
         ids.push_back(file.ID);
     return ids;
 }
+
+void FakeListener::ListChanged() { rows = engine->Files().size(); }
+
+void FakeListener::OptionsChanged() { shown = engine->Options(); }
 
 }  // namespace tapistro::test

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FakeHost.h"
+#include "FakeListener.h"
 #include "engine/WallpaperEngine.h"
 
 namespace tapistro::test {
@@ -62,12 +62,20 @@ protected:
     std::int32_t StoredNumber(std::u16string_view key, std::int32_t missing = -999) const;
     std::u16string StoredText(std::u16string_view section, std::u16string_view key) const;
     std::vector<std::int32_t> StoredFileKeys() const;  // the keys of "Files" in file order
-    std::vector<std::int32_t> ListedIDs() const;       // the IDs of FFiles in row order
+    std::vector<std::int32_t> ListedIDs() const;       // the IDs of the list in row order
+
+    // Starts the change timer as the user would (5 minutes, stored), counting its starts
+    // from here on.
+    void RunTimer() {
+        engine.SetMinutes(u"5");
+        timer.starts = 0;
+    }
 
     RegistrySnapshot registry;
     std::u16string root;
-    FakeHost host;
-    TWallpaperEngine engine{host, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
+    FakeListener listener;
+    FakeTimer timer;
+    TWallpaperEngine engine{listener, timer, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
 };
 
 }  // namespace tapistro::test

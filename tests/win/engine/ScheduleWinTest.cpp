@@ -28,17 +28,8 @@ protected:
         engine.ReloadWallpaperList();
     }
 
-    void TypeMinutes(std::u16string_view text)
-    {
-        host.minutes = std::u16string(text);
-        engine.MinutesChanged();
-    }
-
-    void ClickTimerBox()
-    {
-        host.timerBox = !host.timerBox;
-        engine.ChangeOnTimerChanged();
-    }
+    void TypeMinutes(std::u16string_view text) { engine.SetMinutes(std::u16string(text)); }
+    void ClickTimerBox() { engine.SetChangeOnTimer(!engine.Options().changeOnTimer); }
 };
 
 TEST_F(ScheduleTest, ListOrderGoesOnFromTheCurrentPictureAndWraps)
@@ -46,16 +37,16 @@ TEST_F(ScheduleTest, ListOrderGoesOnFromTheCurrentPictureAndWraps)
     AddPictures({u"a.png", u"b.png", u"c.png"});
     engine.ApplyWallpaper(2);  // B
     engine.ChangeWallpaper();
-    EXPECT_EQ(engine.FCurrentID, 3);
-    EXPECT_EQ(host.selectedRow, 2u);
+    EXPECT_EQ(engine.CurrentID(), 3);
+    EXPECT_EQ(listener.selectedRow, 2u);
     engine.ChangeWallpaper();
-    EXPECT_EQ(engine.FCurrentID, 1);
-    EXPECT_EQ(host.selectedRow, 0u);
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_EQ(listener.selectedRow, 0u);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
 
     engine.RemoveWallpapers({1});  // the current picture leaves the list: start from the first row
     engine.ChangeWallpaper();
-    EXPECT_EQ(engine.FCurrentID, 2);
+    EXPECT_EQ(engine.CurrentID(), 2);
 }
 
 // Damaged pictures are passed over in silence, in either order, so the slideshow goes on.
@@ -64,17 +55,17 @@ TEST_F(ScheduleTest, PicturesThatCannotBeAppliedArePassedOver)
     AddPictures({u"a.png", u"bad.png", u"c.png", u"bad2.png"});
     engine.ApplyWallpaper(1);
     engine.ChangeWallpaper();
-    EXPECT_EQ(engine.FCurrentID, 3);
-    EXPECT_EQ(host.selectedRow, 2u);
+    EXPECT_EQ(engine.CurrentID(), 3);
+    EXPECT_EQ(listener.selectedRow, 2u);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 3);
     engine.ChangeWallpaper();  // past the damaged last row, wrapping
-    EXPECT_EQ(engine.FCurrentID, 1);
+    EXPECT_EQ(engine.CurrentID(), 1);
 
-    host.random = true;
+    engine.SetRandom(true);
     for (int change = 0; change < 6; ++change) {
-        const std::int32_t before = engine.FCurrentID;
+        const std::int32_t before = engine.CurrentID();
         engine.ChangeWallpaper();
-        EXPECT_EQ(engine.FCurrentID, before == 1 ? 3 : 1) << "change " << change;
+        EXPECT_EQ(engine.CurrentID(), before == 1 ? 3 : 1) << "change " << change;
     }
 }
 
@@ -83,15 +74,15 @@ TEST_F(ScheduleTest, WhenNoOtherPictureCanBeAppliedNothingChanges)
     AddPictures({u"a.png", u"bad.png", u"bad2.png"});
     engine.ApplyWallpaper(1);
     const std::string wallpaper = ReadFileBytes(engine.WallpaperPath());
-    const int changes = host.currentChanges;
+    const int changes = listener.currentChanges;
     for (bool random : {false, true}) {
-        host.random = random;
+        engine.SetRandom(random);
         EXPECT_NO_THROW(engine.ChangeWallpaper());
-        EXPECT_EQ(engine.FCurrentID, 1);
+        EXPECT_EQ(engine.CurrentID(), 1);
         EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
     }
     EXPECT_EQ(ReadFileBytes(engine.WallpaperPath()), wallpaper);
-    EXPECT_EQ(host.currentChanges, changes);
+    EXPECT_EQ(listener.currentChanges, changes);
 }
 
 // The list draws the current picture's row bold: it is told after every apply, also one
@@ -100,80 +91,79 @@ TEST_F(ScheduleTest, EveryApplyTellsTheListTheCurrentPicture)
 {
     AddPictures({u"a.png", u"bad.png", u"c.png"});
     engine.ApplyWallpaper(3);
-    EXPECT_EQ(host.currentChanges, 1);
+    EXPECT_EQ(listener.currentChanges, 1);
     EXPECT_FALSE(engine.ApplyWallpaper(2));
-    EXPECT_EQ(host.currentChanges, 1);
+    EXPECT_EQ(listener.currentChanges, 1);
     engine.ChangeWallpaper();
-    EXPECT_EQ(host.currentChanges, 2);
+    EXPECT_EQ(listener.currentChanges, 2);
 }
 
 TEST_F(ScheduleTest, RandomOrderNeverRepeatsTheCurrentPicture)
 {
     AddPictures({u"a.png", u"b.png"});
-    host.random = true;
+    engine.SetRandom(true);
     engine.ApplyWallpaper(1);
     for (std::int32_t expected : {2, 1, 2, 1}) {
         engine.ChangeWallpaper();
-        EXPECT_EQ(engine.FCurrentID, expected);
+        EXPECT_EQ(engine.CurrentID(), expected);
     }
 }
 
 TEST_F(ScheduleTest, NothingToChangeLeavesEverything)
 {
-    host.random = true;
+    engine.SetRandom(true);
     engine.ChangeWallpaper();  // empty list
-    EXPECT_EQ(engine.FCurrentID, 0);
+    EXPECT_EQ(engine.CurrentID(), 0);
     AddPictures({u"a.png"});
     engine.ChangeWallpaper();  // the one picture is not current: it is applied
-    EXPECT_EQ(engine.FCurrentID, 1);
-    host.selectedRow.reset();
-    host.timerOn = true;
+    EXPECT_EQ(engine.CurrentID(), 1);
+    TypeMinutes(u"5");
+    listener.selectedRow.reset();
+    const int starts = timer.starts;
     engine.ChangeWallpaper();  // it is current now: nothing happens
-    EXPECT_EQ(host.selectedRow, std::nullopt);
-    EXPECT_EQ(host.timerStarts, 0);
+    EXPECT_EQ(listener.selectedRow, std::nullopt);
+    EXPECT_EQ(timer.starts, starts);
 }
 
 TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
 {
     AddPictures({u"a.png", u"b.png"});
-    host.timerOn = true;
+    TypeMinutes(u"5");
+    timer.starts = 0;
     engine.ChangeTimerTick();
-    EXPECT_EQ(engine.FCurrentID, 1);
-    EXPECT_TRUE(host.timerOn);
-    EXPECT_EQ(host.timerStarts, 1);  // at the end of the tick; the apply found it off
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.starts, 1);  // at the end of the tick; the apply found it off
+    EXPECT_EQ(timer.interval, 5 * kMinute);
 
     // A change that fails with an error still leaves the timer running.
     ASSERT_TRUE(DeleteFileW(ToWide(engine.WallpaperPath()).c_str()));
     MakeFolder(u"data\\wallpaper.bmp");
     EXPECT_THROW(engine.ChangeTimerTick(), EWideError);
-    EXPECT_TRUE(host.timerOn);
+    EXPECT_TRUE(timer.running);
+    EXPECT_TRUE(engine.TimerRunning());
 }
 
 TEST_F(ScheduleTest, TimerBoxSetsThirtyMinutesAndClearsToZero)
 {
     ClickTimerBox();
-    EXPECT_EQ(host.minutes, u"30");
-    EXPECT_TRUE(host.minutesEnabled);
-    EXPECT_TRUE(host.timerOn);
-    EXPECT_EQ(host.interval, 30 * kMinute);
+    ASSERT_TRUE(listener.shown);
+    EXPECT_TRUE(listener.shown->changeOnTimer);
+    EXPECT_EQ(listener.shown->minutesText, u"30");
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.interval, 30 * kMinute);
     EXPECT_EQ(StoredNumber(u"ChgTime"), 30);
 
     ClickTimerBox();
-    EXPECT_EQ(host.minutes, u"0");
-    EXPECT_FALSE(host.minutesEnabled);
-    EXPECT_FALSE(host.timerOn);
+    EXPECT_FALSE(listener.shown->changeOnTimer);
+    EXPECT_EQ(listener.shown->minutesText, u"0");
+    EXPECT_FALSE(timer.running);
     EXPECT_EQ(StoredNumber(u"ChgTime"), 0);
-
-    // With the text already "30" no change event comes, but the box still stores 30.
-    host.minutes = u"30";
-    ClickTimerBox();
-    EXPECT_FALSE(host.timerOn);
-    EXPECT_EQ(StoredNumber(u"ChgTime"), 30);
 }
 
 TEST_F(ScheduleTest, MinutesTextDecidesTheTimer)
 {
-    host.timerBox = true;
+    ClickTimerBox();
     struct Case {
         std::u16string_view typed, shown;
         bool on;
@@ -187,14 +177,13 @@ TEST_F(ScheduleTest, MinutesTextDecidesTheTimer)
     for (const Case& c : cases) {
         TypeMinutes(c.typed);
         const std::string label(c.typed.begin(), c.typed.end());
-        EXPECT_EQ(host.minutes, c.shown) << label;
-        EXPECT_EQ(host.timerOn, c.on) << label;
+        EXPECT_EQ(listener.shown->minutesText, c.shown) << label;
+        EXPECT_EQ(timer.running, c.on) << label;
         EXPECT_EQ(StoredNumber(u"ChgTime"), c.stored) << label;
         if (c.on) {
-            EXPECT_EQ(host.interval, static_cast<std::uint32_t>(c.stored) * kMinute) << label;
+            EXPECT_EQ(timer.interval, static_cast<std::uint32_t>(c.stored) * kMinute) << label;
         }
-        EXPECT_TRUE(host.timerBox);
-        EXPECT_FALSE(engine.FLoading);
+        EXPECT_TRUE(listener.shown->changeOnTimer);
     }
 }
 
@@ -202,50 +191,45 @@ TEST_F(ScheduleTest, EveryAcceptedMinutesValueRestartsTheCountdown)
 {
     TypeMinutes(u"10");
     TypeMinutes(u"10");
-    EXPECT_EQ(host.timerStarts, 2);
+    EXPECT_EQ(timer.starts, 2);
 }
 
 TEST_F(ScheduleTest, ChangeNowRestartsARunningTimer)
 {
     AddPictures({u"a.png", u"b.png"});
     TypeMinutes(u"5");
-    const int starts = host.timerStarts;
+    const int starts = timer.starts;
     engine.ChangeWallpaper();
-    EXPECT_EQ(host.timerStarts, starts + 1);
-    EXPECT_TRUE(host.timerOn);
+    EXPECT_EQ(timer.starts, starts + 1);
+    EXPECT_TRUE(timer.running);
 }
 
-TEST_F(ScheduleTest, HandlersDoNothingWhileLoading)
+TEST_F(ScheduleTest, RandomAndPlacementAreShownAndStored)
 {
-    const std::string before = SettingsBytes();
-    engine.FLoading = true;
-    host.timerBox = true;
-    engine.ChangeOnTimerChanged();
-    host.minutes = u"45";
-    engine.MinutesChanged();
-    host.random = false;
-    engine.RandomChanged();
-    host.runBox = true;
-    engine.RunOnStartupChanged();
-    engine.ChangeOnStartupChanged();
-    EXPECT_EQ(SettingsBytes(), before);
-    EXPECT_FALSE(host.timerOn);
-    EXPECT_EQ(host.minutes, u"45");
-}
-
-TEST_F(ScheduleTest, RandomBoxAndPlacementAreStored)
-{
-    host.random = false;
-    engine.RandomChanged();
+    engine.SetRandom(false);
+    EXPECT_FALSE(listener.shown->random);
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"0");
-    host.random = true;
-    engine.RandomChanged();
+    engine.SetRandom(true);
+    EXPECT_TRUE(listener.shown->random);
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"1");
 
-    host.placement = 2;
-    engine.FLoading = true;  // the placement box stores whatever the flag says
-    engine.PlacementChanged();
+    engine.SetPlacement(2);
+    EXPECT_EQ(listener.shown->placementItem, 2);
     EXPECT_EQ(StoredNumber(u"Pos"), 2);
+}
+
+// A write that fails keeps what the user chose: the program goes on with it, and the
+// controls show it.
+TEST_F(ScheduleTest, AFailedWriteKeepsTheChosenOption)
+{
+    ASSERT_TRUE(SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(TypeMinutes(u"15"), EWideError);
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.interval, 15 * kMinute);
+    EXPECT_EQ(listener.shown->minutesText, u"15");
+    EXPECT_THROW(engine.SetRandom(false), EWideError);
+    EXPECT_FALSE(engine.Options().random);
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

@@ -14,13 +14,10 @@ constexpr std::uint32_t kMinute = 60000;
 
 class SettingsLoadTest : public EngineTest {
 protected:
-    // The controls as the window definition gives them.
     void SetUp() override
     {
         EngineTest::SetUp();
         DeleteUserValue(kRunKeyPath, kRunValueName);
-        host.placement = -1;
-        host.minutes = u"0";
     }
 
     void Load(std::u16string_view main)
@@ -28,25 +25,37 @@ protected:
         WriteSettings(u"[Main]\n" + std::u16string(main) + u"\n[Files]\n");
         engine.LoadSettings();
     }
+
+    // What the controls show after the load.
+    const TEngineOptions& Shown() const { return listener.shown.value(); }
+};
+
+// A program started anew on the same data folder.
+struct FreshStart {
+    explicit FreshStart(const std::u16string& dataFolder)
+    {
+        listener.dataFolder = dataFolder;
+        listener.engine = &engine;
+    }
+    FakeListener listener;
+    FakeTimer timer;
+    TWallpaperEngine engine{listener, timer, u"C:\\Tapistro.exe"};
 };
 
 TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)
 {
     engine.LoadSettings();
     EXPECT_EQ(SettingsBytes(), SettingsSeedBytes());
-    EXPECT_EQ(host.storedPosition, (std::pair<std::int32_t, std::int32_t>{-1, -1}));
-    EXPECT_TRUE(host.runBox);
-    EXPECT_TRUE(host.changeBox);
-    EXPECT_TRUE(host.changeBoxEnabled);
-    EXPECT_TRUE(host.changeLabelEnabled);
-    EXPECT_TRUE(host.random);
-    EXPECT_FALSE(host.timerBox);
-    EXPECT_FALSE(host.minutesEnabled);
-    EXPECT_EQ(host.minutes, u"0");
-    EXPECT_FALSE(host.timerOn);
-    EXPECT_EQ(host.placement, 0);
-    EXPECT_EQ(engine.FCurrentID, 0);
-    EXPECT_FALSE(engine.FLoading);
+    EXPECT_EQ(Shown().windowX, -1);
+    EXPECT_EQ(Shown().windowY, -1);
+    EXPECT_TRUE(Shown().runOnStartup);
+    EXPECT_TRUE(Shown().changeOnStartup);
+    EXPECT_TRUE(Shown().random);
+    EXPECT_FALSE(Shown().changeOnTimer);
+    EXPECT_EQ(Shown().minutesText, u"0");
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(Shown().placementItem, 0);
+    EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(ReadRunEntry(), std::nullopt);  // no entry until the user changes a box
 }
 
@@ -55,18 +64,19 @@ TEST_F(SettingsLoadTest, ExistingFileIsUsedAsItIsEvenEmpty)
     WriteFileBytes(Settings(), "");
     engine.LoadSettings();
     EXPECT_EQ(SettingsBytes(), "");
-    EXPECT_FALSE(host.runBox);
-    EXPECT_FALSE(host.changeBoxEnabled);
-    EXPECT_FALSE(host.random);
-    EXPECT_EQ(host.storedPosition, (std::pair<std::int32_t, std::int32_t>{-1, -1}));
+    EXPECT_FALSE(Shown().runOnStartup);
+    EXPECT_FALSE(Shown().random);
+    EXPECT_EQ(Shown().windowX, -1);
 }
 
+// The timer comes on at 30 minutes, then at the stored number when that differs; both are
+// written back, so a number above the largest is stored as 720.
 TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
 {
     struct Case {
         std::u16string_view stored;
         std::u16string_view shown;
-        std::vector<std::uint32_t> intervals;  // as the load set them
+        std::vector<std::uint32_t> intervals;  // as the load started them
         std::int32_t storedAfter;
     };
     const Case cases[] = {
@@ -76,15 +86,15 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
         {u"0x2D", u"0x2D", {30 * kMinute, 45 * kMinute}, 45},
     };
     for (const Case& c : cases) {
-        host = FakeHost{};
-        host.dataFolder = Scratch(u"data");
-        Load(u"ChgTime=" + std::u16string(c.stored));
+        WriteSettings(u"[Main]\nChgTime=" + std::u16string(c.stored) + u"\n[Files]\n");
+        FreshStart start(listener.dataFolder);
+        start.engine.LoadSettings();
         const std::string label(c.stored.begin(), c.stored.end());
-        EXPECT_TRUE(host.timerBox) << label;
-        EXPECT_TRUE(host.minutesEnabled) << label;
-        EXPECT_EQ(host.minutes, c.shown) << label;
-        EXPECT_TRUE(host.timerOn) << label;
-        EXPECT_EQ(host.intervalsSet, c.intervals) << label;
+        const TEngineOptions& shown = start.listener.shown.value();
+        EXPECT_TRUE(shown.changeOnTimer) << label;
+        EXPECT_EQ(shown.minutesText, c.shown) << label;
+        EXPECT_TRUE(start.timer.running) << label;
+        EXPECT_EQ(start.timer.intervals, c.intervals) << label;
         EXPECT_EQ(StoredNumber(u"ChgTime"), c.storedAfter) << label;
     }
 }
@@ -92,44 +102,59 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
 TEST_F(SettingsLoadTest, NoStoredMinutesLeaveTheTimerOff)
 {
     for (std::u16string_view main : {u"ChgTime=0", u"X=3", u"ChgTime=abc", u"ChgTime=-5"}) {
-        host = FakeHost{};
-        host.dataFolder = Scratch(u"data");
-        Load(main);
+        WriteSettings(u"[Main]\n" + std::u16string(main) + u"\n[Files]\n");
+        FreshStart start(listener.dataFolder);
+        start.engine.LoadSettings();
         const std::string label(main.begin(), main.end());
-        EXPECT_FALSE(host.timerBox) << label;
-        EXPECT_FALSE(host.minutesEnabled) << label;
-        EXPECT_EQ(host.minutes, u"0") << label;
-        EXPECT_FALSE(host.timerOn) << label;
-        EXPECT_TRUE(host.intervalsSet.empty()) << label;
+        const TEngineOptions& shown = start.listener.shown.value();
+        EXPECT_FALSE(shown.changeOnTimer) << label;
+        EXPECT_EQ(shown.minutesText, u"0") << label;
+        EXPECT_FALSE(start.timer.running) << label;
+        EXPECT_TRUE(start.timer.intervals.empty()) << label;
     }
+}
+
+// The timer's write-back fails on a read-only file: the timer and the rest still load,
+// and the failure is raised once at the end.
+TEST_F(SettingsLoadTest, AFailedWriteBackStillLoadsEverything)
+{
+    WriteSettings(u"[Main]\nChgTime=45\nRandom=1\nPos=2\nCurrentID=3\n[Files]\n");
+    ASSERT_TRUE(SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(engine.LoadSettings(), EIniFileWException);
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.interval, 45 * kMinute);
+    EXPECT_EQ(Shown().minutesText, u"45");
+    EXPECT_TRUE(Shown().random);
+    EXPECT_EQ(Shown().placementItem, 2);
+    EXPECT_EQ(engine.CurrentID(), 3);
 }
 
 TEST_F(SettingsLoadTest, PlacementOutsideOneToThreeShowsAutomaticAndStays)
 {
     Load(u"Pos=7");
-    EXPECT_EQ(host.placement, 0);
+    EXPECT_EQ(Shown().placementItem, 0);
     EXPECT_EQ(StoredNumber(u"Pos"), 7);
     Load(u"Pos=2");
-    EXPECT_EQ(host.placement, 2);
+    EXPECT_EQ(Shown().placementItem, 2);
 }
 
 TEST_F(SettingsLoadTest, KeyNamesAreFoundWhateverTheirCase)
 {
     Load(u"runonstartup=1\nCHGONSTARTUP=1\nrandom=1\ncurrentid=12\nx=40\nY=-7");
-    EXPECT_TRUE(host.runBox);
-    EXPECT_TRUE(host.changeBox);
-    EXPECT_TRUE(host.random);
-    EXPECT_EQ(engine.FCurrentID, 12);
-    EXPECT_EQ(host.storedPosition, (std::pair<std::int32_t, std::int32_t>{40, -7}));
+    EXPECT_TRUE(Shown().runOnStartup);
+    EXPECT_TRUE(Shown().changeOnStartup);
+    EXPECT_TRUE(Shown().random);
+    EXPECT_EQ(engine.CurrentID(), 12);
+    EXPECT_EQ(Shown().windowX, 40);
+    EXPECT_EQ(Shown().windowY, -7);
 }
 
-TEST_F(SettingsLoadTest, ChangeBoxIsGreyAndClearWithoutTheRunBox)
+TEST_F(SettingsLoadTest, ChangeBoxIsClearWithoutTheRunBox)
 {
-    host.changeBox = true;
     Load(u"RunOnStartup=0\nChgOnStartup=1");
-    EXPECT_FALSE(host.runBox);
-    EXPECT_FALSE(host.changeBoxEnabled);
-    EXPECT_FALSE(host.changeLabelEnabled);
+    EXPECT_FALSE(Shown().runOnStartup);
+    EXPECT_FALSE(Shown().changeOnStartup);
     EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"1");
 }
 
@@ -149,8 +174,7 @@ TEST_F(SettingsLoadTest, AHandEditMadeWhileRunningSurvivesTheNextWrite)
 {
     Load(u"Random=0\nPos=1");
     WriteSettings(u"; edited by hand\n[Main]\nRandom=0\nPos\t\t=3\nMyNote=keep me\n[Files]\n");
-    host.random = true;
-    engine.RandomChanged();
+    engine.SetRandom(true);
     EXPECT_EQ(StoredText(u"Main", u"Pos"), u"3");
     EXPECT_EQ(StoredText(u"Main", u"MyNote"), u"keep me");
     EXPECT_EQ(StoredNumber(u"Random"), 1);
@@ -165,9 +189,8 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
     Load(u"Random=0");
     const std::string before = SettingsBytes();
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
-    host.random = true;
     try {
-        engine.RandomChanged();
+        engine.SetRandom(true);
         ADD_FAILURE() << "no error";
     } catch (const EIniFileWException& error) {
         EXPECT_EQ(error.Message(), u"Unable to write to " + Settings());
@@ -178,15 +201,14 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
 
 TEST_F(SettingsLoadTest, SeedThatCannotBeWrittenIsReported)
 {
-    host.dataFolder = Scratch(u"no such folder");
+    listener.dataFolder = Scratch(u"no such folder");
     try {
         engine.LoadSettings();
         FAIL() << "no error";
     } catch (const EFCreateError& error) {
         EXPECT_EQ(error.Message().rfind(u"Cannot create file \"" + Settings() + u"\".", 0), 0u);
     }
-    EXPECT_FALSE(engine.FLoading);
-    EXPECT_FALSE(host.storedPosition);
+    EXPECT_FALSE(timer.running);
 }
 
 }  // namespace

@@ -15,16 +15,8 @@ protected:
         DeleteUserValue(kRunKeyPath, kRunValueName);
     }
 
-    void ClickRunBox()
-    {
-        host.runBox = !host.runBox;
-        engine.RunOnStartupChanged();
-    }
-    void ClickChangeBox()
-    {
-        host.changeBox = !host.changeBox;
-        engine.ChangeOnStartupChanged();
-    }
+    void ClickRunBox() { engine.SetRunOnStartup(!engine.Options().runOnStartup); }
+    void ClickChangeBox() { engine.SetChangeOnStartup(!engine.Options().changeOnStartup); }
     std::u16string RunEntry() const { return ReadRunEntry().value_or(u"<none>"); }
 };
 
@@ -32,11 +24,9 @@ constexpr std::u16string_view kProgram = u"\"C:\\Program Files\\Tapistro\\Tapist
 
 TEST_F(StartupEntryTest, EntryFollowsTheTwoBoxes)
 {
-    host.changeBox = false;
     ClickRunBox();  // on
     EXPECT_EQ(RunEntry(), std::u16string(kProgram) + u" /m");
-    EXPECT_TRUE(host.changeBoxEnabled);
-    EXPECT_TRUE(host.changeLabelEnabled);
+    EXPECT_TRUE(listener.shown->runOnStartup);
     EXPECT_EQ(StoredText(u"Main", u"RunOnStartup"), u"1");
 
     ClickChangeBox();  // on
@@ -49,12 +39,10 @@ TEST_F(StartupEntryTest, EntryFollowsTheTwoBoxes)
 
     ClickRunBox();  // off: the entry goes, the change box clears and greys, its setting stays
     EXPECT_EQ(ReadRunEntry(), std::nullopt);
-    EXPECT_FALSE(host.changeBox);
-    EXPECT_FALSE(host.changeBoxEnabled);
-    EXPECT_FALSE(host.changeLabelEnabled);
+    EXPECT_FALSE(listener.shown->runOnStartup);
+    EXPECT_FALSE(listener.shown->changeOnStartup);
     EXPECT_EQ(StoredText(u"Main", u"RunOnStartup"), u"0");
     EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"1");
-    EXPECT_FALSE(engine.FLoading);
 
     ClickRunBox();  // on again: " /m" only, since the change box is now clear
     EXPECT_EQ(RunEntry(), std::u16string(kProgram) + u" /m");
@@ -62,7 +50,6 @@ TEST_F(StartupEntryTest, EntryFollowsTheTwoBoxes)
 
 TEST_F(StartupEntryTest, ChangeBoxAloneWritesNoEntryWhileRunIsOff)
 {
-    host.runBox = false;
     ClickChangeBox();
     EXPECT_EQ(ReadRunEntry(), std::nullopt);
     EXPECT_EQ(StoredText(u"Main", u"ChgOnStartup"), u"1");
@@ -70,10 +57,9 @@ TEST_F(StartupEntryTest, ChangeBoxAloneWritesNoEntryWhileRunIsOff)
 
 TEST_F(StartupEntryTest, UnicodeProgramPathIsWrittenWhole)
 {
-    TWallpaperEngine unicodeEngine(host, u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe");
-    host.runBox = true;
-    host.changeBox = true;
-    unicodeEngine.RunOnStartupChanged();
+    TWallpaperEngine unicodeEngine(listener, timer, u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe");
+    unicodeEngine.SetChangeOnStartup(true);
+    unicodeEngine.SetRunOnStartup(true);
     EXPECT_EQ(RunEntry(), u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");
 }
 

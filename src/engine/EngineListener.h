@@ -1,0 +1,43 @@
+// What the wallpaper engine tells the window, and the timer it drives. The main window
+// implements both; the engine's tests implement them with fakes, so the schedule and the
+// options run without a window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tapistro {
+
+class EngineListener {
+public:
+    virtual ~EngineListener() = default;
+
+    // The folder of settings.ini and wallpaper.bmp (no trailing backslash) that the
+    // program was started with.
+    virtual std::u16string DataFolderPath() const = 0;
+
+    // The picture list has new rows: the list shows the engine's Files() anew.
+    virtual void ListChanged() = 0;
+    // Clear the list's selection, scroll the row wholly into view, focus and select it
+    // (the preview follows).
+    virtual void SelectRow(std::size_t row) = 0;
+    // The current picture changed: the list draws the new one's row bold.
+    virtual void CurrentPictureChanged() = 0;
+    // The options changed: the controls show the engine's Options(). Called by the
+    // engine's own operations too, so a box the user ticked may have been changed back.
+    virtual void OptionsChanged() = 0;
+    // A folder scan runs (the hourglass) or has ended.
+    virtual void BusyChanged(bool busy) = 0;
+};
+
+// The change timer. The engine keeps whether it runs and its interval; the timer only
+// counts. Start begins the count anew, also when it was running.
+class ChangeTimer {
+public:
+    virtual ~ChangeTimer() = default;
+    virtual void Start(std::uint32_t milliseconds) = 0;
+    virtual void Stop() = 0;
+};
+
+}  // namespace tapistro

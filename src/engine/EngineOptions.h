@@ -1,0 +1,25 @@
+// The options the user sets in the main window, as the engine keeps them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tapistro {
+
+struct TEngineOptions {
+    int placementItem = 0;  // the placement box's item (engine/Placement.h)
+    bool random = false;
+    // The timer box and the minutes box's text, as shown; the box is enabled while the
+    // timer box is ticked. The timer runs when the text is a valid number of minutes.
+    bool changeOnTimer = false;
+    std::u16string minutesText = u"0";
+    // The start-up boxes: the change box is usable only while the run box is ticked, and
+    // shows unticked otherwise (its stored value is kept).
+    bool runOnStartup = false;
+    bool changeOnStartup = false;
+    // Where the window was closed; -1 centres it on the work area.
+    std::int32_t windowX = -1;
+    std::int32_t windowY = -1;
+};
+
+}  // namespace tapistro

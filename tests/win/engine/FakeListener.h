@@ -1,0 +1,58 @@
+// The main window's stand-ins: a listener that records what the engine told it and what
+// the controls would show, and a change timer that only counts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/EngineListener.h"
+#include "engine/EngineOptions.h"
+
+namespace tapistro {
+class TWallpaperEngine;
+}
+
+namespace tapistro::test {
+
+class FakeListener : public EngineListener {
+public:
+    std::u16string dataFolder;
+    const TWallpaperEngine* engine = nullptr;  // for the rows and options shown
+
+    std::optional<std::size_t> rows;  // the row count the list last showed
+    std::optional<std::size_t> selectedRow;
+    int currentChanges = 0;
+    int busyCalls = 0;
+    bool busy = false;
+    std::optional<TEngineOptions> shown;  // the options the controls last showed
+
+    std::u16string DataFolderPath() const override { return dataFolder; }
+    void ListChanged() override;
+    void SelectRow(std::size_t row) override { selectedRow = row; }
+    void CurrentPictureChanged() override { ++currentChanges; }
+    void OptionsChanged() override;
+    void BusyChanged(bool on) override {
+        busy = on;
+        ++busyCalls;
+    }
+};
+
+class FakeTimer : public ChangeTimer {
+public:
+    bool running = false;
+    std::uint32_t interval = 0;
+    int starts = 0;                       // each time a countdown begins anew
+    std::vector<std::uint32_t> intervals;  // of every start, in order
+
+    void Start(std::uint32_t milliseconds) override {
+        running = true;
+        interval = milliseconds;
+        ++starts;
+        intervals.push_back(milliseconds);
+    }
+    void Stop() override { running = false; }
+};
+
+}  // namespace tapistro::test
