@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchHost.h"
+#include "BenchListener.h"
 #include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileIO.h"
@@ -82,12 +82,12 @@ std::string EncodeJpeg(unsigned width, unsigned height)
 }
 
 struct Fixture {
-    explicit Fixture(const std::u16string& folder) : host(folder + u"\\data"), engine(host, u"C:\\Tapistro.exe")
+    explicit Fixture(const std::u16string& folder) : listener(folder + u"\\data"), engine(listener, listener, u"C:\\Tapistro.exe")
     {
-        std::filesystem::create_directories(Fs(host.DataFolderPath()));
+        std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
     }
-    BenchHost host;
+    BenchListener listener;
     TWallpaperEngine engine;
 };
 
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
 
     start = Clock::now();
     collection.engine.ReloadWallpaperList();
-    std::printf("rebuild a list of %zu pictures: %.2f s\n", collection.host.rows, SecondsSince(start));
+    std::printf("rebuild a list of %zu pictures: %.2f s\n", collection.engine.Files().size(), SecondsSince(start));
 
     Fixture apply(root + u"\\apply");
     const std::u16string jpeg = root + u"\\photo-6000x4000.jpg";
@@ -132,5 +132,5 @@ int main(int argc, char** argv)
                     static_cast<double>(std::filesystem::file_size(Fs(jpeg))) / 1e6, run, SecondsSince(start));
     }
     std::filesystem::remove_all(Fs(root), ignored);
-    return apply.engine.FCurrentID == 1 && collection.host.rows == static_cast<std::size_t>(pictureCount) ? 0 : 1;
+    return apply.engine.CurrentID() == 1 && collection.engine.Files().size() == static_cast<std::size_t>(pictureCount) ? 0 : 1;
 }

@@ -16,30 +16,30 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 
 TMainForm::TMainForm(MainFormSetup setup)
     : TSkinnedWindow(MainWindowSize, setup.ReportError),
-      FSetup(std::move(setup)),
-      FEngine(std::make_unique<TWallpaperEngine>(*this, *this)) {}
+      setup_(std::move(setup)),
+      engine_(std::make_unique<TWallpaperEngine>(*this, *this)) {}
 
 // Destroyed here rather than by the base, so that FormDestroy runs while this window's
 // members are still there.
 TMainForm::~TMainForm() {
-    if (FHandle) DestroyWindow(FHandle);
+    if (handle_) DestroyWindow(handle_);
 }
 
 void TMainForm::Create(HINSTANCE instance) {
     // The class takes the icons when this window registers it.
-    FBigIcon = LoadProgramIcon(32);
-    FSmallIcon = LoadProgramIcon(16);
-    CreateSkinnedWindow(instance, TWindowClass{kWindowClass, FBigIcon.Get(), FSmallIcon.Get()},
+    bigIcon_ = LoadProgramIcon(32);
+    smallIcon_ = LoadProgramIcon(16);
+    CreateSkinnedWindow(instance, TWindowClass{kWindowClass, bigIcon_.Get(), smallIcon_.Get()},
                         WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, nullptr, u"Cannot create the main window");
-    if (!FSetup.StartHidden) {
-        ShowWindow(FHandle, SW_SHOW);
-        UpdateWindow(FHandle);
+    if (!setup_.StartHidden) {
+        ShowWindow(handle_, SW_SHOW);
+        UpdateWindow(handle_);
     }
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (FTray && FTray->IsTaskbarCreated(message)) {
-        FTray->Add();
+    if (tray_ && tray_->IsTaskbarCreated(message)) {
+        tray_->Add();
         return 0;
     }
     switch (message) {
@@ -56,7 +56,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             ChangeAtStart();
             return 0;
         case WM_SETFOCUS:
-            SetFocus(FLastFocus && IsWindowEnabled(FLastFocus) ? FLastFocus : FFileList);
+            SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -81,7 +81,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             return FileListNotify(*reinterpret_cast<NMHDR*>(lParam));
         case WM_CONTEXTMENU:
-            if (reinterpret_cast<HWND>(wParam) == FFileList) {
+            if (reinterpret_cast<HWND>(wParam) == fileList_) {
                 ShowFileListMenu(PointOf(lParam));
                 return 0;
             }
@@ -90,7 +90,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             switch (wParam) {
                 case kChangeTimerId: ChangeTimerTick(); return 0;
                 case kWaitingChangeTimerId: WaitingChangeTick(); return 0;
-                case TrayIcon::kRetryTimerId: if (FTray) FTray->Retry(); return 0;
+                case TrayIcon::kRetryTimerId: if (tray_) tray_->Retry(); return 0;
                 default: break;
             }
             break;
@@ -102,36 +102,36 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcW(FHandle, message, wParam, lParam);
+    return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 // Beneath the labels (the parts) and the buttons.
 void TMainForm::PaintBackground(HDC dc) const {
-    FPanelFrames.PaintListFrame(dc);
+    panelFrames_.PaintListFrame(dc);
     PaintPreview(dc);
 }
 
 void TMainForm::PaintPreview(HDC dc) const {
-    FPanelFrames.PaintPreviewBackground(dc);
+    panelFrames_.PaintPreviewBackground(dc);
     const RECT& box = TPanelFrames::PreviewBox;
-    if (FPreview) {
+    if (preview_) {
         OwnedMemoryDC source(CreateCompatibleDC(dc));
-        SelectGuard selectPreview(source.Get(), FPreview.Get());
+        SelectGuard selectPreview(source.Get(), preview_.Get());
         BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source.Get(), 0, 0, SRCCOPY);
     } else {
-        FLabels[PreviewLabel].Paint(dc, Fonts());
+        labels_[PreviewLabel].Paint(dc, Fonts());
     }
-    FPanelFrames.PaintPreviewCorners(dc);
+    panelFrames_.PaintPreviewCorners(dc);
 }
 
-void TMainForm::DragByTitle() { MoveByTitleStrip(FHandle); }
+void TMainForm::DragByTitle() { MoveByTitleStrip(handle_); }
 
 LRESULT TMainForm::ControlColour(HDC dc, HWND control) const {
     // The check boxes and the option fields are white; everything else has the body colour.
     // A disabled minutes box shows greyed.
-    const bool box = control == FRandomBox || control == FRunOnStartupBox || control == FChangeOnStartupBox ||
-                     control == FChangeOnTimerBox;
-    const bool field = (control == FMinutesBox || control == FPlacementBox) && IsWindowEnabled(control);
+    const bool box = control == randomBox_ || control == runOnStartupBox_ || control == changeOnStartupBox_ ||
+                     control == changeOnTimerBox_;
+    const bool field = (control == minutesBox_ || control == placementBox_) && IsWindowEnabled(control);
     const COLORREF colour = box || field ? RGB(255, 255, 255) : BodyColour;
     SetBkColor(dc, colour);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -68,31 +68,31 @@ public:
     void Create(HINSTANCE instance);
 
     // Given by the entry point once the secondary windows exist.
-    void SetSecondaryWindows(SecondaryWindows* windows) noexcept { FSecondaryWindows = windows; }
+    void SetSecondaryWindows(SecondaryWindows* windows) noexcept { secondaryWindows_ = windows; }
     // The shared 112 x 27 button images that the secondary windows' OK buttons use.
-    HIMAGELIST ButtonImages() const noexcept { return FButtonImages.Get(); }
+    HIMAGELIST ButtonImages() const noexcept { return buttonImages_.Get(); }
 
-    TWallpaperEngine& Engine() noexcept { return *FEngine; }
-    bool Quitting() const noexcept { return FQuitting; }
-    bool HasPreview() const noexcept { return static_cast<bool>(FPreview); }
-    const TrayIcon* Tray() const noexcept { return FTray.get(); }
+    TWallpaperEngine& Engine() noexcept { return *engine_; }
+    bool Quitting() const noexcept { return quitting_; }
+    bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
+    const TrayIcon* Tray() const noexcept { return tray_.get(); }
 
     // Controls, for the secondary windows' placing and for tests.
-    HWND FileList() const noexcept { return FFileList; }
-    HWND RandomBox() const noexcept { return FRandomBox; }
-    HWND RunOnStartupBox() const noexcept { return FRunOnStartupBox; }
-    HWND ChangeOnStartupBox() const noexcept { return FChangeOnStartupBox; }
-    HWND ChangeOnTimerBox() const noexcept { return FChangeOnTimerBox; }
-    HWND MinutesBox() const noexcept { return FMinutesBox; }
-    HWND PlacementBox() const noexcept { return FPlacementBox; }
-    const TWindowLabel& Label(int labelIndex) const { return FLabels.at(static_cast<std::size_t>(labelIndex)); }
-    const TMyButton& Button(int buttonIndex) const { return *FButtons.at(static_cast<std::size_t>(buttonIndex)); }
-    const std::u16string& OpenDialogFilter() const noexcept { return FFilter; }
-    HMENU TrayPopup() const noexcept { return FTrayPopup.Get(); }
-    HMENU FileListPopup() const noexcept { return FFileListPopup.Get(); }
-    HMENU HelpPopup() const noexcept { return FHelpPopup.Get(); }
-    HFONT BoldFont() const noexcept { return FBoldFont.Get(); }
-    HFONT BodyFont() const noexcept { return FBodyFont.Get(); }
+    HWND FileList() const noexcept { return fileList_; }
+    HWND RandomBox() const noexcept { return randomBox_; }
+    HWND RunOnStartupBox() const noexcept { return runOnStartupBox_; }
+    HWND ChangeOnStartupBox() const noexcept { return changeOnStartupBox_; }
+    HWND ChangeOnTimerBox() const noexcept { return changeOnTimerBox_; }
+    HWND MinutesBox() const noexcept { return minutesBox_; }
+    HWND PlacementBox() const noexcept { return placementBox_; }
+    const TWindowLabel& Label(int labelIndex) const { return labels_.at(static_cast<std::size_t>(labelIndex)); }
+    const TMyButton& Button(int buttonIndex) const { return *buttons_.at(static_cast<std::size_t>(buttonIndex)); }
+    const std::u16string& OpenDialogFilter() const noexcept { return filter_; }
+    HMENU TrayPopup() const noexcept { return trayPopup_.Get(); }
+    HMENU FileListPopup() const noexcept { return fileListPopup_.Get(); }
+    HMENU HelpPopup() const noexcept { return helpPopup_.Get(); }
+    HFONT BoldFont() const noexcept { return boldFont_.Get(); }
+    HFONT BodyFont() const noexcept { return bodyFont_.Get(); }
 
     // Labels and buttons by index.
     enum LabelIndex { TitleLabel, PlacementLabel, RandomLabel, PreviewLabel, RunOnStartupLabel, ChangeOnStartupLabel,
@@ -162,7 +162,7 @@ public:
     void Stop() override;
 
     // The change timer's interval as last started.
-    std::uint32_t ChangeTimerInterval() const noexcept { return FChangeTimerInterval; }
+    std::uint32_t ChangeTimerInterval() const noexcept { return changeTimerInterval_; }
 
 private:
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -217,42 +217,42 @@ private:
     void StoreWindowPosition() const;
     void ShowExitWindows() const;
 
-    MainFormSetup FSetup;
-    SecondaryWindows* FSecondaryWindows = nullptr;
-    std::unique_ptr<TWallpaperEngine> FEngine;
+    MainFormSetup setup_;
+    SecondaryWindows* secondaryWindows_ = nullptr;
+    std::unique_ptr<TWallpaperEngine> engine_;
 
-    bool FQuitting = false;
-    bool FSettingMinutes = false;  // EN_CHANGE of a text the program sets is not the user's
-    bool FChangeWaiting = false;  // a tick came while an error box was open
-    bool FCreated = false;        // FormCreate ran to its end
-    std::uint32_t FChangeTimerInterval = 60000;
+    bool quitting_ = false;
+    bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's
+    bool changeWaiting_ = false;  // a tick came while an error box was open
+    bool created_ = false;        // FormCreate ran to its end
+    std::uint32_t changeTimerInterval_ = 60000;
 
-    TPanelFrames FPanelFrames;
-    OwnedFont FBodyFont;
-    OwnedFont FBoldFont;
-    OwnedImageList FButtonImages;
-    OwnedIcon FBigIcon;
-    OwnedIcon FSmallIcon;
-    OwnedBitmap FPreview;
-    std::u16string FFilter;
+    TPanelFrames panelFrames_;
+    OwnedFont bodyFont_;
+    OwnedFont boldFont_;
+    OwnedImageList buttonImages_;
+    OwnedIcon bigIcon_;
+    OwnedIcon smallIcon_;
+    OwnedBitmap preview_;
+    std::u16string filter_;
 
-    HWND FFileList = nullptr;
-    HWND FRandomBox = nullptr;
-    HWND FRunOnStartupBox = nullptr;
-    HWND FChangeOnStartupBox = nullptr;
-    HWND FChangeOnTimerBox = nullptr;
-    HWND FMinutesBox = nullptr;
-    HWND FPlacementBox = nullptr;
-    HWND FLastFocus = nullptr;
-    std::vector<HWND> FTabOrder;
+    HWND fileList_ = nullptr;
+    HWND randomBox_ = nullptr;
+    HWND runOnStartupBox_ = nullptr;
+    HWND changeOnStartupBox_ = nullptr;
+    HWND changeOnTimerBox_ = nullptr;
+    HWND minutesBox_ = nullptr;
+    HWND placementBox_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    std::vector<HWND> tabOrder_;
 
-    std::vector<TWindowLabel> FLabels;
-    std::array<std::unique_ptr<TMyButton>, ButtonCount> FButtons;
+    std::vector<TWindowLabel> labels_;
+    std::array<std::unique_ptr<TMyButton>, ButtonCount> buttons_;
 
-    OwnedMenu FTrayPopup;
-    OwnedMenu FFileListPopup;
-    OwnedMenu FHelpPopup;
-    std::unique_ptr<TrayIcon> FTray;
+    OwnedMenu trayPopup_;
+    OwnedMenu fileListPopup_;
+    OwnedMenu helpPopup_;
+    std::unique_ptr<TrayIcon> tray_;
 };
 
 }  // namespace tapistro

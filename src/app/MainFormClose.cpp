@@ -11,27 +11,27 @@ namespace tapistro {
 // A failure to store the position is reported while the window still owns the report,
 // and the program still ends.
 void TMainForm::FormClose() {
-    ShowWindow(FHandle, SW_HIDE);
-    RunReportingErrors(FHandle, FSetup.ReportError, [&] {
-        if (FQuitting) ShowExitWindows();
+    ShowWindow(handle_, SW_HIDE);
+    RunReportingErrors(handle_, setup_.ReportError, [&] {
+        if (quitting_) ShowExitWindows();
         StoreWindowPosition();
     });
-    DestroyWindow(FHandle);
+    DestroyWindow(handle_);
 }
 
 // The feedback flag is read after the advert window has closed, which may have stored
 // its own flag.
 void TMainForm::ShowExitWindows() const {
-    if (!FSecondaryWindows) return;
-    const TSettingsStore settings = FEngine->Settings();
-    if (ReadFlag(settings.Read(), setting::ShowAdvert)) FSecondaryWindows->ShowAdvert();
-    if (ReadFlag(settings.Read(), setting::ShowFeedback)) FSecondaryWindows->ShowFeedback();
+    if (!secondaryWindows_) return;
+    const TSettingsStore settings = engine_->Settings();
+    if (ReadFlag(settings.Read(), setting::ShowAdvert)) secondaryWindows_->ShowAdvert();
+    if (ReadFlag(settings.Read(), setting::ShowFeedback)) secondaryWindows_->ShowFeedback();
 }
 
 void TMainForm::StoreWindowPosition() const {
     RECT window{};
-    GetWindowRect(FHandle, &window);
-    FEngine->StoreWindowPosition(window.left, window.top);
+    GetWindowRect(handle_, &window);
+    engine_->StoreWindowPosition(window.left, window.top);
 }
 
 void TMainForm::CreationFailed() noexcept {
@@ -43,13 +43,13 @@ void TMainForm::CreationFailed() noexcept {
 }
 
 void TMainForm::FormDestroy() {
-    KillTimer(FHandle, main_form::kChangeTimerId);
-    FTray.reset();
+    KillTimer(handle_, main_form::kChangeTimerId);
+    tray_.reset();
     CloseLanguageFile();
-    DragAcceptFiles(FHandle, FALSE);
+    DragAcceptFiles(handle_, FALSE);
     // A window whose creation failed ends nothing here: the entry point reports the
     // error first, and a quit message waiting in the queue would close that report.
-    if (FSetup.EndsProgram && FCreated) PostQuitMessage(0);
+    if (setup_.EndsProgram && created_) PostQuitMessage(0);
 }
 
 }  // namespace tapistro

@@ -49,24 +49,24 @@ std::vector<std::u16string> ChosenFiles(const std::vector<wchar_t>& names) {
 // Gives the drop back to the shell on every way out.
 class DropHandle {
 public:
-    explicit DropHandle(HDROP drop) : FDrop(drop) {}
-    ~DropHandle() { DragFinish(FDrop); }
+    explicit DropHandle(HDROP drop) : drop_(drop) {}
+    ~DropHandle() { DragFinish(drop_); }
     DropHandle(const DropHandle&) = delete;
     DropHandle& operator=(const DropHandle&) = delete;
 
     std::vector<std::u16string> Paths() const {
         std::vector<std::u16string> paths;
-        const UINT count = DragQueryFileW(FDrop, 0xFFFFFFFF, nullptr, 0);
+        const UINT count = DragQueryFileW(drop_, 0xFFFFFFFF, nullptr, 0);
         for (UINT index = 0; index < count; ++index) {
-            std::vector<wchar_t> path(DragQueryFileW(FDrop, index, nullptr, 0) + 1, L'\0');
-            DragQueryFileW(FDrop, index, path.data(), static_cast<UINT>(path.size()));
+            std::vector<wchar_t> path(DragQueryFileW(drop_, index, nullptr, 0) + 1, L'\0');
+            DragQueryFileW(drop_, index, path.data(), static_cast<UINT>(path.size()));
             paths.push_back(FromWide(path.data()));
         }
         return paths;
     }
 
 private:
-    HDROP FDrop;
+    HDROP drop_;
 };
 
 }  // namespace
@@ -77,34 +77,34 @@ void TMainForm::Command(WORD id, WORD code) {
         case idRunOnStartupBox: if (code == BN_CLICKED) RunOnStartupChanged(); break;
         case idChangeOnStartupBox: if (code == BN_CLICKED) ChangeOnStartupChanged(); break;
         case idChangeOnTimerBox: if (code == BN_CLICKED) ChangeOnTimerChanged(); break;
-        case idMinutesBox: if (code == EN_CHANGE && !FSettingMinutes) MinutesChanged(); break;
+        case idMinutesBox: if (code == EN_CHANGE && !settingMinutes_) MinutesChanged(); break;
         case idPlacementBox: if (code == CBN_SELCHANGE) PlacementChanged(); break;
         default: if (code == 0) RunMenuCommand(id); break;
     }
 }
 
-void TMainForm::ChangeAtStart() { FEngine->ChangeWallpaper(); }
+void TMainForm::ChangeAtStart() { engine_->ChangeWallpaper(); }
 
 // A tick while one of the program's error boxes is open would only pile a second box on
 // the first when the failure repeats: the change waits for the box, then runs once.
 void TMainForm::ChangeTimerTick() {
     if (!ErrorBoxIsOpen()) {
-        FEngine->ChangeTimerTick();
+        engine_->ChangeTimerTick();
         return;
     }
-    if (FChangeWaiting) return;
-    FChangeWaiting = true;
-    SetTimer(FHandle, kWaitingChangeTimerId, kWaitingChangeMilliseconds, nullptr);
+    if (changeWaiting_) return;
+    changeWaiting_ = true;
+    SetTimer(handle_, kWaitingChangeTimerId, kWaitingChangeMilliseconds, nullptr);
 }
 
 void TMainForm::WaitingChangeTick() {
     if (ErrorBoxIsOpen()) return;
-    KillTimer(FHandle, kWaitingChangeTimerId);
-    FChangeWaiting = false;
-    if (FEngine->TimerRunning()) FEngine->ChangeTimerTick();
+    KillTimer(handle_, kWaitingChangeTimerId);
+    changeWaiting_ = false;
+    if (engine_->TimerRunning()) engine_->ChangeTimerTick();
 }
 
-void TMainForm::ChangeNow() { FEngine->ChangeWallpaper(); }
+void TMainForm::ChangeNow() { engine_->ChangeWallpaper(); }
 
 // A label click inverts its box, which then acts as if clicked itself.
 void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)()) {
@@ -113,18 +113,18 @@ void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)()) {
     (this->*handler)();
 }
 
-void TMainForm::ToggleRandom() { ToggleBox(FRandomBox, &TMainForm::RandomChanged); }
-void TMainForm::ToggleRunOnStartup() { ToggleBox(FRunOnStartupBox, &TMainForm::RunOnStartupChanged); }
-void TMainForm::ToggleChangeOnStartup() { ToggleBox(FChangeOnStartupBox, &TMainForm::ChangeOnStartupChanged); }
-void TMainForm::ToggleChangeOnTimer() { ToggleBox(FChangeOnTimerBox, &TMainForm::ChangeOnTimerChanged); }
+void TMainForm::ToggleRandom() { ToggleBox(randomBox_, &TMainForm::RandomChanged); }
+void TMainForm::ToggleRunOnStartup() { ToggleBox(runOnStartupBox_, &TMainForm::RunOnStartupChanged); }
+void TMainForm::ToggleChangeOnStartup() { ToggleBox(changeOnStartupBox_, &TMainForm::ChangeOnStartupChanged); }
+void TMainForm::ToggleChangeOnTimer() { ToggleBox(changeOnTimerBox_, &TMainForm::ChangeOnTimerChanged); }
 
 std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& startFolder) const {
-    const std::wstring filter = DialogFilter(FFilter);
+    const std::wstring filter = DialogFilter(filter_);
     const std::wstring folder = ToWide(startFolder);
     std::vector<wchar_t> names(kChosenNamesRoom, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = FHandle;
+    dialog.hwndOwner = handle_;
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = names.data();
@@ -136,26 +136,26 @@ std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& star
 }
 
 void TMainForm::AddFiles() {
-    const std::vector<std::u16string> files = AskForPictures(FEngine->DialogStartFolder());
+    const std::vector<std::u16string> files = AskForPictures(engine_->DialogStartFolder());
     if (files.empty()) return;
-    FEngine->AddChosenFiles(files);
+    engine_->AddChosenFiles(files);
 }
 
 void TMainForm::AddFolder() {
-    std::u16string folder = FEngine->DialogStartFolder();
-    if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, FHandle)) return;
-    FEngine->AddChosenFolder(folder);
+    std::u16string folder = engine_->DialogStartFolder();
+    if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_)) return;
+    engine_->AddChosenFolder(folder);
 }
 
 // Removes the selected rows; the focused row, if one is left, becomes the selection.
 void TMainForm::RemoveSelected() {
     const std::vector<std::int32_t> ids = SelectedIDs();
     if (FocusedRow() < 0 || ids.empty()) return;
-    FEngine->RemoveWallpapers(ids);
+    engine_->RemoveWallpapers(ids);
     ClearSelection();
     const int focused = FocusedRow();
-    if (focused >= 0 && static_cast<std::size_t>(focused) < FEngine->Files().size()) {
-        ListView_SetItemState(FFileList, focused, LVIS_SELECTED, LVIS_SELECTED);
+    if (focused >= 0 && static_cast<std::size_t>(focused) < engine_->Files().size()) {
+        ListView_SetItemState(fileList_, focused, LVIS_SELECTED, LVIS_SELECTED);
     } else {
         ClearPreview();
     }
@@ -167,7 +167,7 @@ void TMainForm::FilesDropped(HDROP drop) {
         const DropHandle dropped(drop);
         paths = dropped.Paths();
     }
-    FEngine->AddDroppedPaths(paths);
+    engine_->AddDroppedPaths(paths);
 }
 
 }  // namespace tapistro

@@ -1,7 +1,7 @@
 // What the wallpaper engine tells the main window, and the change timer it drives: the
 // controls show the engine's model. A control set here raises no handler of its own (a
 // check box set by program sends no BN_CLICKED; the minutes box's EN_CHANGE is ignored
-// while FSettingMinutes is set).
+// while settingMinutes_ is set).
 #include <windowsx.h>
 
 #include "app/DataFolder.h"
@@ -38,58 +38,58 @@ void ShowEnabled(HWND control, bool enabled) {
 std::u16string TMainForm::DataFolderPath() const { return DataFolder; }
 
 void TMainForm::ListChanged() {
-    ListView_SetItemCountEx(FFileList, static_cast<int>(FEngine->Files().size()), 0);
-    InvalidateRect(FFileList, nullptr, TRUE);
+    ListView_SetItemCountEx(fileList_, static_cast<int>(engine_->Files().size()), 0);
+    InvalidateRect(fileList_, nullptr, TRUE);
 }
 
-void TMainForm::CurrentPictureChanged() { InvalidateRect(FFileList, nullptr, FALSE); }
+void TMainForm::CurrentPictureChanged() { InvalidateRect(fileList_, nullptr, FALSE); }
 
 void TMainForm::BusyChanged(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
 
 void TMainForm::OptionsChanged() {
-    const TEngineOptions& options = FEngine->Options();
-    if (ComboBox_GetCurSel(FPlacementBox) != options.placementItem) ComboBox_SetCurSel(FPlacementBox, options.placementItem);
-    SetChecked(FRandomBox, options.random);
-    SetChecked(FChangeOnTimerBox, options.changeOnTimer);
-    if (TextOf(FMinutesBox) != options.minutesText) {
-        FSettingMinutes = true;
-        SetWindowTextW(FMinutesBox, ToWide(options.minutesText).c_str());
-        FSettingMinutes = false;
+    const TEngineOptions& options = engine_->Options();
+    if (ComboBox_GetCurSel(placementBox_) != options.placementItem) ComboBox_SetCurSel(placementBox_, options.placementItem);
+    SetChecked(randomBox_, options.random);
+    SetChecked(changeOnTimerBox_, options.changeOnTimer);
+    if (TextOf(minutesBox_) != options.minutesText) {
+        settingMinutes_ = true;
+        SetWindowTextW(minutesBox_, ToWide(options.minutesText).c_str());
+        settingMinutes_ = false;
     }
-    ShowEnabled(FMinutesBox, options.changeOnTimer);
-    SetChecked(FRunOnStartupBox, options.runOnStartup);
-    SetChecked(FChangeOnStartupBox, options.changeOnStartup);
-    EnableWindow(FChangeOnStartupBox, options.runOnStartup);
-    FLabels[ChangeOnStartupLabel].SetEnabled(FHandle, options.runOnStartup);
+    ShowEnabled(minutesBox_, options.changeOnTimer);
+    SetChecked(runOnStartupBox_, options.runOnStartup);
+    SetChecked(changeOnStartupBox_, options.changeOnStartup);
+    EnableWindow(changeOnStartupBox_, options.runOnStartup);
+    labels_[ChangeOnStartupLabel].SetEnabled(handle_, options.runOnStartup);
 }
 
 void TMainForm::Start(std::uint32_t milliseconds) {
-    FChangeTimerInterval = milliseconds;
-    SetTimer(FHandle, kChangeTimerId, milliseconds, nullptr);
+    changeTimerInterval_ = milliseconds;
+    SetTimer(handle_, kChangeTimerId, milliseconds, nullptr);
 }
 
-void TMainForm::Stop() { KillTimer(FHandle, kChangeTimerId); }
+void TMainForm::Stop() { KillTimer(handle_, kChangeTimerId); }
 
 // The work area of the primary screen, without its own offset.
 void TMainForm::PlaceWindow() {
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     RECT window{};
-    GetWindowRect(FHandle, &window);
+    GetWindowRect(handle_, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const TEngineOptions& options = FEngine->Options();
+    const TEngineOptions& options = engine_->Options();
     const int left = StartEdge(options.windowX, workArea.right - workArea.left, width);
     const int top = StartEdge(options.windowY, workArea.bottom - workArea.top, height);
-    SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The user's own changes of the options go to the engine, which shows them back.
-void TMainForm::RandomChanged() { FEngine->SetRandom(IsChecked(FRandomBox)); }
-void TMainForm::RunOnStartupChanged() { FEngine->SetRunOnStartup(IsChecked(FRunOnStartupBox)); }
-void TMainForm::ChangeOnStartupChanged() { FEngine->SetChangeOnStartup(IsChecked(FChangeOnStartupBox)); }
-void TMainForm::ChangeOnTimerChanged() { FEngine->SetChangeOnTimer(IsChecked(FChangeOnTimerBox)); }
-void TMainForm::MinutesChanged() { FEngine->SetMinutes(TextOf(FMinutesBox)); }
-void TMainForm::PlacementChanged() { FEngine->SetPlacement(ComboBox_GetCurSel(FPlacementBox)); }
+void TMainForm::RandomChanged() { engine_->SetRandom(IsChecked(randomBox_)); }
+void TMainForm::RunOnStartupChanged() { engine_->SetRunOnStartup(IsChecked(runOnStartupBox_)); }
+void TMainForm::ChangeOnStartupChanged() { engine_->SetChangeOnStartup(IsChecked(changeOnStartupBox_)); }
+void TMainForm::ChangeOnTimerChanged() { engine_->SetChangeOnTimer(IsChecked(changeOnTimerBox_)); }
+void TMainForm::MinutesChanged() { engine_->SetMinutes(TextOf(minutesBox_)); }
+void TMainForm::PlacementChanged() { engine_->SetPlacement(ComboBox_GetCurSel(placementBox_)); }
 
 }  // namespace tapistro

@@ -27,7 +27,7 @@ LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wP
     auto* self = reinterpret_cast<TMainForm*>(form);
     bool handled = false;
     LRESULT result = 0;
-    if (!RunReportingErrors(self->FHandle, self->FSetup.ReportError,
+    if (!RunReportingErrors(self->handle_, self->setup_.ReportError,
                             [&] { result = self->ControlKey(control, message, wParam, lParam, handled); }))
         handled = true;
     return handled ? result : DefSubclassProc(control, message, wParam, lParam);
@@ -36,7 +36,7 @@ LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wP
 LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     switch (message) {
         case WM_SETFOCUS:
-            FLastFocus = control;
+            lastFocus_ = control;
             return 0;
         case WM_CHAR:
             handled = wParam == L'\t';
@@ -51,8 +51,8 @@ LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM 
                 return 0;
             }
             // An open drop-down list takes Esc for itself.
-            if (control == FPlacementBox && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
-            if (control == FFileList) {
+            if (control == placementBox_ && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
+            if (control == fileList_) {
                 handled = FileListKeyDown(key, modifiers);
                 // The list's own Ctrl+A would select all with Shift held too.
                 if (key == 'A' && modifiers.ctrl) handled = true;
@@ -94,8 +94,8 @@ void TMainForm::RunKeyCommand(KeyCommand command) {
         case KeyCommand::Quit:
             // Some controls keep Alt+F4 from the system (a drop-down list does), so the
             // window closes itself as the system would.
-            FQuitting = true;
-            PostMessageW(FHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            quitting_ = true;
+            PostMessageW(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case KeyCommand::RemoveSelected: RemoveSelected(); break;
         case KeyCommand::SelectAll: SelectAll(); break;
@@ -103,14 +103,14 @@ void TMainForm::RunKeyCommand(KeyCommand command) {
 }
 
 void TMainForm::MoveFocus(HWND from, bool backwards) {
-    const auto found = std::find(FTabOrder.begin(), FTabOrder.end(), from);
-    if (found == FTabOrder.end() || FTabOrder.empty()) return;
-    const std::size_t count = FTabOrder.size();
-    std::size_t index = static_cast<std::size_t>(found - FTabOrder.begin());
+    const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), from);
+    if (found == tabOrder_.end() || tabOrder_.empty()) return;
+    const std::size_t count = tabOrder_.size();
+    std::size_t index = static_cast<std::size_t>(found - tabOrder_.begin());
     for (std::size_t step = 1; step < count; ++step) {
         index = backwards ? (index + count - 1) % count : (index + 1) % count;
-        if (IsWindowEnabled(FTabOrder[index]) && IsWindowVisible(FTabOrder[index])) {
-            SetFocus(FTabOrder[index]);
+        if (IsWindowEnabled(tabOrder_[index]) && IsWindowVisible(tabOrder_[index])) {
+            SetFocus(tabOrder_[index]);
             return;
         }
     }

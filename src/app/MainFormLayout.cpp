@@ -63,158 +63,158 @@ bool TMainForm::StartsHidden() { return ProgramHasSwitch(kStartHiddenSwitch); }
 void TMainForm::FormCreate() {
     AddTrayIcon();
     CreateControls();
-    FQuitting = false;
-    SetUpDataFolder(FSetup.DataFolder);
+    quitting_ = false;
+    SetUpDataFolder(setup_.DataFolder);
     const std::u16string programFolder =
-        FSetup.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : FSetup.ProgramFolder;
+        setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
     OpenLanguageFile(programFolder + u"\\language.ini");
-    DragAcceptFiles(FHandle, TRUE);
+    DragAcceptFiles(handle_, TRUE);
     SetTexts();
     // Settings that cannot be written back are reported; the window comes up all the same.
-    RunReportingErrors(FHandle, FSetup.ReportError, [&] { FEngine->LoadSettings(); });
+    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
-    FEngine->ReloadWallpaperList();
-    FEngine->SelectCurrentRow();
-    FCreated = true;
-    if (FSetup.ChangeAtStart) PostMessageW(FHandle, kChangeAtStartMessage, 0, 0);
+    engine_->ReloadWallpaperList();
+    engine_->SelectCurrentRow();
+    created_ = true;
+    if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
 }
 
 void TMainForm::AddTrayIcon() {
-    if (!FSmallIcon) FSmallIcon = LoadProgramIcon(16);
-    FTray = std::make_unique<TrayIcon>(FHandle, kTrayMessage, FSmallIcon.Get(), FSetup.TrayNotify,
-                                       FSetup.TrayRetryMilliseconds);
-    FTray->SetHint(L"Tapistro");
-    FTray->Add();
+    if (!smallIcon_) smallIcon_ = LoadProgramIcon(16);
+    tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, smallIcon_.Get(), setup_.TrayNotify,
+                                       setup_.TrayRetryMilliseconds);
+    tray_->SetHint(L"Tapistro");
+    tray_->Add();
 }
 
 HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id) {
     const HWND control = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
-                                         bounds.right - bounds.left, bounds.bottom - bounds.top, FHandle,
+                                         bounds.right - bounds.left, bounds.bottom - bounds.top, handle_,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                          nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FBodyFont.Get()), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(bodyFont_.Get()), FALSE);
     HookControlKeys(control);
     return control;
 }
 
 // Created in the tab order: list, timer box, minutes, change box, run box, placement, order.
 void TMainForm::CreateControls() {
-    FBodyFont = CreateBodyFont(false);
-    FBoldFont = CreateBodyFont(true);
-    FButtonImages = LoadButtonImages();
+    bodyFont_ = CreateBodyFont(false);
+    boldFont_ = CreateBodyFont(true);
+    buttonImages_ = LoadButtonImages();
 
     const DWORD box = WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT;
-    FFileList = CreateControl(WC_LISTVIEWW,
+    fileList_ = CreateControl(WC_LISTVIEWW,
                               WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0,
                               Bounds(20, 44, 185, 201), idFileList);
-    ListView_SetExtendedListViewStyle(FFileList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ListView_SetExtendedListViewStyle(fileList_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = kFileListColumnWidth;
-    ListView_InsertColumn(FFileList, 0, &column);
+    ListView_InsertColumn(fileList_, 0, &column);
 
-    FChangeOnTimerBox = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idChangeOnTimerBox);
-    FMinutesBox = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21),
+    changeOnTimerBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idChangeOnTimerBox);
+    minutesBox_ = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21),
                                  idMinutesBox);
-    Edit_LimitText(FMinutesBox, 5);
-    FSettingMinutes = true;
-    SetWindowTextW(FMinutesBox, L"0");
-    FSettingMinutes = false;
-    FChangeOnStartupBox = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idChangeOnStartupBox);
-    FRunOnStartupBox = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
-    FPlacementBox = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+    Edit_LimitText(minutesBox_, 5);
+    settingMinutes_ = true;
+    SetWindowTextW(minutesBox_, L"0");
+    settingMinutes_ = false;
+    changeOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idChangeOnStartupBox);
+    runOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
+    placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                              Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
-    for (int item = 0; item < 4; ++item) ComboBox_AddString(FPlacementBox, L"");
-    FitClosedHeight(FPlacementBox, kPlacementBoxHeight);
-    FRandomBox = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
-    FTabOrder = {FFileList, FChangeOnTimerBox, FMinutesBox, FChangeOnStartupBox,
-                 FRunOnStartupBox, FPlacementBox, FRandomBox};
+    for (int item = 0; item < 4; ++item) ComboBox_AddString(placementBox_, L"");
+    FitClosedHeight(placementBox_, kPlacementBoxHeight);
+    randomBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
+    tabOrder_ = {fileList_, changeOnTimerBox_, minutesBox_, changeOnStartupBox_,
+                 runOnStartupBox_, placementBox_, randomBox_};
 
-    FLabels.clear();
-    FLabels.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
-    FLabels.emplace_back(Bounds(236, 272, 97, 21), kPlacementLook);
-    FLabels.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
-    FLabels.emplace_back(Bounds(20, 276, 185, 148), kPreviewLook);
-    FLabels.push_back(TWindowLabel::AutoSized(46, 481, kBoxLabelLook));
-    FLabels.push_back(TWindowLabel::AutoSized(62, 505, kBoxLabelLook));
-    FLabels.push_back(TWindowLabel::AutoSized(46, 529, kBoxLabelLook));
-    FLabels.push_back(TWindowLabel::AutoSized(202, 529, kBoxLabelLook));
+    labels_.clear();
+    labels_.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
+    labels_.emplace_back(Bounds(236, 272, 97, 21), kPlacementLook);
+    labels_.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
+    labels_.emplace_back(Bounds(20, 276, 185, 148), kPreviewLook);
+    labels_.push_back(TWindowLabel::AutoSized(46, 481, kBoxLabelLook));
+    labels_.push_back(TWindowLabel::AutoSized(62, 505, kBoxLabelLook));
+    labels_.push_back(TWindowLabel::AutoSized(46, 529, kBoxLabelLook));
+    labels_.push_back(TWindowLabel::AutoSized(202, 529, kBoxLabelLook));
     // The title strip paints the title, and the preview paints its own label.
-    for (std::size_t index = 0; index < FLabels.size(); ++index) {
-        if (index != TitleLabel && index != PreviewLabel) AddPart(FLabels[index]);
+    for (std::size_t index = 0; index < labels_.size(); ++index) {
+        if (index != TitleLabel && index != PreviewLabel) AddPart(labels_[index]);
     }
-    FLabels[RandomLabel].OnClick = [this] { ToggleRandom(); };
-    FLabels[RunOnStartupLabel].OnClick = [this] { ToggleRunOnStartup(); };
-    FLabels[ChangeOnStartupLabel].OnClick = [this] { ToggleChangeOnStartup(); };
-    FLabels[ChangeEveryLabel].OnClick = [this] { ToggleChangeOnTimer(); };
-    FLabels[MinutesLabel].OnClick = [this] { ToggleChangeOnTimer(); };
+    labels_[RandomLabel].OnClick = [this] { ToggleRandom(); };
+    labels_[RunOnStartupLabel].OnClick = [this] { ToggleRunOnStartup(); };
+    labels_[ChangeOnStartupLabel].OnClick = [this] { ToggleChangeOnStartup(); };
+    labels_[ChangeEveryLabel].OnClick = [this] { ToggleChangeOnTimer(); };
+    labels_[MinutesLabel].OnClick = [this] { ToggleChangeOnTimer(); };
 
     CreateButtons();
     CreateMenus();
 }
 
 void TMainForm::CreateButtons() {
-    for (auto& button : FButtons) {
+    for (auto& button : buttons_) {
         button = std::make_unique<TMyButton>();
         AddButton(*button);
     }
-    FButtons[HelpBtn]->SetBounds(323, 4, 15, 15);
-    LoadButtonPictures(*FButtons[HelpBtn], TSkinButton::Help);
-    FButtons[CloseBtn]->SetBounds(340, 4, 15, 15);
-    LoadButtonPictures(*FButtons[CloseBtn], TSkinButton::Close);
-    FButtons[ChangeNowBtn]->SetBounds(94, 568, 182, 27);
-    LoadButtonPictures(*FButtons[ChangeNowBtn], TSkinButton::ChangeNow);
+    buttons_[HelpBtn]->SetBounds(323, 4, 15, 15);
+    LoadButtonPictures(*buttons_[HelpBtn], TSkinButton::Help);
+    buttons_[CloseBtn]->SetBounds(340, 4, 15, 15);
+    LoadButtonPictures(*buttons_[CloseBtn], TSkinButton::Close);
+    buttons_[ChangeNowBtn]->SetBounds(94, 568, 182, 27);
+    LoadButtonPictures(*buttons_[ChangeNowBtn], TSkinButton::ChangeNow);
 
     TFontSpec bold;
     bold.Bold = true;
     const int listButtonTops[] = {56, 88, 120};
     for (int index = AddFileBtn; index <= RemoveBtn; ++index) {
-        TMyButton& button = *FButtons[static_cast<std::size_t>(index)];
+        TMyButton& button = *buttons_[static_cast<std::size_t>(index)];
         button.SetBounds(232, listButtonTops[index - AddFileBtn], 112, 27);
-        button.SetImageList(FButtonImages.Get());
+        button.SetImageList(buttonImages_.Get());
         button.SetIndexASimple(0);
         button.SetIndexHiLited(1);
         button.SetIndexPressed(2);
         button.SetFont(bold);
     }
-    FButtons[ChangeNowBtn]->SetFont(bold);
+    buttons_[ChangeNowBtn]->SetFont(bold);
 
-    FButtons[HelpBtn]->OnClick = [this](TMyButton&, int, int) { ShowHelpMenu(); };
-    FButtons[CloseBtn]->OnClick = [this](TMyButton&, int, int) { HideToTray(); };
-    FButtons[AddFileBtn]->OnClick = [this](TMyButton&, int, int) { AddFiles(); };
-    FButtons[AddFolderBtn]->OnClick = [this](TMyButton&, int, int) { AddFolder(); };
-    FButtons[RemoveBtn]->OnClick = [this](TMyButton&, int, int) { RemoveSelected(); };
-    FButtons[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNow(); };
+    buttons_[HelpBtn]->OnClick = [this](TMyButton&, int, int) { ShowHelpMenu(); };
+    buttons_[CloseBtn]->OnClick = [this](TMyButton&, int, int) { HideToTray(); };
+    buttons_[AddFileBtn]->OnClick = [this](TMyButton&, int, int) { AddFiles(); };
+    buttons_[AddFolderBtn]->OnClick = [this](TMyButton&, int, int) { AddFolder(); };
+    buttons_[RemoveBtn]->OnClick = [this](TMyButton&, int, int) { RemoveSelected(); };
+    buttons_[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNow(); };
 }
 
 void TMainForm::CreateMenus() {
-    FTrayPopup.Reset(CreatePopupMenu());
-    AppendMenuW(FTrayPopup.Get(), MF_STRING, idShowFromTray, L"_ShowTray");
-    AppendMenuW(FTrayPopup.Get(), MF_STRING, idChangeNow, L"_ChgNow");
-    AppendMenuW(FTrayPopup.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(FTrayPopup.Get(), MF_STRING, idQuit, L"_Close");
-    SetMenuDefaultItem(FTrayPopup.Get(), idShowFromTray, FALSE);
+    trayPopup_.Reset(CreatePopupMenu());
+    AppendMenuW(trayPopup_.Get(), MF_STRING, idShowFromTray, L"_ShowTray");
+    AppendMenuW(trayPopup_.Get(), MF_STRING, idChangeNow, L"_ChgNow");
+    AppendMenuW(trayPopup_.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(trayPopup_.Get(), MF_STRING, idQuit, L"_Close");
+    SetMenuDefaultItem(trayPopup_.Get(), idShowFromTray, FALSE);
 
-    FFileListPopup.Reset(CreatePopupMenu());
-    AppendMenuW(FFileListPopup.Get(), MF_STRING, idSelectAll, L"_SelAll");
+    fileListPopup_.Reset(CreatePopupMenu());
+    AppendMenuW(fileListPopup_.Get(), MF_STRING, idSelectAll, L"_SelAll");
 
-    FHelpPopup.Reset(CreatePopupMenu());
-    AppendMenuW(FHelpPopup.Get(), MF_STRING, idOpenHelp, L"_Help");
-    AppendMenuW(FHelpPopup.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(FHelpPopup.Get(), MF_STRING, idShowAbout, L"_About");
+    helpPopup_.Reset(CreatePopupMenu());
+    AppendMenuW(helpPopup_.Get(), MF_STRING, idOpenHelp, L"_Help");
+    AppendMenuW(helpPopup_.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(helpPopup_.Get(), MF_STRING, idShowAbout, L"_About");
 }
 
 // Every text from the language file. The title goes whole (any script) to the title
 // strip, the window caption (the task-bar text) and the tray hint.
 void TMainForm::SetTexts() {
     SetTitle(LanguageText(TextId::MainTitle));
-    SetLabelText(FLabels[TitleLabel], Title());
-    FTray->SetHint(ToWide(Title()));
+    SetLabelText(labels_[TitleLabel], Title());
+    tray_->SetHint(ToWide(Title()));
 
-    FButtons[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
-    FButtons[AddFolderBtn]->SetCaption(LanguageText(TextId::MainAddFolder));
-    FButtons[RemoveBtn]->SetCaption(LanguageText(TextId::MainDel));
-    FButtons[ChangeNowBtn]->SetCaption(LanguageText(TextId::MainChgNow));
+    buttons_[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
+    buttons_[AddFolderBtn]->SetCaption(LanguageText(TextId::MainAddFolder));
+    buttons_[RemoveBtn]->SetCaption(LanguageText(TextId::MainDel));
+    buttons_[ChangeNowBtn]->SetCaption(LanguageText(TextId::MainChgNow));
 
     const std::pair<LabelIndex, TextId> labels[] = {
         {PlacementLabel, TextId::MainPos},
@@ -225,25 +225,25 @@ void TMainForm::SetTexts() {
         {ChangeEveryLabel, TextId::MainChgOnTimer1},
         {MinutesLabel, TextId::MainChgOnTimer2},
     };
-    for (const auto& [label, text] : labels) SetLabelText(FLabels[label], LanguageText(text));
+    for (const auto& [label, text] : labels) SetLabelText(labels_[label], LanguageText(text));
 
     // The items are replaced in place, so the item index stays the placement number.
     const TextId placements[] = {TextId::MainAuto, TextId::MainCenter, TextId::MainTile, TextId::MainStretch};
-    const int selected = ComboBox_GetCurSel(FPlacementBox);
+    const int selected = ComboBox_GetCurSel(placementBox_);
     for (int item = 0; item < 4; ++item) {
-        ComboBox_DeleteString(FPlacementBox, item);
-        ComboBox_InsertString(FPlacementBox, item, AsWide(LanguageText(placements[item])));
+        ComboBox_DeleteString(placementBox_, item);
+        ComboBox_InsertString(placementBox_, item, AsWide(LanguageText(placements[item])));
     }
-    ComboBox_SetCurSel(FPlacementBox, selected);
+    ComboBox_SetCurSel(placementBox_, selected);
 
-    FFilter = LanguageText(TextId::MainFilter);
+    filter_ = LanguageText(TextId::MainFilter);
 
-    SetMenuText(FTrayPopup.Get(), idShowFromTray, LanguageText(TextId::MainShowTray));
-    SetMenuText(FTrayPopup.Get(), idChangeNow, LanguageText(TextId::MainChgNow));
-    SetMenuText(FTrayPopup.Get(), idQuit, LanguageText(TextId::MainClose));
-    SetMenuText(FFileListPopup.Get(), idSelectAll, LanguageText(TextId::MainSelAll));
-    SetMenuText(FHelpPopup.Get(), idOpenHelp, LanguageText(TextId::MainHelp) + u"\tF1");
-    SetMenuText(FHelpPopup.Get(), idShowAbout, LanguageText(TextId::MainAbout));
+    SetMenuText(trayPopup_.Get(), idShowFromTray, LanguageText(TextId::MainShowTray));
+    SetMenuText(trayPopup_.Get(), idChangeNow, LanguageText(TextId::MainChgNow));
+    SetMenuText(trayPopup_.Get(), idQuit, LanguageText(TextId::MainClose));
+    SetMenuText(fileListPopup_.Get(), idSelectAll, LanguageText(TextId::MainSelAll));
+    SetMenuText(helpPopup_.Get(), idOpenHelp, LanguageText(TextId::MainHelp) + u"\tF1");
+    SetMenuText(helpPopup_.Get(), idShowAbout, LanguageText(TextId::MainAbout));
 }
 
 }  // namespace tapistro

@@ -1,4 +1,4 @@
-// The picture list: an owner-data list view whose rows are the engine's FFiles, the
+// The picture list: an owner-data list view whose rows are the engine's Files(), the
 // current picture's row in bold, and the preview of the focused row.
 #include <cstring>
 
@@ -38,7 +38,7 @@ std::u16string PreviewFailure(PictureStatus status, const std::u16string& path) 
 }  // namespace
 
 LRESULT TMainForm::FileListNotify(NMHDR& header) {
-    if (header.hwndFrom != FFileList) return 0;
+    if (header.hwndFrom != fileList_) return 0;
     switch (header.code) {
         case LVN_GETDISPINFOW:
             FileListData(reinterpret_cast<NMLVDISPINFOW&>(header));
@@ -62,7 +62,7 @@ LRESULT TMainForm::FileListNotify(NMHDR& header) {
 // Only the rows the list shows are asked for, so a long list costs nothing until seen.
 void TMainForm::FileListData(NMLVDISPINFOW& request) {
     LVITEMW& item = request.item;
-    const TWallpaperFiles& files = FEngine->Files();
+    const TWallpaperFiles& files = engine_->Files();
     if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= files.size()) return;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
         const std::u16string& name = files[static_cast<std::size_t>(item.iItem)].FileName;
@@ -76,10 +76,10 @@ LRESULT TMainForm::FileListCustomDrawItem(NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
         case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
         case CDDS_ITEMPREPAINT: {
-            const TWallpaperFiles& files = FEngine->Files();
+            const TWallpaperFiles& files = engine_->Files();
             const std::size_t row = draw.nmcd.dwItemSpec;
-            const bool current = row < files.size() && files[row].ID == FEngine->CurrentID();
-            SelectObject(draw.nmcd.hdc, current ? FBoldFont.Get() : FBodyFont.Get());
+            const bool current = row < files.size() && files[row].ID == engine_->CurrentID();
+            SelectObject(draw.nmcd.hdc, current ? boldFont_.Get() : bodyFont_.Get());
             return CDRF_NEWFONT;
         }
         default: return CDRF_DODEFAULT;
@@ -101,56 +101,56 @@ void TMainForm::FileListSelectItem(int row) {
 void TMainForm::ApplyFocusedRow() {
     const int focused = FocusedRow();
     if (focused < 0 || !IsRowSelected(focused)) return;
-    const TWallpaperFiles& files = FEngine->Files();
+    const TWallpaperFiles& files = engine_->Files();
     if (static_cast<std::size_t>(focused) >= files.size()) return;
-    FEngine->ApplyWallpaper(files[static_cast<std::size_t>(focused)].ID);
+    engine_->ApplyWallpaper(files[static_cast<std::size_t>(focused)].ID);
 }
 
-int TMainForm::FocusedRow() const { return ListView_GetNextItem(FFileList, -1, LVNI_FOCUSED); }
+int TMainForm::FocusedRow() const { return ListView_GetNextItem(fileList_, -1, LVNI_FOCUSED); }
 
 bool TMainForm::IsRowSelected(int row) const {
-    return (ListView_GetItemState(FFileList, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    return (ListView_GetItemState(fileList_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
 std::vector<std::int32_t> TMainForm::SelectedIDs() const {
     std::vector<std::int32_t> ids;
-    const TWallpaperFiles& files = FEngine->Files();
-    for (int row = ListView_GetNextItem(FFileList, -1, LVNI_SELECTED); row >= 0;
-         row = ListView_GetNextItem(FFileList, row, LVNI_SELECTED)) {
+    const TWallpaperFiles& files = engine_->Files();
+    for (int row = ListView_GetNextItem(fileList_, -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(fileList_, row, LVNI_SELECTED)) {
         if (static_cast<std::size_t>(row) < files.size()) ids.push_back(files[static_cast<std::size_t>(row)].ID);
     }
     return ids;
 }
 
-void TMainForm::ClearSelection() { ListView_SetItemState(FFileList, -1, 0, LVIS_SELECTED); }
+void TMainForm::ClearSelection() { ListView_SetItemState(fileList_, -1, 0, LVIS_SELECTED); }
 
-void TMainForm::SelectAll() { ListView_SetItemState(FFileList, -1, LVIS_SELECTED, LVIS_SELECTED); }
+void TMainForm::SelectAll() { ListView_SetItemState(fileList_, -1, LVIS_SELECTED, LVIS_SELECTED); }
 
 // Decoded from the file at each change, stretched to the box without keeping proportions.
 // A failure leaves the former preview and is reported.
 void TMainForm::ShowPreviewOf(int row) {
-    const TWallpaperFiles& files = FEngine->Files();
+    const TWallpaperFiles& files = engine_->Files();
     if (static_cast<std::size_t>(row) >= files.size()) return;
     const std::u16string path = files[static_cast<std::size_t>(row)].FullPath;
     Bitmap preview;
     const PictureStatus status = DecodePreview(path, kPreviewWidth, kPreviewHeight, preview);
     if (status != PictureStatus::Ok) throw EWideError(PreviewFailure(status, path));
-    FPreview = BitmapOf(preview);
-    InvalidateRect(FHandle, &TPanelFrames::PreviewFrame, FALSE);
+    preview_ = BitmapOf(preview);
+    InvalidateRect(handle_, &TPanelFrames::PreviewFrame, FALSE);
 }
 
 void TMainForm::ClearPreview() {
-    FPreview.Reset();
-    InvalidateRect(FHandle, &TPanelFrames::PreviewFrame, FALSE);
+    preview_.Reset();
+    InvalidateRect(handle_, &TPanelFrames::PreviewFrame, FALSE);
 }
 
 // The focus comes before the selection, so the selection's change loads the preview.
 void TMainForm::SelectRow(std::size_t row) {
     const int index = static_cast<int>(row);
     ClearSelection();
-    ListView_EnsureVisible(FFileList, index, FALSE);
-    ListView_SetItemState(FFileList, index, LVIS_FOCUSED, LVIS_FOCUSED);
-    ListView_SetItemState(FFileList, index, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_EnsureVisible(fileList_, index, FALSE);
+    ListView_SetItemState(fileList_, index, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetItemState(fileList_, index, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 }  // namespace tapistro

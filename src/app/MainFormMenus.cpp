@@ -20,29 +20,29 @@ UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint, UINT alignment) {
 // The help menu hangs down and to the left of the button's lower right corner.
 void TMainForm::ShowHelpMenu() {
     RECT window{};
-    GetWindowRect(FHandle, &window);
-    const TMyButton& button = *FButtons[HelpBtn];
+    GetWindowRect(handle_, &window);
+    const TMyButton& button = *buttons_[HelpBtn];
     const POINT corner{window.left + button.Left() + button.Width(), window.top + button.Top() + button.Height()};
-    RunMenuCommand(TrackMenu(FHelpPopup.Get(), FHandle, corner, TPM_RIGHTALIGN));
+    RunMenuCommand(TrackMenu(helpPopup_.Get(), handle_, corner, TPM_RIGHTALIGN));
 }
 
 void TMainForm::ShowFileListMenu(POINT screenPoint) {
     // From the keyboard (Shift+F10, the menu key) the menu opens at the list's corner.
     if (screenPoint.x == -1 && screenPoint.y == -1) {
         RECT list{};
-        GetWindowRect(FFileList, &list);
+        GetWindowRect(fileList_, &list);
         screenPoint = POINT{list.left, list.top};
     }
-    RunMenuCommand(TrackMenu(FFileListPopup.Get(), FHandle, screenPoint, TPM_LEFTALIGN));
+    RunMenuCommand(TrackMenu(fileListPopup_.Get(), handle_, screenPoint, TPM_LEFTALIGN));
 }
 
 // The window must be in front for the menu to close when the user clicks elsewhere.
 void TMainForm::ShowTrayMenu() {
     POINT cursor{};
     GetCursorPos(&cursor);
-    SetForegroundWindow(FHandle);
-    const UINT command = TrackMenu(FTrayPopup.Get(), FHandle, cursor, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
-    PostMessageW(FHandle, WM_NULL, 0, 0);
+    SetForegroundWindow(handle_);
+    const UINT command = TrackMenu(trayPopup_.Get(), handle_, cursor, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
+    PostMessageW(handle_, WM_NULL, 0, 0);
     RunMenuCommand(command);
 }
 
@@ -67,21 +67,21 @@ void TMainForm::RunMenuCommand(UINT command) {
     }
 }
 
-void TMainForm::HideToTray() { ShowWindow(FHandle, SW_HIDE); }
+void TMainForm::HideToTray() { ShowWindow(handle_, SW_HIDE); }
 
 void TMainForm::ShowFromTray() {
-    ShowWindow(FHandle, IsIconic(FHandle) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(FHandle);
-    BringWindowToTop(FHandle);
+    ShowWindow(handle_, IsIconic(handle_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(handle_);
+    BringWindowToTop(handle_);
 }
 
 void TMainForm::Quit() {
-    FQuitting = true;
-    SendMessageW(FHandle, WM_CLOSE, 0, 0);
+    quitting_ = true;
+    SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
 std::u16string TMainForm::HelpFilePath() const {
-    const std::u16string folder = FSetup.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : FSetup.ProgramFolder;
+    const std::u16string folder = setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
     return folder + u"\\Tapistro.chm";
 }
 
@@ -90,15 +90,15 @@ std::u16string TMainForm::HelpFilePath() const {
 void TMainForm::OpenHelp() {
     const std::u16string helpFile = HelpFilePath();
     if (HasFile(helpFile)) {
-        ShellExecuteW(FHandle, L"open", reinterpret_cast<const wchar_t*>(helpFile.c_str()), nullptr, nullptr,
+        ShellExecuteW(handle_, L"open", reinterpret_cast<const wchar_t*>(helpFile.c_str()), nullptr, nullptr,
                       SW_SHOWNORMAL);
-    } else if (FSecondaryWindows) {
-        FSecondaryWindows->ShowInfo(InfoMessage::HelpMissing);
+    } else if (secondaryWindows_) {
+        secondaryWindows_->ShowInfo(InfoMessage::HelpMissing);
     }
 }
 
 void TMainForm::ShowAbout() {
-    if (FSecondaryWindows) FSecondaryWindows->ShowAbout();
+    if (secondaryWindows_) secondaryWindows_->ShowAbout();
 }
 
 }  // namespace tapistro

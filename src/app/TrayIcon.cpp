@@ -9,13 +9,13 @@ constexpr UINT kIconId = 1;
 }
 
 TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify, UINT retryMilliseconds)
-    : FOwner(owner),
-      FCallbackMessage(callbackMessage),
-      FIcon(icon),
-      FNotify(notify ? std::move(notify)
+    : owner_(owner),
+      callbackMessage_(callbackMessage),
+      icon_(icon),
+      notify_(notify ? std::move(notify)
                      : TNotify([](DWORD message, NOTIFYICONDATAW& data) { return Shell_NotifyIconW(message, &data); })),
-      FRetryMilliseconds(retryMilliseconds),
-      FTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {}
+      retryMilliseconds_(retryMilliseconds),
+      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
 TrayIcon::~TrayIcon() {
     SetRetrying(false);
@@ -25,52 +25,52 @@ TrayIcon::~TrayIcon() {
 NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
-    data.hWnd = FOwner;
+    data.hWnd = owner_;
     data.uID = kIconId;
     data.uFlags = flags;
-    data.uCallbackMessage = FCallbackMessage;
-    data.hIcon = FIcon;
-    const size_t length = std::min(FHint.size(), std::size(data.szTip) - 1);
-    std::copy_n(FHint.data(), length, data.szTip);
+    data.uCallbackMessage = callbackMessage_;
+    data.hIcon = icon_;
+    const size_t length = std::min(hint_.size(), std::size(data.szTip) - 1);
+    std::copy_n(hint_.data(), length, data.szTip);
     return data;
 }
 
 bool TrayIcon::Add() {
     NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
-    FShown = FNotify(NIM_ADD, data) != FALSE;
+    shown_ = notify_(NIM_ADD, data) != FALSE;
     // An icon that is there already (a second add after "TaskbarCreated" that Explorer
     // had not needed) is refused by the shell but still shown.
-    if (!FShown) FShown = FNotify(NIM_MODIFY, data) != FALSE;
-    SetRetrying(!FShown);
-    return FShown;
+    if (!shown_) shown_ = notify_(NIM_MODIFY, data) != FALSE;
+    SetRetrying(!shown_);
+    return shown_;
 }
 
 void TrayIcon::Retry() {
-    if (!FShown) Add();
+    if (!shown_) Add();
 }
 
 void TrayIcon::SetRetrying(bool retrying) {
-    if (retrying == FRetrying) return;
-    FRetrying = retrying;
+    if (retrying == retrying_) return;
+    retrying_ = retrying;
     if (retrying) {
-        SetTimer(FOwner, kRetryTimerId, FRetryMilliseconds, nullptr);
+        SetTimer(owner_, kRetryTimerId, retryMilliseconds_, nullptr);
     } else {
-        KillTimer(FOwner, kRetryTimerId);
+        KillTimer(owner_, kRetryTimerId);
     }
 }
 
 void TrayIcon::SetHint(const std::wstring& hint) {
-    FHint = hint;
-    if (!FShown) return;
+    hint_ = hint;
+    if (!shown_) return;
     NOTIFYICONDATAW data = IconData(NIF_TIP);
-    FNotify(NIM_MODIFY, data);
+    notify_(NIM_MODIFY, data);
 }
 
 void TrayIcon::Remove() {
-    if (!FShown) return;
+    if (!shown_) return;
     NOTIFYICONDATAW data = IconData(0);
-    FNotify(NIM_DELETE, data);
-    FShown = false;
+    notify_(NIM_DELETE, data);
+    shown_ = false;
 }
 
 }  // namespace tapistro

@@ -36,27 +36,27 @@ public:
     void Retry();
     // The hint, in full Unicode; the shell keeps at most 127 characters of it.
     void SetHint(const std::wstring& hint);
-    const std::wstring& Hint() const { return FHint; }
-    bool IsShown() const { return FShown; }
-    bool IsRetrying() const { return FRetrying; }
+    const std::wstring& Hint() const { return hint_; }
+    bool IsShown() const { return shown_; }
+    bool IsRetrying() const { return retrying_; }
 
     // True for the message the shell broadcasts when the task bar is (re)created.
-    bool IsTaskbarCreated(UINT message) const { return message != 0 && message == FTaskbarCreated; }
+    bool IsTaskbarCreated(UINT message) const { return message != 0 && message == taskbarCreated_; }
 
 private:
     NOTIFYICONDATAW IconData(UINT flags) const;
     void Remove();
     void SetRetrying(bool retrying);
 
-    HWND FOwner;
-    UINT FCallbackMessage;
-    HICON FIcon;
-    TNotify FNotify;
-    UINT FRetryMilliseconds;
-    UINT FTaskbarCreated;
-    std::wstring FHint;
-    bool FShown = false;
-    bool FRetrying = false;
+    HWND owner_;
+    UINT callbackMessage_;
+    HICON icon_;
+    TNotify notify_;
+    UINT retryMilliseconds_;
+    UINT taskbarCreated_;
+    std::wstring hint_;
+    bool shown_ = false;
+    bool retrying_ = false;
 };
 
 }  // namespace tapistro

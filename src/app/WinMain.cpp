@@ -22,19 +22,19 @@ class SecondaryWindowSet final : public SecondaryWindows {
 public:
     SecondaryWindowSet(TAboutForm& aboutForm, TExitForm& advertForm, TExitForm& feedbackForm,
                        TInformationForm& informationForm) noexcept
-        : FAboutForm(aboutForm), FAdvertForm(advertForm), FFeedbackForm(feedbackForm),
-          FInformationForm(informationForm) {}
+        : aboutForm_(aboutForm), advertForm_(advertForm), feedbackForm_(feedbackForm),
+          informationForm_(informationForm) {}
 
-    void ShowInfo(InfoMessage message) override { FInformationForm.ShowInfo(message); }
-    void ShowAbout() override { FAboutForm.ShowModal(); }
-    void ShowAdvert() override { FAdvertForm.ShowModal(); }
-    void ShowFeedback() override { FFeedbackForm.ShowModal(); }
+    void ShowInfo(InfoMessage message) override { informationForm_.ShowInfo(message); }
+    void ShowAbout() override { aboutForm_.ShowModal(); }
+    void ShowAdvert() override { advertForm_.ShowModal(); }
+    void ShowFeedback() override { feedbackForm_.ShowModal(); }
 
 private:
-    TAboutForm& FAboutForm;
-    TExitForm& FAdvertForm;
-    TExitForm& FFeedbackForm;
-    TInformationForm& FInformationForm;
+    TAboutForm& aboutForm_;
+    TExitForm& advertForm_;
+    TExitForm& feedbackForm_;
+    TInformationForm& informationForm_;
 };
 
 // What a secondary window takes from the main window, which must be created first: its

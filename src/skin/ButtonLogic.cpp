@@ -83,9 +83,9 @@ int AutoSizeExtent(int simple, int hiLited, int pressed)
 
 bool TButtonBehaviour::SetState(TMouseState state)
 {
-    if (FState == state)
+    if (state_ == state)
         return false;
-    FState = state;
+    state_ = state;
     return true;
 }
 
@@ -102,13 +102,13 @@ bool TButtonBehaviour::MouseLeave()
 bool TButtonBehaviour::MouseDown(TMouseButton button, bool doubleClick)
 {
     if (button == TMouseButton::mbLeft)
-        FClickArmed = !doubleClick;
+        clickArmed_ = !doubleClick;
     return SetState(msPressed);
 }
 
 bool TButtonBehaviour::MouseMove(int x, int y, int width, int height)
 {
-    if (FState != msSimple || !InsideExclusive(x, y, width, height))
+    if (state_ != msSimple || !InsideExclusive(x, y, width, height))
         return false;
     return SetState(msHiLited);
 }
@@ -117,8 +117,8 @@ bool TButtonBehaviour::Release(TMouseButton button, int x, int y, int width, int
 {
     if (button != TMouseButton::mbLeft)
         return false;
-    const bool armed = FClickArmed;
-    FClickArmed = false;
+    const bool armed = clickArmed_;
+    clickArmed_ = false;
     return armed && InsideExclusive(x, y, width, height);
 }
 
@@ -129,7 +129,7 @@ bool TButtonBehaviour::MouseUp(int x, int y, int width, int height)
 
 bool TButtonBehaviour::CancelPress()
 {
-    FClickArmed = false;
+    clickArmed_ = false;
     return SetState(msSimple);
 }
 

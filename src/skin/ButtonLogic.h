@@ -54,7 +54,7 @@ int AutoSizeExtent(int simple, int hiLited, int pressed);
 // The button's mouse behaviour. Coordinates are in the button's own pixels.
 class TButtonBehaviour {
 public:
-    TMouseState State() const noexcept { return FState; }
+    TMouseState State() const noexcept { return state_; }
 
     // Each returns true when the state changed (the button then repaints).
     bool MouseEnter();
@@ -77,8 +77,8 @@ public:
 private:
     bool SetState(TMouseState state);
 
-    TMouseState FState = msSimple;
-    bool FClickArmed = false;
+    TMouseState state_ = msSimple;
+    bool clickArmed_ = false;
 };
 
 }  // namespace tapistro

@@ -15,27 +15,27 @@ POINT MessagePoint(LPARAM lParam)
 
 void TButtonSet::Attach(HWND parent) noexcept
 {
-    FParent = parent;
-    for (TMyButton* button : FButtons)
+    parent_ = parent;
+    for (TMyButton* button : buttons_)
         button->Attach(parent);
 }
 
 void TButtonSet::Add(TMyButton& button)
 {
-    button.Attach(FParent);
-    FButtons.push_back(&button);
+    button.Attach(parent_);
+    buttons_.push_back(&button);
 }
 
 void TButtonSet::Paint(HDC dc) const
 {
-    for (const TMyButton* button : FButtons)
+    for (const TMyButton* button : buttons_)
         if (button->Visible())
             button->Paint(dc);
 }
 
 TMyButton* TButtonSet::ButtonAt(POINT clientPoint, bool enabledOnly) const
 {
-    for (auto it = FButtons.rbegin(); it != FButtons.rend(); ++it) {
+    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
         TMyButton* button = *it;
         if (!button->Visible() || (enabledOnly && !button->Enabled()))
             continue;
@@ -51,21 +51,21 @@ TMyButton* TButtonSet::ButtonAt(POINT clientPoint, bool enabledOnly) const
 void TButtonSet::TrackPointer(POINT point)
 {
     TMyButton* under = ButtonAt(point, false);
-    if (FCaptured != nullptr && under != FCaptured)
+    if (captured_ != nullptr && under != captured_)
         under = nullptr;
     SetHovered(under);
-    if (!FLeaveTracked && FParent != nullptr) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, FParent, 0};
-        FLeaveTracked = TrackMouseEvent(&track) != FALSE;
+    if (!leaveTracked_ && parent_ != nullptr) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, parent_, 0};
+        leaveTracked_ = TrackMouseEvent(&track) != FALSE;
     }
 }
 
 void TButtonSet::SetHovered(TMyButton* button)
 {
-    if (button == FHovered)
+    if (button == hovered_)
         return;
-    TMyButton* old = FHovered;
-    FHovered = button;
+    TMyButton* old = hovered_;
+    hovered_ = button;
     if (old != nullptr)
         old->MouseLeave();
     if (button != nullptr)
@@ -74,13 +74,13 @@ void TButtonSet::SetHovered(TMyButton* button)
 
 bool TButtonSet::ButtonDown(TMouseButton which, POINT point, bool doubleClick)
 {
-    TMyButton* button = FCaptured != nullptr ? FCaptured : ButtonAt(point, true);
+    TMyButton* button = captured_ != nullptr ? captured_ : ButtonAt(point, true);
     if (button == nullptr)
         return false;
-    if (FCaptured == nullptr) {
-        FCaptured = button;
-        FCaptureButton = which;
-        SetCapture(FParent);
+    if (captured_ == nullptr) {
+        captured_ = button;
+        captureButton_ = which;
+        SetCapture(parent_);
     }
     button->MouseDown(which, point.x - button->Left(), point.y - button->Top(), doubleClick);
     return true;
@@ -88,10 +88,10 @@ bool TButtonSet::ButtonDown(TMouseButton which, POINT point, bool doubleClick)
 
 bool TButtonSet::ButtonUp(TMouseButton which, POINT point)
 {
-    TMyButton* button = FCaptured;
+    TMyButton* button = captured_;
     if (button == nullptr)
         return false;
-    if (which == FCaptureButton)
+    if (which == captureButton_)
         EndCapture();
     button->MouseUp(which, point.x - button->Left(), point.y - button->Top());
     TrackPointer(point);
@@ -101,9 +101,9 @@ bool TButtonSet::ButtonUp(TMouseButton which, POINT point)
 void TButtonSet::EndCapture()
 {
     // Cleared before ReleaseCapture, whose WM_CAPTURECHANGED must not cancel the press.
-    FCaptured = nullptr;
-    FLeaveTracked = false;
-    if (GetCapture() == FParent)
+    captured_ = nullptr;
+    leaveTracked_ = false;
+    if (GetCapture() == parent_)
         ReleaseCapture();
 }
 
@@ -113,14 +113,14 @@ bool TButtonSet::HandleMouseMessage(UINT message, WPARAM /*wParam*/, LPARAM lPar
     case WM_MOUSEMOVE: {
         const POINT point = MessagePoint(lParam);
         TrackPointer(point);
-        TMyButton* target = FCaptured != nullptr ? FCaptured : ButtonAt(point, true);
+        TMyButton* target = captured_ != nullptr ? captured_ : ButtonAt(point, true);
         if (target != nullptr)
             target->MouseMove(point.x - target->Left(), point.y - target->Top());
-        return FCaptured != nullptr;
+        return captured_ != nullptr;
     }
     case WM_MOUSELEAVE:
-        FLeaveTracked = false;
-        if (FCaptured == nullptr)
+        leaveTracked_ = false;
+        if (captured_ == nullptr)
             SetHovered(nullptr);
         return false;
     case WM_LBUTTONDOWN:
@@ -140,12 +140,12 @@ bool TButtonSet::HandleMouseMessage(UINT message, WPARAM /*wParam*/, LPARAM lPar
     case WM_MBUTTONUP:
         return ButtonUp(TMouseButton::mbMiddle, MessagePoint(lParam));
     case WM_CAPTURECHANGED:
-        if (FCaptured != nullptr && reinterpret_cast<HWND>(lParam) != FParent) {
-            TMyButton* button = FCaptured;
-            FCaptured = nullptr;
-            FLeaveTracked = false;
+        if (captured_ != nullptr && reinterpret_cast<HWND>(lParam) != parent_) {
+            TMyButton* button = captured_;
+            captured_ = nullptr;
+            leaveTracked_ = false;
             button->CancelPress();
-            FHovered = nullptr;
+            hovered_ = nullptr;
         }
         return false;
     default:

@@ -124,15 +124,15 @@ OwnedFont CreateBodyFont(bool bold)
 }
 
 TWindowFrame::TWindowFrame()
-    : FDecor01(LoadResourcePicture(L"DECOR01")),
-      FDecor02(LoadResourcePicture(L"DECOR02")),
-      FDecor03(LoadResourcePicture(L"DECOR03")),
-      FDecor04(LoadResourcePicture(L"DECOR04")),
-      FDecor05(LoadResourcePicture(L"DECOR05")),
-      FDecor06(LoadResourcePicture(L"DECOR06")),
-      FDecor07(LoadResourcePicture(L"DECOR07")),
-      FDecor08(LoadResourcePicture(L"DECOR08")),
-      FTitleFont(CreateBodyFont(true))
+    : decor01_(LoadResourcePicture(L"DECOR01")),
+      decor02_(LoadResourcePicture(L"DECOR02")),
+      decor03_(LoadResourcePicture(L"DECOR03")),
+      decor04_(LoadResourcePicture(L"DECOR04")),
+      decor05_(LoadResourcePicture(L"DECOR05")),
+      decor06_(LoadResourcePicture(L"DECOR06")),
+      decor07_(LoadResourcePicture(L"DECOR07")),
+      decor08_(LoadResourcePicture(L"DECOR08")),
+      titleFont_(CreateBodyFont(true))
 {
 }
 
@@ -143,20 +143,20 @@ void TWindowFrame::Paint(HDC dc, int width, int height) const
     FillRect(dc, &all, body.Get());
 
     const int sideHeight = height - 4 - TitleStripHeight;
-    DrawPiece(dc, FDecor02.Get(), 0, 0, width, TitleStripHeight);
-    DrawPiece(dc, FDecor04.Get(), 0, TitleStripHeight, 1, sideHeight);
-    DrawPiece(dc, FDecor05.Get(), width - 4, TitleStripHeight, 4, sideHeight);
-    DrawPiece(dc, FDecor07.Get(), 0, height - 4, width, 4);
-    DrawPiece(dc, FDecor01.Get(), 0, 0);
-    DrawPiece(dc, FDecor03.Get(), width - 8, 0);
-    DrawPiece(dc, FDecor06.Get(), 0, height - 4);
-    DrawPiece(dc, FDecor08.Get(), width - 4, height - 4);
+    DrawPiece(dc, decor02_.Get(), 0, 0, width, TitleStripHeight);
+    DrawPiece(dc, decor04_.Get(), 0, TitleStripHeight, 1, sideHeight);
+    DrawPiece(dc, decor05_.Get(), width - 4, TitleStripHeight, 4, sideHeight);
+    DrawPiece(dc, decor07_.Get(), 0, height - 4, width, 4);
+    DrawPiece(dc, decor01_.Get(), 0, 0);
+    DrawPiece(dc, decor03_.Get(), width - 8, 0);
+    DrawPiece(dc, decor06_.Get(), 0, height - 4);
+    DrawPiece(dc, decor08_.Get(), width - 4, height - 4);
 }
 
 void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view title) const
 {
     SavedDCState saved(dc);
-    SelectObject(dc, FTitleFont.Get());
+    SelectObject(dc, titleFont_.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     RECT label{left, 0, left + width, TitleLabelHeight};
@@ -165,41 +165,41 @@ void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view t
 }
 
 TPanelFrames::TPanelFrames()
-    : FDecor10(LoadResourcePicture(L"DECOR10")),
-      FDecor11(LoadResourcePicture(L"DECOR11")),
-      FDecor12(LoadResourcePicture(L"DECOR12")),
-      FDecor13(LoadResourcePicture(L"DECOR13")),
-      FDecor16(LoadResourcePicture(L"DECOR16")),
-      FDecor17(LoadResourcePicture(L"DECOR17")),
-      FDecor18(LoadResourcePicture(L"DECOR18")),
-      FDecor19(LoadResourcePicture(L"DECOR19")),
-      FDecor20(LoadResourcePicture(L"DECOR20"))
+    : decor10_(LoadResourcePicture(L"DECOR10")),
+      decor11_(LoadResourcePicture(L"DECOR11")),
+      decor12_(LoadResourcePicture(L"DECOR12")),
+      decor13_(LoadResourcePicture(L"DECOR13")),
+      decor16_(LoadResourcePicture(L"DECOR16")),
+      decor17_(LoadResourcePicture(L"DECOR17")),
+      decor18_(LoadResourcePicture(L"DECOR18")),
+      decor19_(LoadResourcePicture(L"DECOR19")),
+      decor20_(LoadResourcePicture(L"DECOR20"))
 {
 }
 
 void TPanelFrames::PaintListFrame(HDC dc) const
 {
     DrawOutlinedRect(dc, ListFrame, PanelOutline, RGB(255, 255, 255));
-    DrawPiece(dc, FDecor10.Get(), 16, 40);
-    DrawPiece(dc, FDecor11.Get(), 205, 40);
-    DrawPiece(dc, FDecor12.Get(), 16, 245);
-    DrawPiece(dc, FDecor13.Get(), 205, 245);
+    DrawPiece(dc, decor10_.Get(), 16, 40);
+    DrawPiece(dc, decor11_.Get(), 205, 40);
+    DrawPiece(dc, decor12_.Get(), 16, 245);
+    DrawPiece(dc, decor13_.Get(), 205, 245);
 }
 
 void TPanelFrames::PaintPreviewBackground(HDC dc) const
 {
     DrawOutlinedRect(dc, PreviewFrame, PanelOutline, RGB(0, 0, 0));
     DrawOutlinedRect(dc, PreviewBox, PanelOutline, RGB(255, 255, 255));
-    DrawPiece(dc, FDecor20.Get(), PreviewBox.left, PreviewBox.top, PreviewBox.right - PreviewBox.left,
+    DrawPiece(dc, decor20_.Get(), PreviewBox.left, PreviewBox.top, PreviewBox.right - PreviewBox.left,
               PreviewBox.bottom - PreviewBox.top);
 }
 
 void TPanelFrames::PaintPreviewCorners(HDC dc) const
 {
-    DrawTransparentPiece(dc, FDecor16.Get(), 16, 272, PreviewCornerTransparentColour);
-    DrawTransparentPiece(dc, FDecor17.Get(), 203, 272, PreviewCornerTransparentColour);
-    DrawTransparentPiece(dc, FDecor18.Get(), 16, 422, PreviewCornerTransparentColour);
-    DrawTransparentPiece(dc, FDecor19.Get(), 203, 422, PreviewCornerTransparentColour);
+    DrawTransparentPiece(dc, decor16_.Get(), 16, 272, PreviewCornerTransparentColour);
+    DrawTransparentPiece(dc, decor17_.Get(), 203, 272, PreviewCornerTransparentColour);
+    DrawTransparentPiece(dc, decor18_.Get(), 16, 422, PreviewCornerTransparentColour);
+    DrawTransparentPiece(dc, decor19_.Get(), 203, 422, PreviewCornerTransparentColour);
 }
 
 OwnedImageList LoadButtonImages()

@@ -62,8 +62,8 @@ public:
     void PaintTitle(HDC dc, int left, int width, std::u16string_view title) const;
 
 private:
-    OwnedBitmap FDecor01, FDecor02, FDecor03, FDecor04, FDecor05, FDecor06, FDecor07, FDecor08;
-    OwnedFont FTitleFont;
+    OwnedBitmap decor01_, decor02_, decor03_, decor04_, decor05_, decor06_, decor07_, decor08_;
+    OwnedFont titleFont_;
 };
 
 // The main window's frames behind the picture list (Decor09 to Decor13) and the
@@ -84,8 +84,8 @@ public:
     static constexpr RECT PreviewBox{20, 276, 20 + 185, 276 + 148};
 
 private:
-    OwnedBitmap FDecor10, FDecor11, FDecor12, FDecor13;
-    OwnedBitmap FDecor16, FDecor17, FDecor18, FDecor19, FDecor20;
+    OwnedBitmap decor10_, decor11_, decor12_, decor13_;
+    OwnedBitmap decor16_, decor17_, decor18_, decor19_, decor20_;
 };
 
 inline constexpr COLORREF PreviewCornerTransparentColour = RGB(255, 0, 220);

@@ -28,31 +28,31 @@ OwnedFont MakeFont(const TFontSpec& spec)
     return OwnedFont(CreateFontIndirectW(&font));
 }
 
-TMyButton::TMyButton() : FFontHandle(MakeFont(FFont)) {}
+TMyButton::TMyButton() : fontHandle_(MakeFont(font_)) {}
 
 void TMyButton::SetBounds(int left, int top, int width, int height)
 {
     Repaint();
-    FLeft = left;
-    FTop = top;
-    FWidth = width;
-    FHeight = height;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
     Repaint();
 }
 
 RECT TMyButton::BoundsRect() const
 {
-    return RECT{FLeft, FTop, FLeft + FWidth, FTop + FHeight};
+    return RECT{left_, top_, left_ + width_, top_ + height_};
 }
 
 void TMyButton::SetVisible(bool visible)
 {
-    if (FVisible == visible)
+    if (visible_ == visible)
         return;
-    FVisible = visible;
-    if (FParent != nullptr) {
+    visible_ = visible;
+    if (parent_ != nullptr) {
         const RECT area = BoundsRect();
-        InvalidateRect(FParent, &area, TRUE);
+        InvalidateRect(parent_, &area, TRUE);
     }
 }
 
@@ -60,98 +60,98 @@ void TMyButton::SetPicture(OwnedBitmap& target, HBITMAP picture)
 {
     HANDLE copy = picture != nullptr ? CopyImage(picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
     target.Reset(static_cast<HBITMAP>(copy));
-    if (!FPainting)
+    if (!painting_)
         Repaint();
 }
 
 void TMyButton::SetBtnASimple(HBITMAP picture)
 {
-    SetPicture(FBtnASimple, picture);
+    SetPicture(btnASimple_, picture);
 }
 
 void TMyButton::SetBtnHiLited(HBITMAP picture)
 {
-    SetPicture(FBtnHiLited, picture);
+    SetPicture(btnHiLited_, picture);
 }
 
 void TMyButton::SetBtnPressed(HBITMAP picture)
 {
-    SetPicture(FBtnPressed, picture);
+    SetPicture(btnPressed_, picture);
 }
 
 void TMyButton::SetIndentX(int indent)
 {
-    FIndentX = indent;
+    indentX_ = indent;
     Repaint();
 }
 
 void TMyButton::SetIndentY(int indent)
 {
-    FIndentY = indent;
+    indentY_ = indent;
     Repaint();
 }
 
 void TMyButton::SetCaption(std::u16string caption)
 {
-    FCaption = std::move(caption);
+    caption_ = std::move(caption);
     Repaint();
 }
 
 void TMyButton::SetAutoSize(bool autoSize)
 {
-    FAutoSize = autoSize;
+    autoSize_ = autoSize;
     if (!autoSize)
         return;
-    const SIZE simple = BitmapSize(FBtnASimple.Get());
-    const SIZE hiLited = BitmapSize(FBtnHiLited.Get());
-    const SIZE pressed = BitmapSize(FBtnPressed.Get());
+    const SIZE simple = BitmapSize(btnASimple_.Get());
+    const SIZE hiLited = BitmapSize(btnHiLited_.Get());
+    const SIZE pressed = BitmapSize(btnPressed_.Get());
     const int width = AutoSizeExtent(simple.cx, hiLited.cx, pressed.cx);
     const int height = AutoSizeExtent(simple.cy, hiLited.cy, pressed.cy);
-    SetBounds(FLeft, FTop, width != 0 ? width : FWidth, height != 0 ? height : FHeight);
+    SetBounds(left_, top_, width != 0 ? width : width_, height != 0 ? height : height_);
 }
 
 void TMyButton::SetFont(const TFontSpec& font)
 {
-    FFont = font;
-    FFontHandle = MakeFont(FFont);
+    font_ = font;
+    fontHandle_ = MakeFont(font_);
     Repaint();
 }
 
 void TMyButton::Repaint() const
 {
-    if (FParent == nullptr || !FVisible)
+    if (parent_ == nullptr || !visible_)
         return;
     const RECT area = BoundsRect();
-    InvalidateRect(FParent, &area, TRUE);
-    UpdateWindow(FParent);
+    InvalidateRect(parent_, &area, TRUE);
+    UpdateWindow(parent_);
 }
 
 void TMyButton::Paint(HDC dc) const
 {
-    const bool wasPainting = std::exchange(FPainting, true);
+    const bool wasPainting = std::exchange(painting_, true);
     {
         SavedDCState saved(dc);
-        IntersectClipRect(dc, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+        IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
         switch (State()) {
         case msSimple:
-            DrawPicture(dc, FBtnASimple.Get(), FIndexASimple);
+            DrawPicture(dc, btnASimple_.Get(), indexASimple_);
             break;
         case msHiLited:
-            DrawPicture(dc, FBtnHiLited.Get(), FIndexHiLited);
+            DrawPicture(dc, btnHiLited_.Get(), indexHiLited_);
             break;
         case msPressed:
-            DrawPicture(dc, FBtnPressed.Get(), FIndexPressed);
+            DrawPicture(dc, btnPressed_.Get(), indexPressed_);
             break;
         }
         DrawCaption(dc, State() == msPressed ? 1 : 0);
     }
-    FPainting = wasPainting;
+    painting_ = wasPainting;
 }
 
 void TMyButton::DrawPicture(HDC dc, HBITMAP picture, int index) const
 {
-    if (FImageList != nullptr) {
-        ImageList_Draw(FImageList, index, dc, FLeft, FTop, ILD_NORMAL);
+    if (imageList_ != nullptr) {
+        ImageList_Draw(imageList_, index, dc, left_, top_, ILD_NORMAL);
         return;
     }
     if (picture == nullptr)
@@ -161,20 +161,20 @@ void TMyButton::DrawPicture(HDC dc, HBITMAP picture, int index) const
     if (!source)
         return;
     SelectGuard select(source.Get(), picture);
-    BitBlt(dc, FLeft, FTop, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
+    BitBlt(dc, left_, top_, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
 }
 
 TCaptionPlacement TMyButton::PlaceCaptionOn(HDC dc, int offset) const
 {
-    SelectGuard font(dc, FFontHandle.Get());
+    SelectGuard font(dc, fontHandle_.Get());
     const TTextMeasure measure = [dc](std::u16string_view text) {
         SIZE size{};
         GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
                               &size);
         return TTextSize{size.cx, size.cy};
     };
-    const TCaptionRules rules{FWidth, FHeight, FAlignment, FIndentX, FIndentY, FCutBigLines};
-    return PlaceCaption(FCaption, rules, offset, measure);
+    const TCaptionRules rules{width_, height_, alignment_, indentX_, indentY_, cutBigLines_};
+    return PlaceCaption(caption_, rules, offset, measure);
 }
 
 TCaptionPlacement TMyButton::CaptionPlacement(int offset) const
@@ -187,49 +187,49 @@ void TMyButton::DrawCaption(HDC dc, int offset) const
 {
     const TCaptionPlacement placement = PlaceCaptionOn(dc, offset);
     SavedDCState saved(dc);
-    SelectObject(dc, FFontHandle.Get());
+    SelectObject(dc, fontHandle_.Get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, FFont.Color);
+    SetTextColor(dc, font_.Color);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TextOutW(dc, FLeft + placement.X, FTop + placement.Y, AsWide(placement.Text),
+    TextOutW(dc, left_ + placement.X, top_ + placement.Y, AsWide(placement.Text),
              static_cast<int>(placement.Text.size()));
 }
 
 void TMyButton::MouseEnter()
 {
-    if (FBehaviour.MouseEnter())
+    if (behaviour_.MouseEnter())
         Repaint();
 }
 
 void TMyButton::MouseLeave()
 {
-    if (FBehaviour.MouseLeave())
+    if (behaviour_.MouseLeave())
         Repaint();
 }
 
 void TMyButton::MouseDown(TMouseButton button, int /*x*/, int /*y*/, bool doubleClick)
 {
-    if (FBehaviour.MouseDown(button, doubleClick))
+    if (behaviour_.MouseDown(button, doubleClick))
         Repaint();
 }
 
 void TMyButton::MouseMove(int x, int y)
 {
-    if (FBehaviour.MouseMove(x, y, FWidth, FHeight))
+    if (behaviour_.MouseMove(x, y, width_, height_))
         Repaint();
 }
 
 void TMyButton::MouseUp(TMouseButton button, int x, int y)
 {
-    if (FBehaviour.Release(button, x, y, FWidth, FHeight))
+    if (behaviour_.Release(button, x, y, width_, height_))
         Click(x, y);
-    if (FBehaviour.MouseUp(x, y, FWidth, FHeight))
+    if (behaviour_.MouseUp(x, y, width_, height_))
         Repaint();
 }
 
 void TMyButton::CancelPress()
 {
-    if (FBehaviour.CancelPress())
+    if (behaviour_.CancelPress())
         Repaint();
 }
 

@@ -43,64 +43,64 @@ public:
     // Place on the parent, in its client pixels.
     void SetBounds(int left, int top, int width, int height);
     RECT BoundsRect() const;
-    int Left() const noexcept { return FLeft; }
-    int Top() const noexcept { return FTop; }
-    int Width() const noexcept { return FWidth; }
-    int Height() const noexcept { return FHeight; }
+    int Left() const noexcept { return left_; }
+    int Top() const noexcept { return top_; }
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
 
-    bool Visible() const noexcept { return FVisible; }
+    bool Visible() const noexcept { return visible_; }
     void SetVisible(bool visible);
     // A disabled button draws as an enabled one and still highlights under the
     // pointer, but takes no presses and raises no click.
-    bool Enabled() const noexcept { return FEnabled; }
-    void SetEnabled(bool enabled) noexcept { FEnabled = enabled; }
+    bool Enabled() const noexcept { return enabled_; }
+    void SetEnabled(bool enabled) noexcept { enabled_ = enabled; }
 
-    TAlignment Alignment() const noexcept { return FAlignment; }
-    void SetAlignment(TAlignment alignment) noexcept { FAlignment = alignment; }
+    TAlignment Alignment() const noexcept { return alignment_; }
+    void SetAlignment(TAlignment alignment) noexcept { alignment_ = alignment; }
 
     // The button keeps its own copy of each picture; an empty (null) picture draws nothing.
     void SetBtnASimple(HBITMAP picture);
     void SetBtnHiLited(HBITMAP picture);
     void SetBtnPressed(HBITMAP picture);
-    HBITMAP BtnASimple() const noexcept { return FBtnASimple.Get(); }
-    HBITMAP BtnHiLited() const noexcept { return FBtnHiLited.Get(); }
-    HBITMAP BtnPressed() const noexcept { return FBtnPressed.Get(); }
+    HBITMAP BtnASimple() const noexcept { return btnASimple_.Get(); }
+    HBITMAP BtnHiLited() const noexcept { return btnHiLited_.Get(); }
+    HBITMAP BtnPressed() const noexcept { return btnPressed_.Get(); }
 
-    int IndentX() const noexcept { return FIndentX; }
-    int IndentY() const noexcept { return FIndentY; }
+    int IndentX() const noexcept { return indentX_; }
+    int IndentY() const noexcept { return indentY_; }
     void SetIndentX(int indent);
     void SetIndentY(int indent);
 
-    int IndexASimple() const noexcept { return FIndexASimple; }
-    int IndexHiLited() const noexcept { return FIndexHiLited; }
-    int IndexPressed() const noexcept { return FIndexPressed; }
-    void SetIndexASimple(int index) noexcept { FIndexASimple = index; }
-    void SetIndexHiLited(int index) noexcept { FIndexHiLited = index; }
-    void SetIndexPressed(int index) noexcept { FIndexPressed = index; }
+    int IndexASimple() const noexcept { return indexASimple_; }
+    int IndexHiLited() const noexcept { return indexHiLited_; }
+    int IndexPressed() const noexcept { return indexPressed_; }
+    void SetIndexASimple(int index) noexcept { indexASimple_ = index; }
+    void SetIndexHiLited(int index) noexcept { indexHiLited_ = index; }
+    void SetIndexPressed(int index) noexcept { indexPressed_ = index; }
 
     // Not owned: the list must outlive the button. When set, the three pictures are
     // ignored and the three indexes used.
-    HIMAGELIST ImageList() const noexcept { return FImageList; }
-    void SetImageList(HIMAGELIST list) noexcept { FImageList = list; }
+    HIMAGELIST ImageList() const noexcept { return imageList_; }
+    void SetImageList(HIMAGELIST list) noexcept { imageList_ = list; }
 
-    const std::u16string& Caption() const noexcept { return FCaption; }
+    const std::u16string& Caption() const noexcept { return caption_; }
     void SetCaption(std::u16string caption);
 
-    bool AutoSize() const noexcept { return FAutoSize; }
+    bool AutoSize() const noexcept { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
-    bool CutBigLines() const noexcept { return FCutBigLines; }
-    void SetCutBigLines(bool cut) noexcept { FCutBigLines = cut; }
+    bool CutBigLines() const noexcept { return cutBigLines_; }
+    void SetCutBigLines(bool cut) noexcept { cutBigLines_ = cut; }
 
-    const TFontSpec& Font() const noexcept { return FFont; }
+    const TFontSpec& Font() const noexcept { return font_; }
     void SetFont(const TFontSpec& font);
 
-    const std::u16string& Hint() const noexcept { return FHint; }
-    void SetHint(std::u16string hint) { FHint = std::move(hint); }
+    const std::u16string& Hint() const noexcept { return hint_; }
+    void SetHint(std::u16string hint) { hint_ = std::move(hint); }
 
     TMyNotifyEvent OnClick;
 
-    TMouseState State() const noexcept { return FBehaviour.State(); }
+    TMouseState State() const noexcept { return behaviour_.State(); }
 
     // Draws the button at its place on a DC in the parent's client coordinates,
     // clipped to its own rectangle.
@@ -123,7 +123,7 @@ public:
 
 private:
     friend class TButtonSet;
-    void Attach(HWND parent) noexcept { FParent = parent; }
+    void Attach(HWND parent) noexcept { parent_ = parent; }
     // Repaints the button's area of the parent now (state changes and the setters that
     // say so); does nothing before the button has a parent.
     void Repaint() const;
@@ -131,31 +131,31 @@ private:
     TCaptionPlacement PlaceCaptionOn(HDC dc, int offset) const;
     void SetPicture(OwnedBitmap& target, HBITMAP picture);
 
-    HWND FParent = nullptr;
-    int FLeft = 0;
-    int FTop = 0;
-    int FWidth = 100;
-    int FHeight = 100;
-    bool FVisible = true;
-    bool FEnabled = true;
-    TAlignment FAlignment = taCenter;
-    OwnedBitmap FBtnASimple;
-    OwnedBitmap FBtnHiLited;
-    OwnedBitmap FBtnPressed;
-    int FIndentX = 0;
-    int FIndentY = 0;
-    int FIndexASimple = 0;
-    int FIndexHiLited = 0;
-    int FIndexPressed = 0;
-    HIMAGELIST FImageList = nullptr;
-    std::u16string FCaption;
-    bool FAutoSize = false;
-    bool FCutBigLines = false;
-    TFontSpec FFont;
-    OwnedFont FFontHandle;
-    std::u16string FHint;
-    TButtonBehaviour FBehaviour;
-    mutable bool FPainting = false;
+    HWND parent_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 100;
+    int height_ = 100;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TAlignment alignment_ = taCenter;
+    OwnedBitmap btnASimple_;
+    OwnedBitmap btnHiLited_;
+    OwnedBitmap btnPressed_;
+    int indentX_ = 0;
+    int indentY_ = 0;
+    int indexASimple_ = 0;
+    int indexHiLited_ = 0;
+    int indexPressed_ = 0;
+    HIMAGELIST imageList_ = nullptr;
+    std::u16string caption_;
+    bool autoSize_ = false;
+    bool cutBigLines_ = false;
+    TFontSpec font_;
+    OwnedFont fontHandle_;
+    std::u16string hint_;
+    TButtonBehaviour behaviour_;
+    mutable bool painting_ = false;
 };
 
 // The buttons of one window: routes the window's mouse messages to them and paints them.
@@ -188,12 +188,12 @@ private:
     bool ButtonUp(TMouseButton which, POINT point);
     void EndCapture();
 
-    HWND FParent = nullptr;
-    std::vector<TMyButton*> FButtons;
-    TMyButton* FHovered = nullptr;
-    TMyButton* FCaptured = nullptr;
-    TMouseButton FCaptureButton = TMouseButton::mbLeft;
-    bool FLeaveTracked = false;
+    HWND parent_ = nullptr;
+    std::vector<TMyButton*> buttons_;
+    TMyButton* hovered_ = nullptr;
+    TMyButton* captured_ = nullptr;
+    TMouseButton captureButton_ = TMouseButton::mbLeft;
+    bool leaveTracked_ = false;
 };
 
 }  // namespace tapistro

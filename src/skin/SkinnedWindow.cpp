@@ -23,14 +23,14 @@ bool IsMouseMessage(UINT message)
 }  // namespace
 
 TSkinnedWindow::TSkinnedWindow(SIZE clientSize, TErrorReport reportError)
-    : FClientSize(clientSize), FReportError(std::move(reportError)), FTitleWidth(clientSize.cx)
+    : clientSize_(clientSize), reportError_(std::move(reportError)), titleWidth_(clientSize.cx)
 {
 }
 
 TSkinnedWindow::~TSkinnedWindow()
 {
     // Detached first: the window's last messages must not reach a half-destroyed object.
-    if (const HWND window = std::exchange(FHandle, nullptr)) {
+    if (const HWND window = std::exchange(handle_, nullptr)) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
@@ -54,22 +54,22 @@ void TSkinnedWindow::CreateSkinnedWindow(HINSTANCE instance, const TWindowClass&
     }
     // The client area is the whole window: no border, no caption, no scaling.
     const HWND window = CreateWindowExW(exStyle, windowClass.Name, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                        FClientSize.cx, FClientSize.cy, owner, nullptr, instance, this);
+                                        clientSize_.cx, clientSize_.cy, owner, nullptr, instance, this);
     if (!window) {
         const DWORD code = GetLastError();
-        if (FCreateError)
-            std::rethrow_exception(std::exchange(FCreateError, nullptr));
+        if (createError_)
+            std::rethrow_exception(std::exchange(createError_, nullptr));
         throw EOSError(std::u16string(failure), code);
     }
-    ShapeWindow(window, FClientSize.cx, FClientSize.cy);
+    ShapeWindow(window, clientSize_.cx, clientSize_.cy);
 }
 
 LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* created = static_cast<TSkinnedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->FHandle = window;
-        created->FButtons.Attach(window);
+        created->handle_ = window;
+        created->buttons_.Attach(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     auto* self = reinterpret_cast<TSkinnedWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -77,7 +77,7 @@ LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wP
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->FHandle = nullptr;
+        self->handle_ = nullptr;
         self->WindowDestroyed();
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -92,20 +92,20 @@ LRESULT TSkinnedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         try {
             return Route(message, wParam, lParam);
         } catch (...) {
-            FCreateError = std::current_exception();
+            createError_ = std::current_exception();
             CreationFailed();
             return -1;
         }
     }
     LRESULT result = 0;
-    if (RunReportingErrors(FHandle, FReportError, [&] { result = Route(message, wParam, lParam); }))
+    if (RunReportingErrors(handle_, reportError_, [&] { result = Route(message, wParam, lParam); }))
         return result;
-    return DefWindowProcW(FHandle, message, wParam, lParam);
+    return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (IsMouseMessage(message) && FButtons.HandleMouseMessage(message, wParam, lParam))
+    if (IsMouseMessage(message) && buttons_.HandleMouseMessage(message, wParam, lParam))
         return 0;
     switch (message) {
     case WM_ERASEBKGND:
@@ -131,7 +131,7 @@ LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
     // The second press of a double-click makes no second click.
     case WM_LBUTTONDBLCLK:
     case WM_CAPTURECHANGED:
-        FPressedPart = nullptr;
+        pressedPart_ = nullptr;
         break;
     default:
         break;
@@ -141,20 +141,20 @@ LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT TSkinnedWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DefWindowProcW(FHandle, message, wParam, lParam);
+    return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 void TSkinnedWindow::SetTitle(std::u16string title)
 {
-    FTitle = std::move(title);
-    SetWindowTextW(FHandle, AsWide(FTitle));
-    InvalidateRect(FHandle, nullptr, FALSE);
+    title_ = std::move(title);
+    SetWindowTextW(handle_, AsWide(title_));
+    InvalidateRect(handle_, nullptr, FALSE);
 }
 
 void TSkinnedWindow::PlaceTitle(int left, int width) noexcept
 {
-    FTitleLeft = left;
-    FTitleWidth = width;
+    titleLeft_ = left;
+    titleWidth_ = width;
 }
 
 void TSkinnedWindow::AddParts(std::initializer_list<std::reference_wrapper<TWindowPart>> parts)
@@ -163,33 +163,33 @@ void TSkinnedWindow::AddParts(std::initializer_list<std::reference_wrapper<TWind
         AddPart(part);
 }
 
-void TSkinnedWindow::AddPart(TWindowPart& part) { FParts.push_back(&part); }
+void TSkinnedWindow::AddPart(TWindowPart& part) { parts_.push_back(&part); }
 
 void TSkinnedWindow::SetLabelText(TWindowLabel& label, std::u16string text)
 {
-    label.SetText(FHandle, FFonts, std::move(text));
+    label.SetText(handle_, fonts_, std::move(text));
 }
 
 void TSkinnedWindow::Guarded(const std::function<void()>& handler) const noexcept
 {
-    RunReportingErrors(FHandle, FReportError, handler);
+    RunReportingErrors(handle_, reportError_, handler);
 }
 
 void TSkinnedWindow::Paint(HDC dc) const
 {
-    FFrame.Paint(dc, FClientSize.cx, FClientSize.cy);
-    FFrame.PaintTitle(dc, FTitleLeft, FTitleWidth, FTitle);
+    frame_.Paint(dc, clientSize_.cx, clientSize_.cy);
+    frame_.PaintTitle(dc, titleLeft_, titleWidth_, title_);
     PaintBackground(dc);
-    for (const TWindowPart* part : FParts)
-        part->Paint(dc, FFonts);
-    FButtons.Paint(dc);
+    for (const TWindowPart* part : parts_)
+        part->Paint(dc, fonts_);
+    buttons_.Paint(dc);
 }
 
 void TSkinnedWindow::PaintBuffered()
 {
-    PaintDC screen(FHandle);
+    PaintDC screen(handle_);
     OwnedMemoryDC buffer(CreateCompatibleDC(screen.Get()));
-    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), FClientSize.cx, FClientSize.cy));
+    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), clientSize_.cx, clientSize_.cy));
     if (!buffer || !surface) {
         Paint(screen.Get());
         return;
@@ -203,7 +203,7 @@ void TSkinnedWindow::PaintBuffered()
 
 TWindowPart* TSkinnedWindow::ClickablePartAt(POINT clientPoint) const
 {
-    for (auto part = FParts.rbegin(); part != FParts.rend(); ++part)
+    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
         if ((*part)->Enabled() && (*part)->Contains(clientPoint) && ((*part)->OnClick || (*part)->HandPointer))
             return *part;
     return nullptr;
@@ -211,19 +211,19 @@ TWindowPart* TSkinnedWindow::ClickablePartAt(POINT clientPoint) const
 
 bool TSkinnedWindow::PartMouseDown(POINT clientPoint)
 {
-    FPressedPart = ClickablePartAt(clientPoint);
-    if (!FPressedPart)
+    pressedPart_ = ClickablePartAt(clientPoint);
+    if (!pressedPart_)
         return false;
-    SetCapture(FHandle);
+    SetCapture(handle_);
     return true;
 }
 
 bool TSkinnedWindow::PartMouseUp(POINT clientPoint)
 {
-    TWindowPart* pressed = std::exchange(FPressedPart, nullptr);
+    TWindowPart* pressed = std::exchange(pressedPart_, nullptr);
     if (!pressed)
         return false;
-    if (GetCapture() == FHandle)
+    if (GetCapture() == handle_)
         ReleaseCapture();
     // A click counts when the button is released over the part it went down on, and the
     // part still takes clicks.
@@ -238,7 +238,7 @@ bool TSkinnedWindow::SetPointer(LPARAM hitTest) const
         return false;
     POINT pointer{};
     GetCursorPos(&pointer);
-    ScreenToClient(FHandle, &pointer);
+    ScreenToClient(handle_, &pointer);
     const TWindowPart* part = ClickablePartAt(pointer);
     if (!part || !part->HandPointer)
         return false;

@@ -30,10 +30,10 @@ public:
     TSkinnedWindow(const TSkinnedWindow&) = delete;
     TSkinnedWindow& operator=(const TSkinnedWindow&) = delete;
 
-    HWND Handle() const noexcept { return FHandle; }
-    SIZE ClientSize() const noexcept { return FClientSize; }
+    HWND Handle() const noexcept { return handle_; }
+    SIZE ClientSize() const noexcept { return clientSize_; }
     // The title strip's text, which is the window's caption too.
-    const std::u16string& Title() const noexcept { return FTitle; }
+    const std::u16string& Title() const noexcept { return title_; }
 
 protected:
     // `reportError` empty: a message box with the error's text.
@@ -73,15 +73,15 @@ protected:
     void AddParts(std::initializer_list<std::reference_wrapper<TWindowPart>> parts);
     void AddPart(TWindowPart& part);
     void SetLabelText(TWindowLabel& label, std::u16string text);
-    const TLabelFonts& Fonts() const noexcept { return FFonts; }
+    const TLabelFonts& Fonts() const noexcept { return fonts_; }
     // Buttons are not owned; they are painted above the parts.
-    void AddButton(TMyButton& button) { FButtons.Add(button); }
+    void AddButton(TMyButton& button) { buttons_.Add(button); }
 
     // Runs a handler at the window procedure's boundary: an error becomes a report.
     void Guarded(const std::function<void()>& handler) const noexcept;
 
     // The window; named by the main window's handlers, which predate this base.
-    HWND FHandle = nullptr;
+    HWND handle_ = nullptr;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,17 +94,17 @@ private:
     bool PartMouseUp(POINT clientPoint);
     bool SetPointer(LPARAM hitTest) const;
 
-    SIZE FClientSize;
-    TErrorReport FReportError;
-    TWindowFrame FFrame;
-    TLabelFonts FFonts;
-    std::u16string FTitle;
-    int FTitleLeft = 0;
-    int FTitleWidth;
-    TButtonSet FButtons;
-    std::vector<TWindowPart*> FParts;
-    TWindowPart* FPressedPart = nullptr;
-    std::exception_ptr FCreateError;
+    SIZE clientSize_;
+    TErrorReport reportError_;
+    TWindowFrame frame_;
+    TLabelFonts fonts_;
+    std::u16string title_;
+    int titleLeft_ = 0;
+    int titleWidth_;
+    TButtonSet buttons_;
+    std::vector<TWindowPart*> parts_;
+    TWindowPart* pressedPart_ = nullptr;
+    std::exception_ptr createError_;
 };
 
 }  // namespace tapistro

@@ -19,45 +19,45 @@ OwnedFont UnderlinedCopy(HFONT font)
 }  // namespace
 
 TLabelFonts::TLabelFonts()
-    : FRegular(CreateBodyFont(false)), FBold(CreateBodyFont(true)), FUnderlined(UnderlinedCopy(FRegular.Get())),
-      FBoldUnderlined(UnderlinedCopy(FBold.Get()))
+    : regular_(CreateBodyFont(false)), bold_(CreateBodyFont(true)), underlined_(UnderlinedCopy(regular_.Get())),
+      boldUnderlined_(UnderlinedCopy(bold_.Get()))
 {
 }
 
 HFONT TLabelFonts::Get(TLabelFont font) const noexcept
 {
     switch (font) {
-    case TLabelFont::Bold: return FBold.Get();
-    case TLabelFont::Underlined: return FUnderlined.Get();
-    case TLabelFont::BoldUnderlined: return FBoldUnderlined.Get();
+    case TLabelFont::Bold: return bold_.Get();
+    case TLabelFont::Underlined: return underlined_.Get();
+    case TLabelFont::BoldUnderlined: return boldUnderlined_.Get();
     case TLabelFont::Regular: break;
     }
-    return FRegular.Get();
+    return regular_.Get();
 }
 
 void TWindowPart::SetEnabled(HWND window, bool enabled)
 {
-    if (FEnabled == enabled)
+    if (enabled_ == enabled)
         return;
-    FEnabled = enabled;
+    enabled_ = enabled;
     if (window)
-        InvalidateRect(window, &FBounds, FALSE);
+        InvalidateRect(window, &bounds_, FALSE);
 }
 
 TWindowLabel TWindowLabel::AutoSized(int left, int top, TLabelLook look)
 {
     TWindowLabel label(RECT{left, top, left, top}, look);
-    label.FAutoSize = true;
+    label.autoSize_ = true;
     return label;
 }
 
 void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string text)
 {
-    FText = std::move(text);
-    if (FAutoSize) {
-        const SIZE size = SingleLineTextSize(window, fonts.Get(FLook.Font), FText);
-        FBounds.right = FBounds.left + size.cx;
-        FBounds.bottom = FBounds.top + size.cy;
+    text_ = std::move(text);
+    if (autoSize_) {
+        const SIZE size = SingleLineTextSize(window, fonts.Get(look_.Font), text_);
+        bounds_.right = bounds_.left + size.cx;
+        bounds_.bottom = bounds_.top + size.cy;
     }
     if (window)
         InvalidateRect(window, nullptr, FALSE);
@@ -65,30 +65,30 @@ void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string
 
 void TWindowLabel::MoveTo(int left, int top) noexcept
 {
-    OffsetRect(&FBounds, left - FBounds.left, top - FBounds.top);
+    OffsetRect(&bounds_, left - bounds_.left, top - bounds_.top);
 }
 
 UINT TWindowLabel::Format() const noexcept
 {
     // Clipping is the label's own (see Paint), not DrawText's.
-    UINT format = FLook.Alignment | DT_NOPREFIX | DT_NOCLIP;
-    format |= FLook.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-    if (FLook.CentreVertically && !FLook.WordWrap)
+    UINT format = look_.Alignment | DT_NOPREFIX | DT_NOCLIP;
+    format |= look_.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+    if (look_.CentreVertically && !look_.WordWrap)
         format |= DT_VCENTER;
     return format;
 }
 
 RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
 {
-    RECT box = FBounds;
-    if (!(FLook.WordWrap && FLook.CentreVertically))
+    RECT box = bounds_;
+    if (!(look_.WordWrap && look_.CentreVertically))
         return box;
     // Wrapped lines are measured first and the block moved down by half the room left
     // (up, when the lines need more than the label's height).
-    SelectGuard selectFont(dc, fonts.Get(FLook.Font));
-    RECT measured = FBounds;
-    DrawTextW(dc, AsWide(FText), static_cast<int>(FText.size()), &measured, Format() | DT_CALCRECT);
-    const int room = (FBounds.bottom - FBounds.top) - (measured.bottom - measured.top);
+    SelectGuard selectFont(dc, fonts.Get(look_.Font));
+    RECT measured = bounds_;
+    DrawTextW(dc, AsWide(text_), static_cast<int>(text_.size()), &measured, Format() | DT_CALCRECT);
+    const int room = (bounds_.bottom - bounds_.top) - (measured.bottom - measured.top);
     OffsetRect(&box, 0, room / 2);
     return box;
 }
@@ -98,30 +98,30 @@ void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
     SavedDCState keep(dc);
     // A label sized to its text is not clipped: some fonts draw a pixel or two past the
     // advance width they report, and the last letter would lose its edge.
-    if (!FAutoSize)
-        IntersectClipRect(dc, FBounds.left, FBounds.top, FBounds.right, FBounds.bottom);
+    if (!autoSize_)
+        IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom);
     RECT box = TextBox(dc, fonts);
-    SelectObject(dc, fonts.Get(FLook.Font));
+    SelectObject(dc, fonts.Get(look_.Font));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, FEnabled ? FLook.Colour : GetSysColor(COLOR_GRAYTEXT));
-    DrawTextW(dc, AsWide(FText), static_cast<int>(FText.size()), &box, Format());
+    SetTextColor(dc, enabled_ ? look_.Colour : GetSysColor(COLOR_GRAYTEXT));
+    DrawTextW(dc, AsWide(text_), static_cast<int>(text_.size()), &box, Format());
 }
 
 TWindowPicture::TWindowPicture(int left, int top, OwnedBitmap picture)
-    : TWindowPart(RECT{left, top, left, top}), FPicture(std::move(picture))
+    : TWindowPart(RECT{left, top, left, top}), picture_(std::move(picture))
 {
-    const SIZE size = BitmapSize(FPicture.Get());
-    FBounds.right = left + size.cx;
-    FBounds.bottom = top + size.cy;
+    const SIZE size = BitmapSize(picture_.Get());
+    bounds_.right = left + size.cx;
+    bounds_.bottom = top + size.cy;
 }
 
 void TWindowPicture::Paint(HDC dc, const TLabelFonts&) const
 {
-    if (!FPicture)
+    if (!picture_)
         return;
     OwnedMemoryDC source(CreateCompatibleDC(dc));
-    SelectGuard selectPicture(source.Get(), FPicture.Get());
-    BitBlt(dc, FBounds.left, FBounds.top, FBounds.right - FBounds.left, FBounds.bottom - FBounds.top, source.Get(),
+    SelectGuard selectPicture(source.Get(), picture_.Get());
+    BitBlt(dc, bounds_.left, bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, source.Get(),
            0, 0, SRCCOPY);
 }
 

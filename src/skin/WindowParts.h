@@ -23,7 +23,7 @@ public:
     HFONT Get(TLabelFont font) const noexcept;
 
 private:
-    OwnedFont FRegular, FBold, FUnderlined, FBoldUnderlined;
+    OwnedFont regular_, bold_, underlined_, boldUnderlined_;
 };
 
 class TWindowPart {
@@ -31,12 +31,12 @@ public:
     virtual ~TWindowPart() = default;
 
     virtual void Paint(HDC dc, const TLabelFonts& fonts) const = 0;
-    const RECT& Bounds() const noexcept { return FBounds; }
-    bool Contains(POINT clientPoint) const noexcept { return PtInRect(&FBounds, clientPoint) != FALSE; }
+    const RECT& Bounds() const noexcept { return bounds_; }
+    bool Contains(POINT clientPoint) const noexcept { return PtInRect(&bounds_, clientPoint) != FALSE; }
 
     // A disabled part draws greyed (a label) and takes no clicks; `window` is the window
     // it is painted on.
-    bool Enabled() const noexcept { return FEnabled; }
+    bool Enabled() const noexcept { return enabled_; }
     void SetEnabled(HWND window, bool enabled);
 
     // Shows the hand pointer over the part (links and clickable pictures).
@@ -44,12 +44,12 @@ public:
     std::function<void()> OnClick;
 
 protected:
-    explicit TWindowPart(RECT bounds) : FBounds(bounds) {}
+    explicit TWindowPart(RECT bounds) : bounds_(bounds) {}
     TWindowPart(const TWindowPart&) = default;
     TWindowPart& operator=(const TWindowPart&) = default;
 
-    RECT FBounds;
-    bool FEnabled = true;
+    RECT bounds_;
+    bool enabled_ = true;
 };
 
 struct TLabelLook {
@@ -64,13 +64,13 @@ struct TLabelLook {
 
 class TWindowLabel final : public TWindowPart {
 public:
-    TWindowLabel(RECT bounds, TLabelLook look) : TWindowPart(bounds), FLook(look) {}
+    TWindowLabel(RECT bounds, TLabelLook look) : TWindowPart(bounds), look_(look) {}
     // A label whose size follows its text, from its top-left corner.
     static TWindowLabel AutoSized(int left, int top, TLabelLook look);
 
     // Measures the text when the label sizes itself; `window` is the window it is painted on.
     void SetText(HWND window, const TLabelFonts& fonts, std::u16string text);
-    const std::u16string& Text() const noexcept { return FText; }
+    const std::u16string& Text() const noexcept { return text_; }
     void MoveTo(int left, int top) noexcept;
 
     // Where the text lands inside the label: its lines' box, before clipping.
@@ -80,9 +80,9 @@ public:
 private:
     UINT Format() const noexcept;
 
-    TLabelLook FLook;
-    bool FAutoSize = false;
-    std::u16string FText;
+    TLabelLook look_;
+    bool autoSize_ = false;
+    std::u16string text_;
 };
 
 class TWindowPicture final : public TWindowPart {
@@ -90,11 +90,11 @@ public:
     // Shown at its natural size with its top-left corner at (left, top).
     TWindowPicture(int left, int top, OwnedBitmap picture);
 
-    HBITMAP Picture() const noexcept { return FPicture.Get(); }
+    HBITMAP Picture() const noexcept { return picture_.Get(); }
     void Paint(HDC dc, const TLabelFonts& fonts) const override;
 
 private:
-    OwnedBitmap FPicture;
+    OwnedBitmap picture_;
 };
 
 // Makes a part a link: the hand pointer over it, and the handler on a click.

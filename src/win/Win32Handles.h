@@ -19,12 +19,12 @@ public:
     using Type = typename Traits::Type;
 
     OwnedHandle() noexcept = default;
-    explicit OwnedHandle(Type handle) noexcept : FHandle(handle) {}
+    explicit OwnedHandle(Type handle) noexcept : handle_(handle) {}
     ~OwnedHandle() { Reset(); }
 
     OwnedHandle(const OwnedHandle&) = delete;
     OwnedHandle& operator=(const OwnedHandle&) = delete;
-    OwnedHandle(OwnedHandle&& other) noexcept : FHandle(other.Release()) {}
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.Release()) {}
     OwnedHandle& operator=(OwnedHandle&& other) noexcept
     {
         if (this != &other)
@@ -32,16 +32,16 @@ public:
         return *this;
     }
 
-    Type Get() const noexcept { return FHandle; }
-    explicit operator bool() const noexcept { return Traits::IsValid(FHandle); }
+    Type Get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return Traits::IsValid(handle_); }
 
     // Gives up ownership without freeing.
-    Type Release() noexcept { return std::exchange(FHandle, Traits::Invalid()); }
+    Type Release() noexcept { return std::exchange(handle_, Traits::Invalid()); }
 
     // Frees the held handle (if any) and takes the new one.
     void Reset(Type handle = Traits::Invalid()) noexcept
     {
-        Type old = std::exchange(FHandle, handle);
+        Type old = std::exchange(handle_, handle);
         if (Traits::IsValid(old))
             Traits::Free(old);
     }
@@ -50,11 +50,11 @@ public:
     Type* Put() noexcept
     {
         Reset();
-        return &FHandle;
+        return &handle_;
     }
 
 private:
-    Type FHandle = Traits::Invalid();
+    Type handle_ = Traits::Invalid();
 };
 
 namespace handle_traits {
@@ -146,11 +146,11 @@ using OwnedWindow = OwnedHandle<handle_traits::Window>;
 // A window's DC from GetDC, given back with ReleaseDC.
 class WindowDC {
 public:
-    explicit WindowDC(HWND window) noexcept : FWindow(window), FDC(GetDC(window)) {}
+    explicit WindowDC(HWND window) noexcept : window_(window), FDC(GetDC(window)) {}
     ~WindowDC()
     {
         if (FDC)
-            ReleaseDC(FWindow, FDC);
+            ReleaseDC(window_, FDC);
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
@@ -159,24 +159,24 @@ public:
     explicit operator bool() const noexcept { return FDC != nullptr; }
 
 private:
-    HWND FWindow;
+    HWND window_;
     HDC FDC;
 };
 
 // BeginPaint/EndPaint for a WM_PAINT handler.
 class PaintDC {
 public:
-    explicit PaintDC(HWND window) noexcept : FWindow(window), FPaint{}, FDC(BeginPaint(window, &FPaint)) {}
-    ~PaintDC() { EndPaint(FWindow, &FPaint); }
+    explicit PaintDC(HWND window) noexcept : window_(window), paint_{}, FDC(BeginPaint(window, &paint_)) {}
+    ~PaintDC() { EndPaint(window_, &paint_); }
     PaintDC(const PaintDC&) = delete;
     PaintDC& operator=(const PaintDC&) = delete;
 
     HDC Get() const noexcept { return FDC; }
-    const RECT& Area() const noexcept { return FPaint.rcPaint; }
+    const RECT& Area() const noexcept { return paint_.rcPaint; }
 
 private:
-    HWND FWindow;
-    PAINTSTRUCT FPaint;
+    HWND window_;
+    PAINTSTRUCT paint_;
     HDC FDC;
 };
 
@@ -184,35 +184,35 @@ private:
 // that the selected object can be freed afterwards.
 class SelectGuard {
 public:
-    SelectGuard(HDC dc, HGDIOBJ object) noexcept : FDC(dc), FOld(SelectObject(dc, object)) {}
+    SelectGuard(HDC dc, HGDIOBJ object) noexcept : FDC(dc), old_(SelectObject(dc, object)) {}
     ~SelectGuard()
     {
-        if (FOld && FOld != HGDI_ERROR)
-            SelectObject(FDC, FOld);
+        if (old_ && old_ != HGDI_ERROR)
+            SelectObject(FDC, old_);
     }
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
 
 private:
     HDC FDC;
-    HGDIOBJ FOld;
+    HGDIOBJ old_;
 };
 
 // SaveDC/RestoreDC for one scope: clip, origin, mode and colour changes stay inside it.
 class SavedDCState {
 public:
-    explicit SavedDCState(HDC dc) noexcept : FDC(dc), FSaved(SaveDC(dc)) {}
+    explicit SavedDCState(HDC dc) noexcept : FDC(dc), saved_(SaveDC(dc)) {}
     ~SavedDCState()
     {
-        if (FSaved != 0)
-            RestoreDC(FDC, FSaved);
+        if (saved_ != 0)
+            RestoreDC(FDC, saved_);
     }
     SavedDCState(const SavedDCState&) = delete;
     SavedDCState& operator=(const SavedDCState&) = delete;
 
 private:
     HDC FDC;
-    int FSaved;
+    int saved_;
 };
 
 }  // namespace tapistro

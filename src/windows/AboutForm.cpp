@@ -11,31 +11,31 @@ using looks::Place;
 TAboutForm::TAboutForm(TFormOwner owner)
     : TSecondaryForm(std::move(owner), AboutWindowSize),
       FBGImage(16, 29, LoadResourcePicture(L"ABOUT_BACKGROUND")),
-      FLine0(Place(9, 72, 282, 17), looks::Centred),
-      FLine1(Place(9, 88, 282, 17), looks::Centred),
-      FLine2(Place(9, 104, 282, 17), looks::Centred),
-      FInetLink(Place(106, 120, 151, 17), looks::Link),
-      FLine3(Place(9, 120, 90, 17), looks::RightAligned),
-      FLine4(Place(9, 136, 90, 17), looks::RightAligned),
-      FMailLink(Place(106, 136, 143, 17), looks::Link)
+      line0_(Place(9, 72, 282, 17), looks::Centred),
+      line1_(Place(9, 88, 282, 17), looks::Centred),
+      line2_(Place(9, 104, 282, 17), looks::Centred),
+      inetLink_(Place(106, 120, 151, 17), looks::Link),
+      line3_(Place(9, 120, 90, 17), looks::RightAligned),
+      line4_(Place(9, 136, 90, 17), looks::RightAligned),
+      mailLink_(Place(106, 136, 143, 17), looks::Link)
 {
 }
 
 void TAboutForm::FormCreate()
 {
-    AddParts({FBGImage, FLine0, FLine1, FLine2, FInetLink, FLine3, FLine4, FMailLink});
-    MakeLink(FInetLink, [this] { InetLinkClick(); });
-    MakeLink(FMailLink, [this] { MailLinkClick(); });
+    AddParts({FBGImage, line0_, line1_, line2_, inetLink_, line3_, line4_, mailLink_});
+    MakeLink(inetLink_, [this] { InetLinkClick(); });
+    MakeLink(mailLink_, [this] { MailLinkClick(); });
 
     const std::u16string title = LanguageText(TextId::AboutTitle);
     SetUpOKBtn(94, 164, LanguageText(TextId::WndButtonsOK));
-    SetLabelText(FLine0, std::u16string(fixed_texts::CopyrightNotice));
-    SetLabelText(FLine1, LanguageText(TextId::AboutVer) + u" " + std::u16string(fixed_texts::Version));
-    SetLabelText(FLine2, std::u16string(fixed_texts::LicenceLine));
-    SetLabelText(FLine3, LanguageText(TextId::AboutInet));
-    SetLabelText(FLine4, LanguageText(TextId::AboutMail));
-    SetLabelText(FInetLink, std::u16string(fixed_texts::WebSite));
-    SetLabelText(FMailLink, std::u16string(fixed_texts::SupportMail));
+    SetLabelText(line0_, std::u16string(fixed_texts::CopyrightNotice));
+    SetLabelText(line1_, LanguageText(TextId::AboutVer) + u" " + std::u16string(fixed_texts::Version));
+    SetLabelText(line2_, std::u16string(fixed_texts::LicenceLine));
+    SetLabelText(line3_, LanguageText(TextId::AboutInet));
+    SetLabelText(line4_, LanguageText(TextId::AboutMail));
+    SetLabelText(inetLink_, std::u16string(fixed_texts::WebSite));
+    SetLabelText(mailLink_, std::u16string(fixed_texts::SupportMail));
     SetTitle(title);
 }
 

@@ -10,13 +10,13 @@ class TAboutForm final : public TSecondaryForm {
 public:
     explicit TAboutForm(TFormOwner owner);
 
-    const TWindowLabel& Line0() const noexcept { return FLine0; }
-    const TWindowLabel& Line1() const noexcept { return FLine1; }
-    const TWindowLabel& Line2() const noexcept { return FLine2; }
-    const TWindowLabel& Line3() const noexcept { return FLine3; }
-    const TWindowLabel& Line4() const noexcept { return FLine4; }
-    const TWindowLabel& InetLink() const noexcept { return FInetLink; }
-    const TWindowLabel& MailLink() const noexcept { return FMailLink; }
+    const TWindowLabel& Line0() const noexcept { return line0_; }
+    const TWindowLabel& Line1() const noexcept { return line1_; }
+    const TWindowLabel& Line2() const noexcept { return line2_; }
+    const TWindowLabel& Line3() const noexcept { return line3_; }
+    const TWindowLabel& Line4() const noexcept { return line4_; }
+    const TWindowLabel& InetLink() const noexcept { return inetLink_; }
+    const TWindowLabel& MailLink() const noexcept { return mailLink_; }
     const TWindowPicture& BGImage() const noexcept { return FBGImage; }
 
     void InetLinkClick();
@@ -29,7 +29,7 @@ protected:
 
 private:
     TWindowPicture FBGImage;
-    TWindowLabel FLine0, FLine1, FLine2, FInetLink, FLine3, FLine4, FMailLink;
+    TWindowLabel line0_, line1_, line2_, inetLink_, line3_, line4_, mailLink_;
 };
 
 }  // namespace tapistro

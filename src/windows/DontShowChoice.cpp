@@ -16,28 +16,28 @@ constexpr COLORREF kBoxColour = RGB(237, 241, 252);
 }  // namespace
 
 TDontShowChoice::TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop)
-    : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), FSettingsPath(std::move(settingsPath)),
-      FSettingKey(settingKey),
-      FBoxBrush(CreateSolidBrush(kBoxColour))
+    : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), settingsPath_(std::move(settingsPath)),
+      settingKey_(settingKey),
+      boxBrush_(CreateSolidBrush(kBoxColour))
 {
 }
 
 TDontShowChoice::~TDontShowChoice()
 {
     // The box outlives this object when its window is destroyed later.
-    if (FBox)
-        RemoveWindowSubclass(FBox, &TDontShowChoice::BoxKeyProc, 1);
+    if (box_)
+        RemoveWindowSubclass(box_, &TDontShowChoice::BoxKeyProc, 1);
 }
 
 void TDontShowChoice::CreateBox(HWND window, std::function<void()> closeWindow)
 {
-    FCloseWindow = std::move(closeWindow);
+    closeWindow_ = std::move(closeWindow);
     const int top = Label.Bounds().top + 1;
-    FBox = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT, 0, top,
+    box_ = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT, 0, top,
                            kBoxSize, kBoxSize, window, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!FBox)
+    if (!box_)
         throw EOSError(u"Cannot create a check box", GetLastError());
-    SetWindowSubclass(FBox, &TDontShowChoice::BoxKeyProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(box_, &TDontShowChoice::BoxKeyProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void TDontShowChoice::Place(int clientWidth)
@@ -45,23 +45,23 @@ void TDontShowChoice::Place(int clientWidth)
     const RECT& text = Label.Bounds();
     const TDontShowPlaces places = PlaceDontShowPair(clientWidth, text.right - text.left);
     Label.MoveTo(places.LabelLeft, text.top);
-    if (FBox)
-        SetWindowPos(FBox, nullptr, places.BoxLeft, text.top + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (box_)
+        SetWindowPos(box_, nullptr, places.BoxLeft, text.top + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TDontShowChoice::Ticked() const { return FBox && SendMessageW(FBox, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool TDontShowChoice::Ticked() const { return box_ && SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void TDontShowChoice::Toggle()
 {
-    if (FBox)
-        SendMessageW(FBox, BM_SETCHECK, Ticked() ? BST_UNCHECKED : BST_CHECKED, 0);
+    if (box_)
+        SendMessageW(box_, BM_SETCHECK, Ticked() ? BST_UNCHECKED : BST_CHECKED, 0);
 }
 
 void TDontShowChoice::StoreChoice() const
 {
     if (!Ticked())
         return;
-    TSettingsStore(FSettingsPath).WriteFlag(*FSettingKey, false);
+    TSettingsStore(settingsPath_).WriteFlag(*settingKey_, false);
 }
 
 LRESULT CALLBACK TDontShowChoice::BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -71,8 +71,8 @@ LRESULT CALLBACK TDontShowChoice::BoxKeyProc(HWND box, UINT message, WPARAM wPar
     switch (message) {
     case WM_KEYDOWN:
         // DontShowBoxKeyDown: Enter and Escape do what OK does; Space stays the box's own.
-        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && self->FCloseWindow) {
-            self->FCloseWindow();
+        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && self->closeWindow_) {
+            self->closeWindow_();
             return 0;
         }
         break;
@@ -80,7 +80,7 @@ LRESULT CALLBACK TDontShowChoice::BoxKeyProc(HWND box, UINT message, WPARAM wPar
         return DefSubclassProc(box, message, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_NCDESTROY:
         RemoveWindowSubclass(box, &TDontShowChoice::BoxKeyProc, id);
-        self->FBox = nullptr;
+        self->box_ = nullptr;
         break;
     default:
         break;

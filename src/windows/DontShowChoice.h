@@ -28,7 +28,7 @@ public:
     // Centres box and text as a pair for the text the label holds now.
     void Place(int clientWidth);
 
-    HWND Box() const noexcept { return FBox; }
+    HWND Box() const noexcept { return box_; }
     bool Ticked() const;
     // A click on the text toggles the box.
     void Toggle();
@@ -38,7 +38,7 @@ public:
     void StoreChoice() const;
 
     // The box's background, RGB(237, 241, 252).
-    HBRUSH BoxBrush() const noexcept { return FBoxBrush.Get(); }
+    HBRUSH BoxBrush() const noexcept { return boxBrush_.Get(); }
 
     TWindowLabel Label;
 
@@ -46,11 +46,11 @@ private:
     static LRESULT CALLBACK BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR choice);
 
-    std::u16string FSettingsPath;
-    const TSettingKey* FSettingKey;
-    HWND FBox = nullptr;
-    OwnedBrush FBoxBrush;
-    std::function<void()> FCloseWindow;
+    std::u16string settingsPath_;
+    const TSettingKey* settingKey_;
+    HWND box_ = nullptr;
+    OwnedBrush boxBrush_;
+    std::function<void()> closeWindow_;
 };
 
 }  // namespace tapistro

@@ -35,46 +35,46 @@ const Part& Named(const std::vector<Part>& parts, const std::vector<Row>& rows, 
 }  // namespace
 
 TExitForm::TExitForm(TFormOwner owner, const TExitWindowLayout& layout, std::u16string settingsPath)
-    : TSecondaryForm(std::move(owner), layout.ClientSize), FLayout(layout),
-      FDontShow(std::move(settingsPath), layout.DontShowSetting, layout.DontShowTop)
+    : TSecondaryForm(std::move(owner), layout.ClientSize), layout_(layout),
+      dontShow_(std::move(settingsPath), layout.DontShowSetting, layout.DontShowTop)
 {
     // Filled once: the window keeps pointers to its parts.
-    FPictures.reserve(layout.Pictures.size());
+    pictures_.reserve(layout.Pictures.size());
     for (const TExitPictureRow& row : layout.Pictures)
-        FPictures.emplace_back(row.Left, row.Top, LoadResourcePicture(row.Resource));
-    FLabels.reserve(layout.Labels.size());
+        pictures_.emplace_back(row.Left, row.Top, LoadResourcePicture(row.Resource));
+    labels_.reserve(layout.Labels.size());
     for (const TExitLabelRow& row : layout.Labels)
-        FLabels.push_back(LabelOf(row));
+        labels_.push_back(LabelOf(row));
 }
 
-const TWindowLabel& TExitForm::Label(std::string_view name) const { return Named(FLabels, FLayout.Labels, name); }
+const TWindowLabel& TExitForm::Label(std::string_view name) const { return Named(labels_, layout_.Labels, name); }
 
 const TWindowPicture& TExitForm::Picture(std::string_view name) const
 {
-    return Named(FPictures, FLayout.Pictures, name);
+    return Named(pictures_, layout_.Pictures, name);
 }
 
 void TExitForm::FormCreate()
 {
-    for (std::size_t index = 0; index < FPictures.size(); ++index) {
-        AddPart(FPictures[index]);
-        MakeLinkOf(FPictures[index], FLayout.Pictures[index].Link);
+    for (std::size_t index = 0; index < pictures_.size(); ++index) {
+        AddPart(pictures_[index]);
+        MakeLinkOf(pictures_[index], layout_.Pictures[index].Link);
     }
-    for (std::size_t index = 0; index < FLabels.size(); ++index) {
-        AddPart(FLabels[index]);
-        MakeLinkOf(FLabels[index], FLayout.Labels[index].Link);
+    for (std::size_t index = 0; index < labels_.size(); ++index) {
+        AddPart(labels_[index]);
+        MakeLinkOf(labels_[index], layout_.Labels[index].Link);
     }
-    AddPart(FDontShow.Label);
-    FDontShow.Label.OnClick = [this] { FDontShow.Toggle(); };
-    FDontShow.CreateBox(Handle(), [this] { Guarded([this] { Close(); }); });
+    AddPart(dontShow_.Label);
+    dontShow_.Label.OnClick = [this] { dontShow_.Toggle(); };
+    dontShow_.CreateBox(Handle(), [this] { Guarded([this] { Close(); }); });
 
-    SetTitle(LanguageText(FLayout.Title));
-    PlaceTitle(FLayout.TitleLeft, FLayout.TitleWidth);
-    SetUpOKBtn(FLayout.OKBtnPlace.x, FLayout.OKBtnPlace.y, LanguageText(TextId::WndButtonsOK));
-    for (std::size_t index = 0; index < FLabels.size(); ++index)
-        SetLabelText(FLabels[index], TextOf(FLayout.Labels[index].Text));
-    SetLabelText(FDontShow.Label, LanguageText(TextId::WndButtonsDontShow));
-    FDontShow.Place(ClientSize().cx);
+    SetTitle(LanguageText(layout_.Title));
+    PlaceTitle(layout_.TitleLeft, layout_.TitleWidth);
+    SetUpOKBtn(layout_.OKBtnPlace.x, layout_.OKBtnPlace.y, LanguageText(TextId::WndButtonsOK));
+    for (std::size_t index = 0; index < labels_.size(); ++index)
+        SetLabelText(labels_[index], TextOf(layout_.Labels[index].Text));
+    SetLabelText(dontShow_.Label, LanguageText(TextId::WndButtonsDontShow));
+    dontShow_.Place(ClientSize().cx);
 }
 
 void TExitForm::MakeLinkOf(TWindowPart& part, const std::u16string& address)
@@ -85,11 +85,11 @@ void TExitForm::MakeLinkOf(TWindowPart& part, const std::u16string& address)
 
 void TExitForm::FormShow() { CentreOnScreen(); }
 
-void TExitForm::FormClose() { FDontShow.StoreChoice(); }
+void TExitForm::FormClose() { dontShow_.StoreChoice(); }
 
 HBRUSH TExitForm::ControlBackground(HDC, HWND control)
 {
-    return control == FDontShow.Box() ? FDontShow.BoxBrush() : nullptr;
+    return control == dontShow_.Box() ? dontShow_.BoxBrush() : nullptr;
 }
 
 }  // namespace tapistro

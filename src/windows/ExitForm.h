@@ -67,23 +67,23 @@ public:
     // A part by its name in the layout; raises std::out_of_range for another name.
     const TWindowLabel& Label(std::string_view name) const;
     const TWindowPicture& Picture(std::string_view name) const;
-    const TWindowLabel& DontShowLabel() const noexcept { return FDontShow.Label; }
-    HWND DontShowBox() const noexcept { return FDontShow.Box(); }
+    const TWindowLabel& DontShowLabel() const noexcept { return dontShow_.Label; }
+    HWND DontShowBox() const noexcept { return dontShow_.Box(); }
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;
-    HWND FocusControl() const override { return FDontShow.Box(); }
+    HWND FocusControl() const override { return dontShow_.Box(); }
     HBRUSH ControlBackground(HDC dc, HWND control) override;
 
 private:
     void MakeLinkOf(TWindowPart& part, const std::u16string& address);
 
-    const TExitWindowLayout& FLayout;
-    std::vector<TWindowPicture> FPictures;
-    std::vector<TWindowLabel> FLabels;
-    TDontShowChoice FDontShow;
+    const TExitWindowLayout& layout_;
+    std::vector<TWindowPicture> pictures_;
+    std::vector<TWindowLabel> labels_;
+    TDontShowChoice dontShow_;
 };
 
 }  // namespace tapistro

@@ -7,20 +7,20 @@ namespace tapistro {
 
 TInformationForm::TInformationForm(TFormOwner owner)
     : TSecondaryForm(std::move(owner), InformationWindowSize),
-      FMessage(looks::Place(20, 34, 200, 65), looks::Wrapped)
+      message_(looks::Place(20, 34, 200, 65), looks::Wrapped)
 {
 }
 
 void TInformationForm::FormCreate()
 {
-    AddParts({FMessage});
+    AddParts({message_});
     SetUpOKBtn(64, 107, LanguageText(TextId::WndButtonsOK));
 }
 
 void TInformationForm::ShowInfo(InfoMessage message)
 {
     SetTitle(LanguageMessageTitle(message));
-    SetLabelText(FMessage, LanguageMessageText(message));
+    SetLabelText(message_, LanguageMessageText(message));
     ShowModal();
 }
 

@@ -15,7 +15,7 @@ public:
     // now, and shows it modally. The texts stay until the next message.
     void ShowInfo(InfoMessage message);
 
-    const TWindowLabel& Message() const noexcept { return FMessage; }
+    const TWindowLabel& Message() const noexcept { return message_; }
 
 protected:
     void FormCreate() override;
@@ -23,7 +23,7 @@ protected:
     bool FormKeyDown(unsigned virtualKey) override;
 
 private:
-    TWindowLabel FMessage;
+    TWindowLabel message_;
 };
 
 }  // namespace tapistro

@@ -14,13 +14,13 @@ constexpr wchar_t kWindowClass[] = L"TapistroSecondaryWindow";
 }  // namespace
 
 TSecondaryForm::TSecondaryForm(TFormOwner owner, SIZE clientSize)
-    : TSkinnedWindow(clientSize, owner.ReportError), FOwner(std::move(owner))
+    : TSkinnedWindow(clientSize, owner.ReportError), owner_(std::move(owner))
 {
 }
 
 void TSecondaryForm::Create(HINSTANCE instance)
 {
-    CreateSkinnedWindow(instance, TWindowClass{kWindowClass}, 0, FOwner.MainWindow, u"Cannot create a window");
+    CreateSkinnedWindow(instance, TWindowClass{kWindowClass}, 0, owner_.MainWindow, u"Cannot create a window");
     AddButton(FOKBtn);
     FormCreate();
 }
@@ -55,8 +55,8 @@ LRESULT TSecondaryForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TSecondaryForm::OpenLink(const std::u16string& address) const
 {
-    if (FOwner.OpenLink) {
-        FOwner.OpenLink(address);
+    if (owner_.OpenLink) {
+        owner_.OpenLink(address);
         return;
     }
     // The shell's answer is not looked at: a missing browser or mail program is the
@@ -71,7 +71,7 @@ HBRUSH TSecondaryForm::ControlBackground(HDC, HWND) { return nullptr; }
 void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
 {
     FOKBtn.SetBounds(left, top, 112, 27);
-    FOKBtn.SetImageList(FOwner.ButtonImages);
+    FOKBtn.SetImageList(owner_.ButtonImages);
     FOKBtn.SetIndexHiLited(1);
     FOKBtn.SetIndexPressed(2);
     TFontSpec bold;
@@ -85,8 +85,8 @@ void TSecondaryForm::CentreOverMainWindow()
 {
     RECT mainPlace{};
     RECT mainClient{};
-    GetWindowRect(FOwner.MainWindow, &mainPlace);
-    GetClientRect(FOwner.MainWindow, &mainClient);
+    GetWindowRect(owner_.MainWindow, &mainPlace);
+    GetClientRect(owner_.MainWindow, &mainClient);
     const SIZE size = ClientSize();
     const int left = CentredEdge(mainPlace.left, mainClient.right, size.cx);
     const int top = CentredEdge(mainPlace.top, mainClient.bottom, size.cy);
@@ -107,19 +107,19 @@ HWND TSecondaryForm::FocusControl() const { return Handle(); }
 void TSecondaryForm::ShowModal()
 {
     const HWND window = Handle();
-    if (!window || FModal)
+    if (!window || modal_)
         return;
     FormShow();
-    const HWND owner = FOwner.MainWindow;
+    const HWND owner = owner_.MainWindow;
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner)
         EnableWindow(owner, FALSE);
-    FModal = true;
+    modal_ = true;
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(FocusControl());
     MSG message{};
-    while (FModal) {
+    while (modal_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // The program is ending: leave the quit request for the main loop.
@@ -131,7 +131,7 @@ void TSecondaryForm::ShowModal()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    FModal = false;
+    modal_ = false;
     // The owner gets its input back before this window goes, so that it, not another
     // program, becomes the active window.
     if (disableOwner)
@@ -146,6 +146,6 @@ void TSecondaryForm::Close()
     EndModal();
 }
 
-void TSecondaryForm::EndModal() noexcept { FModal = false; }
+void TSecondaryForm::EndModal() noexcept { modal_ = false; }
 
 }  // namespace tapistro

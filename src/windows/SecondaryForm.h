@@ -34,7 +34,7 @@ public:
     // Runs FormShow, shows the window and returns once it has been closed. Meanwhile the
     // main window takes no input.
     void ShowModal();
-    bool Showing() const noexcept { return FModal; }
+    bool Showing() const noexcept { return modal_; }
     // However the window is closed: FormClose, then the end of the modal run. An error
     // of FormClose is reported and the window closes all the same.
     void Close();
@@ -70,9 +70,9 @@ private:
     void WindowDestroyed() noexcept override { EndModal(); }
     void EndModal() noexcept;
 
-    TFormOwner FOwner;
+    TFormOwner owner_;
     TMyButton FOKBtn;
-    bool FModal = false;
+    bool modal_ = false;
 };
 
 }  // namespace tapistro

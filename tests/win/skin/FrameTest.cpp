@@ -41,7 +41,7 @@ bool ExpectedInside(int x, int y, int width, int height)
 // A 32-bit top-down DIB selected into a memory DC.
 class Canvas {
 public:
-    Canvas(int width, int height) : FWidth(width)
+    Canvas(int width, int height) : width_(width)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -50,18 +50,18 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        FBitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        FBits = static_cast<std::uint32_t*>(bits);
+        bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = static_cast<std::uint32_t*>(bits);
         FDC.Reset(CreateCompatibleDC(nullptr));
-        FOld = SelectObject(FDC.Get(), FBitmap.Get());
+        old_ = SelectObject(FDC.Get(), bitmap_.Get());
     }
-    ~Canvas() { SelectObject(FDC.Get(), FOld); }
+    ~Canvas() { SelectObject(FDC.Get(), old_); }
 
     HDC DC() const { return FDC.Get(); }
     COLORREF Pixel(int x, int y) const
     {
         GdiFlush();
-        const std::uint32_t v = FBits[y * FWidth + x];
+        const std::uint32_t v = bits_[y * width_ + x];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
     void Fill(const RECT& area, COLORREF colour)
@@ -71,11 +71,11 @@ public:
     }
 
 private:
-    int FWidth;
-    OwnedBitmap FBitmap;
+    int width_;
+    OwnedBitmap bitmap_;
     OwnedMemoryDC FDC;
-    HGDIOBJ FOld = nullptr;
-    std::uint32_t* FBits = nullptr;
+    HGDIOBJ old_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
 };
 
 constexpr COLORREF Magenta = RGB(255, 0, 255);

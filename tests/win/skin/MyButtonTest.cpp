@@ -14,7 +14,7 @@ namespace {
 // A 32-bit top-down DIB selected into a memory DC, for reading painted pixels back.
 class Canvas {
 public:
-    Canvas(int width, int height, COLORREF background) : FWidth(width), FHeight(height)
+    Canvas(int width, int height, COLORREF background) : width_(width), height_(height)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -23,29 +23,29 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        FBitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        FBits = static_cast<std::uint32_t*>(bits);
+        bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = static_cast<std::uint32_t*>(bits);
         FDC.Reset(CreateCompatibleDC(nullptr));
-        FOld = SelectObject(FDC.Get(), FBitmap.Get());
+        old_ = SelectObject(FDC.Get(), bitmap_.Get());
         OwnedBrush brush(CreateSolidBrush(background));
         const RECT all{0, 0, width, height};
         FillRect(FDC.Get(), &all, brush.Get());
     }
-    ~Canvas() { SelectObject(FDC.Get(), FOld); }
+    ~Canvas() { SelectObject(FDC.Get(), old_); }
 
     HDC DC() const { return FDC.Get(); }
     COLORREF Pixel(int x, int y) const
     {
         GdiFlush();
-        const std::uint32_t v = FBits[y * FWidth + x];
+        const std::uint32_t v = bits_[y * width_ + x];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
     // Bounding box of the pixels that differ from the background colour.
     RECT InkBox(COLORREF background) const
     {
-        RECT box{FWidth, FHeight, -1, -1};
-        for (int y = 0; y < FHeight; ++y)
-            for (int x = 0; x < FWidth; ++x)
+        RECT box{width_, height_, -1, -1};
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
                 if (Pixel(x, y) != background) {
                     box.left = std::min<LONG>(box.left, x);
                     box.top = std::min<LONG>(box.top, y);
@@ -56,12 +56,12 @@ public:
     }
 
 private:
-    int FWidth;
-    int FHeight;
-    OwnedBitmap FBitmap;
+    int width_;
+    int height_;
+    OwnedBitmap bitmap_;
     OwnedMemoryDC FDC;
-    HGDIOBJ FOld = nullptr;
-    std::uint32_t* FBits = nullptr;
+    HGDIOBJ old_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
 };
 
 OwnedBitmap SolidBitmap(int width, int height, COLORREF colour)
@@ -257,15 +257,15 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"TapistroButtonTestWindow";
         RegisterClassW(&windowClass);
-        FWindow.Reset(CreateWindowExW(0, L"TapistroButtonTestWindow", L"", WS_POPUP, 0, 0, 300, 100, nullptr,
+        window_.Reset(CreateWindowExW(0, L"TapistroButtonTestWindow", L"", WS_POPUP, 0, 0, 300, 100, nullptr,
                                       nullptr, GetModuleHandleW(nullptr), this));
-        Buttons.Attach(FWindow.Get());
+        Buttons.Attach(window_.Get());
     }
 
-    HWND Handle() const { return FWindow.Get(); }
+    HWND Handle() const { return window_.Get(); }
     LRESULT Send(UINT message, int x, int y)
     {
-        return SendMessageW(FWindow.Get(), message, 0, MAKELPARAM(x, y));
+        return SendMessageW(window_.Get(), message, 0, MAKELPARAM(x, y));
     }
 
     TButtonSet Buttons;
@@ -292,7 +292,7 @@ private:
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
-    OwnedWindow FWindow;
+    OwnedWindow window_;
 };
 
 struct ClickLog {

@@ -19,15 +19,15 @@ constexpr UINT kFailingMessage = WM_APP + 7;
 // A part that fills its bounds with one colour.
 class TFilledPart final : public TWindowPart {
 public:
-    TFilledPart(RECT bounds, COLORREF colour) : TWindowPart(bounds), FColour(colour) {}
+    TFilledPart(RECT bounds, COLORREF colour) : TWindowPart(bounds), colour_(colour) {}
     void Paint(HDC dc, const TLabelFonts&) const override
     {
-        OwnedBrush brush(CreateSolidBrush(FColour));
-        FillRect(dc, &FBounds, brush.Get());
+        OwnedBrush brush(CreateSolidBrush(colour_));
+        FillRect(dc, &bounds_, brush.Get());
     }
 
 private:
-    COLORREF FColour;
+    COLORREF colour_;
 };
 
 class TTestWindow final : public TSkinnedWindow {

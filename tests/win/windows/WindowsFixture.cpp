@@ -83,7 +83,7 @@ TExitForm& SecondaryWindowTest::ExitWindow(const TExitWindowLayout& layout, std:
 {
     if (settingsPath.empty())
         settingsPath = SettingsPath();
-    auto& form = FExitWindows.emplace_back(std::make_unique<TExitForm>(Owner(), layout, std::move(settingsPath)));
+    auto& form = exitWindows_.emplace_back(std::make_unique<TExitForm>(Owner(), layout, std::move(settingsPath)));
     form->Create(GetModuleHandleW(nullptr));
     return *form;
 }

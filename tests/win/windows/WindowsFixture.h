@@ -70,7 +70,7 @@ protected:
     std::vector<std::u16string> ReportedErrors;
 
 private:
-    std::vector<std::unique_ptr<TExitForm>> FExitWindows;
+    std::vector<std::unique_ptr<TExitForm>> exitWindows_;
 };
 
 // Tahoma 11 pixels, measured apart from the windows' own code.

@@ -1,0 +1,27 @@
+// The engine's listener and timer for the benchmark: no window, only the row count.
+#pragma once
+
+#include <string>
+
+#include "engine/EngineListener.h"
+
+namespace tapistro::bench {
+
+class BenchListener : public EngineListener, public ChangeTimer {
+public:
+    explicit BenchListener(std::u16string folder) : folder_(std::move(folder)) {}
+
+    std::u16string DataFolderPath() const override { return folder_; }
+    void ListChanged() override {}
+    void SelectRow(std::size_t) override {}
+    void CurrentPictureChanged() override {}
+    void OptionsChanged() override {}
+    void BusyChanged(bool) override {}
+    void Start(std::uint32_t) override {}
+    void Stop() override {}
+
+private:
+    std::u16string folder_;
+};
+
+}  // namespace tapistro::bench
