@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev python3
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format-14 python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 nasm meson libz-mingw-w64-dev
   wine wine64 xvfb x11-apps x11-utils x11-xserver-utils xdotool imagemagick

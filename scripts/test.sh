@@ -17,9 +17,10 @@ run_stage setup bash scripts/setup.sh || true
 run_stage deps bash scripts/deps.sh
 [ ${#failed[@]} -eq 0 ] || { echo "set-up failed: ${failed[*]}"; exit 1; }
 
-# Includes keep to the layers of the folders; the check's own test plants wrong ones.
+# Includes keep to the layers of the folders (the check's own test plants wrong ones), and
+# the sources keep to .clang-format.
 layers() {
-  python3 scripts/check_layers.py && bash tests/layers/check_layers_test.sh
+  python3 scripts/check_layers.py && bash tests/layers/check_layers_test.sh && bash scripts/format.sh --check
 }
 native() {
   cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" &&

@@ -35,8 +35,7 @@ std::u16string TempFolder()
     wchar_t buffer[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
     std::u16string folder = FromWide(std::wstring_view(buffer, length));
-    if (!folder.empty() && folder.back() == u'\\')
-        folder.pop_back();
+    if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
     return folder + u"\\tapistro-engine-bench";
 }
 
@@ -82,7 +81,8 @@ std::string EncodeJpeg(unsigned width, unsigned height)
 }
 
 struct Fixture {
-    explicit Fixture(const std::u16string& folder) : listener(folder + u"\\data"), engine(listener, listener, u"C:\\Tapistro.exe")
+    explicit Fixture(const std::u16string& folder)
+        : listener(folder + u"\\data"), engine(listener, listener, u"C:\\Tapistro.exe")
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
@@ -132,5 +132,7 @@ int main(int argc, char** argv)
                     static_cast<double>(std::filesystem::file_size(Fs(jpeg))) / 1e6, run, SecondsSince(start));
     }
     std::filesystem::remove_all(Fs(root), ignored);
-    return apply.engine.CurrentID() == 1 && collection.engine.Files().size() == static_cast<std::size_t>(pictureCount) ? 0 : 1;
+    return apply.engine.CurrentID() == 1 && collection.engine.Files().size() == static_cast<std::size_t>(pictureCount)
+               ? 0
+               : 1;
 }

@@ -21,7 +21,8 @@ Bytes ReadFile(const char* path)
 
 void PutLittleEndian(Bytes& bytes, std::uint32_t value, int size)
 {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void PutEntry(Bytes& bytes, std::uint32_t tag, std::uint32_t type, std::uint32_t value)

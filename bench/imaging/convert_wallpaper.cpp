@@ -57,12 +57,19 @@ bool DecodeWhole(const std::u16string& picture)
     const imaging::FilePtr file = imaging::OpenPictureFile(picture);
     DiscardingSink sink;
     switch (PictureFormatOfPath(picture)) {
-    case PictureFormat::Jpeg: imaging::DecodeJpeg(file.get(), sink); return true;
-    case PictureFormat::WebP: imaging::DecodeWebP(file.get(), sink); return true;
+    case PictureFormat::Jpeg:
+        imaging::DecodeJpeg(file.get(), sink);
+        return true;
+    case PictureFormat::WebP:
+        imaging::DecodeWebP(file.get(), sink);
+        return true;
 #ifdef TAPISTRO_HAVE_LIBAVIF
-    case PictureFormat::Avif: imaging::DecodeAvif(file.get(), sink); return true;
+    case PictureFormat::Avif:
+        imaging::DecodeAvif(file.get(), sink);
+        return true;
 #endif
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -90,12 +97,14 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::string(argv[1]) == "--preview") return ComparePreview(Utf8ToUtf16(argv[2]));
         if (argc != 3) {
-            std::fprintf(stderr, "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg|.webp|.avif>\n");
+            std::fprintf(stderr,
+                         "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg|.webp|.avif>\n");
             return 2;
         }
         const ConvertResult result = ConvertPictureToBmp(Utf8ToUtf16(argv[1]), Utf8ToUtf16(argv[2]));
         if (result.status != PictureStatus::Ok) {
-            std::fprintf(stderr, "not converted: %s\n", result.status == PictureStatus::NoDecoder ? "no decoder" : "damaged");
+            std::fprintf(stderr, "not converted: %s\n",
+                         result.status == PictureStatus::NoDecoder ? "no decoder" : "damaged");
             return 1;
         }
         std::printf("%u x %u\n", result.width, result.height);

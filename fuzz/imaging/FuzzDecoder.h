@@ -24,7 +24,8 @@ public:
     {
         if (y >= height_) std::abort();
         const std::size_t bytes = std::size_t{width_} * BytesPerPixel(layout);
-        for (std::size_t i = 0; i < bytes; ++i) sum_ += pixels[i];
+        for (std::size_t i = 0; i < bytes; ++i)
+            sum_ += pixels[i];
         return true;
     }
 

@@ -19,7 +19,8 @@ struct Contents {
     bool operator==(const Contents&) const = default;
 };
 
-Contents ReadEverything(const TMemIniFileW& ini) {
+Contents ReadEverything(const TMemIniFileW& ini)
+{
     Contents contents;
     TWideStringList sections;
     ini.ListSections(sections);
@@ -33,7 +34,8 @@ Contents ReadEverything(const TMemIniFileW& ini) {
         for (int i = 0; i < keys.Count(); ++i) {
             // A key of a value line is always found, whatever the default.
             const bool holdsEquals = pairs[i].find(u'=') != std::u16string::npos;
-            const bool found = ini.ReadText(section, keys[i], u"1") != u"1" || ini.ReadText(section, keys[i], u"2") != u"2";
+            const bool found =
+                ini.ReadText(section, keys[i], u"1") != u"1" || ini.ReadText(section, keys[i], u"2") != u"2";
             if (holdsEquals && (!found || !ini.HasKey(section, keys[i]))) std::abort();
             ini.ReadNumber(section, keys[i], 0);
         }
@@ -43,7 +45,8 @@ Contents ReadEverything(const TMemIniFileW& ini) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     TMemIniFileW ini(u"");
     ini.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     const Contents loaded = ReadEverything(ini);

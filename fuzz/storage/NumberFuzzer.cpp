@@ -6,9 +6,11 @@
 
 #include "storage/NumberText.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     std::u16string text;
-    for (std::size_t i = 0; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     for (const auto parsed : {tapistro::ParseNumber(text), tapistro::ParseNumberValue(text)}) {
         if (!parsed) continue;
         if (tapistro::ParseNumber(tapistro::FormatNumber(*parsed)) != parsed) std::abort();

@@ -14,7 +14,8 @@ namespace tapistro {
 
 std::u16string DataFolder;
 
-std::u16string LocateDataFolder(std::u16string_view appDataFolder, std::u16string_view programFolder) {
+std::u16string LocateDataFolder(std::u16string_view appDataFolder, std::u16string_view programFolder)
+{
     if (appDataFolder.empty()) return std::u16string(programFolder);
     std::u16string folder(appDataFolder);
     folder += u"\\Tapistro";
@@ -24,7 +25,8 @@ std::u16string LocateDataFolder(std::u16string_view appDataFolder, std::u16strin
 #ifdef _WIN32
 namespace {
 
-std::u16string ShellAppDataFolder() {
+std::u16string ShellAppDataFolder()
+{
     wchar_t buffer[MAX_PATH] = {};
     if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return {};
     return FromWide(buffer);
@@ -32,7 +34,8 @@ std::u16string ShellAppDataFolder() {
 
 }  // namespace
 
-void SetUpDataFolder(std::u16string_view overrideFolder) {
+void SetUpDataFolder(std::u16string_view overrideFolder)
+{
     DataFolder = overrideFolder.empty() ? LocateDataFolder(ShellAppDataFolder(), FolderOf(ProgramArgument(0)))
                                         : std::u16string(overrideFolder);
     if (!DataFolder.empty()) MakeFolders(DataFolder);

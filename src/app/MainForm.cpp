@@ -10,22 +10,28 @@ using namespace main_form;
 
 namespace {
 
-POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 }  // namespace
 
 TMainForm::TMainForm(MainFormSetup setup)
-    : TSkinnedWindow(MainWindowSize, setup.ReportError),
-      setup_(std::move(setup)),
-      engine_(std::make_unique<TWallpaperEngine>(*this, *this)) {}
+    : TSkinnedWindow(MainWindowSize, setup.ReportError), setup_(std::move(setup)),
+      engine_(std::make_unique<TWallpaperEngine>(*this, *this))
+{
+}
 
 // Destroyed here rather than by the base, so that FormDestroy runs while this window's
 // members are still there.
-TMainForm::~TMainForm() {
+TMainForm::~TMainForm()
+{
     if (handle_) DestroyWindow(handle_);
 }
 
-void TMainForm::Create(HINSTANCE instance) {
+void TMainForm::Create(HINSTANCE instance)
+{
     // The class takes the icons when this window registers it.
     bigIcon_ = LoadProgramIcon(32);
     smallIcon_ = LoadProgramIcon(16);
@@ -37,81 +43,91 @@ void TMainForm::Create(HINSTANCE instance) {
     }
 }
 
-LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (tray_ && tray_->IsTaskbarCreated(message)) {
         tray_->Add();
         return 0;
     }
     switch (message) {
-        case WM_CREATE:
-            FormCreate();
+    case WM_CREATE:
+        FormCreate();
+        return 0;
+    case WM_DESTROY:
+        FormDestroy();
+        return 0;
+    case WM_CLOSE:
+        FormClose();
+        return 0;
+    case kChangeAtStartMessage:
+        ChangeAtStart();
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    // The title strip moves the window, on a double-click's second press too.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (PointOf(lParam).y < TitleLabelHeight) {
+            DragByTitle();
             return 0;
-        case WM_DESTROY:
-            FormDestroy();
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (FormKeyDown(static_cast<unsigned>(wParam), HeldModifiers(message, lParam))) return 0;
+        break;
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NOTIFY:
+        return FileListNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == fileList_) {
+            ShowFileListMenu(PointOf(lParam));
             return 0;
-        case WM_CLOSE:
-            FormClose();
+        }
+        break;
+    case WM_TIMER:
+        switch (wParam) {
+        case kChangeTimerId:
+            ChangeTimerTick();
             return 0;
-        case kChangeAtStartMessage:
-            ChangeAtStart();
+        case kWaitingChangeTimerId:
+            WaitingChangeTick();
             return 0;
-        case WM_SETFOCUS:
-            SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
+        case TrayIcon::kRetryTimerId:
+            if (tray_) tray_->Retry();
             return 0;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-            return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        // The title strip moves the window, on a double-click's second press too.
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (PointOf(lParam).y < TitleLabelHeight) {
-                DragByTitle();
-                return 0;
-            }
-            break;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            if (FormKeyDown(static_cast<unsigned>(wParam), HeldModifiers(message, lParam))) return 0;
-            break;
-        case WM_COMMAND:
-            Command(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_NOTIFY:
-            return FileListNotify(*reinterpret_cast<NMHDR*>(lParam));
-        case WM_CONTEXTMENU:
-            if (reinterpret_cast<HWND>(wParam) == fileList_) {
-                ShowFileListMenu(PointOf(lParam));
-                return 0;
-            }
-            break;
-        case WM_TIMER:
-            switch (wParam) {
-                case kChangeTimerId: ChangeTimerTick(); return 0;
-                case kWaitingChangeTimerId: WaitingChangeTick(); return 0;
-                case TrayIcon::kRetryTimerId: if (tray_) tray_->Retry(); return 0;
-                default: break;
-            }
-            break;
-        case WM_DROPFILES:
-            FilesDropped(reinterpret_cast<HDROP>(wParam));
-            return 0;
-        case kTrayMessage:
-            return TrayMessage(lParam);
         default:
             break;
+        }
+        break;
+    case WM_DROPFILES:
+        FilesDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case kTrayMessage:
+        return TrayMessage(lParam);
+    default:
+        break;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 // Beneath the labels (the parts) and the buttons.
-void TMainForm::PaintBackground(HDC dc) const {
+void TMainForm::PaintBackground(HDC dc) const
+{
     panelFrames_.PaintListFrame(dc);
     PaintPreview(dc);
 }
 
-void TMainForm::PaintPreview(HDC dc) const {
+void TMainForm::PaintPreview(HDC dc) const
+{
     panelFrames_.PaintPreviewBackground(dc);
     const RECT& box = TPanelFrames::PreviewBox;
     if (preview_) {
@@ -124,9 +140,13 @@ void TMainForm::PaintPreview(HDC dc) const {
     panelFrames_.PaintPreviewCorners(dc);
 }
 
-void TMainForm::DragByTitle() { MoveByTitleStrip(handle_); }
+void TMainForm::DragByTitle()
+{
+    MoveByTitleStrip(handle_);
+}
 
-LRESULT TMainForm::ControlColour(HDC dc, HWND control) const {
+LRESULT TMainForm::ControlColour(HDC dc, HWND control) const
+{
     // The check boxes and the option fields are white; everything else has the body colour.
     // A disabled minutes box shows greyed.
     const bool box = control == randomBox_ || control == runOnStartupBox_ || control == changeOnStartupBox_ ||

@@ -95,8 +95,17 @@ public:
     HFONT BodyFont() const noexcept { return bodyFont_.Get(); }
 
     // Labels and buttons by index.
-    enum LabelIndex { TitleLabel, PlacementLabel, RandomLabel, PreviewLabel, RunOnStartupLabel, ChangeOnStartupLabel,
-                      ChangeEveryLabel, MinutesLabel, LabelCount };
+    enum LabelIndex {
+        TitleLabel,
+        PlacementLabel,
+        RandomLabel,
+        PreviewLabel,
+        RunOnStartupLabel,
+        ChangeOnStartupLabel,
+        ChangeEveryLabel,
+        MinutesLabel,
+        LabelCount
+    };
     enum ButtonIndex { HelpBtn, CloseBtn, AddFileBtn, AddFolderBtn, RemoveBtn, ChangeNowBtn, ButtonCount };
 
     // --- Handlers.
@@ -223,8 +232,8 @@ private:
 
     bool quitting_ = false;
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's
-    bool changeWaiting_ = false;  // a tick came while an error box was open
-    bool created_ = false;        // FormCreate ran to its end
+    bool changeWaiting_ = false;   // a tick came while an error box was open
+    bool created_ = false;         // FormCreate ran to its end
     std::uint32_t changeTimerInterval_ = 60000;
 
     TPanelFrames panelFrames_;

@@ -10,7 +10,8 @@ namespace tapistro {
 // Whatever the cause; only a real quit (tray "Close", Alt+F4) shows the exit windows.
 // A failure to store the position is reported while the window still owns the report,
 // and the program still ends.
-void TMainForm::FormClose() {
+void TMainForm::FormClose()
+{
     ShowWindow(handle_, SW_HIDE);
     RunReportingErrors(handle_, setup_.ReportError, [&] {
         if (quitting_) ShowExitWindows();
@@ -21,20 +22,23 @@ void TMainForm::FormClose() {
 
 // The feedback flag is read after the advert window has closed, which may have stored
 // its own flag.
-void TMainForm::ShowExitWindows() const {
+void TMainForm::ShowExitWindows() const
+{
     if (!secondaryWindows_) return;
     const TSettingsStore settings = engine_->Settings();
     if (ReadFlag(settings.Read(), setting::ShowAdvert)) secondaryWindows_->ShowAdvert();
     if (ReadFlag(settings.Read(), setting::ShowFeedback)) secondaryWindows_->ShowFeedback();
 }
 
-void TMainForm::StoreWindowPosition() const {
+void TMainForm::StoreWindowPosition() const
+{
     RECT window{};
     GetWindowRect(handle_, &window);
     engine_->StoreWindowPosition(window.left, window.top);
 }
 
-void TMainForm::CreationFailed() noexcept {
+void TMainForm::CreationFailed() noexcept
+{
     try {
         FormDestroy();
     } catch (...) {
@@ -42,7 +46,8 @@ void TMainForm::CreationFailed() noexcept {
     }
 }
 
-void TMainForm::FormDestroy() {
+void TMainForm::FormDestroy()
+{
     KillTimer(handle_, main_form::kChangeTimerId);
     tray_.reset();
     CloseLanguageFile();

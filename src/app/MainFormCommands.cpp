@@ -23,7 +23,8 @@ namespace {
 constexpr std::size_t kChosenNamesRoom = 1 << 20;
 
 // The dialog's filter: "|" separates the parts, the list ends with two nulls.
-std::wstring DialogFilter(const std::u16string& filter) {
+std::wstring DialogFilter(const std::u16string& filter)
+{
     std::wstring parts = ToWide(filter);
     std::replace(parts.begin(), parts.end(), L'|', L'\0');
     parts.push_back(L'\0');
@@ -32,9 +33,11 @@ std::wstring DialogFilter(const std::u16string& filter) {
 }
 
 // One full path, or the folder followed by the chosen names, each ended by a null.
-std::vector<std::u16string> ChosenFiles(const std::vector<wchar_t>& names) {
+std::vector<std::u16string> ChosenFiles(const std::vector<wchar_t>& names)
+{
     std::vector<std::wstring> parts;
-    for (const wchar_t* part = names.data(); *part; part += parts.back().size() + 1) parts.emplace_back(part);
+    for (const wchar_t* part = names.data(); *part; part += parts.back().size() + 1)
+        parts.emplace_back(part);
     std::vector<std::u16string> files;
     if (parts.size() == 1) {
         files.push_back(FromWide(parts.front()));
@@ -42,7 +45,8 @@ std::vector<std::u16string> ChosenFiles(const std::vector<wchar_t>& names) {
     }
     std::wstring folder = parts.front();
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-    for (std::size_t index = 1; index < parts.size(); ++index) files.push_back(FromWide(folder + parts[index]));
+    for (std::size_t index = 1; index < parts.size(); ++index)
+        files.push_back(FromWide(folder + parts[index]));
     return files;
 }
 
@@ -54,7 +58,8 @@ public:
     DropHandle(const DropHandle&) = delete;
     DropHandle& operator=(const DropHandle&) = delete;
 
-    std::vector<std::u16string> Paths() const {
+    std::vector<std::u16string> Paths() const
+    {
         std::vector<std::u16string> paths;
         const UINT count = DragQueryFileW(drop_, 0xFFFFFFFF, nullptr, 0);
         for (UINT index = 0; index < count; ++index) {
@@ -71,23 +76,42 @@ private:
 
 }  // namespace
 
-void TMainForm::Command(WORD id, WORD code) {
+void TMainForm::Command(WORD id, WORD code)
+{
     switch (id) {
-        case idRandomBox: if (code == BN_CLICKED) RandomChanged(); break;
-        case idRunOnStartupBox: if (code == BN_CLICKED) RunOnStartupChanged(); break;
-        case idChangeOnStartupBox: if (code == BN_CLICKED) ChangeOnStartupChanged(); break;
-        case idChangeOnTimerBox: if (code == BN_CLICKED) ChangeOnTimerChanged(); break;
-        case idMinutesBox: if (code == EN_CHANGE && !settingMinutes_) MinutesChanged(); break;
-        case idPlacementBox: if (code == CBN_SELCHANGE) PlacementChanged(); break;
-        default: if (code == 0) RunMenuCommand(id); break;
+    case idRandomBox:
+        if (code == BN_CLICKED) RandomChanged();
+        break;
+    case idRunOnStartupBox:
+        if (code == BN_CLICKED) RunOnStartupChanged();
+        break;
+    case idChangeOnStartupBox:
+        if (code == BN_CLICKED) ChangeOnStartupChanged();
+        break;
+    case idChangeOnTimerBox:
+        if (code == BN_CLICKED) ChangeOnTimerChanged();
+        break;
+    case idMinutesBox:
+        if (code == EN_CHANGE && !settingMinutes_) MinutesChanged();
+        break;
+    case idPlacementBox:
+        if (code == CBN_SELCHANGE) PlacementChanged();
+        break;
+    default:
+        if (code == 0) RunMenuCommand(id);
+        break;
     }
 }
 
-void TMainForm::ChangeAtStart() { engine_->ChangeWallpaper(); }
+void TMainForm::ChangeAtStart()
+{
+    engine_->ChangeWallpaper();
+}
 
 // A tick while one of the program's error boxes is open would only pile a second box on
 // the first when the failure repeats: the change waits for the box, then runs once.
-void TMainForm::ChangeTimerTick() {
+void TMainForm::ChangeTimerTick()
+{
     if (!ErrorBoxIsOpen()) {
         engine_->ChangeTimerTick();
         return;
@@ -97,28 +121,46 @@ void TMainForm::ChangeTimerTick() {
     SetTimer(handle_, kWaitingChangeTimerId, kWaitingChangeMilliseconds, nullptr);
 }
 
-void TMainForm::WaitingChangeTick() {
+void TMainForm::WaitingChangeTick()
+{
     if (ErrorBoxIsOpen()) return;
     KillTimer(handle_, kWaitingChangeTimerId);
     changeWaiting_ = false;
     if (engine_->TimerRunning()) engine_->ChangeTimerTick();
 }
 
-void TMainForm::ChangeNow() { engine_->ChangeWallpaper(); }
+void TMainForm::ChangeNow()
+{
+    engine_->ChangeWallpaper();
+}
 
 // A label click inverts its box, which then acts as if clicked itself.
-void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)()) {
+void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)())
+{
     const bool checked = Button_GetCheck(box) == BST_CHECKED;
     Button_SetCheck(box, checked ? BST_UNCHECKED : BST_CHECKED);
     (this->*handler)();
 }
 
-void TMainForm::ToggleRandom() { ToggleBox(randomBox_, &TMainForm::RandomChanged); }
-void TMainForm::ToggleRunOnStartup() { ToggleBox(runOnStartupBox_, &TMainForm::RunOnStartupChanged); }
-void TMainForm::ToggleChangeOnStartup() { ToggleBox(changeOnStartupBox_, &TMainForm::ChangeOnStartupChanged); }
-void TMainForm::ToggleChangeOnTimer() { ToggleBox(changeOnTimerBox_, &TMainForm::ChangeOnTimerChanged); }
+void TMainForm::ToggleRandom()
+{
+    ToggleBox(randomBox_, &TMainForm::RandomChanged);
+}
+void TMainForm::ToggleRunOnStartup()
+{
+    ToggleBox(runOnStartupBox_, &TMainForm::RunOnStartupChanged);
+}
+void TMainForm::ToggleChangeOnStartup()
+{
+    ToggleBox(changeOnStartupBox_, &TMainForm::ChangeOnStartupChanged);
+}
+void TMainForm::ToggleChangeOnTimer()
+{
+    ToggleBox(changeOnTimerBox_, &TMainForm::ChangeOnTimerChanged);
+}
 
-std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& startFolder) const {
+std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& startFolder) const
+{
     const std::wstring filter = DialogFilter(filter_);
     const std::wstring folder = ToWide(startFolder);
     std::vector<wchar_t> names(kChosenNamesRoom, L'\0');
@@ -135,20 +177,23 @@ std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& star
     return ChosenFiles(names);
 }
 
-void TMainForm::AddFiles() {
+void TMainForm::AddFiles()
+{
     const std::vector<std::u16string> files = AskForPictures(engine_->DialogStartFolder());
     if (files.empty()) return;
     engine_->AddChosenFiles(files);
 }
 
-void TMainForm::AddFolder() {
+void TMainForm::AddFolder()
+{
     std::u16string folder = engine_->DialogStartFolder();
     if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_)) return;
     engine_->AddChosenFolder(folder);
 }
 
 // Removes the selected rows; the focused row, if one is left, becomes the selection.
-void TMainForm::RemoveSelected() {
+void TMainForm::RemoveSelected()
+{
     const std::vector<std::int32_t> ids = SelectedIDs();
     if (FocusedRow() < 0 || ids.empty()) return;
     engine_->RemoveWallpapers(ids);
@@ -161,7 +206,8 @@ void TMainForm::RemoveSelected() {
     }
 }
 
-void TMainForm::FilesDropped(HDROP drop) {
+void TMainForm::FilesDropped(HDROP drop)
+{
     std::vector<std::u16string> paths;
     {
         const DropHandle dropped(drop);

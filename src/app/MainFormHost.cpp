@@ -16,10 +16,17 @@ using namespace main_form;
 
 namespace {
 
-bool IsChecked(HWND box) { return Button_GetCheck(box) == BST_CHECKED; }
-void SetChecked(HWND box, bool checked) { Button_SetCheck(box, checked ? BST_CHECKED : BST_UNCHECKED); }
+bool IsChecked(HWND box)
+{
+    return Button_GetCheck(box) == BST_CHECKED;
+}
+void SetChecked(HWND box, bool checked)
+{
+    Button_SetCheck(box, checked ? BST_CHECKED : BST_UNCHECKED);
+}
 
-std::u16string TextOf(HWND control) {
+std::u16string TextOf(HWND control)
+{
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return FromWide(text);
@@ -27,7 +34,8 @@ std::u16string TextOf(HWND control) {
 
 // Changes a state only when it differs, so nothing flickers and the caret in the
 // minutes box stays where the user is typing.
-void ShowEnabled(HWND control, bool enabled) {
+void ShowEnabled(HWND control, bool enabled)
+{
     if ((IsWindowEnabled(control) != FALSE) == enabled) return;
     EnableWindow(control, enabled);
     InvalidateRect(control, nullptr, TRUE);
@@ -35,20 +43,32 @@ void ShowEnabled(HWND control, bool enabled) {
 
 }  // namespace
 
-std::u16string TMainForm::DataFolderPath() const { return DataFolder; }
+std::u16string TMainForm::DataFolderPath() const
+{
+    return DataFolder;
+}
 
-void TMainForm::ListChanged() {
+void TMainForm::ListChanged()
+{
     ListView_SetItemCountEx(fileList_, static_cast<int>(engine_->Files().size()), 0);
     InvalidateRect(fileList_, nullptr, TRUE);
 }
 
-void TMainForm::CurrentPictureChanged() { InvalidateRect(fileList_, nullptr, FALSE); }
+void TMainForm::CurrentPictureChanged()
+{
+    InvalidateRect(fileList_, nullptr, FALSE);
+}
 
-void TMainForm::BusyChanged(bool busy) { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
+void TMainForm::BusyChanged(bool busy)
+{
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
 
-void TMainForm::OptionsChanged() {
+void TMainForm::OptionsChanged()
+{
     const TEngineOptions& options = engine_->Options();
-    if (ComboBox_GetCurSel(placementBox_) != options.placementItem) ComboBox_SetCurSel(placementBox_, options.placementItem);
+    if (ComboBox_GetCurSel(placementBox_) != options.placementItem)
+        ComboBox_SetCurSel(placementBox_, options.placementItem);
     SetChecked(randomBox_, options.random);
     SetChecked(changeOnTimerBox_, options.changeOnTimer);
     if (TextOf(minutesBox_) != options.minutesText) {
@@ -63,15 +83,20 @@ void TMainForm::OptionsChanged() {
     labels_[ChangeOnStartupLabel].SetEnabled(handle_, options.runOnStartup);
 }
 
-void TMainForm::Start(std::uint32_t milliseconds) {
+void TMainForm::Start(std::uint32_t milliseconds)
+{
     changeTimerInterval_ = milliseconds;
     SetTimer(handle_, kChangeTimerId, milliseconds, nullptr);
 }
 
-void TMainForm::Stop() { KillTimer(handle_, kChangeTimerId); }
+void TMainForm::Stop()
+{
+    KillTimer(handle_, kChangeTimerId);
+}
 
 // The work area of the primary screen, without its own offset.
-void TMainForm::PlaceWindow() {
+void TMainForm::PlaceWindow()
+{
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     RECT window{};
@@ -85,11 +110,29 @@ void TMainForm::PlaceWindow() {
 }
 
 // The user's own changes of the options go to the engine, which shows them back.
-void TMainForm::RandomChanged() { engine_->SetRandom(IsChecked(randomBox_)); }
-void TMainForm::RunOnStartupChanged() { engine_->SetRunOnStartup(IsChecked(runOnStartupBox_)); }
-void TMainForm::ChangeOnStartupChanged() { engine_->SetChangeOnStartup(IsChecked(changeOnStartupBox_)); }
-void TMainForm::ChangeOnTimerChanged() { engine_->SetChangeOnTimer(IsChecked(changeOnTimerBox_)); }
-void TMainForm::MinutesChanged() { engine_->SetMinutes(TextOf(minutesBox_)); }
-void TMainForm::PlacementChanged() { engine_->SetPlacement(ComboBox_GetCurSel(placementBox_)); }
+void TMainForm::RandomChanged()
+{
+    engine_->SetRandom(IsChecked(randomBox_));
+}
+void TMainForm::RunOnStartupChanged()
+{
+    engine_->SetRunOnStartup(IsChecked(runOnStartupBox_));
+}
+void TMainForm::ChangeOnStartupChanged()
+{
+    engine_->SetChangeOnStartup(IsChecked(changeOnStartupBox_));
+}
+void TMainForm::ChangeOnTimerChanged()
+{
+    engine_->SetChangeOnTimer(IsChecked(changeOnTimerBox_));
+}
+void TMainForm::MinutesChanged()
+{
+    engine_->SetMinutes(TextOf(minutesBox_));
+}
+void TMainForm::PlacementChanged()
+{
+    engine_->SetPlacement(ComboBox_GetCurSel(placementBox_));
+}
 
 }  // namespace tapistro

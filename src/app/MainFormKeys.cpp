@@ -14,12 +14,14 @@ namespace {
 constexpr UINT_PTR kKeySubclassId = 1;
 }
 
-void TMainForm::HookControlKeys(HWND control) {
+void TMainForm::HookControlKeys(HWND control)
+{
     SetWindowSubclass(control, &TMainForm::ControlKeyProc, kKeySubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR form) {
+                                           DWORD_PTR form)
+{
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, &TMainForm::ControlKeyProc, kKeySubclassId);
         return DefSubclassProc(control, message, wParam, lParam);
@@ -33,40 +35,42 @@ LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wP
     return handled ? result : DefSubclassProc(control, message, wParam, lParam);
 }
 
-LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
     switch (message) {
-        case WM_SETFOCUS:
-            lastFocus_ = control;
-            return 0;
-        case WM_CHAR:
-            handled = wParam == L'\t';
-            return 0;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            const unsigned key = static_cast<unsigned>(wParam);
-            const KeyModifiers modifiers = HeldModifiers(message, lParam);
-            if (key == VK_TAB && !modifiers.ctrl && !modifiers.alt) {
-                MoveFocus(control, modifiers.shift);
-                handled = true;
-                return 0;
-            }
-            // An open drop-down list takes Esc for itself.
-            if (control == placementBox_ && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
-            if (control == fileList_) {
-                handled = FileListKeyDown(key, modifiers);
-                // The list's own Ctrl+A would select all with Shift held too.
-                if (key == 'A' && modifiers.ctrl) handled = true;
-            } else {
-                handled = FormKeyDown(key, modifiers);
-            }
+    case WM_SETFOCUS:
+        lastFocus_ = control;
+        return 0;
+    case WM_CHAR:
+        handled = wParam == L'\t';
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const unsigned key = static_cast<unsigned>(wParam);
+        const KeyModifiers modifiers = HeldModifiers(message, lParam);
+        if (key == VK_TAB && !modifiers.ctrl && !modifiers.alt) {
+            MoveFocus(control, modifiers.shift);
+            handled = true;
             return 0;
         }
-        default:
-            return 0;
+        // An open drop-down list takes Esc for itself.
+        if (control == placementBox_ && key == VK_ESCAPE && ComboBox_GetDroppedState(control)) return 0;
+        if (control == fileList_) {
+            handled = FileListKeyDown(key, modifiers);
+            // The list's own Ctrl+A would select all with Shift held too.
+            if (key == 'A' && modifiers.ctrl) handled = true;
+        } else {
+            handled = FormKeyDown(key, modifiers);
+        }
+        return 0;
+    }
+    default:
+        return 0;
     }
 }
 
-KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam) {
+KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam)
+{
     KeyModifiers modifiers;
     modifiers.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     modifiers.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -74,35 +78,48 @@ KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam) {
     return modifiers;
 }
 
-bool TMainForm::FormKeyDown(unsigned virtualKey, KeyModifiers modifiers) {
+bool TMainForm::FormKeyDown(unsigned virtualKey, KeyModifiers modifiers)
+{
     const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::Window);
     RunKeyCommand(command);
     return command != KeyCommand::None;
 }
 
-bool TMainForm::FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers) {
+bool TMainForm::FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers)
+{
     const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::List);
     RunKeyCommand(command);
     return command != KeyCommand::None;
 }
 
-void TMainForm::RunKeyCommand(KeyCommand command) {
+void TMainForm::RunKeyCommand(KeyCommand command)
+{
     switch (command) {
-        case KeyCommand::None: break;
-        case KeyCommand::HideToTray: HideToTray(); break;
-        case KeyCommand::Help: OpenHelp(); break;
-        case KeyCommand::Quit:
-            // Some controls keep Alt+F4 from the system (a drop-down list does), so the
-            // window closes itself as the system would.
-            quitting_ = true;
-            PostMessageW(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
-            break;
-        case KeyCommand::RemoveSelected: RemoveSelected(); break;
-        case KeyCommand::SelectAll: SelectAll(); break;
+    case KeyCommand::None:
+        break;
+    case KeyCommand::HideToTray:
+        HideToTray();
+        break;
+    case KeyCommand::Help:
+        OpenHelp();
+        break;
+    case KeyCommand::Quit:
+        // Some controls keep Alt+F4 from the system (a drop-down list does), so the
+        // window closes itself as the system would.
+        quitting_ = true;
+        PostMessageW(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case KeyCommand::RemoveSelected:
+        RemoveSelected();
+        break;
+    case KeyCommand::SelectAll:
+        SelectAll();
+        break;
     }
 }
 
-void TMainForm::MoveFocus(HWND from, bool backwards) {
+void TMainForm::MoveFocus(HWND from, bool backwards)
+{
     const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), from);
     if (found == tabOrder_.end() || tabOrder_.empty()) return;
     const std::size_t count = tabOrder_.size();

@@ -29,9 +29,13 @@ constexpr int kFileListColumnWidth = 162;
 constexpr int kPlacementBoxHeight = 21;
 constexpr int kPlacementBoxDropHeight = 120;
 
-RECT Bounds(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
+RECT Bounds(int left, int top, int width, int height)
+{
+    return RECT{left, top, left + width, top + height};
+}
 
-void SetMenuText(HMENU menu, UINT item, const std::u16string& text) {
+void SetMenuText(HMENU menu, UINT item, const std::u16string& text)
+{
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_STRING;
@@ -42,7 +46,8 @@ void SetMenuText(HMENU menu, UINT item, const std::u16string& text) {
 
 // A drop-down list's closed height follows the item height of its selection field. The
 // value read back is not always the one set, so the one set is carried along.
-void FitClosedHeight(HWND combo, int height) {
+void FitClosedHeight(HWND combo, int height)
+{
     LRESULT itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     for (int attempt = 0; attempt < 3; ++attempt) {
         RECT field{};
@@ -56,11 +61,15 @@ void FitClosedHeight(HWND combo, int height) {
 
 }  // namespace
 
-bool TMainForm::StartsHidden() { return ProgramHasSwitch(kStartHiddenSwitch); }
+bool TMainForm::StartsHidden()
+{
+    return ProgramHasSwitch(kStartHiddenSwitch);
+}
 
 // The tray icon comes first: a program started hidden is reachable only through it, so
 // it must be there before anything that can fail.
-void TMainForm::FormCreate() {
+void TMainForm::FormCreate()
+{
     AddTrayIcon();
     CreateControls();
     quitting_ = false;
@@ -79,7 +88,8 @@ void TMainForm::FormCreate() {
     if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
 }
 
-void TMainForm::AddTrayIcon() {
+void TMainForm::AddTrayIcon()
+{
     if (!smallIcon_) smallIcon_ = LoadProgramIcon(16);
     tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, smallIcon_.Get(), setup_.TrayNotify,
                                        setup_.TrayRetryMilliseconds);
@@ -87,26 +97,28 @@ void TMainForm::AddTrayIcon() {
     tray_->Add();
 }
 
-HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id) {
-    const HWND control = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
-                                         bounds.right - bounds.left, bounds.bottom - bounds.top, handle_,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                         nullptr);
+HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id)
+{
+    const HWND control =
+        CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
+                        bounds.right - bounds.left, bounds.bottom - bounds.top, handle_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(bodyFont_.Get()), FALSE);
     HookControlKeys(control);
     return control;
 }
 
 // Created in the tab order: list, timer box, minutes, change box, run box, placement, order.
-void TMainForm::CreateControls() {
+void TMainForm::CreateControls()
+{
     bodyFont_ = CreateBodyFont(false);
     boldFont_ = CreateBodyFont(true);
     buttonImages_ = LoadButtonImages();
 
     const DWORD box = WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT;
-    fileList_ = CreateControl(WC_LISTVIEWW,
-                              WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0,
-                              Bounds(20, 44, 185, 201), idFileList);
+    fileList_ =
+        CreateControl(WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0,
+                      Bounds(20, 44, 185, 201), idFileList);
     ListView_SetExtendedListViewStyle(fileList_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
@@ -114,8 +126,8 @@ void TMainForm::CreateControls() {
     ListView_InsertColumn(fileList_, 0, &column);
 
     changeOnTimerBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idChangeOnTimerBox);
-    minutesBox_ = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21),
-                                 idMinutesBox);
+    minutesBox_ =
+        CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21), idMinutesBox);
     Edit_LimitText(minutesBox_, 5);
     settingMinutes_ = true;
     SetWindowTextW(minutesBox_, L"0");
@@ -123,12 +135,13 @@ void TMainForm::CreateControls() {
     changeOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idChangeOnStartupBox);
     runOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
     placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                             Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
-    for (int item = 0; item < 4; ++item) ComboBox_AddString(placementBox_, L"");
+                                  Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
+    for (int item = 0; item < 4; ++item)
+        ComboBox_AddString(placementBox_, L"");
     FitClosedHeight(placementBox_, kPlacementBoxHeight);
     randomBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
-    tabOrder_ = {fileList_, changeOnTimerBox_, minutesBox_, changeOnStartupBox_,
-                 runOnStartupBox_, placementBox_, randomBox_};
+    tabOrder_ = {fileList_,        changeOnTimerBox_, minutesBox_, changeOnStartupBox_,
+                 runOnStartupBox_, placementBox_,     randomBox_};
 
     labels_.clear();
     labels_.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
@@ -153,7 +166,8 @@ void TMainForm::CreateControls() {
     CreateMenus();
 }
 
-void TMainForm::CreateButtons() {
+void TMainForm::CreateButtons()
+{
     for (auto& button : buttons_) {
         button = std::make_unique<TMyButton>();
         AddButton(*button);
@@ -187,7 +201,8 @@ void TMainForm::CreateButtons() {
     buttons_[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNow(); };
 }
 
-void TMainForm::CreateMenus() {
+void TMainForm::CreateMenus()
+{
     trayPopup_.Reset(CreatePopupMenu());
     AppendMenuW(trayPopup_.Get(), MF_STRING, idShowFromTray, L"_ShowTray");
     AppendMenuW(trayPopup_.Get(), MF_STRING, idChangeNow, L"_ChgNow");
@@ -206,7 +221,8 @@ void TMainForm::CreateMenus() {
 
 // Every text from the language file. The title goes whole (any script) to the title
 // strip, the window caption (the task-bar text) and the tray hint.
-void TMainForm::SetTexts() {
+void TMainForm::SetTexts()
+{
     SetTitle(LanguageText(TextId::MainTitle));
     SetLabelText(labels_[TitleLabel], Title());
     tray_->SetHint(ToWide(Title()));
@@ -225,7 +241,8 @@ void TMainForm::SetTexts() {
         {ChangeEveryLabel, TextId::MainChgOnTimer1},
         {MinutesLabel, TextId::MainChgOnTimer2},
     };
-    for (const auto& [label, text] : labels) SetLabelText(labels_[label], LanguageText(text));
+    for (const auto& [label, text] : labels)
+        SetLabelText(labels_[label], LanguageText(text));
 
     // The items are replaced in place, so the item index stays the placement number.
     const TextId placements[] = {TextId::MainAuto, TextId::MainCenter, TextId::MainTile, TextId::MainStretch};

@@ -14,7 +14,8 @@ constexpr int kPreviewWidth = 185;
 constexpr int kPreviewHeight = 148;
 
 // A 32-bit top-down DIB holding the decoded preview.
-OwnedBitmap BitmapOf(const Bitmap& picture) {
+OwnedBitmap BitmapOf(const Bitmap& picture)
+{
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
@@ -29,7 +30,8 @@ OwnedBitmap BitmapOf(const Bitmap& picture) {
     return bitmap;
 }
 
-std::u16string PreviewFailure(PictureStatus status, const std::u16string& path) {
+std::u16string PreviewFailure(PictureStatus status, const std::u16string& path)
+{
     if (status == PictureStatus::NoDecoder)
         return u"Unknown picture format, or no codec for it on this system (" + path + u")";
     return u"The picture \"" + path + u"\" is damaged or not supported";
@@ -37,30 +39,32 @@ std::u16string PreviewFailure(PictureStatus status, const std::u16string& path) 
 
 }  // namespace
 
-LRESULT TMainForm::FileListNotify(NMHDR& header) {
+LRESULT TMainForm::FileListNotify(NMHDR& header)
+{
     if (header.hwndFrom != fileList_) return 0;
     switch (header.code) {
-        case LVN_GETDISPINFOW:
-            FileListData(reinterpret_cast<NMLVDISPINFOW&>(header));
-            return 0;
-        case NM_CUSTOMDRAW:
-            return FileListCustomDrawItem(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
-        case LVN_ITEMCHANGED: {
-            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
-                FileListSelectItem(change.iItem);
-            return 0;
-        }
-        case NM_DBLCLK:
-            ApplyFocusedRow();
-            return 0;
-        default:
-            return 0;
+    case LVN_GETDISPINFOW:
+        FileListData(reinterpret_cast<NMLVDISPINFOW&>(header));
+        return 0;
+    case NM_CUSTOMDRAW:
+        return FileListCustomDrawItem(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+    case LVN_ITEMCHANGED: {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            FileListSelectItem(change.iItem);
+        return 0;
+    }
+    case NM_DBLCLK:
+        ApplyFocusedRow();
+        return 0;
+    default:
+        return 0;
     }
 }
 
 // Only the rows the list shows are asked for, so a long list costs nothing until seen.
-void TMainForm::FileListData(NMLVDISPINFOW& request) {
+void TMainForm::FileListData(NMLVDISPINFOW& request)
+{
     LVITEMW& item = request.item;
     const TWallpaperFiles& files = engine_->Files();
     if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= files.size()) return;
@@ -72,23 +76,27 @@ void TMainForm::FileListData(NMLVDISPINFOW& request) {
     }
 }
 
-LRESULT TMainForm::FileListCustomDrawItem(NMLVCUSTOMDRAW& draw) {
+LRESULT TMainForm::FileListCustomDrawItem(NMLVCUSTOMDRAW& draw)
+{
     switch (draw.nmcd.dwDrawStage) {
-        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
-        case CDDS_ITEMPREPAINT: {
-            const TWallpaperFiles& files = engine_->Files();
-            const std::size_t row = draw.nmcd.dwItemSpec;
-            const bool current = row < files.size() && files[row].ID == engine_->CurrentID();
-            SelectObject(draw.nmcd.hdc, current ? boldFont_.Get() : bodyFont_.Get());
-            return CDRF_NEWFONT;
-        }
-        default: return CDRF_DODEFAULT;
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+        const TWallpaperFiles& files = engine_->Files();
+        const std::size_t row = draw.nmcd.dwItemSpec;
+        const bool current = row < files.size() && files[row].ID == engine_->CurrentID();
+        SelectObject(draw.nmcd.hdc, current ? boldFont_.Get() : bodyFont_.Get());
+        return CDRF_NEWFONT;
+    }
+    default:
+        return CDRF_DODEFAULT;
     }
 }
 
 // A change of a row's selection, either way. Row -1 means every row at once (the
 // selection was cleared); only the focused row's changes load its preview.
-void TMainForm::FileListSelectItem(int row) {
+void TMainForm::FileListSelectItem(int row)
+{
     const int focused = FocusedRow();
     if (focused < 0) return;
     if (row < 0) {
@@ -98,7 +106,8 @@ void TMainForm::FileListSelectItem(int row) {
     }
 }
 
-void TMainForm::ApplyFocusedRow() {
+void TMainForm::ApplyFocusedRow()
+{
     const int focused = FocusedRow();
     if (focused < 0 || !IsRowSelected(focused)) return;
     const TWallpaperFiles& files = engine_->Files();
@@ -106,13 +115,18 @@ void TMainForm::ApplyFocusedRow() {
     engine_->ApplyWallpaper(files[static_cast<std::size_t>(focused)].ID);
 }
 
-int TMainForm::FocusedRow() const { return ListView_GetNextItem(fileList_, -1, LVNI_FOCUSED); }
+int TMainForm::FocusedRow() const
+{
+    return ListView_GetNextItem(fileList_, -1, LVNI_FOCUSED);
+}
 
-bool TMainForm::IsRowSelected(int row) const {
+bool TMainForm::IsRowSelected(int row) const
+{
     return (ListView_GetItemState(fileList_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
-std::vector<std::int32_t> TMainForm::SelectedIDs() const {
+std::vector<std::int32_t> TMainForm::SelectedIDs() const
+{
     std::vector<std::int32_t> ids;
     const TWallpaperFiles& files = engine_->Files();
     for (int row = ListView_GetNextItem(fileList_, -1, LVNI_SELECTED); row >= 0;
@@ -122,13 +136,20 @@ std::vector<std::int32_t> TMainForm::SelectedIDs() const {
     return ids;
 }
 
-void TMainForm::ClearSelection() { ListView_SetItemState(fileList_, -1, 0, LVIS_SELECTED); }
+void TMainForm::ClearSelection()
+{
+    ListView_SetItemState(fileList_, -1, 0, LVIS_SELECTED);
+}
 
-void TMainForm::SelectAll() { ListView_SetItemState(fileList_, -1, LVIS_SELECTED, LVIS_SELECTED); }
+void TMainForm::SelectAll()
+{
+    ListView_SetItemState(fileList_, -1, LVIS_SELECTED, LVIS_SELECTED);
+}
 
 // Decoded from the file at each change, stretched to the box without keeping proportions.
 // A failure leaves the former preview and is reported.
-void TMainForm::ShowPreviewOf(int row) {
+void TMainForm::ShowPreviewOf(int row)
+{
     const TWallpaperFiles& files = engine_->Files();
     if (static_cast<std::size_t>(row) >= files.size()) return;
     const std::u16string path = files[static_cast<std::size_t>(row)].FullPath;
@@ -139,13 +160,15 @@ void TMainForm::ShowPreviewOf(int row) {
     InvalidateRect(handle_, &TPanelFrames::PreviewFrame, FALSE);
 }
 
-void TMainForm::ClearPreview() {
+void TMainForm::ClearPreview()
+{
     preview_.Reset();
     InvalidateRect(handle_, &TPanelFrames::PreviewFrame, FALSE);
 }
 
 // The focus comes before the selection, so the selection's change loads the preview.
-void TMainForm::SelectRow(std::size_t row) {
+void TMainForm::SelectRow(std::size_t row)
+{
     const int index = static_cast<int>(row);
     ClearSelection();
     ListView_EnsureVisible(fileList_, index, FALSE);

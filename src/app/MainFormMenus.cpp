@@ -10,7 +10,8 @@ using namespace main_form;
 
 namespace {
 
-UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint, UINT alignment) {
+UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint, UINT alignment)
+{
     return static_cast<UINT>(TrackPopupMenu(menu, alignment | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
                                             screenPoint.x, screenPoint.y, 0, owner, nullptr));
 }
@@ -18,7 +19,8 @@ UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint, UINT alignment) {
 }  // namespace
 
 // The help menu hangs down and to the left of the button's lower right corner.
-void TMainForm::ShowHelpMenu() {
+void TMainForm::ShowHelpMenu()
+{
     RECT window{};
     GetWindowRect(handle_, &window);
     const TMyButton& button = *buttons_[HelpBtn];
@@ -26,7 +28,8 @@ void TMainForm::ShowHelpMenu() {
     RunMenuCommand(TrackMenu(helpPopup_.Get(), handle_, corner, TPM_RIGHTALIGN));
 }
 
-void TMainForm::ShowFileListMenu(POINT screenPoint) {
+void TMainForm::ShowFileListMenu(POINT screenPoint)
+{
     // From the keyboard (Shift+F10, the menu key) the menu opens at the list's corner.
     if (screenPoint.x == -1 && screenPoint.y == -1) {
         RECT list{};
@@ -37,7 +40,8 @@ void TMainForm::ShowFileListMenu(POINT screenPoint) {
 }
 
 // The window must be in front for the menu to close when the user clicks elsewhere.
-void TMainForm::ShowTrayMenu() {
+void TMainForm::ShowTrayMenu()
+{
     POINT cursor{};
     GetCursorPos(&cursor);
     SetForegroundWindow(handle_);
@@ -46,48 +50,75 @@ void TMainForm::ShowTrayMenu() {
     RunMenuCommand(command);
 }
 
-LRESULT TMainForm::TrayMessage(LPARAM mouseMessage) {
+LRESULT TMainForm::TrayMessage(LPARAM mouseMessage)
+{
     switch (LOWORD(mouseMessage)) {
-        case WM_RBUTTONUP: ShowTrayMenu(); break;
-        case WM_LBUTTONDBLCLK: ShowFromTray(); break;
-        default: break;
+    case WM_RBUTTONUP:
+        ShowTrayMenu();
+        break;
+    case WM_LBUTTONDBLCLK:
+        ShowFromTray();
+        break;
+    default:
+        break;
     }
     return 0;
 }
 
-void TMainForm::RunMenuCommand(UINT command) {
+void TMainForm::RunMenuCommand(UINT command)
+{
     switch (command) {
-        case idShowFromTray: ShowFromTray(); break;
-        case idQuit: Quit(); break;
-        case idChangeNow: ChangeNow(); break;
-        case idSelectAll: SelectAll(); break;
-        case idOpenHelp: OpenHelp(); break;
-        case idShowAbout: ShowAbout(); break;
-        default: break;
+    case idShowFromTray:
+        ShowFromTray();
+        break;
+    case idQuit:
+        Quit();
+        break;
+    case idChangeNow:
+        ChangeNow();
+        break;
+    case idSelectAll:
+        SelectAll();
+        break;
+    case idOpenHelp:
+        OpenHelp();
+        break;
+    case idShowAbout:
+        ShowAbout();
+        break;
+    default:
+        break;
     }
 }
 
-void TMainForm::HideToTray() { ShowWindow(handle_, SW_HIDE); }
+void TMainForm::HideToTray()
+{
+    ShowWindow(handle_, SW_HIDE);
+}
 
-void TMainForm::ShowFromTray() {
+void TMainForm::ShowFromTray()
+{
     ShowWindow(handle_, IsIconic(handle_) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle_);
     BringWindowToTop(handle_);
 }
 
-void TMainForm::Quit() {
+void TMainForm::Quit()
+{
     quitting_ = true;
     SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
-std::u16string TMainForm::HelpFilePath() const {
+std::u16string TMainForm::HelpFilePath() const
+{
     const std::u16string folder = setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
     return folder + u"\\Tapistro.chm";
 }
 
 // The help file beside the program, or the message that it is missing. What the shell
 // makes of the request is not looked at.
-void TMainForm::OpenHelp() {
+void TMainForm::OpenHelp()
+{
     const std::u16string helpFile = HelpFilePath();
     if (HasFile(helpFile)) {
         ShellExecuteW(handle_, L"open", reinterpret_cast<const wchar_t*>(helpFile.c_str()), nullptr, nullptr,
@@ -97,7 +128,8 @@ void TMainForm::OpenHelp() {
     }
 }
 
-void TMainForm::ShowAbout() {
+void TMainForm::ShowAbout()
+{
     if (secondaryWindows_) secondaryWindows_->ShowAbout();
 }
 

@@ -13,15 +13,21 @@ namespace {
 // Keeps the thread's other windows disabled while the browser is open.
 class DisabledThreadWindows {
 public:
-    DisabledThreadWindows() { EnumThreadWindows(GetCurrentThreadId(), &DisabledThreadWindows::Collect, reinterpret_cast<LPARAM>(this)); }
-    ~DisabledThreadWindows() {
-        for (HWND window : windows_) EnableWindow(window, TRUE);
+    DisabledThreadWindows()
+    {
+        EnumThreadWindows(GetCurrentThreadId(), &DisabledThreadWindows::Collect, reinterpret_cast<LPARAM>(this));
+    }
+    ~DisabledThreadWindows()
+    {
+        for (HWND window : windows_)
+            EnableWindow(window, TRUE);
     }
     DisabledThreadWindows(const DisabledThreadWindows&) = delete;
     DisabledThreadWindows& operator=(const DisabledThreadWindows&) = delete;
 
 private:
-    static BOOL CALLBACK Collect(HWND window, LPARAM self) {
+    static BOOL CALLBACK Collect(HWND window, LPARAM self)
+    {
         if (IsWindowVisible(window) && IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
             reinterpret_cast<DisabledThreadWindows*>(self)->windows_.push_back(window);
@@ -46,7 +52,8 @@ private:
 class ComApartment {
 public:
     ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
+    ~ComApartment()
+    {
         if (initialised_) CoUninitialize();
     }
     ComApartment(const ComApartment&) = delete;
@@ -60,7 +67,8 @@ private:
 class ShellItemList {
 public:
     ShellItemList(IMalloc* allocator, LPITEMIDLIST list) : allocator_(allocator), list_(list) {}
-    ~ShellItemList() {
+    ~ShellItemList()
+    {
         if (list_) allocator_->Free(list_);
     }
     ShellItemList(const ShellItemList&) = delete;
@@ -75,7 +83,8 @@ private:
 class ComRelease {
 public:
     explicit ComRelease(IUnknown* object) : object_(object) {}
-    ~ComRelease() {
+    ~ComRelease()
+    {
         if (object_) object_->Release();
     }
     ComRelease(const ComRelease&) = delete;
@@ -85,7 +94,8 @@ private:
     IUnknown* object_;
 };
 
-LPITEMIDLIST ParseRoot(HWND owner, const std::wstring& rootFolder) {
+LPITEMIDLIST ParseRoot(HWND owner, const std::wstring& rootFolder)
+{
     if (rootFolder.empty()) return nullptr;
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
@@ -96,12 +106,14 @@ LPITEMIDLIST ParseRoot(HWND owner, const std::wstring& rootFolder) {
     return root;
 }
 
-int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM folder) {
+int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM folder)
+{
     if (message == BFFM_INITIALIZED) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, folder);
     return 0;
 }
 
-std::u16string PathOfItemList(LPCITEMIDLIST list) {
+std::u16string PathOfItemList(LPCITEMIDLIST list)
+{
     std::wstring path(MAX_PATH, L'\0');
     while (!SHGetPathFromIDListEx(list, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT)) {
         if (path.size() >= 32768) return {};
@@ -112,7 +124,8 @@ std::u16string PathOfItemList(LPCITEMIDLIST list) {
 
 }  // namespace
 
-bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std::u16string& folder, HWND owner) {
+bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std::u16string& folder, HWND owner)
+{
     if (!HasFolder(folder)) folder.clear();
     IMalloc* allocator = nullptr;
     if (FAILED(SHGetMalloc(&allocator))) return false;

@@ -8,16 +8,19 @@
 
 namespace tapistro {
 
-bool IsSwitch(std::u16string_view argument, std::u16string_view switchText) {
+bool IsSwitch(std::u16string_view argument, std::u16string_view switchText)
+{
     return SameText(argument, switchText);
 }
 
-bool HasSwitch(std::u16string_view argument1, std::u16string_view argument2, std::u16string_view switchText) {
+bool HasSwitch(std::u16string_view argument1, std::u16string_view argument2, std::u16string_view switchText)
+{
     return IsSwitch(argument1, switchText) || IsSwitch(argument2, switchText);
 }
 
 #ifdef _WIN32
-bool ProgramHasSwitch(std::u16string_view switchText) {
+bool ProgramHasSwitch(std::u16string_view switchText)
+{
     return HasSwitch(ProgramArgument(1), ProgramArgument(2), switchText);
 }
 #endif

@@ -9,20 +9,21 @@ constexpr UINT kIconId = 1;
 }
 
 TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify, UINT retryMilliseconds)
-    : owner_(owner),
-      callbackMessage_(callbackMessage),
-      icon_(icon),
+    : owner_(owner), callbackMessage_(callbackMessage), icon_(icon),
       notify_(notify ? std::move(notify)
                      : TNotify([](DWORD message, NOTIFYICONDATAW& data) { return Shell_NotifyIconW(message, &data); })),
-      retryMilliseconds_(retryMilliseconds),
-      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
+      retryMilliseconds_(retryMilliseconds), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated"))
+{
+}
 
-TrayIcon::~TrayIcon() {
+TrayIcon::~TrayIcon()
+{
     SetRetrying(false);
     Remove();
 }
 
-NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const {
+NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const
+{
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = owner_;
@@ -35,7 +36,8 @@ NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const {
     return data;
 }
 
-bool TrayIcon::Add() {
+bool TrayIcon::Add()
+{
     NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     shown_ = notify_(NIM_ADD, data) != FALSE;
     // An icon that is there already (a second add after "TaskbarCreated" that Explorer
@@ -45,11 +47,13 @@ bool TrayIcon::Add() {
     return shown_;
 }
 
-void TrayIcon::Retry() {
+void TrayIcon::Retry()
+{
     if (!shown_) Add();
 }
 
-void TrayIcon::SetRetrying(bool retrying) {
+void TrayIcon::SetRetrying(bool retrying)
+{
     if (retrying == retrying_) return;
     retrying_ = retrying;
     if (retrying) {
@@ -59,14 +63,16 @@ void TrayIcon::SetRetrying(bool retrying) {
     }
 }
 
-void TrayIcon::SetHint(const std::wstring& hint) {
+void TrayIcon::SetHint(const std::wstring& hint)
+{
     hint_ = hint;
     if (!shown_) return;
     NOTIFYICONDATAW data = IconData(NIF_TIP);
     notify_(NIM_MODIFY, data);
 }
 
-void TrayIcon::Remove() {
+void TrayIcon::Remove()
+{
     if (!shown_) return;
     NOTIFYICONDATAW data = IconData(0);
     notify_(NIM_DELETE, data);

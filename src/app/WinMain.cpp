@@ -22,8 +22,9 @@ class SecondaryWindowSet final : public SecondaryWindows {
 public:
     SecondaryWindowSet(TAboutForm& aboutForm, TExitForm& advertForm, TExitForm& feedbackForm,
                        TInformationForm& informationForm) noexcept
-        : aboutForm_(aboutForm), advertForm_(advertForm), feedbackForm_(feedbackForm),
-          informationForm_(informationForm) {}
+        : aboutForm_(aboutForm), advertForm_(advertForm), feedbackForm_(feedbackForm), informationForm_(informationForm)
+    {
+    }
 
     void ShowInfo(InfoMessage message) override { informationForm_.ShowInfo(message); }
     void ShowAbout() override { aboutForm_.ShowModal(); }
@@ -39,7 +40,8 @@ private:
 
 // What a secondary window takes from the main window, which must be created first: its
 // handle (owner and place) and its button images.
-TFormOwner FormOwnerOf(const TMainForm& mainForm) {
+TFormOwner FormOwnerOf(const TMainForm& mainForm)
+{
     TFormOwner owner;
     owner.MainWindow = mainForm.Handle();
     owner.ButtonImages = mainForm.ButtonImages();
@@ -49,12 +51,14 @@ TFormOwner FormOwnerOf(const TMainForm& mainForm) {
 // The named mutex is the whole signal that an instance runs. Creating it and asking
 // whether it existed is one step, so two starts at the same moment cannot both pass.
 // Its handle stays open until the process ends.
-bool AnotherInstanceRuns() {
+bool AnotherInstanceRuns()
+{
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Tapistro");
     return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-void InitialiseApplication() {
+void InitialiseApplication()
+{
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES;
@@ -63,7 +67,8 @@ void InitialiseApplication() {
     OleInitialize(nullptr);
 }
 
-int RunMessageLoop() {
+int RunMessageLoop()
+{
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -74,7 +79,8 @@ int RunMessageLoop() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (AnotherInstanceRuns()) {
         MessageBoxW(GetActiveWindow(), L"Program already running!", L"Warning", MB_OK | MB_ICONWARNING);

@@ -2,7 +2,8 @@
 
 namespace tapistro {
 
-int StartEdge(int storedEdge, int workAreaSize, int windowSize) {
+int StartEdge(int storedEdge, int workAreaSize, int windowSize)
+{
     if (storedEdge != kCentredEdge) return storedEdge;
     return (workAreaSize - windowSize) / 2;
 }

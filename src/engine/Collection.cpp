@@ -19,8 +19,7 @@ char16_t LowerAToZ(char16_t unit)
 // A single-key read gives a value without one pair of enclosing double quotes.
 std::u16string UnquotedValue(const std::u16string& value)
 {
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
-        return value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') return value.substr(1, value.size() - 2);
     return value;
 }
 
@@ -47,16 +46,13 @@ std::u16string WallpaperKey(std::int32_t id)
 
 std::optional<std::int32_t> ParseWallpaperKey(std::u16string_view key)
 {
-    if (key.empty() || key.size() > 10 || key.front() == u'0')
-        return std::nullopt;
+    if (key.empty() || key.size() > 10 || key.front() == u'0') return std::nullopt;
     std::int64_t value = 0;
     for (char16_t unit : key) {
-        if (unit < u'0' || unit > u'9')
-            return std::nullopt;
+        if (unit < u'0' || unit > u'9') return std::nullopt;
         value = value * 10 + (unit - u'0');
     }
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
     return static_cast<std::int32_t>(value);
 }
 
@@ -70,8 +66,7 @@ TWallpaperFiles CollectStoredPictures(const std::vector<TStoredPair>& files, std
     std::map<std::int32_t, const std::u16string*> pathOfID;
     for (const TStoredPair& pair : files) {
         const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key);
-        if (id && *id <= lastID)
-            pathOfID.emplace(*id, &pair.Value);  // the first line with a key wins
+        if (id && *id <= lastID) pathOfID.emplace(*id, &pair.Value);  // the first line with a key wins
     }
     TWallpaperFiles pictures;
     pictures.reserve(pathOfID.size());
@@ -103,8 +98,7 @@ std::int32_t TWallpaperIDs::Next()
 {
     std::int32_t candidate = lastID_;
     do {
-        if (candidate == std::numeric_limits<std::int32_t>::max())
-            throw EWallpaperIDsExhausted();
+        if (candidate == std::numeric_limits<std::int32_t>::max()) throw EWallpaperIDsExhausted();
         ++candidate;
     } while (IsTaken(candidate));
     lastID_ = candidate;

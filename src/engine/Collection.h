@@ -17,7 +17,6 @@
 
 namespace tapistro {
 
-
 // The form in which two paths are compared: only the letters A-Z are lowered, every other
 // code unit stays as it is.
 std::u16string PictureIdentity(std::u16string_view path);

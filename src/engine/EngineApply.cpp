@@ -8,7 +8,8 @@
 
 namespace tapistro {
 
-bool TWallpaperEngine::ApplyWallpaper(std::int32_t id) {
+bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
+{
     // The list holds the path: the file is not read again for it.
     const std::ptrdiff_t row = RowOfID(files_, id);
     if (row < 0) return false;

@@ -23,8 +23,7 @@ namespace {
 // by its path. Like HasFile, a folder is no picture file.
 bool IsPictureFilePresent(const std::u16string& path)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
@@ -47,14 +46,12 @@ public:
 
     void AddFile(const std::u16string& path)
     {
-        if (HasFile(path))
-            AddExistingFile(path);
+        if (HasFile(path)) AddExistingFile(path);
     }
 
     void AddFolder(const std::u16string& folder)
     {
-        if (!HasFolder(folder))
-            return;
+        if (!HasFolder(folder)) return;
         TBusyCursor busy(engine_.listener_);
         TSearchRecW entry;
         for (std::uint32_t code = StartSearch(folder + u"\\*.*", faAnyFile, entry); code == 0;
@@ -90,8 +87,7 @@ private:
     // Writes what was added. Nothing is written when nothing was added.
     void Commit()
     {
-        if (added_.empty())
-            return;
+        if (added_.empty()) return;
         engine_.Settings().Update([&](TIniDocument& settings) {
             settings.AppendPairs(setting::kFiles, added_);
             settings.SetValue(setting::LastID.Section, setting::LastID.Name, FormatNumber(ids_->LastID()));
@@ -121,8 +117,7 @@ private:
 
     void AddExistingFile(const std::u16string& path)
     {
-        if (identities_.count(PictureIdentity(path)) != 0)
-            return;
+        if (identities_.count(PictureIdentity(path)) != 0) return;
         const std::int32_t id = NextID();
         identities_.insert(PictureIdentity(path));
         engine_.files_.push_back({NameOf(path), path, id});
@@ -136,8 +131,7 @@ private:
             const TIniDocument settings = engine_.Settings().Read();
             std::vector<std::int32_t> taken;
             for (const TStoredPair& pair : settings.Pairs(setting::kFiles)) {
-                if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key))
-                    taken.push_back(*id);
+                if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) taken.push_back(*id);
             }
             ids_.emplace(ReadNumber(settings, setting::LastID), std::move(taken));
         }
@@ -169,16 +163,14 @@ void TWallpaperEngine::ReloadWallpaperList()
     const std::int32_t lastID = ReadNumber(settings, setting::LastID);
     TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(setting::kFiles), lastID);
     for (TWallpaperFile& file : stored) {
-        if (IsPictureFilePresent(file.FullPath))
-            files_.push_back(std::move(file));
+        if (IsPictureFilePresent(file.FullPath)) files_.push_back(std::move(file));
     }
     listener_.ListChanged();
 }
 
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 {
-    if (paths.empty())
-        return;
+    if (paths.empty()) return;
     TAddBatch batch(*this);
     batch.Run([&] {
         for (const std::u16string& path : paths) {
@@ -206,8 +198,7 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
     });
     if (!files.empty()) {
         const std::u16string folder = FolderOf(files.front());
-        if (!folder.empty() && HasFolder(folder))
-            Settings().Write(setting::LastDir, folder);
+        if (!folder.empty() && HasFolder(folder)) Settings().Write(setting::LastDir, folder);
     }
     ReloadWallpaperList();
 }
@@ -215,8 +206,7 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
 void TWallpaperEngine::AddChosenFolder(const std::u16string& folder)
 {
     AddWallpaperFolder(folder);
-    if (HasFolder(folder))
-        Settings().Write(setting::LastDir, folder);
+    if (HasFolder(folder)) Settings().Write(setting::LastDir, folder);
     ReloadWallpaperList();
 }
 

@@ -11,7 +11,8 @@ namespace tapistro {
 
 // A picture that cannot be applied (gone, damaged) is passed over in silence, so one bad
 // file never stops the slideshow; the change gives up only when none can be applied.
-void TWallpaperEngine::ChangeWallpaper() {
+void TWallpaperEngine::ChangeWallpaper()
+{
     TChangeOrder order(files_, currentID_, options_.random, random_);
     for (std::optional<std::int32_t> next = order.Next(); next; next = order.Next()) {
         if (ApplyWallpaper(*next)) {
@@ -21,19 +22,22 @@ void TWallpaperEngine::ChangeWallpaper() {
     }
 }
 
-void TWallpaperEngine::SelectCurrentRow() {
+void TWallpaperEngine::SelectCurrentRow()
+{
     const std::ptrdiff_t row = RowOfID(files_, currentID_);
     if (row >= 0) listener_.SelectRow(static_cast<std::size_t>(row));
 }
 
-void TWallpaperEngine::ChangeTimerTick() {
+void TWallpaperEngine::ChangeTimerTick()
+{
     // The next interval counts from the end of the change, also after a failed one.
     TTimerRestore switchOnAfterwards(*this, true);
     SetTimerRunning(false);
     ChangeWallpaper();
 }
 
-void TWallpaperEngine::SetTimerRunning(bool running) {
+void TWallpaperEngine::SetTimerRunning(bool running)
+{
     if (running == timerOn_) return;
     timerOn_ = running;
     if (running) {
@@ -43,7 +47,8 @@ void TWallpaperEngine::SetTimerRunning(bool running) {
     }
 }
 
-void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer) {
+void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
+{
     options_.changeOnTimer = changeOnTimer;
     const std::u16string minutesText = changeOnTimer ? u"30" : u"0";
     if (options_.minutesText != minutesText) {
@@ -54,7 +59,8 @@ void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer) {
     StoreChgTime(changeOnTimer ? 30 : 0);
 }
 
-void TWallpaperEngine::SetMinutes(const std::u16string& text) {
+void TWallpaperEngine::SetMinutes(const std::u16string& text)
+{
     SetTimerRunning(false);
     const TMinutesDecision decision = DecideMinutes(text);
     options_.minutesText = decision.TimerOn && decision.ReplaceText ? FormatNumber(decision.Minutes) : text;
@@ -66,18 +72,23 @@ void TWallpaperEngine::SetMinutes(const std::u16string& text) {
     StoreChgTime(decision.TimerOn ? decision.Minutes : 0);
 }
 
-void TWallpaperEngine::SetRandom(bool random) {
+void TWallpaperEngine::SetRandom(bool random)
+{
     options_.random = random;
     listener_.OptionsChanged();
     Settings().WriteFlag(setting::Random, random);
 }
 
-void TWallpaperEngine::SetPlacement(int placementItem) {
+void TWallpaperEngine::SetPlacement(int placementItem)
+{
     options_.placementItem = placementItem;
     listener_.OptionsChanged();
     Settings().WriteNumber(setting::Pos, placementItem);
 }
 
-void TWallpaperEngine::StoreChgTime(std::int32_t minutes) { Settings().WriteNumber(setting::ChgTime, minutes); }
+void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
+{
+    Settings().WriteNumber(setting::ChgTime, minutes);
+}
 
 }  // namespace tapistro

@@ -10,7 +10,8 @@
 
 namespace tapistro {
 
-void TWallpaperEngine::LoadSettings() {
+void TWallpaperEngine::LoadSettings()
+{
     const TSettingsStore settings = Settings();
     settings.SeedIfMissing();
 
@@ -45,7 +46,8 @@ void TWallpaperEngine::LoadSettings() {
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
-void TWallpaperEngine::StoreWindowPosition(std::int32_t x, std::int32_t y) {
+void TWallpaperEngine::StoreWindowPosition(std::int32_t x, std::int32_t y)
+{
     options_.windowX = x;
     options_.windowY = y;
     Settings().Update([&](TIniDocument& settings) {

@@ -5,7 +5,8 @@
 
 namespace tapistro {
 
-void TWallpaperEngine::SetRunOnStartup(bool runOnStartup) {
+void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
+{
     options_.runOnStartup = runOnStartup;
     // Off, the change box shows unticked; "ChgOnStartup" keeps its stored value.
     if (!runOnStartup) options_.changeOnStartup = false;
@@ -18,14 +19,16 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup) {
     }
 }
 
-void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup) {
+void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup)
+{
     options_.changeOnStartup = changeOnStartup;
     listener_.OptionsChanged();
     Settings().WriteFlag(setting::ChgOnStartup, changeOnStartup);
     if (options_.runOnStartup) WriteRunEntryFromOptions();
 }
 
-void TWallpaperEngine::WriteRunEntryFromOptions() {
+void TWallpaperEngine::WriteRunEntryFromOptions()
+{
     WriteRunEntry(RunEntryCommand(programPath_, options_.changeOnStartup));
 }
 

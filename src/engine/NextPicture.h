@@ -20,8 +20,7 @@ std::optional<std::int32_t> NextInListOrder(const TWallpaperFiles& files, std::i
 
 // Random order: a row drawn uniformly, drawn again while it is the current picture.
 // Nothing when CanChange is false.
-std::optional<std::int32_t> NextAtRandom(const TWallpaperFiles& files, std::int32_t currentID,
-                                         std::mt19937& generator);
+std::optional<std::int32_t> NextAtRandom(const TWallpaperFiles& files, std::int32_t currentID, std::mt19937& generator);
 
 // The pictures one change tries, one after another, until one can be applied: first the
 // one NextInListOrder or NextAtRandom gives, then, in list order, the rows after it

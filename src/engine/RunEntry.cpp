@@ -9,8 +9,7 @@ std::u16string RunEntryCommand(std::u16string_view programPath, bool changeOnSta
     command += u'"';
     command += programPath;
     command += u"\" /m";
-    if (changeOnStartup)
-        command += u" /c";
+    if (changeOnStartup) command += u" /c";
     return command;
 }
 

@@ -9,8 +9,7 @@ namespace tapistro {
 bool WriteRunEntry(std::u16string_view command)
 {
     OwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_SET_VALUE);
-    if (!run)
-        return false;
+    if (!run) return false;
     WriteStringValue(run.Get(), kRunValueName, command);
     return true;
 }
@@ -24,8 +23,7 @@ void DeleteRunEntry()
 std::optional<std::u16string> ReadRunEntry()
 {
     OwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_QUERY_VALUE);
-    if (!run)
-        return std::nullopt;
+    if (!run) return std::nullopt;
     const std::wstring name = ToWide(kRunValueName);
     DWORD type = 0;
     DWORD byteCount = 0;
@@ -34,8 +32,8 @@ std::optional<std::u16string> ReadRunEntry()
         return std::nullopt;
     std::wstring data(byteCount / sizeof(wchar_t) + 1, L'\0');
     byteCount = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(run.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &byteCount) != ERROR_SUCCESS)
+    if (RegQueryValueExW(run.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &byteCount) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     data.resize(wcsnlen(data.c_str(), data.size()));
     return FromWide(data);

@@ -19,10 +19,8 @@ std::vector<std::u16string> SeedLines()
 {
     std::vector<std::u16string> lines{u"[" + std::u16string(setting::kMain) + u"]"};
     for (const TSettingKey* key : setting::kAll) {
-        if (!key->Seeded)
-            continue;
-        if (key->SeedGapBefore)
-            lines.emplace_back();
+        if (!key->Seeded) continue;
+        if (key->SeedGapBefore) lines.emplace_back();
         lines.push_back(std::u16string(key->Name) + std::u16string(key->SeedPadding) + u"=" +
                         std::u16string(key->SeedValue));
     }
@@ -47,10 +45,8 @@ std::string SettingsSeedBytes()
 TMinutesDecision DecideMinutes(std::u16string_view text)
 {
     const std::int32_t value = ParseNumber(text).value_or(0);
-    if (value <= 0)
-        return {};
-    if (value > kMaxTimerMinutes)
-        return {true, kMaxTimerMinutes, true};
+    if (value <= 0) return {};
+    if (value > kMaxTimerMinutes) return {true, kMaxTimerMinutes, true};
     return {true, value, false};
 }
 

@@ -6,12 +6,14 @@
 
 namespace tapistro {
 
-TIniDocument TSettingsStore::Read() const {
+TIniDocument TSettingsStore::Read() const
+{
     if (!IsExistingFile(path_)) return {};
     return TIniDocument::FromBytes(ReadFileBytes(path_));
 }
 
-void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) const {
+void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) const
+{
     TIniDocument settings;
     try {
         settings = Read();
@@ -26,45 +28,56 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     }
 }
 
-void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key,
-                               std::u16string_view value) const {
+void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const
+{
     Update([&](TIniDocument& settings) { settings.SetValue(section, key, value); });
 }
 
-void TSettingsStore::WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const {
+void TSettingsStore::WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const
+{
     WriteText(section, key, FormatNumber(value));
 }
 
-void TSettingsStore::WriteFlag(std::u16string_view section, std::u16string_view key, bool value) const {
+void TSettingsStore::WriteFlag(std::u16string_view section, std::u16string_view key, bool value) const
+{
     WriteText(section, key, value ? u"1" : u"0");
 }
 
-void TSettingsStore::SeedIfMissing() const {
+void TSettingsStore::SeedIfMissing() const
+{
     if (!IsExistingFile(path_)) ReplaceFileBytes(path_, SettingsSeedBytes());
 }
 
-std::u16string ReadText(const TIniDocument& settings, const TSettingKey& key) {
+std::u16string ReadText(const TIniDocument& settings, const TSettingKey& key)
+{
     return ReadText(settings, key.Section, key.Name, key.Missing);
 }
 
-std::int32_t ReadNumber(const TIniDocument& settings, const TSettingKey& key) {
+std::int32_t ReadNumber(const TIniDocument& settings, const TSettingKey& key)
+{
     return ReadNumber(settings, key.Section, key.Name, ParseNumberValue(key.Missing).value_or(0));
 }
 
-bool ReadFlag(const TIniDocument& settings, const TSettingKey& key) { return ReadNumber(settings, key) != 0; }
+bool ReadFlag(const TIniDocument& settings, const TSettingKey& key)
+{
+    return ReadNumber(settings, key) != 0;
+}
 
 std::u16string ReadText(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
-                        std::u16string_view defaultText) {
+                        std::u16string_view defaultText)
+{
     return settings.Value(section, key).value_or(std::u16string(defaultText));
 }
 
 std::int32_t ReadNumber(const TIniDocument& settings, std::u16string_view section, std::u16string_view key,
-                        std::int32_t defaultValue) {
+                        std::int32_t defaultValue)
+{
     const std::optional<std::u16string> text = settings.Value(section, key);
     return text ? ParseNumberValue(*text).value_or(defaultValue) : defaultValue;
 }
 
-bool ReadFlag(const TIniDocument& settings, std::u16string_view section, std::u16string_view key, bool defaultValue) {
+bool ReadFlag(const TIniDocument& settings, std::u16string_view section, std::u16string_view key, bool defaultValue)
+{
     return ReadNumber(settings, section, key, defaultValue ? 1 : 0) != 0;
 }
 

@@ -48,7 +48,7 @@ public:
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
 
-    std::u16string SettingsPath() const;   // <data folder>\settings.ini
+    std::u16string SettingsPath() const;  // <data folder>\settings.ini
     TSettingsStore Settings() const { return TSettingsStore(SettingsPath()); }
     std::u16string WallpaperPath() const;  // <data folder>\wallpaper.bmp
 

@@ -64,8 +64,7 @@ constexpr std::array<TCatalogueEntry, static_cast<std::size_t>(TextId::Count)> E
 constexpr bool EntriesInIdOrder()
 {
     for (std::size_t i = 0; i < Entries.size(); ++i)
-        if (static_cast<std::size_t>(Entries[i].Id) != i)
-            return false;
+        if (static_cast<std::size_t>(Entries[i].Id) != i) return false;
     return true;
 }
 static_assert(EntriesInIdOrder(), "the catalogue table must list the texts in TextId order");
@@ -91,8 +90,7 @@ std::span<const TCatalogueEntry> Catalogue()
 const TCatalogueEntry& CatalogueEntry(TextId id)
 {
     const auto index = static_cast<std::size_t>(id);
-    if (index >= Entries.size())
-        throw std::out_of_range("no such catalogue text");
+    if (index >= Entries.size()) throw std::out_of_range("no such catalogue text");
     return Entries[index];
 }
 

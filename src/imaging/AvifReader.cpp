@@ -1,9 +1,8 @@
 // AVIF through libavif and dav1d. libavif reads the file through our reader, only the
 // parts it asks for; AV1 decodes whole frames (there is no reduced decode either), so the
-// first frame is decoded entirely and then converted to 8-bit BGR(A) in bands of rows, each band a view of the frame widened by
-// a few rows so the chroma upsampling at its edges sees the same neighbours as over the
-// whole frame. Besides dav1d's frame only a band is held, unless the picture is turned a
-// quarter (the orienting sink keeps it whole).
+// first frame is decoded entirely and then converted to 8-bit BGR(A) in bands of rows, each band a view of the frame
+// widened by a few rows so the chroma upsampling at its edges sees the same neighbours as over the whole frame. Besides
+// dav1d's frame only a band is held, unless the picture is turned a quarter (the orienting sink keeps it whole).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -62,7 +61,10 @@ int OrientationOf(const avifImage& image)
     return kByTurnsAndMirror[turns][mirror];
 }
 
-RowLayout LayoutOf(const avifImage& image) { return image.alphaPlane ? RowLayout::Bgra : RowLayout::Bgr; }
+RowLayout LayoutOf(const avifImage& image)
+{
+    return image.alphaPlane ? RowLayout::Bgra : RowLayout::Bgr;
+}
 
 // Converts rows [top, top + rows) of the frame into converted (8-bit BGR or BGRA, stride
 // width times the layout's bytes); false when libavif refuses.
@@ -111,7 +113,8 @@ DecodeResult ConvertSampledRows(const avifImage& image, ReducedSize reduced, Row
     const std::uint32_t bytes = BytesPerPixel(layout);
     std::vector<std::uint8_t> converted, row(std::size_t{reduced.width} * bytes);
     for (std::uint32_t y = 0; y < reduced.height; ++y) {
-        const std::uint32_t source = static_cast<std::uint32_t>((2ull * y + 1) * image.height / (2ull * reduced.height));
+        const std::uint32_t source =
+            static_cast<std::uint32_t>((2ull * y + 1) * image.height / (2ull * reduced.height));
         const std::uint32_t top = source & ~1u;
         if (!ConvertBand(image, top, std::min(2u, image.height - top), true, converted)) return DecodeResult::Damaged;
         const std::uint8_t* line = &converted[std::size_t{source - top} * image.width * bytes];
@@ -154,8 +157,8 @@ DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& opt
     OrientingSink oriented(sink);
     oriented.SetOrientation(orientation);
     if (!oriented.Begin(reduced.width, reduced.height)) return DecodeResult::SinkFailed;
-    const DecodeResult converted = reduced.width < image.width ? ConvertSampledRows(image, reduced, oriented)
-                                                               : ConvertRows(image, oriented);
+    const DecodeResult converted =
+        reduced.width < image.width ? ConvertSampledRows(image, reduced, oriented) : ConvertRows(image, oriented);
     if (converted != DecodeResult::Ok) return converted;
     return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
 }

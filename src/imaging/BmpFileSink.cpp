@@ -14,7 +14,8 @@ constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
 
 void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int size)
 {
-    for (int i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < size; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 bool SeekTo(std::FILE* file, std::uint64_t offset)
@@ -42,7 +43,7 @@ std::vector<std::uint8_t> BmpHeader24(std::uint32_t width, std::uint32_t height)
     PutLittleEndian(header, 26, 1, 2);       // planes
     PutLittleEndian(header, 28, 24, 2);      // bits per pixel
     PutLittleEndian(header, 34, static_cast<std::uint32_t>(imageBytes), 4);
-    PutLittleEndian(header, 38, 2835, 4);    // 72 dots per inch
+    PutLittleEndian(header, 38, 2835, 4);  // 72 dots per inch
     PutLittleEndian(header, 42, 2835, 4);
     return header;
 }

@@ -44,6 +44,9 @@ private:
 std::vector<std::uint8_t> BmpHeader24(std::uint32_t width, std::uint32_t height);
 
 // Bytes of one 24-bit row, padded to a multiple of four.
-constexpr std::size_t BmpStride24(std::uint32_t width) { return (std::size_t{width} * 3 + 3) & ~std::size_t{3}; }
+constexpr std::size_t BmpStride24(std::uint32_t width)
+{
+    return (std::size_t{width} * 3 + 3) & ~std::size_t{3};
+}
 
 }  // namespace tapistro::imaging

@@ -24,7 +24,8 @@ enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 
 std::uint32_t ReadLittleEndian(const std::uint8_t* bytes, int size)
 {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
     return value;
 }
 
@@ -43,8 +44,10 @@ struct Channel {
         channel = {};
         channel.mask = mask;
         if (mask == 0) return true;
-        for (; !(mask & 1); mask >>= 1) ++channel.shift;
-        for (; mask & 1; mask >>= 1) ++channel.bits;
+        for (; !(mask & 1); mask >>= 1)
+            ++channel.shift;
+        for (; mask & 1; mask >>= 1)
+            ++channel.bits;
         return mask == 0;  // the bits must be one run
     }
 
@@ -173,8 +176,7 @@ bool ReadLayout(std::FILE* file, BmpLayout& layout)
         return false;
     layout.width = static_cast<std::uint32_t>(width);
     layout.height = static_cast<std::uint32_t>(layout.topDown ? -height : height);
-    if (densityX > 0 && densityY > 0 &&
-        std::max(densityX, densityY) / std::min(densityX, densityY) >= kMaxDensityRatio)
+    if (densityX > 0 && densityY > 0 && std::max(densityX, densityY) / std::min(densityX, densityY) >= kMaxDensityRatio)
         return false;
     if (imageBytes != 0 && std::uint64_t{layout.dataOffset} + imageBytes > layout.fileSize) return false;
 
@@ -182,10 +184,10 @@ bool ReadLayout(std::FILE* file, BmpLayout& layout)
     const bool os2 = infoBytes == 16 || infoBytes == 64;
     const std::uint32_t c = layout.compression;
     const std::uint32_t bits = layout.bitCount;
-    const bool valid = (c == kRgb && (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 ||
-                                      bits == 24 || bits == 32)) ||
-                       (c == kRle8 && bits == 8) || (c == kRle4 && bits == 4) ||
-                       (!os2 && (c == kBitFields || c == kAlphaBitFields) && (bits == 16 || bits == 32));
+    const bool valid =
+        (c == kRgb && (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+        (c == kRle8 && bits == 8) || (c == kRle4 && bits == 4) ||
+        (!os2 && (c == kBitFields || c == kAlphaBitFields) && (bits == 16 || bits == 32));
     if (!valid || ((c == kRle8 || c == kRle4) && layout.topDown)) return false;
 
     std::uint32_t paletteStart = kFileHeaderBytes + infoBytes;
@@ -199,7 +201,8 @@ bool ReadLayout(std::FILE* file, BmpLayout& layout)
             maskBytes = extra;
             paletteStart += maskCount * 4;
         }
-        for (int i = 0; i < maskCount; ++i) masks[i] = ReadLittleEndian(maskBytes + 4 * i, 4);
+        for (int i = 0; i < maskCount; ++i)
+            masks[i] = ReadLittleEndian(maskBytes + 4 * i, 4);
         if (!SetChannels(layout, masks)) return false;
     } else if (bits == 16) {
         SetChannels(layout, {0x7C00, 0x03E0, 0x001F, 0});
@@ -222,7 +225,9 @@ bool ReadLayout(std::FILE* file, BmpLayout& layout)
 class RowConverter {
 public:
     explicit RowConverter(const BmpLayout& layout)
-        : layout_(layout), output_(std::size_t{layout.width} * (layout.hasAlpha ? 4 : 3)) {}
+        : layout_(layout), output_(std::size_t{layout.width} * (layout.hasAlpha ? 4 : 3))
+    {
+    }
 
     RowLayout Layout() const { return layout_.hasAlpha ? RowLayout::Bgra : RowLayout::Bgr; }
     const std::uint8_t* Pixels() const { return output_.data(); }
@@ -304,7 +309,9 @@ DecodeResult ReadUncompressed(std::FILE* file, const BmpLayout& layout, RowSink&
 class RleDecoder {
 public:
     RleDecoder(std::FILE* file, const BmpLayout& layout, RowSink& sink)
-        : reader_(file), layout_(layout), sink_(sink), converter_(layout), indices_(layout.width, 0) {}
+        : reader_(file), layout_(layout), sink_(sink), converter_(layout), indices_(layout.width, 0)
+    {
+    }
 
     DecodeResult Run()
     {
@@ -340,7 +347,8 @@ private:
     bool Place(std::uint32_t count, IndexOf indexOf)
     {
         if (row_ >= layout_.height || count > layout_.width - column_) return Fail(DecodeResult::Damaged);
-        for (std::uint32_t i = 0; i < count; ++i) indices_[column_++] = indexOf(i);
+        for (std::uint32_t i = 0; i < count; ++i)
+            indices_[column_++] = indexOf(i);
         return true;
     }
 

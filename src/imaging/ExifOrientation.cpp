@@ -13,7 +13,9 @@ namespace {
 class TiffReader {
 public:
     TiffReader(const std::uint8_t* data, std::size_t length, bool bigEndian)
-        : data_(data), length_(length), bigEndian_(bigEndian) {}
+        : data_(data), length_(length), bigEndian_(bigEndian)
+    {
+    }
 
     bool Has(std::size_t offset, std::size_t size) const { return offset <= length_ && size <= length_ - offset; }
 
@@ -162,7 +164,8 @@ bool OrientingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayou
     if (!mirrored) return target_.PutRow(flipped ? height_ - 1 - y : y, pixels, layout);
     RowToBgr(pixels, layout, width_, row_.data());
     for (std::uint32_t left = 0, right = width_ - 1; left < right; ++left, --right)
-        for (int c = 0; c < 3; ++c) std::swap(row_[left * 3 + c], row_[right * 3 + c]);
+        for (int c = 0; c < 3; ++c)
+            std::swap(row_[left * 3 + c], row_[right * 3 + c]);
     return target_.PutRow(flipped ? height_ - 1 - y : y, row_.data(), RowLayout::Bgr);
 }
 

@@ -24,7 +24,10 @@ int ExifBlockOrientation(const std::uint8_t* block, std::size_t length);
 bool ExifThumbnail(const std::uint8_t* segment, std::size_t length, std::size_t& offset, std::size_t& size);
 
 // Whether pictures of this orientation show with width and height swapped.
-constexpr bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+constexpr bool SwapsSides(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
 
 // Passes rows on to the target turned by the orientation. Mirrors and half turns are done
 // row by row; quarter turns need the whole picture, which is kept until Finish.

@@ -26,7 +26,8 @@ using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
 
 int ReadFromFile(GifFileType* gif, GifByteType* buffer, int length)
 {
-    return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(length), static_cast<std::FILE*>(gif->UserData)));
+    return static_cast<int>(
+        std::fread(buffer, 1, static_cast<std::size_t>(length), static_cast<std::FILE*>(gif->UserData)));
 }
 
 struct Colour {
@@ -96,13 +97,15 @@ std::vector<std::uint32_t> StoredRowOrder(std::uint32_t height, bool interlaced)
     std::vector<std::uint32_t> order;
     order.reserve(height);
     if (!interlaced) {
-        for (std::uint32_t y = 0; y < height; ++y) order.push_back(y);
+        for (std::uint32_t y = 0; y < height; ++y)
+            order.push_back(y);
         return order;
     }
     constexpr std::uint32_t kStart[] = {0, 4, 2, 1};
     constexpr std::uint32_t kStep[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-        for (std::uint32_t y = kStart[pass]; y < height; y += kStep[pass]) order.push_back(y);
+        for (std::uint32_t y = kStart[pass]; y < height; y += kStep[pass])
+            order.push_back(y);
     return order;
 }
 
@@ -124,7 +127,8 @@ DecodeResult DrawFirstFrame(GifFileType* gif, RowSink& sink, int transparentInde
     // Frame rows that land on the screen; an interlaced frame's are kept until all passes are in.
     const std::int64_t top = frame.Top;
     const std::uint32_t firstVisible = static_cast<std::uint32_t>(std::clamp<std::int64_t>(-top, 0, frameHeight));
-    const std::uint32_t endVisible = static_cast<std::uint32_t>(std::clamp<std::int64_t>(screenHeight - top, 0, frameHeight));
+    const std::uint32_t endVisible =
+        static_cast<std::uint32_t>(std::clamp<std::int64_t>(screenHeight - top, 0, frameHeight));
     const std::uint32_t visibleRows = endVisible > firstVisible ? endVisible - firstVisible : 0;
     std::vector<GifPixelType> kept(frame.Interlace ? std::size_t{visibleRows} * frameWidth : 0);
     std::vector<GifPixelType> line(frameWidth);

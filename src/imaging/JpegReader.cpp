@@ -193,8 +193,7 @@ DecodeResult DecodeRows(JpegSession& session, OrientingSink& oriented, const Jpe
     const JDIMENSION rowsAtOnce = std::max(1, info.rec_outbuf_height);
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                 width * static_cast<JDIMENSION>(info.output_components), rowsAtOnce);
-    JSAMPARRAY converted = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                     width * 3, 1);
+    JSAMPARRAY converted = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * 3, 1);
     while (info.output_scanline < info.output_height) {
         const std::uint32_t first = info.output_scanline;
         const JDIMENSION count = jpeg_read_scanlines(&info, rows, rowsAtOnce);
@@ -223,7 +222,8 @@ DecodeResult DecodeThumbnail(const JpegSession& picture, RowSink& sink, const Jp
         SetUp(*session, nullptr);
         session->source.pub.next_input_byte = marker->data + offset;
         session->source.pub.bytes_in_buffer = size;
-        if (!ReadHeader(*session, false, size) || !ThumbnailCovers(session->info.image_width, session->info.image_height, picture.info.image_width,
+        if (!ReadHeader(*session, false, size) ||
+            !ThumbnailCovers(session->info.image_width, session->info.image_height, picture.info.image_width,
                              picture.info.image_height, options, orientation))
             return DecodeResult::Damaged;
         OrientingSink oriented(sink);

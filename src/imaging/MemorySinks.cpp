@@ -40,8 +40,8 @@ bool ScalingSink::Begin(std::uint32_t width, std::uint32_t height)
 bool ScalingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
 {
     if (y >= height_) return false;
-    Sum* row = &sums_[std::size_t{static_cast<std::uint32_t>(std::uint64_t{y} * reducedHeight_ / height_)} *
-                      reducedWidth_];
+    Sum* row =
+        &sums_[std::size_t{static_cast<std::uint32_t>(std::uint64_t{y} * reducedHeight_ / height_)} * reducedWidth_];
     const std::uint32_t step = BytesPerPixel(layout);
     for (std::uint32_t x = 0; x < width_; ++x, pixels += step) {
         const std::uint32_t alpha = layout == RowLayout::Bgra ? pixels[3] : 255;

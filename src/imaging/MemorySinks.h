@@ -42,7 +42,7 @@ private:
     std::uint32_t reducedWidth_ = 0;
     std::uint32_t reducedHeight_ = 0;
     std::vector<std::uint32_t> columnOf_;  // source column -> reduced column
-    std::vector<Sum> sums_;                 // reducedWidth_ x reducedHeight_, colours premultiplied
+    std::vector<Sum> sums_;                // reducedWidth_ x reducedHeight_, colours premultiplied
 };
 
 }  // namespace tapistro::imaging

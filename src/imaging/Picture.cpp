@@ -50,20 +50,29 @@ DecodeResult Decode(const OpenedPicture& picture, imaging::RowSink& sink, const 
     std::FILE* file = picture.file.get();
     try {
         switch (picture.format) {
-        case PictureFormat::Bmp: return imaging::DecodeBmp(file, sink);
-        case PictureFormat::Jpeg: return imaging::DecodeJpeg(file, sink, options);
-        case PictureFormat::Gif: return imaging::DecodeGif(file, sink);
-        case PictureFormat::Png: return imaging::DecodePng(file, sink);
-        case PictureFormat::WebP: return imaging::DecodeWebP(file, sink, options);
+        case PictureFormat::Bmp:
+            return imaging::DecodeBmp(file, sink);
+        case PictureFormat::Jpeg:
+            return imaging::DecodeJpeg(file, sink, options);
+        case PictureFormat::Gif:
+            return imaging::DecodeGif(file, sink);
+        case PictureFormat::Png:
+            return imaging::DecodePng(file, sink);
+        case PictureFormat::WebP:
+            return imaging::DecodeWebP(file, sink, options);
 #ifdef TAPISTRO_HAVE_LIBAVIF
-        case PictureFormat::Avif: return imaging::DecodeAvif(file, sink, options);
+        case PictureFormat::Avif:
+            return imaging::DecodeAvif(file, sink, options);
 #else
         // A build without libavif (Windows, when its source was not to be had) reads AVIF
         // through the system's codecs (the AV1 extension of Windows).
-        case PictureFormat::Avif: return DecodeBySystem(file, sink, options);
+        case PictureFormat::Avif:
+            return DecodeBySystem(file, sink, options);
 #endif
-        case PictureFormat::None: return DecodeResult::NoCodec;
-        case PictureFormat::SystemCodec: return DecodeBySystem(file, sink, options);
+        case PictureFormat::None:
+            return DecodeResult::NoCodec;
+        case PictureFormat::SystemCodec:
+            return DecodeBySystem(file, sink, options);
         }
     } catch (const std::bad_alloc&) {
     }
@@ -82,7 +91,9 @@ class AtomicBmpWriter {
 public:
     explicit AtomicBmpWriter(const std::u16string& target)
         : target_(target), temporary_(target + u".tmp"), file_(imaging::CreateOutputFile(temporary_)),
-          sink_(file_.get()) {}
+          sink_(file_.get())
+    {
+    }
 
     ~AtomicBmpWriter()
     {

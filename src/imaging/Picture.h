@@ -46,7 +46,7 @@ struct Bitmap {
 
 struct ConvertResult {
     PictureStatus status = PictureStatus::Damaged;
-    std::uint32_t width = 0;   // of the picture as shown (after a JPEG's EXIF orientation)
+    std::uint32_t width = 0;  // of the picture as shown (after a JPEG's EXIF orientation)
     std::uint32_t height = 0;
 };
 

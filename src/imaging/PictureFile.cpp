@@ -104,17 +104,22 @@ void MoveFileOver(const std::u16string& source, const std::u16string& target)
     }
 }
 
-void RemoveFileQuietly(const std::u16string& path) { _wremove(ToWide(path).c_str()); }
+void RemoveFileQuietly(const std::u16string& path)
+{
+    _wremove(ToWide(path).c_str());
+}
 
 #else
 
 void MoveFileOver(const std::u16string& source, const std::u16string& target)
 {
-    if (std::rename(Utf16ToUtf8(source).c_str(), Utf16ToUtf8(target).c_str()) != 0)
-        ThrowCreateError(target, errno);
+    if (std::rename(Utf16ToUtf8(source).c_str(), Utf16ToUtf8(target).c_str()) != 0) ThrowCreateError(target, errno);
 }
 
-void RemoveFileQuietly(const std::u16string& path) { std::remove(Utf16ToUtf8(path).c_str()); }
+void RemoveFileQuietly(const std::u16string& path)
+{
+    std::remove(Utf16ToUtf8(path).c_str());
+}
 
 #endif
 

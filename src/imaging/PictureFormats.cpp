@@ -78,8 +78,8 @@ template <typename Visit>
 bool ForEachBrand(std::span<const std::uint8_t> head, Visit visit)
 {
     if (!HasBytes(head, 4, "ftyp"sv) || head.size() < 12) return false;
-    const std::size_t boxSize = (std::size_t{head[0]} << 24) | (std::size_t{head[1]} << 16) |
-                                (std::size_t{head[2]} << 8) | head[3];
+    const std::size_t boxSize =
+        (std::size_t{head[0]} << 24) | (std::size_t{head[1]} << 16) | (std::size_t{head[2]} << 8) | head[3];
     const std::size_t end = std::min(boxSize, head.size());
     visit(std::string_view(reinterpret_cast<const char*>(head.data()) + 8, 4));
     for (std::size_t at = 16; at + 4 <= end; at += 4)
@@ -103,7 +103,10 @@ PictureFormat FormatOfIsoMedia(std::span<const std::uint8_t> head)
 
 }  // namespace
 
-std::span<const PictureExtension> PictureExtensions() { return kPictureExtensions; }
+std::span<const PictureExtension> PictureExtensions()
+{
+    return kPictureExtensions;
+}
 
 PictureFormat PictureFormatOfExtension(std::u16string_view extension)
 {

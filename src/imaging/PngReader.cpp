@@ -31,7 +31,10 @@ struct PngSession {
     ~PngSession() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void JumpOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Every colour type and depth becomes 8-bit BGR, or BGRA when the picture has transparency.
@@ -82,7 +85,8 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
         // Interlaced rows are only complete after the last pass: the whole picture is kept.
         session.whole.resize(std::size_t{rowBytes} * height);
         session.rowPointers.resize(height);
-        for (png_uint_32 y = 0; y < height; ++y) session.rowPointers[y] = &session.whole[y * rowBytes];
+        for (png_uint_32 y = 0; y < height; ++y)
+            session.rowPointers[y] = &session.whole[y * rowBytes];
         png_read_image(png, session.rowPointers.data());
         for (png_uint_32 y = 0; y < height; ++y)
             if (!sink.PutRow(y, session.rowPointers[y], layout)) return DecodeResult::SinkFailed;

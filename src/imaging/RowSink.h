@@ -13,7 +13,10 @@ enum class RowLayout {
     Bgra,  // 4 bytes a pixel: blue, green, red, alpha (255 opaque)
 };
 
-constexpr std::uint32_t BytesPerPixel(RowLayout layout) { return layout == RowLayout::Bgr ? 3 : 4; }
+constexpr std::uint32_t BytesPerPixel(RowLayout layout)
+{
+    return layout == RowLayout::Bgr ? 3 : 4;
+}
 
 class RowSink {
 public:

@@ -84,15 +84,15 @@ ComPtr<IWICBitmapSource> PreparedSource(IWICImagingFactory* factory, IWICBitmapF
         if (thumbnail) {
             source = thumbnail;
         } else if (reduced.width < width && SUCCEEDED(factory->CreateBitmapScaler(&scaler)) &&
-                   SUCCEEDED(scaler->Initialize(frame, reduced.width, reduced.height,
-                                                WICBitmapInterpolationModeFant))) {
+                   SUCCEEDED(
+                       scaler->Initialize(frame, reduced.width, reduced.height, WICBitmapInterpolationModeFant))) {
             source = scaler;
         }
     }
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
-        FAILED(converter->Initialize(source.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
-                                     0.0, WICBitmapPaletteTypeCustom)))
+        FAILED(converter->Initialize(source.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
         return nullptr;
     return converter;
 }

@@ -43,8 +43,7 @@ bool InsideInclusive(int x, int y, int width, int height)
 std::u16string ShortenCaption(std::u16string_view caption, const TCaptionRules& rules, const TTextMeasure& measure)
 {
     std::u16string text(caption);
-    if (!rules.CutBigLines || rules.Alignment != taCenter)
-        return text;
+    if (!rules.CutBigLines || rules.Alignment != taCenter) return text;
     std::u16string base(caption);
     while (measure(text).Width > rules.ButtonWidth - CaptionMargin && !base.empty()) {
         DropLastCharacter(base);
@@ -83,8 +82,7 @@ int AutoSizeExtent(int simple, int hiLited, int pressed)
 
 bool TButtonBehaviour::SetState(TMouseState state)
 {
-    if (state_ == state)
-        return false;
+    if (state_ == state) return false;
     state_ = state;
     return true;
 }
@@ -101,22 +99,19 @@ bool TButtonBehaviour::MouseLeave()
 
 bool TButtonBehaviour::MouseDown(TMouseButton button, bool doubleClick)
 {
-    if (button == TMouseButton::mbLeft)
-        clickArmed_ = !doubleClick;
+    if (button == TMouseButton::mbLeft) clickArmed_ = !doubleClick;
     return SetState(msPressed);
 }
 
 bool TButtonBehaviour::MouseMove(int x, int y, int width, int height)
 {
-    if (state_ != msSimple || !InsideExclusive(x, y, width, height))
-        return false;
+    if (state_ != msSimple || !InsideExclusive(x, y, width, height)) return false;
     return SetState(msHiLited);
 }
 
 bool TButtonBehaviour::Release(TMouseButton button, int x, int y, int width, int height)
 {
-    if (button != TMouseButton::mbLeft)
-        return false;
+    if (button != TMouseButton::mbLeft) return false;
     const bool armed = clickArmed_;
     clickArmed_ = false;
     return armed && InsideExclusive(x, y, width, height);

@@ -29,19 +29,16 @@ void TButtonSet::Add(TMyButton& button)
 void TButtonSet::Paint(HDC dc) const
 {
     for (const TMyButton* button : buttons_)
-        if (button->Visible())
-            button->Paint(dc);
+        if (button->Visible()) button->Paint(dc);
 }
 
 TMyButton* TButtonSet::ButtonAt(POINT clientPoint, bool enabledOnly) const
 {
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
         TMyButton* button = *it;
-        if (!button->Visible() || (enabledOnly && !button->Enabled()))
-            continue;
+        if (!button->Visible() || (enabledOnly && !button->Enabled())) continue;
         const RECT area = button->BoundsRect();
-        if (PtInRect(&area, clientPoint))
-            return button;
+        if (PtInRect(&area, clientPoint)) return button;
     }
     return nullptr;
 }
@@ -51,8 +48,7 @@ TMyButton* TButtonSet::ButtonAt(POINT clientPoint, bool enabledOnly) const
 void TButtonSet::TrackPointer(POINT point)
 {
     TMyButton* under = ButtonAt(point, false);
-    if (captured_ != nullptr && under != captured_)
-        under = nullptr;
+    if (captured_ != nullptr && under != captured_) under = nullptr;
     SetHovered(under);
     if (!leaveTracked_ && parent_ != nullptr) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, parent_, 0};
@@ -62,21 +58,17 @@ void TButtonSet::TrackPointer(POINT point)
 
 void TButtonSet::SetHovered(TMyButton* button)
 {
-    if (button == hovered_)
-        return;
+    if (button == hovered_) return;
     TMyButton* old = hovered_;
     hovered_ = button;
-    if (old != nullptr)
-        old->MouseLeave();
-    if (button != nullptr)
-        button->MouseEnter();
+    if (old != nullptr) old->MouseLeave();
+    if (button != nullptr) button->MouseEnter();
 }
 
 bool TButtonSet::ButtonDown(TMouseButton which, POINT point, bool doubleClick)
 {
     TMyButton* button = captured_ != nullptr ? captured_ : ButtonAt(point, true);
-    if (button == nullptr)
-        return false;
+    if (button == nullptr) return false;
     if (captured_ == nullptr) {
         captured_ = button;
         captureButton_ = which;
@@ -89,10 +81,8 @@ bool TButtonSet::ButtonDown(TMouseButton which, POINT point, bool doubleClick)
 bool TButtonSet::ButtonUp(TMouseButton which, POINT point)
 {
     TMyButton* button = captured_;
-    if (button == nullptr)
-        return false;
-    if (which == captureButton_)
-        EndCapture();
+    if (button == nullptr) return false;
+    if (which == captureButton_) EndCapture();
     button->MouseUp(which, point.x - button->Left(), point.y - button->Top());
     TrackPointer(point);
     return true;
@@ -103,8 +93,7 @@ void TButtonSet::EndCapture()
     // Cleared before ReleaseCapture, whose WM_CAPTURECHANGED must not cancel the press.
     captured_ = nullptr;
     leaveTracked_ = false;
-    if (GetCapture() == parent_)
-        ReleaseCapture();
+    if (GetCapture() == parent_) ReleaseCapture();
 }
 
 bool TButtonSet::HandleMouseMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam)
@@ -114,14 +103,12 @@ bool TButtonSet::HandleMouseMessage(UINT message, WPARAM /*wParam*/, LPARAM lPar
         const POINT point = MessagePoint(lParam);
         TrackPointer(point);
         TMyButton* target = captured_ != nullptr ? captured_ : ButtonAt(point, true);
-        if (target != nullptr)
-            target->MouseMove(point.x - target->Left(), point.y - target->Top());
+        if (target != nullptr) target->MouseMove(point.x - target->Left(), point.y - target->Top());
         return captured_ != nullptr;
     }
     case WM_MOUSELEAVE:
         leaveTracked_ = false;
-        if (captured_ == nullptr)
-            SetHovered(nullptr);
+        if (captured_ == nullptr) SetHovered(nullptr);
         return false;
     case WM_LBUTTONDOWN:
         return ButtonDown(TMouseButton::mbLeft, MessagePoint(lParam), false);

@@ -39,11 +39,9 @@ HINSTANCE ProgramModule()
 // Draws the whole picture into (x, y, width, height), stretched when the sizes differ.
 void DrawPiece(HDC dc, HBITMAP picture, int x, int y, int width, int height)
 {
-    if (picture == nullptr || width <= 0 || height <= 0)
-        return;
+    if (picture == nullptr || width <= 0 || height <= 0) return;
     OwnedMemoryDC source(CreateCompatibleDC(dc));
-    if (!source)
-        return;
+    if (!source) return;
     SelectGuard select(source.Get(), picture);
     const SIZE size = BitmapSize(picture);
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
@@ -59,11 +57,9 @@ void DrawPiece(HDC dc, HBITMAP picture, int x, int y)
 
 void DrawTransparentPiece(HDC dc, HBITMAP picture, int x, int y, COLORREF transparent)
 {
-    if (picture == nullptr)
-        return;
+    if (picture == nullptr) return;
     OwnedMemoryDC source(CreateCompatibleDC(dc));
-    if (!source)
-        return;
+    if (!source) return;
     SelectGuard select(source.Get(), picture);
     const SIZE size = BitmapSize(picture);
     GdiTransparentBlt(dc, x, y, size.cx, size.cy, source.Get(), 0, 0, size.cx, size.cy, transparent);
@@ -97,8 +93,7 @@ void ShapeWindow(HWND window, int width, int height)
 {
     OwnedRegion region = CreateFrameRegion(width, height);
     // On success the window owns the region; on failure it stays ours to free.
-    if (SetWindowRgn(window, region.Get(), TRUE) != 0)
-        region.Release();
+    if (SetWindowRgn(window, region.Get(), TRUE) != 0) region.Release();
 }
 
 void MoveByTitleStrip(HWND window)
@@ -111,8 +106,7 @@ void MoveByTitleStrip(HWND window)
 LRESULT TitleStripHitTest(HWND window, LPARAM lParam, LRESULT defaultAnswer)
 {
     RECT area{};
-    if (!GetWindowRect(window, &area))
-        return defaultAnswer;
+    if (!GetWindowRect(window, &area)) return defaultAnswer;
     return GET_Y_LPARAM(lParam) < area.top + CaptionRows ? HTCAPTION : defaultAnswer;
 }
 
@@ -124,14 +118,10 @@ OwnedFont CreateBodyFont(bool bold)
 }
 
 TWindowFrame::TWindowFrame()
-    : decor01_(LoadResourcePicture(L"DECOR01")),
-      decor02_(LoadResourcePicture(L"DECOR02")),
-      decor03_(LoadResourcePicture(L"DECOR03")),
-      decor04_(LoadResourcePicture(L"DECOR04")),
-      decor05_(LoadResourcePicture(L"DECOR05")),
-      decor06_(LoadResourcePicture(L"DECOR06")),
-      decor07_(LoadResourcePicture(L"DECOR07")),
-      decor08_(LoadResourcePicture(L"DECOR08")),
+    : decor01_(LoadResourcePicture(L"DECOR01")), decor02_(LoadResourcePicture(L"DECOR02")),
+      decor03_(LoadResourcePicture(L"DECOR03")), decor04_(LoadResourcePicture(L"DECOR04")),
+      decor05_(LoadResourcePicture(L"DECOR05")), decor06_(LoadResourcePicture(L"DECOR06")),
+      decor07_(LoadResourcePicture(L"DECOR07")), decor08_(LoadResourcePicture(L"DECOR08")),
       titleFont_(CreateBodyFont(true))
 {
 }
@@ -165,14 +155,10 @@ void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view t
 }
 
 TPanelFrames::TPanelFrames()
-    : decor10_(LoadResourcePicture(L"DECOR10")),
-      decor11_(LoadResourcePicture(L"DECOR11")),
-      decor12_(LoadResourcePicture(L"DECOR12")),
-      decor13_(LoadResourcePicture(L"DECOR13")),
-      decor16_(LoadResourcePicture(L"DECOR16")),
-      decor17_(LoadResourcePicture(L"DECOR17")),
-      decor18_(LoadResourcePicture(L"DECOR18")),
-      decor19_(LoadResourcePicture(L"DECOR19")),
+    : decor10_(LoadResourcePicture(L"DECOR10")), decor11_(LoadResourcePicture(L"DECOR11")),
+      decor12_(LoadResourcePicture(L"DECOR12")), decor13_(LoadResourcePicture(L"DECOR13")),
+      decor16_(LoadResourcePicture(L"DECOR16")), decor17_(LoadResourcePicture(L"DECOR17")),
+      decor18_(LoadResourcePicture(L"DECOR18")), decor19_(LoadResourcePicture(L"DECOR19")),
       decor20_(LoadResourcePicture(L"DECOR20"))
 {
 }
@@ -208,8 +194,7 @@ OwnedImageList LoadButtonImages()
     constexpr int height = 27;
     OwnedImageList list(ImageList_Create(width, height, ILC_COLOR24, 3, 0));
     OwnedBitmap strip = LoadResourcePicture(L"BTN112X27");
-    if (list && strip)
-        ImageList_Add(list.Get(), strip.Get(), nullptr);
+    if (list && strip) ImageList_Add(list.Get(), strip.Get(), nullptr);
     return list;
 }
 

@@ -47,8 +47,7 @@ RECT TMyButton::BoundsRect() const
 
 void TMyButton::SetVisible(bool visible)
 {
-    if (visible_ == visible)
-        return;
+    if (visible_ == visible) return;
     visible_ = visible;
     if (parent_ != nullptr) {
         const RECT area = BoundsRect();
@@ -60,8 +59,7 @@ void TMyButton::SetPicture(OwnedBitmap& target, HBITMAP picture)
 {
     HANDLE copy = picture != nullptr ? CopyImage(picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
     target.Reset(static_cast<HBITMAP>(copy));
-    if (!painting_)
-        Repaint();
+    if (!painting_) Repaint();
 }
 
 void TMyButton::SetBtnASimple(HBITMAP picture)
@@ -100,8 +98,7 @@ void TMyButton::SetCaption(std::u16string caption)
 void TMyButton::SetAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
-    if (!autoSize)
-        return;
+    if (!autoSize) return;
     const SIZE simple = BitmapSize(btnASimple_.Get());
     const SIZE hiLited = BitmapSize(btnHiLited_.Get());
     const SIZE pressed = BitmapSize(btnPressed_.Get());
@@ -119,8 +116,7 @@ void TMyButton::SetFont(const TFontSpec& font)
 
 void TMyButton::Repaint() const
 {
-    if (parent_ == nullptr || !visible_)
-        return;
+    if (parent_ == nullptr || !visible_) return;
     const RECT area = BoundsRect();
     InvalidateRect(parent_, &area, TRUE);
     UpdateWindow(parent_);
@@ -154,12 +150,10 @@ void TMyButton::DrawPicture(HDC dc, HBITMAP picture, int index) const
         ImageList_Draw(imageList_, index, dc, left_, top_, ILD_NORMAL);
         return;
     }
-    if (picture == nullptr)
-        return;
+    if (picture == nullptr) return;
     const SIZE size = BitmapSize(picture);
     OwnedMemoryDC source(CreateCompatibleDC(dc));
-    if (!source)
-        return;
+    if (!source) return;
     SelectGuard select(source.Get(), picture);
     BitBlt(dc, left_, top_, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
 }
@@ -169,8 +163,7 @@ TCaptionPlacement TMyButton::PlaceCaptionOn(HDC dc, int offset) const
     SelectGuard font(dc, fontHandle_.Get());
     const TTextMeasure measure = [dc](std::u16string_view text) {
         SIZE size{};
-        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
-                              &size);
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
         return TTextSize{size.cx, size.cy};
     };
     const TCaptionRules rules{width_, height_, alignment_, indentX_, indentY_, cutBigLines_};
@@ -197,46 +190,38 @@ void TMyButton::DrawCaption(HDC dc, int offset) const
 
 void TMyButton::MouseEnter()
 {
-    if (behaviour_.MouseEnter())
-        Repaint();
+    if (behaviour_.MouseEnter()) Repaint();
 }
 
 void TMyButton::MouseLeave()
 {
-    if (behaviour_.MouseLeave())
-        Repaint();
+    if (behaviour_.MouseLeave()) Repaint();
 }
 
 void TMyButton::MouseDown(TMouseButton button, int /*x*/, int /*y*/, bool doubleClick)
 {
-    if (behaviour_.MouseDown(button, doubleClick))
-        Repaint();
+    if (behaviour_.MouseDown(button, doubleClick)) Repaint();
 }
 
 void TMyButton::MouseMove(int x, int y)
 {
-    if (behaviour_.MouseMove(x, y, width_, height_))
-        Repaint();
+    if (behaviour_.MouseMove(x, y, width_, height_)) Repaint();
 }
 
 void TMyButton::MouseUp(TMouseButton button, int x, int y)
 {
-    if (behaviour_.Release(button, x, y, width_, height_))
-        Click(x, y);
-    if (behaviour_.MouseUp(x, y, width_, height_))
-        Repaint();
+    if (behaviour_.Release(button, x, y, width_, height_)) Click(x, y);
+    if (behaviour_.MouseUp(x, y, width_, height_)) Repaint();
 }
 
 void TMyButton::CancelPress()
 {
-    if (behaviour_.CancelPress())
-        Repaint();
+    if (behaviour_.CancelPress()) Repaint();
 }
 
 void TMyButton::Click(int x, int y)
 {
-    if (OnClick)
-        OnClick(*this, x, y);
+    if (OnClick) OnClick(*this, x, y);
 }
 
 }  // namespace tapistro

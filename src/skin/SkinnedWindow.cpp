@@ -12,7 +12,10 @@ namespace tapistro {
 
 namespace {
 
-POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 bool IsMouseMessage(UINT message)
 {
@@ -36,8 +39,8 @@ TSkinnedWindow::~TSkinnedWindow()
     }
 }
 
-void TSkinnedWindow::CreateSkinnedWindow(HINSTANCE instance, const TWindowClass& windowClass, DWORD exStyle,
-                                         HWND owner, std::u16string_view failure)
+void TSkinnedWindow::CreateSkinnedWindow(HINSTANCE instance, const TWindowClass& windowClass, DWORD exStyle, HWND owner,
+                                         std::u16string_view failure)
 {
     WNDCLASSEXW registered{};
     registered.cbSize = sizeof registered;
@@ -57,8 +60,7 @@ void TSkinnedWindow::CreateSkinnedWindow(HINSTANCE instance, const TWindowClass&
                                         clientSize_.cx, clientSize_.cy, owner, nullptr, instance, this);
     if (!window) {
         const DWORD code = GetLastError();
-        if (createError_)
-            std::rethrow_exception(std::exchange(createError_, nullptr));
+        if (createError_) std::rethrow_exception(std::exchange(createError_, nullptr));
         throw EOSError(std::u16string(failure), code);
     }
     ShapeWindow(window, clientSize_.cx, clientSize_.cy);
@@ -73,8 +75,7 @@ LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wP
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     auto* self = reinterpret_cast<TSkinnedWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->handle_ = nullptr;
@@ -98,15 +99,13 @@ LRESULT TSkinnedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         }
     }
     LRESULT result = 0;
-    if (RunReportingErrors(handle_, reportError_, [&] { result = Route(message, wParam, lParam); }))
-        return result;
+    if (RunReportingErrors(handle_, reportError_, [&] { result = Route(message, wParam, lParam); })) return result;
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (IsMouseMessage(message) && buttons_.HandleMouseMessage(message, wParam, lParam))
-        return 0;
+    if (IsMouseMessage(message) && buttons_.HandleMouseMessage(message, wParam, lParam)) return 0;
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -117,16 +116,13 @@ LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
         Paint(reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_SETCURSOR:
-        if (SetPointer(lParam))
-            return TRUE;
+        if (SetPointer(lParam)) return TRUE;
         break;
     case WM_LBUTTONDOWN:
-        if (PartMouseDown(PointOf(lParam)))
-            return 0;
+        if (PartMouseDown(PointOf(lParam))) return 0;
         break;
     case WM_LBUTTONUP:
-        if (PartMouseUp(PointOf(lParam)))
-            return 0;
+        if (PartMouseUp(PointOf(lParam))) return 0;
         break;
     // The second press of a double-click makes no second click.
     case WM_LBUTTONDBLCLK:
@@ -163,7 +159,10 @@ void TSkinnedWindow::AddParts(std::initializer_list<std::reference_wrapper<TWind
         AddPart(part);
 }
 
-void TSkinnedWindow::AddPart(TWindowPart& part) { parts_.push_back(&part); }
+void TSkinnedWindow::AddPart(TWindowPart& part)
+{
+    parts_.push_back(&part);
+}
 
 void TSkinnedWindow::SetLabelText(TWindowLabel& label, std::u16string text)
 {
@@ -212,8 +211,7 @@ TWindowPart* TSkinnedWindow::ClickablePartAt(POINT clientPoint) const
 bool TSkinnedWindow::PartMouseDown(POINT clientPoint)
 {
     pressedPart_ = ClickablePartAt(clientPoint);
-    if (!pressedPart_)
-        return false;
+    if (!pressedPart_) return false;
     SetCapture(handle_);
     return true;
 }
@@ -221,27 +219,22 @@ bool TSkinnedWindow::PartMouseDown(POINT clientPoint)
 bool TSkinnedWindow::PartMouseUp(POINT clientPoint)
 {
     TWindowPart* pressed = std::exchange(pressedPart_, nullptr);
-    if (!pressed)
-        return false;
-    if (GetCapture() == handle_)
-        ReleaseCapture();
+    if (!pressed) return false;
+    if (GetCapture() == handle_) ReleaseCapture();
     // A click counts when the button is released over the part it went down on, and the
     // part still takes clicks.
-    if (pressed->Enabled() && pressed->Contains(clientPoint) && pressed->OnClick)
-        pressed->OnClick();
+    if (pressed->Enabled() && pressed->Contains(clientPoint) && pressed->OnClick) pressed->OnClick();
     return true;
 }
 
 bool TSkinnedWindow::SetPointer(LPARAM hitTest) const
 {
-    if (LOWORD(hitTest) != HTCLIENT)
-        return false;
+    if (LOWORD(hitTest) != HTCLIENT) return false;
     POINT pointer{};
     GetCursorPos(&pointer);
     ScreenToClient(handle_, &pointer);
     const TWindowPart* part = ClickablePartAt(pointer);
-    if (!part || !part->HandPointer)
-        return false;
+    if (!part || !part->HandPointer) return false;
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
 }

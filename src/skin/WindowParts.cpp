@@ -27,21 +27,23 @@ TLabelFonts::TLabelFonts()
 HFONT TLabelFonts::Get(TLabelFont font) const noexcept
 {
     switch (font) {
-    case TLabelFont::Bold: return bold_.Get();
-    case TLabelFont::Underlined: return underlined_.Get();
-    case TLabelFont::BoldUnderlined: return boldUnderlined_.Get();
-    case TLabelFont::Regular: break;
+    case TLabelFont::Bold:
+        return bold_.Get();
+    case TLabelFont::Underlined:
+        return underlined_.Get();
+    case TLabelFont::BoldUnderlined:
+        return boldUnderlined_.Get();
+    case TLabelFont::Regular:
+        break;
     }
     return regular_.Get();
 }
 
 void TWindowPart::SetEnabled(HWND window, bool enabled)
 {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (window)
-        InvalidateRect(window, &bounds_, FALSE);
+    if (window) InvalidateRect(window, &bounds_, FALSE);
 }
 
 TWindowLabel TWindowLabel::AutoSized(int left, int top, TLabelLook look)
@@ -59,8 +61,7 @@ void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string
         bounds_.right = bounds_.left + size.cx;
         bounds_.bottom = bounds_.top + size.cy;
     }
-    if (window)
-        InvalidateRect(window, nullptr, FALSE);
+    if (window) InvalidateRect(window, nullptr, FALSE);
 }
 
 void TWindowLabel::MoveTo(int left, int top) noexcept
@@ -73,16 +74,14 @@ UINT TWindowLabel::Format() const noexcept
     // Clipping is the label's own (see Paint), not DrawText's.
     UINT format = look_.Alignment | DT_NOPREFIX | DT_NOCLIP;
     format |= look_.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-    if (look_.CentreVertically && !look_.WordWrap)
-        format |= DT_VCENTER;
+    if (look_.CentreVertically && !look_.WordWrap) format |= DT_VCENTER;
     return format;
 }
 
 RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
 {
     RECT box = bounds_;
-    if (!(look_.WordWrap && look_.CentreVertically))
-        return box;
+    if (!(look_.WordWrap && look_.CentreVertically)) return box;
     // Wrapped lines are measured first and the block moved down by half the room left
     // (up, when the lines need more than the label's height).
     SelectGuard selectFont(dc, fonts.Get(look_.Font));
@@ -98,8 +97,7 @@ void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
     SavedDCState keep(dc);
     // A label sized to its text is not clipped: some fonts draw a pixel or two past the
     // advance width they report, and the last letter would lose its edge.
-    if (!autoSize_)
-        IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom);
+    if (!autoSize_) IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom);
     RECT box = TextBox(dc, fonts);
     SelectObject(dc, fonts.Get(look_.Font));
     SetBkMode(dc, TRANSPARENT);
@@ -117,12 +115,11 @@ TWindowPicture::TWindowPicture(int left, int top, OwnedBitmap picture)
 
 void TWindowPicture::Paint(HDC dc, const TLabelFonts&) const
 {
-    if (!picture_)
-        return;
+    if (!picture_) return;
     OwnedMemoryDC source(CreateCompatibleDC(dc));
     SelectGuard selectPicture(source.Get(), picture_.Get());
-    BitBlt(dc, bounds_.left, bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, source.Get(),
-           0, 0, SRCCOPY);
+    BitBlt(dc, bounds_.left, bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, source.Get(), 0,
+           0, SRCCOPY);
 }
 
 void MakeLink(TWindowPart& part, std::function<void()> onClick)

@@ -3,10 +3,14 @@
 namespace tapistro {
 namespace {
 
-bool IsSeparator(char16_t unit) { return unit >= 1 && unit <= 32; }
+bool IsSeparator(char16_t unit)
+{
+    return unit >= 1 && unit <= 32;
+}
 
 // Takes one argument from `position` on, leaving `position` after it.
-std::u16string TakeArgument(std::u16string_view line, std::size_t& position) {
+std::u16string TakeArgument(std::u16string_view line, std::size_t& position)
+{
     for (;;) {
         if (position < line.size() && IsSeparator(line[position])) {
             ++position;
@@ -33,11 +37,13 @@ std::u16string TakeArgument(std::u16string_view line, std::size_t& position) {
 
 }  // namespace
 
-std::u16string CommandLineArgument(std::u16string_view commandLine, int index) {
+std::u16string CommandLineArgument(std::u16string_view commandLine, int index)
+{
     if (index < 0) return {};
     std::size_t position = 0;
     std::u16string argument = TakeArgument(commandLine, position);
-    for (int taken = 0; taken < index && !argument.empty(); ++taken) argument = TakeArgument(commandLine, position);
+    for (int taken = 0; taken < index && !argument.empty(); ++taken)
+        argument = TakeArgument(commandLine, position);
     return argument;
 }
 

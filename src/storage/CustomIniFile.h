@@ -40,13 +40,11 @@ public:
     // Appends the decoded bytes to the stream at its position; gives the stream's size
     // minus that position (0 and the stream untouched for an empty value).
     virtual std::int32_t ReadBlob(std::u16string_view section, std::u16string_view key, TStream& stream) const;
-    virtual TDateTime ReadDateValue(std::u16string_view section, std::u16string_view key,
-                                    TDateTime defaultValue) const;
+    virtual TDateTime ReadDateValue(std::u16string_view section, std::u16string_view key, TDateTime defaultValue) const;
     virtual TDateTime ReadDateTimeValue(std::u16string_view section, std::u16string_view key,
                                         TDateTime defaultValue) const;
     virtual double ReadFloatValue(std::u16string_view section, std::u16string_view key, double defaultValue) const;
-    virtual TDateTime ReadTimeValue(std::u16string_view section, std::u16string_view key,
-                                    TDateTime defaultValue) const;
+    virtual TDateTime ReadTimeValue(std::u16string_view section, std::u16string_view key, TDateTime defaultValue) const;
     // Writes the bytes from the stream's position to its end as hex digits.
     virtual void WriteBlob(std::u16string_view section, std::u16string_view key, TStream& stream);
     virtual void WriteDateValue(std::u16string_view section, std::u16string_view key, TDateTime value);

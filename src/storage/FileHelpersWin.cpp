@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::uint32_t kSkippableBits = faHidden | faSysFile | faVolumeID | faDirectory;
 
-std::int32_t PackedLocalTime(const FILETIME& utc) {
+std::int32_t PackedLocalTime(const FILETIME& utc)
+{
     FILETIME local{};
     WORD dosDate = 0;
     WORD dosTime = 0;
@@ -18,18 +19,24 @@ std::int32_t PackedLocalTime(const FILETIME& utc) {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(dosDate) << 16) | dosTime);
 }
 
-void FillRecord(TSearchRecW& record) {
+void FillRecord(TSearchRecW& record)
+{
     const WIN32_FIND_DATAW& data = record.SystemData;
     record.WriteTime = PackedLocalTime(data.ftLastWriteTime);
-    record.ByteSize = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    record.ByteSize =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
     record.Attributes = data.dwFileAttributes;
     record.EntryName = FromWide(data.cFileName);
 }
 
-bool Skipped(const TSearchRecW& record) { return (record.SystemData.dwFileAttributes & record.SkipMask) != 0; }
+bool Skipped(const TSearchRecW& record)
+{
+    return (record.SystemData.dwFileAttributes & record.SkipMask) != 0;
+}
 
 // Advances past the entries the mask skips; gives 0 or the system error code.
-std::uint32_t PassSkipped(TSearchRecW& record) {
+std::uint32_t PassSkipped(TSearchRecW& record)
+{
     while (Skipped(record)) {
         if (!FindNextFileW(record.SearchHandle, &record.SystemData)) return GetLastError();
     }
@@ -38,9 +45,13 @@ std::uint32_t PassSkipped(TSearchRecW& record) {
 
 }  // namespace
 
-TSearchRecW::~TSearchRecW() { EndSearch(*this); }
+TSearchRecW::~TSearchRecW()
+{
+    EndSearch(*this);
+}
 
-bool HasFile(std::u16string_view path) {
+bool HasFile(std::u16string_view path)
+{
     if (path.empty()) return false;
     WIN32_FIND_DATAW data{};
     const HANDLE search = FindFirstFileW(ToWide(path).c_str(), &data);
@@ -49,17 +60,20 @@ bool HasFile(std::u16string_view path) {
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool HasFolder(std::u16string_view path) {
+bool HasFolder(std::u16string_view path)
+{
     if (path.empty()) return false;
     const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool ApplyFileAttributes(std::u16string_view path, std::uint32_t attributes) {
+bool ApplyFileAttributes(std::u16string_view path, std::uint32_t attributes)
+{
     return SetFileAttributesW(ToWide(path).c_str(), attributes) != 0;
 }
 
-std::uint32_t StartSearch(std::u16string_view pattern, std::uint32_t attributes, TSearchRecW& record) {
+std::uint32_t StartSearch(std::u16string_view pattern, std::uint32_t attributes, TSearchRecW& record)
+{
     EndSearch(record);
     record.SkipMask = ~attributes & kSkippableBits;
     record.SearchHandle = FindFirstFileW(ToWide(pattern).c_str(), &record.SystemData);
@@ -72,7 +86,8 @@ std::uint32_t StartSearch(std::u16string_view pattern, std::uint32_t attributes,
     return 0;
 }
 
-std::uint32_t ContinueSearch(TSearchRecW& record) {
+std::uint32_t ContinueSearch(TSearchRecW& record)
+{
     if (record.SearchHandle == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
     if (!FindNextFileW(record.SearchHandle, &record.SystemData)) return GetLastError();
     if (const std::uint32_t code = PassSkipped(record); code != 0) return code;
@@ -80,24 +95,28 @@ std::uint32_t ContinueSearch(TSearchRecW& record) {
     return 0;
 }
 
-void EndSearch(TSearchRecW& record) {
+void EndSearch(TSearchRecW& record)
+{
     if (record.SearchHandle == INVALID_HANDLE_VALUE) return;
     FindClose(record.SearchHandle);
     record.SearchHandle = INVALID_HANDLE_VALUE;
 }
 
-bool MakeFolders(std::u16string_view path) {
+bool MakeFolders(std::u16string_view path)
+{
     if (path.empty()) throw EInOutError(u"Unable to create directory");
     if (path.back() == u'\\') path.remove_suffix(1);
     if (path.size() < 3 || HasFolder(path)) return true;
     const auto last = path.find_last_of(u"\\:");
-    const std::u16string_view parent = last == std::u16string_view::npos ? std::u16string_view{} : path.substr(0, last + 1);
+    const std::u16string_view parent =
+        last == std::u16string_view::npos ? std::u16string_view{} : path.substr(0, last + 1);
     if (parent == path) return true;
     if (!MakeFolders(parent)) return false;
     return CreateDirectoryW(ToWide(path).c_str(), nullptr) != 0;
 }
 
-std::u16string ProgramArgument(int index) {
+std::u16string ProgramArgument(int index)
+{
     if (index != 0) return CommandLineArgument(FromWide(GetCommandLineW()), index);
     // The path may be longer than MAX_PATH: grow the buffer until it fits.
     std::wstring buffer(MAX_PATH, L'\0');

@@ -27,7 +27,8 @@ namespace {
 class FileHandle {
 public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
+    ~FileHandle()
+    {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }
     FileHandle(const FileHandle&) = delete;
@@ -41,7 +42,8 @@ private:
 
 #else
 
-std::filesystem::path NativePath(std::u16string_view path) {
+std::filesystem::path NativePath(std::u16string_view path)
+{
     const std::string utf8 = Utf16ToUtf8(path);
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -57,9 +59,13 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 #ifdef _WIN32
 
-bool IsExistingFile(std::u16string_view path) { return HasFile(path); }
+bool IsExistingFile(std::u16string_view path)
+{
+    return HasFile(path);
+}
 
-std::string ReadFileBytes(std::u16string_view path) {
+std::string ReadFileBytes(std::u16string_view path)
+{
     const FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
@@ -76,7 +82,8 @@ std::string ReadFileBytes(std::u16string_view path) {
 }
 
 // Errors name `named`: the file the caller knows, not a temporary one.
-void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named) {
+void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named)
+{
     const FileHandle file(
         CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
@@ -93,11 +100,15 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush
         throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false, path); }
+void WriteFileBytes(std::u16string_view path, std::string_view bytes)
+{
+    WriteFileBytes(path, bytes, false, path);
+}
 
 // A read-only file stays the user's (MoveFileExW replaces one where the system lets the
 // caller write anything, as under Wine for the administrator).
-void MoveOver(std::u16string_view source, std::u16string_view target) {
+void MoveOver(std::u16string_view source, std::u16string_view target)
+{
     const DWORD attributes = GetFileAttributesW(ToWide(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(ERROR_ACCESS_DENIED)));
@@ -107,41 +118,53 @@ void MoveOver(std::u16string_view source, std::u16string_view target) {
     }
 }
 
-void RemoveQuietly(std::u16string_view path) { DeleteFileW(ToWide(path).c_str()); }
+void RemoveQuietly(std::u16string_view path)
+{
+    DeleteFileW(ToWide(path).c_str());
+}
 
 #else
 
-bool IsExistingFile(std::u16string_view path) {
+bool IsExistingFile(std::u16string_view path)
+{
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(NativePath(path), error);
 }
 
-std::string ReadFileBytes(std::u16string_view path) {
+std::string ReadFileBytes(std::u16string_view path)
+{
     const FilePtr file(std::fopen(NativePath(path).c_str(), "rb"));
     if (!file) throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(errno)));
     std::string bytes;
     char chunk[65536];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.append(chunk, got);
     if (std::ferror(file.get())) throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(errno)));
     return bytes;
 }
 
 // Errors name `named`: the file the caller knows, not a temporary one.
-void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named) {
+void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named)
+{
     FilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
     if (!file) throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(errno)));
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     if (flush) written = written && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
     const int error = errno;
     const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(written ? errno : error)));
+    if (!written || !closed)
+        throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(written ? errno : error)));
 }
 
-void WriteFileBytes(std::u16string_view path, std::string_view bytes) { WriteFileBytes(path, bytes, false, path); }
+void WriteFileBytes(std::u16string_view path, std::string_view bytes)
+{
+    WriteFileBytes(path, bytes, false, path);
+}
 
 // Like Windows, refuses to replace a file that no one may write.
-void MoveOver(std::u16string_view source, std::u16string_view target) {
+void MoveOver(std::u16string_view source, std::u16string_view target)
+{
     const std::filesystem::path to = NativePath(target);
     std::error_code error;
     const auto status = std::filesystem::status(to, error);
@@ -153,14 +176,16 @@ void MoveOver(std::u16string_view source, std::u16string_view target) {
     if (error) throw EFCreateError(FileError(u"Cannot create file", target, ErrnoMessage(error.value())));
 }
 
-void RemoveQuietly(std::u16string_view path) {
+void RemoveQuietly(std::u16string_view path)
+{
     std::error_code ignored;
     std::filesystem::remove(NativePath(path), ignored);
 }
 
 #endif
 
-void ReplaceFileBytes(std::u16string_view path, std::string_view bytes) {
+void ReplaceFileBytes(std::u16string_view path, std::string_view bytes)
+{
     const std::u16string temporary = std::u16string(path) + u".new";
     try {
         WriteFileBytes(temporary, bytes, true, path);

@@ -8,14 +8,18 @@
 namespace tapistro {
 namespace {
 
-std::u16string_view Trimmed(std::u16string_view text) {
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+std::u16string_view Trimmed(std::u16string_view text)
+{
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.remove_suffix(1);
     return text;
 }
 
 // The name of a "[name]" line, or nothing for any other line.
-std::optional<std::u16string_view> SectionName(std::u16string_view line) {
+std::optional<std::u16string_view> SectionName(std::u16string_view line)
+{
     const std::u16string_view text = Trimmed(line);
     if (text.size() < 2 || text.front() != u'[') return std::nullopt;
     const std::size_t close = text.find(u']');
@@ -24,7 +28,8 @@ std::optional<std::u16string_view> SectionName(std::u16string_view line) {
 }
 
 // Where "=" stands on a key's line, or nothing for a comment or a line without one.
-std::optional<std::size_t> EqualsOf(std::u16string_view line) {
+std::optional<std::size_t> EqualsOf(std::u16string_view line)
+{
     const std::u16string_view text = Trimmed(line);
     if (text.empty() || text.front() == u';') return std::nullopt;
     const std::size_t equals = line.find(u'=');
@@ -32,31 +37,41 @@ std::optional<std::size_t> EqualsOf(std::u16string_view line) {
     return equals;
 }
 
-std::u16string PairLine(const TIniPair& pair) { return pair.Key + u"=" + pair.Value; }
+std::u16string PairLine(const TIniPair& pair)
+{
+    return pair.Key + u"=" + pair.Value;
+}
 
 }  // namespace
 
-TIniDocument TIniDocument::FromBytes(std::string_view bytes) {
+TIniDocument TIniDocument::FromBytes(std::string_view bytes)
+{
     TIniDocument document;
     document.lines_ = SplitLines(DecodeTextFile(bytes));
     return document;
 }
 
-std::string TIniDocument::ToBytes() const { return EncodeUtf16LeLines(lines_); }
+std::string TIniDocument::ToBytes() const
+{
+    return EncodeUtf16LeLines(lines_);
+}
 
-std::optional<TIniDocument::TSpan> TIniDocument::FindSection(std::u16string_view section) const {
+std::optional<TIniDocument::TSpan> TIniDocument::FindSection(std::u16string_view section) const
+{
     const std::u16string_view wanted = Trimmed(section);
     for (std::size_t line = 0; line < lines_.size(); ++line) {
         const std::optional<std::u16string_view> name = SectionName(lines_[line]);
         if (!name || !SameText(*name, wanted)) continue;
         std::size_t end = line + 1;
-        while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+        while (end < lines_.size() && !SectionName(lines_[end]))
+            ++end;
         return TSpan{line, end};
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> TIniDocument::FindKey(const TSpan& span, std::u16string_view key) const {
+std::optional<std::size_t> TIniDocument::FindKey(const TSpan& span, std::u16string_view key) const
+{
     const std::u16string_view wanted = Trimmed(key);
     for (std::size_t line = span.Header + 1; line < span.End; ++line) {
         const std::optional<std::size_t> equals = EqualsOf(lines_[line]);
@@ -65,7 +80,8 @@ std::optional<std::size_t> TIniDocument::FindKey(const TSpan& span, std::u16stri
     return std::nullopt;
 }
 
-std::optional<std::u16string> TIniDocument::Value(std::u16string_view section, std::u16string_view key) const {
+std::optional<std::u16string> TIniDocument::Value(std::u16string_view section, std::u16string_view key) const
+{
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return std::nullopt;
     const std::optional<std::size_t> line = FindKey(*span, key);
@@ -76,7 +92,8 @@ std::optional<std::u16string> TIniDocument::Value(std::u16string_view section, s
     return std::u16string(value);
 }
 
-std::vector<TIniPair> TIniDocument::Pairs(std::u16string_view section) const {
+std::vector<TIniPair> TIniDocument::Pairs(std::u16string_view section) const
+{
     std::vector<TIniPair> pairs;
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return pairs;
@@ -84,22 +101,26 @@ std::vector<TIniPair> TIniDocument::Pairs(std::u16string_view section) const {
         const std::u16string_view text(lines_[line]);
         const std::optional<std::size_t> equals = EqualsOf(text);
         if (!equals) continue;
-        pairs.push_back({std::u16string(Trimmed(text.substr(0, *equals))), std::u16string(Trimmed(text.substr(*equals + 1)))});
+        pairs.push_back(
+            {std::u16string(Trimmed(text.substr(0, *equals))), std::u16string(Trimmed(text.substr(*equals + 1)))});
     }
     return pairs;
 }
 
-std::size_t TIniDocument::InsertionPoint(std::u16string_view section) {
+std::size_t TIniDocument::InsertionPoint(std::u16string_view section)
+{
     if (const std::optional<TSpan> span = FindSection(section)) {
         std::size_t point = span->End;
-        while (point > span->Header + 1 && Trimmed(lines_[point - 1]).empty()) --point;
+        while (point > span->Header + 1 && Trimmed(lines_[point - 1]).empty())
+            --point;
         return point;
     }
     lines_.push_back(u"[" + std::u16string(Trimmed(section)) + u"]");
     return lines_.size();
 }
 
-void TIniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+void TIniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
+{
     if (const std::optional<TSpan> span = FindSection(section)) {
         if (const std::optional<std::size_t> line = FindKey(*span, key)) {
             std::u16string& text = lines_[*line];
@@ -109,19 +130,20 @@ void TIniDocument::SetValue(std::u16string_view section, std::u16string_view key
         }
     }
     const std::size_t point = InsertionPoint(section);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(point), PairLine({std::u16string(Trimmed(key)),
-                                                                               std::u16string(value)}));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(point),
+                  PairLine({std::u16string(Trimmed(key)), std::u16string(value)}));
 }
 
-void TIniDocument::RemoveKey(std::u16string_view section, std::u16string_view key) {
+void TIniDocument::RemoveKey(std::u16string_view section, std::u16string_view key)
+{
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return;
     if (const std::optional<std::size_t> line = FindKey(*span, key))
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
 }
 
-void TIniDocument::RemoveKeys(std::u16string_view section,
-                              const std::function<bool(std::u16string_view key)>& which) {
+void TIniDocument::RemoveKeys(std::u16string_view section, const std::function<bool(std::u16string_view key)>& which)
+{
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return;
     const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(span->Header + 1);
@@ -134,12 +156,14 @@ void TIniDocument::RemoveKeys(std::u16string_view section,
                  last);
 }
 
-void TIniDocument::AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs) {
+void TIniDocument::AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs)
+{
     if (pairs.empty()) return;
     const std::size_t point = InsertionPoint(section);
     std::vector<std::u16string> added;
     added.reserve(pairs.size());
-    for (const TIniPair& pair : pairs) added.push_back(PairLine(pair));
+    for (const TIniPair& pair : pairs)
+        added.push_back(PairLine(pair));
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(point), added.begin(), added.end());
 }
 

@@ -20,7 +20,8 @@ constexpr std::size_t kBufferLimit = std::size_t{1} << 28;
 // A list of NUL-ended items as a profile function gives it; the buffer grows until the
 // whole list fits (a list that does not fit comes back as the buffer's size - 2).
 template <typename ProfileCall>
-std::wstring ReadListBlock(ProfileCall call) {
+std::wstring ReadListBlock(ProfileCall call)
+{
     std::wstring buffer(kListBufferStart, L'\0');
     for (;;) {
         const auto size = static_cast<DWORD>(buffer.size());
@@ -34,7 +35,8 @@ std::wstring ReadListBlock(ProfileCall call) {
 }
 
 // The non-empty items of a list block.
-std::vector<std::wstring_view> ListItems(std::wstring_view block) {
+std::vector<std::wstring_view> ListItems(std::wstring_view block)
+{
     std::vector<std::wstring_view> items;
     std::size_t position = 0;
     while (position < block.size()) {
@@ -46,24 +48,29 @@ std::vector<std::wstring_view> ListItems(std::wstring_view block) {
 }
 
 // The names of a section (or the sections) as the profile functions list them.
-std::vector<std::u16string> ReadNameList(const wchar_t* section, const std::wstring& path) {
+std::vector<std::u16string> ReadNameList(const wchar_t* section, const std::wstring& path)
+{
     const std::wstring block = ReadListBlock([&](wchar_t* buffer, DWORD size) {
         return GetPrivateProfileStringW(section, nullptr, nullptr, buffer, size, path.c_str());
     });
     std::vector<std::u16string> names;
-    for (const std::wstring_view name : ListItems(block)) names.push_back(FromWide(name));
+    for (const std::wstring_view name : ListItems(block))
+        names.push_back(FromWide(name));
     return names;
 }
 
-void FillList(TWideStringList& list, const std::vector<std::u16string>& names) {
+void FillList(TWideStringList& list, const std::vector<std::u16string>& names)
+{
     TListUpdate update(list);
     list.Clear();
-    for (const std::u16string& name : names) list.Add(name);
+    for (const std::u16string& name : names)
+        list.Add(name);
 }
 
 }  // namespace
 
-void EnsureIniFile(std::u16string_view path) {
+void EnsureIniFile(std::u16string_view path)
+{
     if (HasFile(path)) return;
     try {
         WriteFileBytes(path, "\xFF\xFE");
@@ -72,10 +79,14 @@ void EnsureIniFile(std::u16string_view path) {
     }
 }
 
-TIniFileW::~TIniFileW() { Flush(); }
+TIniFileW::~TIniFileW()
+{
+    Flush();
+}
 
 std::u16string TIniFileW::ReadText(std::u16string_view section, std::u16string_view key,
-                                   std::u16string_view defaultText) const {
+                                   std::u16string_view defaultText) const
+{
     const std::wstring sectionName = ToWide(section);
     const std::wstring keyName = ToWide(key);
     const std::wstring fallback = ToWide(defaultText);
@@ -92,7 +103,8 @@ std::u16string TIniFileW::ReadText(std::u16string_view section, std::u16string_v
     }
 }
 
-void TIniFileW::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+void TIniFileW::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value)
+{
     EnsureIniFile(FilePath);
     const std::wstring sectionName = ToWide(section);
     const std::wstring keyName = ToWide(key);
@@ -102,23 +114,28 @@ void TIniFileW::WriteText(std::u16string_view section, std::u16string_view key, 
     }
 }
 
-void TIniFileW::ListKeys(std::u16string_view section, TWideStringList& keys) const {
+void TIniFileW::ListKeys(std::u16string_view section, TWideStringList& keys) const
+{
     FillList(keys, ReadNameList(ToWide(section).c_str(), ToWide(FilePath)));
 }
 
-void TIniFileW::ListSections(TWideStringList& sections) const {
+void TIniFileW::ListSections(TWideStringList& sections) const
+{
     FillList(sections, ReadNameList(nullptr, ToWide(FilePath)));
 }
 
-void TIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs) const {
+void TIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs) const
+{
     TWideStringList keys;
     ListKeys(section, keys);
     TListUpdate update(pairs);
     pairs.Clear();
-    for (int i = 0; i < keys.Count(); ++i) pairs.Add(keys[i] + u"=" + ReadText(section, keys[i], u""));
+    for (int i = 0; i < keys.Count(); ++i)
+        pairs.Add(keys[i] + u"=" + ReadText(section, keys[i], u""));
 }
 
-std::vector<TIniPair> TIniFileW::ReadSection(std::u16string_view section) const {
+std::vector<TIniPair> TIniFileW::ReadSection(std::u16string_view section) const
+{
     const std::wstring sectionName = ToWide(section);
     const std::wstring path = ToWide(FilePath);
     const std::wstring block = ReadListBlock([&](wchar_t* buffer, DWORD size) {
@@ -133,7 +150,8 @@ std::vector<TIniPair> TIniFileW::ReadSection(std::u16string_view section) const 
     return pairs;
 }
 
-void TIniFileW::ReplaceSection(std::u16string_view section, const std::vector<TIniPair>& pairs) {
+void TIniFileW::ReplaceSection(std::u16string_view section, const std::vector<TIniPair>& pairs)
+{
     std::u16string block;
     for (const TIniPair& pair : pairs) {
         block += pair.Key;
@@ -148,18 +166,23 @@ void TIniFileW::ReplaceSection(std::u16string_view section, const std::vector<TI
     }
 }
 
-void TIniFileW::RemoveSection(std::u16string_view section) {
+void TIniFileW::RemoveSection(std::u16string_view section)
+{
     EnsureIniFile(FilePath);
     if (!WritePrivateProfileStringW(ToWide(section).c_str(), nullptr, nullptr, ToWide(FilePath).c_str())) {
         throw EIniFileWException(u"Unable to write to " + FilePath);
     }
 }
 
-void TIniFileW::RemoveKey(std::u16string_view section, std::u16string_view key) {
+void TIniFileW::RemoveKey(std::u16string_view section, std::u16string_view key)
+{
     EnsureIniFile(FilePath);
     WritePrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(), nullptr, ToWide(FilePath).c_str());
 }
 
-void TIniFileW::Flush() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, ToWide(FilePath).c_str()); }
+void TIniFileW::Flush()
+{
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, ToWide(FilePath).c_str());
+}
 
 }  // namespace tapistro

@@ -8,19 +8,29 @@
 namespace tapistro {
 namespace {
 
-std::u16string_view TrimControls(std::u16string_view text) {
-    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+std::u16string_view TrimControls(std::u16string_view text)
+{
+    while (!text.empty() && text.front() <= u' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() <= u' ')
+        text.remove_suffix(1);
     return text;
 }
 
 }  // namespace
 
-TMemIniFileW::TMemIniFileW(std::u16string filePath) : TCustomIniFileW(std::move(filePath)) { LoadFile(); }
+TMemIniFileW::TMemIniFileW(std::u16string filePath) : TCustomIniFileW(std::move(filePath))
+{
+    LoadFile();
+}
 
-TMemIniFileW::~TMemIniFileW() { DropAll(); }
+TMemIniFileW::~TMemIniFileW()
+{
+    DropAll();
+}
 
-void TMemIniFileW::LoadFile() {
+void TMemIniFileW::LoadFile()
+{
     if (FilePath.empty() || !IsExistingFile(FilePath)) {
         DropAll();
         return;
@@ -28,9 +38,13 @@ void TMemIniFileW::LoadFile() {
     LoadFromBytes(ReadFileBytes(FilePath));
 }
 
-void TMemIniFileW::LoadFromBytes(std::string_view bytes) { ParseLines(SplitLines(DecodeTextFile(bytes))); }
+void TMemIniFileW::LoadFromBytes(std::string_view bytes)
+{
+    ParseLines(SplitLines(DecodeTextFile(bytes)));
+}
 
-void TMemIniFileW::ParseLines(const std::vector<std::u16string>& lines) {
+void TMemIniFileW::ParseLines(const std::vector<std::u16string>& lines)
+{
     DropAll();
     THashedStringListW* current = nullptr;
     for (const std::u16string& rawLine : lines) {
@@ -51,24 +65,29 @@ void TMemIniFileW::ParseLines(const std::vector<std::u16string>& lines) {
     }
 }
 
-THashedStringListW* TMemIniFileW::AddSection(std::u16string_view name) {
+THashedStringListW* TMemIniFileW::AddSection(std::u16string_view name)
+{
     auto lines = std::make_unique<THashedStringListW>(Sections.MatchCase());
     Sections.Add(std::u16string(name), lines.get());
     return lines.release();
 }
 
-THashedStringListW* TMemIniFileW::FindSection(std::u16string_view name) const {
+THashedStringListW* TMemIniFileW::FindSection(std::u16string_view name) const
+{
     const int index = Sections.FindLine(name);
     return index < 0 ? nullptr : static_cast<THashedStringListW*>(Sections.Object(index));
 }
 
-void TMemIniFileW::DropAll() {
-    for (int i = 0; i < Sections.Count(); ++i) delete Sections.Object(i);
+void TMemIniFileW::DropAll()
+{
+    for (int i = 0; i < Sections.Count(); ++i)
+        delete Sections.Object(i);
     Sections.Clear();
 }
 
 std::u16string TMemIniFileW::ReadText(std::u16string_view section, std::u16string_view key,
-                                      std::u16string_view defaultText) const {
+                                      std::u16string_view defaultText) const
+{
     const THashedStringListW* lines = FindSection(section);
     if (lines == nullptr) return std::u16string(defaultText);
     const int index = lines->FindName(key);
@@ -76,7 +95,8 @@ std::u16string TMemIniFileW::ReadText(std::u16string_view section, std::u16strin
     return (*lines)[index].substr(key.size() + 1);
 }
 
-void TMemIniFileW::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+void TMemIniFileW::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value)
+{
     THashedStringListW* lines = FindSection(section);
     if (lines == nullptr) lines = AddSection(section);
     std::u16string pair(key);
@@ -90,50 +110,62 @@ void TMemIniFileW::WriteText(std::u16string_view section, std::u16string_view ke
     }
 }
 
-void TMemIniFileW::ListKeys(std::u16string_view section, TWideStringList& keys) const {
+void TMemIniFileW::ListKeys(std::u16string_view section, TWideStringList& keys) const
+{
     TListUpdate update(keys);
     keys.Clear();
     const THashedStringListW* lines = FindSection(section);
     if (lines == nullptr) return;
-    for (int i = 0; i < lines->Count(); ++i) keys.Add(lines->Name(i));
+    for (int i = 0; i < lines->Count(); ++i)
+        keys.Add(lines->Name(i));
 }
 
-void TMemIniFileW::ListSections(TWideStringList& sections) const { sections.Assign(Sections); }
+void TMemIniFileW::ListSections(TWideStringList& sections) const
+{
+    sections.Assign(Sections);
+}
 
-void TMemIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs) const {
+void TMemIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs) const
+{
     TListUpdate update(pairs);
     pairs.Clear();
     const THashedStringListW* lines = FindSection(section);
     if (lines == nullptr) return;
-    for (int i = 0; i < lines->Count(); ++i) pairs.Add((*lines)[i]);
+    for (int i = 0; i < lines->Count(); ++i)
+        pairs.Add((*lines)[i]);
 }
 
-void TMemIniFileW::RemoveSection(std::u16string_view section) {
+void TMemIniFileW::RemoveSection(std::u16string_view section)
+{
     const int index = Sections.FindLine(section);
     if (index < 0) return;
     delete Sections.Object(index);
     Sections.Delete(index);
 }
 
-void TMemIniFileW::RemoveKey(std::u16string_view section, std::u16string_view key) {
+void TMemIniFileW::RemoveKey(std::u16string_view section, std::u16string_view key)
+{
     THashedStringListW* lines = FindSection(section);
     if (lines == nullptr) return;
     const int index = lines->FindName(key);
     if (index >= 0) lines->Delete(index);
 }
 
-void TMemIniFileW::Flush() {
+void TMemIniFileW::Flush()
+{
     TWideStringList rendered;
     RenderLines(rendered);
     WriteFileBytes(FilePath, EncodeUtf16LeLines(rendered.Lines()));
 }
 
-void TMemIniFileW::RenderLines(TWideStringList& target) const {
+void TMemIniFileW::RenderLines(TWideStringList& target) const
+{
     TListUpdate update(target);
     for (int i = 0; i < Sections.Count(); ++i) {
         target.Add(u"[" + Sections[i] + u"]");
         const TWideStringList* lines = Sections.Object(i);
-        for (int k = 0; k < lines->Count(); ++k) target.Add((*lines)[k]);
+        for (int k = 0; k < lines->Count(); ++k)
+            target.Add((*lines)[k]);
         target.Add(u"");
     }
 }

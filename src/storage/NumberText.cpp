@@ -3,14 +3,16 @@
 namespace tapistro {
 namespace {
 
-int HexDigitValue(char16_t unit) {
+int HexDigitValue(char16_t unit)
+{
     if (unit >= u'0' && unit <= u'9') return unit - u'0';
     if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
     if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
     return -1;
 }
 
-std::optional<std::uint32_t> ParseHexDigits(std::u16string_view digits) {
+std::optional<std::uint32_t> ParseHexDigits(std::u16string_view digits)
+{
     if (digits.empty()) return std::nullopt;
     std::uint32_t value = 0;
     for (char16_t unit : digits) {
@@ -22,7 +24,8 @@ std::optional<std::uint32_t> ParseHexDigits(std::u16string_view digits) {
 }
 
 // The magnitude, up to 2147483648 (the size of the most negative value).
-std::optional<std::uint32_t> ParseDecimalDigits(std::u16string_view digits) {
+std::optional<std::uint32_t> ParseDecimalDigits(std::u16string_view digits)
+{
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char16_t unit : digits) {
@@ -33,7 +36,8 @@ std::optional<std::uint32_t> ParseDecimalDigits(std::u16string_view digits) {
     return static_cast<std::uint32_t>(value);
 }
 
-bool StartsWithHexPrefix(std::u16string_view text, std::size_t& prefixLength) {
+bool StartsWithHexPrefix(std::u16string_view text, std::size_t& prefixLength)
+{
     if (text.empty()) return false;
     if (text[0] == u'$' || text[0] == u'x' || text[0] == u'X') {
         prefixLength = 1;
@@ -48,9 +52,11 @@ bool StartsWithHexPrefix(std::u16string_view text, std::size_t& prefixLength) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseNumber(std::u16string_view text) {
+std::optional<std::int32_t> ParseNumber(std::u16string_view text)
+{
     std::size_t start = 0;
-    while (start < text.size() && text[start] == u' ') ++start;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
     text.remove_prefix(start);
     bool negative = false;
     if (!text.empty() && (text[0] == u'+' || text[0] == u'-')) {
@@ -71,7 +77,8 @@ std::optional<std::int32_t> ParseNumber(std::u16string_view text) {
     return static_cast<std::int32_t>(*magnitude);
 }
 
-std::optional<std::int32_t> ParseNumberValue(std::u16string_view text) {
+std::optional<std::int32_t> ParseNumberValue(std::u16string_view text)
+{
     if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
         std::u16string dollar = u"$";
         dollar += text.substr(2);
@@ -80,7 +87,8 @@ std::optional<std::int32_t> ParseNumberValue(std::u16string_view text) {
     return ParseNumber(text);
 }
 
-std::u16string FormatNumber(std::int32_t value) {
+std::u16string FormatNumber(std::int32_t value)
+{
     const bool negative = value < 0;
     auto magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     std::u16string digits;
@@ -92,7 +100,8 @@ std::u16string FormatNumber(std::int32_t value) {
     return digits;
 }
 
-std::u16string BytesToHex(const std::uint8_t* bytes, std::size_t count) {
+std::u16string BytesToHex(const std::uint8_t* bytes, std::size_t count)
+{
     static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     std::u16string text;
     text.reserve(count * 2);
@@ -103,7 +112,8 @@ std::u16string BytesToHex(const std::uint8_t* bytes, std::size_t count) {
     return text;
 }
 
-std::size_t HexToBytes(std::u16string_view text, std::uint8_t* bytes, std::size_t count) {
+std::size_t HexToBytes(std::u16string_view text, std::uint8_t* bytes, std::size_t count)
+{
     std::size_t decoded = 0;
     while (decoded < count && decoded * 2 + 1 < text.size()) {
         const int high = HexDigitValue(text[decoded * 2]);

@@ -13,10 +13,17 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
-void AppendUtf8(std::string& out, char32_t code) {
+void AppendUtf8(std::string& out, char32_t code)
+{
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -34,7 +41,8 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-void AppendUtf16(std::u16string& out, char32_t code) {
+void AppendUtf16(std::u16string& out, char32_t code)
+{
     if (code < 0x10000) {
         out += static_cast<char16_t>(code);
     } else {
@@ -52,7 +60,8 @@ struct Utf8Lead {
     unsigned char SecondHigh;
 };
 
-Utf8Lead LeadOf(unsigned char byte) {
+Utf8Lead LeadOf(unsigned char byte)
+{
     if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
     if (byte == 0xE0) return {3, 0xA0, 0xBF};
     if (byte == 0xED) return {3, 0x80, 0x9F};
@@ -64,14 +73,15 @@ Utf8Lead LeadOf(unsigned char byte) {
 }
 
 // The code points of bytes 0x80-0x9F in Windows-1252.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8(std::u16string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -88,7 +98,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view bytes) {
+std::u16string Utf8ToUtf16(std::string_view bytes)
+{
     std::u16string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
@@ -104,11 +115,17 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
         std::size_t taken = 1;
         bool complete = form.Length > 0;
         for (int k = 1; complete && k < form.Length; ++k) {
-            if (i + taken >= bytes.size()) { complete = false; break; }
+            if (i + taken >= bytes.size()) {
+                complete = false;
+                break;
+            }
             const auto next = static_cast<unsigned char>(bytes[i + taken]);
             const unsigned char low = k == 1 ? form.SecondLow : 0x80;
             const unsigned char high = k == 1 ? form.SecondHigh : 0xBF;
-            if (next < low || next > high) { complete = false; break; }
+            if (next < low || next > high) {
+                complete = false;
+                break;
+            }
             code = (code << 6) | (next & 0x3F);
             ++taken;
         }
@@ -118,7 +135,8 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
     return out;
 }
 
-std::u16string Windows1252ToUtf16(std::string_view bytes) {
+std::u16string Windows1252ToUtf16(std::string_view bytes)
+{
     std::u16string out;
     out.reserve(bytes.size());
     for (char byte : bytes) {
@@ -128,7 +146,8 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
     return out;
 }
 
-std::u16string AnsiToUtf16(std::string_view bytes) {
+std::u16string AnsiToUtf16(std::string_view bytes)
+{
 #ifdef _WIN32
     if (bytes.empty()) return {};
     const int size = static_cast<int>(bytes.size());
@@ -141,7 +160,8 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
 #endif
 }
 
-std::u16string FoldCase(std::u16string_view text) {
+std::u16string FoldCase(std::u16string_view text)
+{
     std::u16string folded(text);
     for (char16_t& unit : folded) {
         if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
@@ -149,7 +169,8 @@ std::u16string FoldCase(std::u16string_view text) {
     return folded;
 }
 
-bool SameText(std::u16string_view left, std::u16string_view right) {
+bool SameText(std::u16string_view left, std::u16string_view right)
+{
     if (left.size() != right.size()) return false;
     for (std::size_t i = 0; i < left.size(); ++i) {
         char16_t a = left[i];
@@ -161,15 +182,22 @@ bool SameText(std::u16string_view left, std::u16string_view right) {
     return true;
 }
 
-std::u16string ErrorText(const std::exception& error) {
+std::u16string ErrorText(const std::exception& error)
+{
     if (const auto* wide = dynamic_cast<const EWideError*>(&error)) return wide->Message();
     return Utf8ToUtf16(error.what());
 }
 
 #ifdef _WIN32
-std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::wstring ToWide(std::u16string_view text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
-std::u16string FromWide(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string FromWide(std::wstring_view text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 #endif
 
 }  // namespace tapistro

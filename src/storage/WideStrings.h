@@ -43,7 +43,10 @@ public:
     virtual int FindName(std::u16string_view name) const;
 
     void BeginUpdate() noexcept { ++updateDepth_; }
-    void EndUpdate() noexcept { if (updateDepth_ > 0) --updateDepth_; }
+    void EndUpdate() noexcept
+    {
+        if (updateDepth_ > 0) --updateDepth_;
+    }
     bool Updating() const noexcept { return updateDepth_ > 0; }
 
 protected:

@@ -12,8 +12,7 @@ std::wstring ProgramTitle(HWND owner)
 {
     const HWND mainWindow = owner ? GetAncestor(owner, GA_ROOTOWNER) : nullptr;
     const int length = mainWindow ? GetWindowTextLengthW(mainWindow) : 0;
-    if (length <= 0)
-        return L"Tapistro";
+    if (length <= 0) return L"Tapistro";
     std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
     title.resize(static_cast<std::size_t>(GetWindowTextW(mainWindow, title.data(), length + 1)));
     return title.empty() ? L"Tapistro" : title;
@@ -43,12 +42,14 @@ void ShowErrorBox(HWND owner, const std::u16string& message) noexcept
 
 }  // namespace
 
-bool ErrorBoxIsOpen() noexcept { return errorBoxOpen; }
+bool ErrorBoxIsOpen() noexcept
+{
+    return errorBoxOpen;
+}
 
 void ShowErrorMessage(HWND owner, const std::u16string& message) noexcept
 {
-    if (errorBoxOpen)
-        return;
+    if (errorBoxOpen) return;
     const TErrorBoxScope open;
     ShowErrorBox(owner, message);
 }
@@ -66,8 +67,7 @@ std::u16string CaughtErrorText()
 
 void ReportCaughtError(HWND owner, const TErrorReport& report) noexcept
 {
-    if (errorBoxOpen)
-        return;
+    if (errorBoxOpen) return;
     const TErrorBoxScope open;
     try {
         const std::u16string message = CaughtErrorText();

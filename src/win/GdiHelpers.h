@@ -15,16 +15,15 @@ namespace tapistro {
 inline SIZE BitmapSize(HBITMAP picture) noexcept
 {
     BITMAP info{};
-    if (picture == nullptr || GetObjectW(picture, sizeof info, &info) == 0)
-        return SIZE{0, 0};
+    if (picture == nullptr || GetObjectW(picture, sizeof info, &info) == 0) return SIZE{0, 0};
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
 // A bitmap of the program's resources, by name, as a DIB section; none when missing.
 inline OwnedBitmap LoadResourcePicture(const wchar_t* name) noexcept
 {
-    return OwnedBitmap(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return OwnedBitmap(
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 // The box DrawTextW gives one line of the text in the font (ampersands drawn as they
@@ -32,8 +31,7 @@ inline OwnedBitmap LoadResourcePicture(const wchar_t* name) noexcept
 inline SIZE SingleLineTextSize(HWND window, HFONT font, const std::u16string& text)
 {
     WindowDC dc(window);
-    if (!dc)
-        return SIZE{0, 0};
+    if (!dc) return SIZE{0, 0};
     SelectGuard selectFont(dc.Get(), font);
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc.Get(), AsWide(text), static_cast<int>(text.size()), &measured,

@@ -10,8 +10,7 @@ namespace tapistro {
 OwnedRegKey OpenUserKey(std::u16string_view path, REGSAM access)
 {
     OwnedRegKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, ToWide(path).c_str(), 0, access, key.Put()) != ERROR_SUCCESS)
-        key.Reset();
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, ToWide(path).c_str(), 0, access, key.Put()) != ERROR_SUCCESS) key.Reset();
     return key;
 }
 

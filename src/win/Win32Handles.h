@@ -27,8 +27,7 @@ public:
     OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.Release()) {}
     OwnedHandle& operator=(OwnedHandle&& other) noexcept
     {
-        if (this != &other)
-            Reset(other.Release());
+        if (this != &other) Reset(other.Release());
         return *this;
     }
 
@@ -42,8 +41,7 @@ public:
     void Reset(Type handle = Traits::Invalid()) noexcept
     {
         Type old = std::exchange(handle_, handle);
-        if (Traits::IsValid(old))
-            Traits::Free(old);
+        if (Traits::IsValid(old)) Traits::Free(old);
     }
 
     // For calls that return a handle through an out parameter.
@@ -124,7 +122,7 @@ struct Window {
     static void Free(Type h) noexcept { DestroyWindow(h); }
 };
 
-} // namespace handle_traits
+}  // namespace handle_traits
 
 using OwnedKernelHandle = OwnedHandle<handle_traits::Kernel>;
 using OwnedFindHandle = OwnedHandle<handle_traits::FindFile>;
@@ -149,8 +147,7 @@ public:
     explicit WindowDC(HWND window) noexcept : window_(window), FDC(GetDC(window)) {}
     ~WindowDC()
     {
-        if (FDC)
-            ReleaseDC(window_, FDC);
+        if (FDC) ReleaseDC(window_, FDC);
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
@@ -187,8 +184,7 @@ public:
     SelectGuard(HDC dc, HGDIOBJ object) noexcept : FDC(dc), old_(SelectObject(dc, object)) {}
     ~SelectGuard()
     {
-        if (old_ && old_ != HGDI_ERROR)
-            SelectObject(FDC, old_);
+        if (old_ && old_ != HGDI_ERROR) SelectObject(FDC, old_);
     }
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
@@ -204,8 +200,7 @@ public:
     explicit SavedDCState(HDC dc) noexcept : FDC(dc), saved_(SaveDC(dc)) {}
     ~SavedDCState()
     {
-        if (saved_ != 0)
-            RestoreDC(FDC, saved_);
+        if (saved_ != 0) RestoreDC(FDC, saved_);
     }
     SavedDCState(const SavedDCState&) = delete;
     SavedDCState& operator=(const SavedDCState&) = delete;

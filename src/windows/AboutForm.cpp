@@ -9,14 +9,10 @@ namespace tapistro {
 using looks::Place;
 
 TAboutForm::TAboutForm(TFormOwner owner)
-    : TSecondaryForm(std::move(owner), AboutWindowSize),
-      FBGImage(16, 29, LoadResourcePicture(L"ABOUT_BACKGROUND")),
-      line0_(Place(9, 72, 282, 17), looks::Centred),
-      line1_(Place(9, 88, 282, 17), looks::Centred),
-      line2_(Place(9, 104, 282, 17), looks::Centred),
-      inetLink_(Place(106, 120, 151, 17), looks::Link),
-      line3_(Place(9, 120, 90, 17), looks::RightAligned),
-      line4_(Place(9, 136, 90, 17), looks::RightAligned),
+    : TSecondaryForm(std::move(owner), AboutWindowSize), FBGImage(16, 29, LoadResourcePicture(L"ABOUT_BACKGROUND")),
+      line0_(Place(9, 72, 282, 17), looks::Centred), line1_(Place(9, 88, 282, 17), looks::Centred),
+      line2_(Place(9, 104, 282, 17), looks::Centred), inetLink_(Place(106, 120, 151, 17), looks::Link),
+      line3_(Place(9, 120, 90, 17), looks::RightAligned), line4_(Place(9, 136, 90, 17), looks::RightAligned),
       mailLink_(Place(106, 136, 143, 17), looks::Link)
 {
 }
@@ -39,12 +35,14 @@ void TAboutForm::FormCreate()
     SetTitle(title);
 }
 
-void TAboutForm::FormShow() { CentreOverMainWindow(); }
+void TAboutForm::FormShow()
+{
+    CentreOverMainWindow();
+}
 
 bool TAboutForm::FormKeyDown(unsigned virtualKey)
 {
-    if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE)
-        return false;
+    if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE) return false;
     Close();
     return true;
 }
@@ -54,6 +52,9 @@ void TAboutForm::InetLinkClick()
     OpenLink(fixed_texts::WebLink(fixed_texts::WebSite));
 }
 
-void TAboutForm::MailLinkClick() { OpenLink(fixed_texts::SupportMailLink()); }
+void TAboutForm::MailLinkClick()
+{
+    OpenLink(fixed_texts::SupportMailLink());
+}
 
 }  // namespace tapistro

@@ -17,16 +17,14 @@ constexpr COLORREF kBoxColour = RGB(237, 241, 252);
 
 TDontShowChoice::TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop)
     : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), settingsPath_(std::move(settingsPath)),
-      settingKey_(settingKey),
-      boxBrush_(CreateSolidBrush(kBoxColour))
+      settingKey_(settingKey), boxBrush_(CreateSolidBrush(kBoxColour))
 {
 }
 
 TDontShowChoice::~TDontShowChoice()
 {
     // The box outlives this object when its window is destroyed later.
-    if (box_)
-        RemoveWindowSubclass(box_, &TDontShowChoice::BoxKeyProc, 1);
+    if (box_) RemoveWindowSubclass(box_, &TDontShowChoice::BoxKeyProc, 1);
 }
 
 void TDontShowChoice::CreateBox(HWND window, std::function<void()> closeWindow)
@@ -35,8 +33,7 @@ void TDontShowChoice::CreateBox(HWND window, std::function<void()> closeWindow)
     const int top = Label.Bounds().top + 1;
     box_ = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT, 0, top,
                            kBoxSize, kBoxSize, window, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!box_)
-        throw EOSError(u"Cannot create a check box", GetLastError());
+    if (!box_) throw EOSError(u"Cannot create a check box", GetLastError());
     SetWindowSubclass(box_, &TDontShowChoice::BoxKeyProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -49,18 +46,19 @@ void TDontShowChoice::Place(int clientWidth)
         SetWindowPos(box_, nullptr, places.BoxLeft, text.top + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TDontShowChoice::Ticked() const { return box_ && SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool TDontShowChoice::Ticked() const
+{
+    return box_ && SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 void TDontShowChoice::Toggle()
 {
-    if (box_)
-        SendMessageW(box_, BM_SETCHECK, Ticked() ? BST_UNCHECKED : BST_CHECKED, 0);
+    if (box_) SendMessageW(box_, BM_SETCHECK, Ticked() ? BST_UNCHECKED : BST_CHECKED, 0);
 }
 
 void TDontShowChoice::StoreChoice() const
 {
-    if (!Ticked())
-        return;
+    if (!Ticked()) return;
     TSettingsStore(settingsPath_).WriteFlag(*settingKey_, false);
 }
 

@@ -10,15 +10,13 @@ namespace {
 
 std::u16string TextOf(const TExitText& text)
 {
-    if (const TextId* translated = std::get_if<TextId>(&text))
-        return LanguageText(*translated);
+    if (const TextId* translated = std::get_if<TextId>(&text)) return LanguageText(*translated);
     return std::u16string(std::get<std::u16string_view>(text));
 }
 
 TWindowLabel LabelOf(const TExitLabelRow& row)
 {
-    if (row.AutoSized)
-        return TWindowLabel::AutoSized(row.Place.left, row.Place.top, row.Look);
+    if (row.AutoSized) return TWindowLabel::AutoSized(row.Place.left, row.Place.top, row.Look);
     return TWindowLabel(row.Place, row.Look);
 }
 
@@ -27,8 +25,7 @@ template <typename Part, typename Row>
 const Part& Named(const std::vector<Part>& parts, const std::vector<Row>& rows, std::string_view name)
 {
     for (std::size_t index = 0; index < rows.size(); ++index)
-        if (rows[index].Name == name)
-            return parts[index];
+        if (rows[index].Name == name) return parts[index];
     throw std::out_of_range("no part named " + std::string(name));
 }
 
@@ -47,7 +44,10 @@ TExitForm::TExitForm(TFormOwner owner, const TExitWindowLayout& layout, std::u16
         labels_.push_back(LabelOf(row));
 }
 
-const TWindowLabel& TExitForm::Label(std::string_view name) const { return Named(labels_, layout_.Labels, name); }
+const TWindowLabel& TExitForm::Label(std::string_view name) const
+{
+    return Named(labels_, layout_.Labels, name);
+}
 
 const TWindowPicture& TExitForm::Picture(std::string_view name) const
 {
@@ -79,13 +79,18 @@ void TExitForm::FormCreate()
 
 void TExitForm::MakeLinkOf(TWindowPart& part, const std::u16string& address)
 {
-    if (!address.empty())
-        MakeLink(part, [this, &address] { OpenLink(address); });
+    if (!address.empty()) MakeLink(part, [this, &address] { OpenLink(address); });
 }
 
-void TExitForm::FormShow() { CentreOnScreen(); }
+void TExitForm::FormShow()
+{
+    CentreOnScreen();
+}
 
-void TExitForm::FormClose() { dontShow_.StoreChoice(); }
+void TExitForm::FormClose()
+{
+    dontShow_.StoreChoice();
+}
 
 HBRUSH TExitForm::ControlBackground(HDC, HWND control)
 {

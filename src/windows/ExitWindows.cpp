@@ -13,7 +13,10 @@ namespace {
 
 using looks::Place;
 
-std::u16string WebSiteLink() { return fixed_texts::WebLink(fixed_texts::WebSite); }
+std::u16string WebSiteLink()
+{
+    return fixed_texts::WebLink(fixed_texts::WebSite);
+}
 
 TExitWindowLayout MakeAdvertWindow()
 {

@@ -25,6 +25,9 @@ inline constexpr TLabelLook NavyWrapped{Navy, TLabelFont::Regular, DT_CENTER, tr
 inline constexpr TLabelLook PurpleWrapped{Purple, TLabelFont::Regular, DT_CENTER, true, true};
 
 // A label's place from its left, top, width and height.
-constexpr RECT Place(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
+constexpr RECT Place(int left, int top, int width, int height)
+{
+    return RECT{left, top, left + width, top + height};
+}
 
 }  // namespace tapistro::looks

@@ -6,8 +6,7 @@
 namespace tapistro {
 
 TInformationForm::TInformationForm(TFormOwner owner)
-    : TSecondaryForm(std::move(owner), InformationWindowSize),
-      message_(looks::Place(20, 34, 200, 65), looks::Wrapped)
+    : TSecondaryForm(std::move(owner), InformationWindowSize), message_(looks::Place(20, 34, 200, 65), looks::Wrapped)
 {
 }
 
@@ -24,12 +23,14 @@ void TInformationForm::ShowInfo(InfoMessage message)
     ShowModal();
 }
 
-void TInformationForm::FormShow() { CentreOverMainWindow(); }
+void TInformationForm::FormShow()
+{
+    CentreOverMainWindow();
+}
 
 bool TInformationForm::FormKeyDown(unsigned virtualKey)
 {
-    if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE && virtualKey != VK_SPACE)
-        return false;
+    if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE && virtualKey != VK_SPACE) return false;
     Close();
     return true;
 }

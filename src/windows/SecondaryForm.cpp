@@ -32,8 +32,7 @@ LRESULT TSecondaryForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return TitleStripHitTest(window, lParam, DefWindowProcW(window, message, wParam, lParam));
     case WM_KEYDOWN:
-        if (FormKeyDown(static_cast<unsigned>(wParam)))
-            return 0;
+        if (FormKeyDown(static_cast<unsigned>(wParam))) return 0;
         break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -44,8 +43,7 @@ LRESULT TSecondaryForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         Close();
         return 0;
     case WM_SETFOCUS:
-        if (FocusControl() != window)
-            SetFocus(FocusControl());
+        if (FocusControl() != window) SetFocus(FocusControl());
         return 0;
     default:
         break;
@@ -64,9 +62,15 @@ void TSecondaryForm::OpenLink(const std::u16string& address) const
     ShellExecuteW(Handle(), L"open", AsWide(address), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-bool TSecondaryForm::FormKeyDown(unsigned) { return false; }
+bool TSecondaryForm::FormKeyDown(unsigned)
+{
+    return false;
+}
 
-HBRUSH TSecondaryForm::ControlBackground(HDC, HWND) { return nullptr; }
+HBRUSH TSecondaryForm::ControlBackground(HDC, HWND)
+{
+    return nullptr;
+}
 
 void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
 {
@@ -102,18 +106,19 @@ void TSecondaryForm::CentreOnScreen()
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND TSecondaryForm::FocusControl() const { return Handle(); }
+HWND TSecondaryForm::FocusControl() const
+{
+    return Handle();
+}
 
 void TSecondaryForm::ShowModal()
 {
     const HWND window = Handle();
-    if (!window || modal_)
-        return;
+    if (!window || modal_) return;
     FormShow();
     const HWND owner = owner_.MainWindow;
     const bool disableOwner = owner && IsWindowEnabled(owner);
-    if (disableOwner)
-        EnableWindow(owner, FALSE);
+    if (disableOwner) EnableWindow(owner, FALSE);
     modal_ = true;
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
@@ -126,18 +131,15 @@ void TSecondaryForm::ShowModal()
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (got == -1)
-            break;
+        if (got == -1) break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     modal_ = false;
     // The owner gets its input back before this window goes, so that it, not another
     // program, becomes the active window.
-    if (disableOwner)
-        EnableWindow(owner, TRUE);
-    if (Handle())
-        ShowWindow(Handle(), SW_HIDE);
+    if (disableOwner) EnableWindow(owner, TRUE);
+    if (Handle()) ShowWindow(Handle(), SW_HIDE);
 }
 
 void TSecondaryForm::Close()
@@ -146,6 +148,9 @@ void TSecondaryForm::Close()
     EndModal();
 }
 
-void TSecondaryForm::EndModal() noexcept { modal_ = false; }
+void TSecondaryForm::EndModal() noexcept
+{
+    modal_ = false;
+}
 
 }  // namespace tapistro

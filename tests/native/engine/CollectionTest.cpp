@@ -18,7 +18,7 @@ TEST(PathIdentity, FoldsOnlyTheLettersAToZ)
     const Case cases[] = {
         {u"C:\\Pictures\\Sea.JPG", u"c:\\pictures\\sea.jpg", true},
         {u"C:\\Pictures\\sea.jpg", u"C:\\Pictures\\sea.jpg", true},
-        {u"C:\\Bilder\\\u00C9t\u00E9.jpg", u"C:\\Bilder\\\u00E9t\u00E9.jpg", false},  // É and é stay apart
+        {u"C:\\Bilder\\\u00C9t\u00E9.jpg", u"C:\\Bilder\\\u00E9t\u00E9.jpg", false},        // É and é stay apart
         {u"C:\\\u0424\u043E\u0442\u043E.jpg", u"C:\\\u0444\u043E\u0442\u043E.jpg", false},  // Cyrillic case kept
         {u"C:\\\u0424\u043E\u0442\u043E.JPG", u"c:\\\u0424\u043E\u0442\u043E.jpg", true},
         {u"C:\\a.jpg", u"C:\\a.jpg ", false},
@@ -40,10 +40,20 @@ TEST(WallpaperKeys, OnlyPlainPositiveDecimalNamesAPicture)
         std::optional<std::int32_t> id;
     };
     const Case cases[] = {
-        {u"1", 1},           {u"42", 42},         {u"2147483647", kMaxID}, {u"2147483648", std::nullopt},
-        {u"0", std::nullopt}, {u"007", std::nullopt}, {u"+7", std::nullopt}, {u"-3", std::nullopt},
-        {u" 7", std::nullopt}, {u"7 ", std::nullopt}, {u"x", std::nullopt},  {u"$1A", std::nullopt},
-        {u"", std::nullopt},  {u"99999999999", std::nullopt},
+        {u"1", 1},
+        {u"42", 42},
+        {u"2147483647", kMaxID},
+        {u"2147483648", std::nullopt},
+        {u"0", std::nullopt},
+        {u"007", std::nullopt},
+        {u"+7", std::nullopt},
+        {u"-3", std::nullopt},
+        {u" 7", std::nullopt},
+        {u"7 ", std::nullopt},
+        {u"x", std::nullopt},
+        {u"$1A", std::nullopt},
+        {u"", std::nullopt},
+        {u"99999999999", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseWallpaperKey(c.key), c.id) << std::string(c.key.begin(), c.key.end());
@@ -60,9 +70,15 @@ std::vector<std::int32_t> IDsOf(const TWallpaperFiles& files)
 TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
 {
     const std::vector<TStoredPair> section = {
-        {u"10", u"C:\\p\\ten.jpg"},  {u"2", u"C:\\p\\two.jpg"},   {u"007", u"C:\\p\\seven.jpg"},
-        {u"abc", u"C:\\p\\x.jpg"},   {u"11", u"C:\\p\\eleven.jpg"}, {u"2", u"C:\\p\\second-two.jpg"},
-        {u"5", u"\"C:\\p\\quoted five.jpg\""}, {u"6", u"\"C:\\p\\half.jpg"}, {u"-1", u"C:\\p\\neg.jpg"},
+        {u"10", u"C:\\p\\ten.jpg"},
+        {u"2", u"C:\\p\\two.jpg"},
+        {u"007", u"C:\\p\\seven.jpg"},
+        {u"abc", u"C:\\p\\x.jpg"},
+        {u"11", u"C:\\p\\eleven.jpg"},
+        {u"2", u"C:\\p\\second-two.jpg"},
+        {u"5", u"\"C:\\p\\quoted five.jpg\""},
+        {u"6", u"\"C:\\p\\half.jpg"},
+        {u"-1", u"C:\\p\\neg.jpg"},
     };
     const TWallpaperFiles files = CollectStoredPictures(section, 10);
     EXPECT_EQ(IDsOf(files), (std::vector<std::int32_t>{2, 5, 6, 10}));

@@ -34,7 +34,8 @@ TEST(Catalogue, DefaultFilterOffersEveryPictureExtension)
         }
     };
     std::set<std::u16string> expected, ofOwnChoices;
-    for (const PictureExtension& known : PictureExtensions()) expected.insert(u"*" + std::u16string(known.extension));
+    for (const PictureExtension& known : PictureExtensions())
+        expected.insert(u"*" + std::u16string(known.extension));
     for (std::size_t i = 3; i < parts.size(); i += 2) {
         const std::set<std::u16string> own = patterns(parts[i]);
         ofOwnChoices.insert(own.begin(), own.end());

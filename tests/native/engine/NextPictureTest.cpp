@@ -25,11 +25,10 @@ TEST(ListOrder, TakesTheRowAfterTheCurrentOneAndWraps)
         std::int32_t next;
     };
     const Case cases[] = {
-        {5, 9},  // B current: C
-        {9, 2},  // C current: back to A
-        {2, 5},
-        {7, 2},  // the current picture was removed: the first row
-        {0, 2},  // nothing applied yet
+        {5, 9},          // B current: C
+        {9, 2},          // C current: back to A
+        {2, 5}, {7, 2},  // the current picture was removed: the first row
+        {0, 2},          // nothing applied yet
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextInListOrder(abc, c.current), c.next) << "current " << c.current;
@@ -96,9 +95,9 @@ TEST(ChangeOrder, ListOrderTriesEveryOtherPictureOnceFromTheNextRow)
         std::vector<std::int32_t> tries;
     };
     const Case cases[] = {
-        {5, {9, 11, 2}},      // never the current picture itself
-        {11, {2, 5, 9}},      // wrapping at the end
-        {7, {2, 5, 9, 11}},   // current not listed: every row from the first
+        {5, {9, 11, 2}},     // never the current picture itself
+        {11, {2, 5, 9}},     // wrapping at the end
+        {7, {2, 5, 9, 11}},  // current not listed: every row from the first
         {0, {2, 5, 9, 11}},
     };
     for (const Case& c : cases)

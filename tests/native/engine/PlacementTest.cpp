@@ -13,13 +13,11 @@ TEST(AutomaticPlacement, DecidesFromThePictureAndA1024x768Screen)
         TPlacement placement;
     };
     const Case cases[] = {
-        {639, 479, TPlacement::Tile},       {1, 1, TPlacement::Tile},
-        {640, 479, TPlacement::Center},     {800, 479, TPlacement::Center},
-        {639, 480, TPlacement::Center},     {639, 600, TPlacement::Center},
-        {640, 480, TPlacement::Stretch},    {1600, 1200, TPlacement::Stretch},
-        {1024, 700, TPlacement::Center},    {1280, 768, TPlacement::Center},
-        {1024, 768, TPlacement::Center},    {300, 768, TPlacement::Center},
-        {1025, 769, TPlacement::Stretch},   {6000, 4000, TPlacement::Stretch},
+        {639, 479, TPlacement::Tile},     {1, 1, TPlacement::Tile},          {640, 479, TPlacement::Center},
+        {800, 479, TPlacement::Center},   {639, 480, TPlacement::Center},    {639, 600, TPlacement::Center},
+        {640, 480, TPlacement::Stretch},  {1600, 1200, TPlacement::Stretch}, {1024, 700, TPlacement::Center},
+        {1280, 768, TPlacement::Center},  {1024, 768, TPlacement::Center},   {300, 768, TPlacement::Center},
+        {1025, 769, TPlacement::Stretch}, {6000, 4000, TPlacement::Stretch},
     };
     for (const Case& c : cases) {
         for (int automaticIndex : {0, -1, 4, 7})
@@ -60,7 +58,8 @@ TEST(RunEntryText, QuotedProgramPathThenTheSwitches)
               u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m");
     EXPECT_EQ(RunEntryCommand(u"C:\\Program Files\\Tapistro\\Tapistro.exe", true),
               u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m /c");
-    EXPECT_EQ(RunEntryCommand(u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe", true), u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");
+    EXPECT_EQ(RunEntryCommand(u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe", true),
+              u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");
 }
 
 }  // namespace

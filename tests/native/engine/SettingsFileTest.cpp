@@ -48,12 +48,12 @@ TEST(TimerMinutes, TextDecidesTheIntervalAndWhatIsStored)
         bool replace;
     };
     const Case cases[] = {
-        {u"45", true, 45, false},    {u"1", true, 1, false},      {u"720", true, 720, false},
-        {u"721", true, 720, true},   {u"1000", true, 720, true},  {u"99999", true, 720, true},
-        {u"30", true, 30, false},    {u"0", false, 0, false},     {u"", false, 0, false},
-        {u"-5", false, 0, false},    {u"abc", false, 0, false},   {u"12 ", false, 0, false},
-        {u"1 2", false, 0, false},   {u"  12", true, 12, false},  {u"$1E", true, 30, false},
-        {u"0x1E", true, 30, false},  {u"+8", true, 8, false},     {u"\uFF15", false, 0, false},
+        {u"45", true, 45, false},         {u"1", true, 1, false},     {u"720", true, 720, false},
+        {u"721", true, 720, true},        {u"1000", true, 720, true}, {u"99999", true, 720, true},
+        {u"30", true, 30, false},         {u"0", false, 0, false},    {u"", false, 0, false},
+        {u"-5", false, 0, false},         {u"abc", false, 0, false},  {u"12 ", false, 0, false},
+        {u"1 2", false, 0, false},        {u"  12", true, 12, false}, {u"$1E", true, 30, false},
+        {u"0x1E", true, 30, false},       {u"+8", true, 8, false},    {u"\uFF15", false, 0, false},
         {u"2147483648", false, 0, false},
     };
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ TEST(Catalogue, RoundTripThroughTheFile)
 {
     TMemIniFileW file{std::u16string()};
     for (const TCatalogueEntry& entry : Catalogue())
-        file.WriteText(entry.Section, entry.Key, u"\u00c5\u0436 " + std::u16string(entry.Key) + u" of " +
-                                                     std::u16string(entry.Section));
+        file.WriteText(entry.Section, entry.Key,
+                       u"\u00c5\u0436 " + std::u16string(entry.Key) + u" of " + std::u16string(entry.Section));
     for (const TCatalogueEntry& entry : Catalogue())
         EXPECT_EQ(ReadCatalogueText(file, entry.Id),
                   u"\u00c5\u0436 " + std::u16string(entry.Key) + u" of " + std::u16string(entry.Section));
@@ -105,7 +105,8 @@ TEST(LanguageFile, DefaultsUntilOpenedThenTheFileUntilClosed)
     const std::string path = std::string(TAPISTRO_TEST_TMP) + "/language.ini";
     {
         std::ofstream out(path, std::ios::binary);
-        out << "\xEF\xBB\xBF[About]\r\nTitle=\xC3\x9C" "ber\r\n[Dialogs]\r\n3Txt=Gone\r\n";
+        out << "\xEF\xBB\xBF[About]\r\nTitle=\xC3\x9C"
+               "ber\r\n[Dialogs]\r\n3Txt=Gone\r\n";
     }
     OpenLanguageFile(Utf8ToUtf16(path));
     EXPECT_EQ(LanguageText(TextId::AboutTitle), u"\u00dcber");

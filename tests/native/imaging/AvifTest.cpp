@@ -17,12 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Avif(const std::string& name) { return Fixtures() / "avif" / name; }
+fs::path Avif(const std::string& name)
+{
+    return Fixtures() / "avif" / name;
+}
 
 TEST(Avif, DecodesToWhatAvifdecGivesForEveryDepthAndSubsampling)
 {
-    for (const char* name : {"8bit-420", "10bit-422", "12bit-444", "10bit-420", "8bit-400", "lossless", "alpha",
-                             "10bit-alpha"}) {
+    for (const char* name :
+         {"8bit-420", "10bit-422", "12bit-444", "10bit-420", "8bit-400", "lossless", "alpha", "10bit-alpha"}) {
         SCOPED_TRACE(name);
         const Bitmap reference = DecodeOrFail(Avif(std::string(name) + ".png"));
         const Bitmap decoded = DecodeOrFail(Avif(std::string(name) + ".avif"));
@@ -61,12 +64,12 @@ TEST_F(AvifFileTest, RotationAndMirrorTurnThePictureAndItsSizes)
         const char* name;
         Rgb topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
-        {"turns-0-mirror-none", kRed, kGreen, kBlue, kWhite},  {"turns-1-mirror-none", kGreen, kWhite, kRed, kBlue},
-        {"turns-2-mirror-none", kWhite, kBlue, kGreen, kRed},  {"turns-3-mirror-none", kBlue, kRed, kWhite, kGreen},
-        {"turns-0-mirror-0", kBlue, kWhite, kRed, kGreen},     {"turns-0-mirror-1", kGreen, kRed, kWhite, kBlue},
-        {"turns-1-mirror-0", kRed, kBlue, kGreen, kWhite},     {"turns-1-mirror-1", kWhite, kGreen, kBlue, kRed},
-        {"turns-2-mirror-0", kGreen, kRed, kWhite, kBlue},     {"turns-2-mirror-1", kBlue, kWhite, kRed, kGreen},
-        {"turns-3-mirror-0", kWhite, kGreen, kBlue, kRed},     {"turns-3-mirror-1", kRed, kBlue, kGreen, kWhite},
+        {"turns-0-mirror-none", kRed, kGreen, kBlue, kWhite}, {"turns-1-mirror-none", kGreen, kWhite, kRed, kBlue},
+        {"turns-2-mirror-none", kWhite, kBlue, kGreen, kRed}, {"turns-3-mirror-none", kBlue, kRed, kWhite, kGreen},
+        {"turns-0-mirror-0", kBlue, kWhite, kRed, kGreen},    {"turns-0-mirror-1", kGreen, kRed, kWhite, kBlue},
+        {"turns-1-mirror-0", kRed, kBlue, kGreen, kWhite},    {"turns-1-mirror-1", kWhite, kGreen, kBlue, kRed},
+        {"turns-2-mirror-0", kGreen, kRed, kWhite, kBlue},    {"turns-2-mirror-1", kBlue, kWhite, kRed, kGreen},
+        {"turns-3-mirror-0", kWhite, kGreen, kBlue, kRed},    {"turns-3-mirror-1", kRed, kBlue, kGreen, kWhite},
         {"10bit-turned", kBlue, kRed, kWhite, kGreen},
     };
     for (const auto& test : cases) {
@@ -75,8 +78,8 @@ TEST_F(AvifFileTest, RotationAndMirrorTurnThePictureAndItsSizes)
         const ConvertResult result = ConvertPictureToBmp(Wide(Avif(std::string(test.name) + ".avif")), Wide(wallpaper));
         ASSERT_EQ(result.status, PictureStatus::Ok);
         const Bitmap shown = DecodeOrFail(wallpaper);
-        const bool turned = std::string(test.name).find("turns-1") == 0 || std::string(test.name).find("turns-3") == 0 ||
-                            std::string(test.name) == "10bit-turned";
+        const bool turned = std::string(test.name).find("turns-1") == 0 ||
+                            std::string(test.name).find("turns-3") == 0 || std::string(test.name) == "10bit-turned";
         EXPECT_EQ(shown.width, turned ? 16u : 32u);
         EXPECT_EQ(shown.height, turned ? 32u : 16u);
         const std::uint32_t right = shown.width - 1, bottom = shown.height - 1;
@@ -111,17 +114,18 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     // The boxes are whole but the AV1 data starts with bytes that are no AV1 unit header,
     // or the metadata box claims more than the file holds.
     const std::string_view mdat = "mdat";
-    const std::size_t data = static_cast<std::size_t>(std::search(photo.begin(), photo.end(), mdat.begin(), mdat.end()) -
-                                                      photo.begin()) + 4;
+    const std::size_t data =
+        static_cast<std::size_t>(std::search(photo.begin(), photo.end(), mdat.begin(), mdat.end()) - photo.begin()) + 4;
     ASSERT_LT(data + 16, photo.size());
     std::vector<std::uint8_t> badUnits = photo;
-    std::fill(badUnits.begin() + static_cast<std::ptrdiff_t>(data), badUnits.begin() + static_cast<std::ptrdiff_t>(data) + 16,
-              0xFF);
+    std::fill(badUnits.begin() + static_cast<std::ptrdiff_t>(data),
+              badUnits.begin() + static_cast<std::ptrdiff_t>(data) + 16, 0xFF);
     cases.push_back({"AV1 data without unit headers", badUnits});
     std::vector<std::uint8_t> bigMeta = photo;
     bigMeta[32] = 0x7F;  // the size of the "meta" box after the 32-byte "ftyp"
     cases.push_back({"metadata box larger than the file", bigMeta});
-    for (std::size_t kept = 0; kept < 400; kept += 7) cases.push_back({"first " + std::to_string(kept) + " bytes", Prefix(photo, kept)});
+    for (std::size_t kept = 0; kept < 400; kept += 7)
+        cases.push_back({"first " + std::to_string(kept) + " bytes", Prefix(photo, kept)});
 
     ExpectRefusedKeepingTheWallpaper(folder_, "damaged.avif", cases);
 }

@@ -60,7 +60,8 @@ TEST(PngSuite, ValidFilesDecodeToTheirJsonPixelsAndCorruptOnesAreRefused)
         if (!fs::exists(json)) continue;
         std::vector<int> expected = ReadJsonNumbers(json);
         if (*std::max_element(expected.begin(), expected.end()) > 255)
-            for (int& value : expected) value = (value * 255 + 32767) / 65535;
+            for (int& value : expected)
+                value = (value * 255 + 32767) / 65535;
         const std::vector<int> actual = AsRgba(bitmap);
         ASSERT_EQ(actual.size(), expected.size());
         // 16-bit samples may round either way when reduced to 8 bits (the json files

@@ -17,10 +17,22 @@
 
 namespace tapistro::imaging::test {
 
-std::filesystem::path TestData() { return std::filesystem::u8path(TAPISTRO_TESTDATA); }
-std::filesystem::path Scratch() { return std::filesystem::u8path(TAPISTRO_TEST_TMP); }
-std::filesystem::path DepsSource() { return std::filesystem::u8path(TAPISTRO_DEPS_SRC); }
-std::filesystem::path Fixtures() { return std::filesystem::u8path(TAPISTRO_IMAGING_FIXTURES); }
+std::filesystem::path TestData()
+{
+    return std::filesystem::u8path(TAPISTRO_TESTDATA);
+}
+std::filesystem::path Scratch()
+{
+    return std::filesystem::u8path(TAPISTRO_TEST_TMP);
+}
+std::filesystem::path DepsSource()
+{
+    return std::filesystem::u8path(TAPISTRO_DEPS_SRC);
+}
+std::filesystem::path Fixtures()
+{
+    return std::filesystem::u8path(TAPISTRO_IMAGING_FIXTURES);
+}
 
 std::u16string Wide(const std::filesystem::path& path)
 {
@@ -106,7 +118,8 @@ public:
         const std::uint64_t bits = length_ * 8;
         const std::uint8_t one = 0x80, zero = 0;
         Update(&one, 1);
-        while (filled_ != 56) Update(&zero, 1);
+        while (filled_ != 56)
+            Update(&zero, 1);
         for (int i = 0; i < 8; ++i) {
             const auto byte = static_cast<std::uint8_t>(bits >> (8 * i));
             Update(&byte, 1);
@@ -200,9 +213,11 @@ Bitmap ReadNetpbm(const std::filesystem::path& path)
     // whitespace byte before the samples.
     std::size_t at = 0;
     const auto word = [&] {
-        while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+        while (at < bytes.size() && std::isspace(bytes[at]))
+            ++at;
         std::string text;
-        while (at < bytes.size() && !std::isspace(bytes[at])) text += static_cast<char>(bytes[at++]);
+        while (at < bytes.size() && !std::isspace(bytes[at]))
+            text += static_cast<char>(bytes[at++]);
         return text;
     };
     const std::string magic = word();
@@ -256,7 +271,8 @@ Bitmap Flattened(const Bitmap& bitmap)
     for (std::size_t i = 0; i < flat.pixels.size(); i += 4) {
         const int alpha = flat.pixels[i + 3];
         for (std::size_t c = 0; c < 3; ++c)
-            flat.pixels[i + c] = static_cast<std::uint8_t>((flat.pixels[i + c] * alpha + 255 * (255 - alpha) + 127) / 255);
+            flat.pixels[i + c] =
+                static_cast<std::uint8_t>((flat.pixels[i + c] * alpha + 255 * (255 - alpha) + 127) / 255);
         flat.pixels[i + 3] = 255;
     }
     return flat;
@@ -274,8 +290,13 @@ namespace {
 std::vector<std::uint8_t> ExifBlock(int orientation)
 {
     // "Exif\0\0", a little-endian TIFF header and one directory with the orientation.
-    return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
-            static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+    return {'E', 'x',  'i',  'f', 0,
+            0,   'I',  'I',  42,  0,
+            8,   0,    0,    0,   1,
+            0,   0x12, 0x01, 3,   0,
+            1,   0,    0,    0,   static_cast<std::uint8_t>(orientation),
+            0,   0,    0,    0,   0,
+            0,   0};
 }
 
 }  // namespace
@@ -335,8 +356,8 @@ JpegFixture Quarters(std::uint32_t width, std::uint32_t height)
         for (std::uint32_t x = 0; x < width; ++x) {
             const bool right = x >= width / 2, bottom = y >= height / 2;
             std::uint8_t* pixel = &fixture.bgr[(std::size_t{y} * width + x) * 3];
-            const Rgb colour = !bottom ? (right ? Rgb{0, 255, 0} : Rgb{255, 0, 0})
-                                       : (right ? Rgb{255, 255, 255} : Rgb{0, 0, 255});
+            const Rgb colour =
+                !bottom ? (right ? Rgb{0, 255, 0} : Rgb{255, 0, 0}) : (right ? Rgb{255, 255, 255} : Rgb{0, 0, 255});
             pixel[0] = static_cast<std::uint8_t>(colour.blue);
             pixel[1] = static_cast<std::uint8_t>(colour.green);
             pixel[2] = static_cast<std::uint8_t>(colour.red);

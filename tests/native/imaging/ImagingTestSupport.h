@@ -54,7 +54,7 @@ struct JpegFixture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::vector<std::uint8_t> bgr;
-    int exifOrientation = 0;  // 0: no EXIF block
+    int exifOrientation = 0;         // 0: no EXIF block
     std::vector<std::uint8_t> app1;  // written as the APP1 segment's body instead, when set
     bool cmyk = false;
     bool progressive = false;

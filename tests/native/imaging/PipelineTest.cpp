@@ -41,19 +41,31 @@ TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCaseOnAToZOnly)
         const char16_t* path;
         PictureFormat format;
     } cases[] = {
-        {u"C:\\Pictures\\a.bmp", PictureFormat::Bmp},           {u"C:\\Pictures\\a.JPG", PictureFormat::Jpeg},
-        {u"C:\\Pictures\\a.Jpeg", PictureFormat::Jpeg},         {u"C:\\Pictures\\a.gif", PictureFormat::Gif},
-        {u"C:\\Pictures\\a.PNG", PictureFormat::Png},           {u"C:\\Pictures\\a.WebP", PictureFormat::WebP},
-        {u"C:\\Pictures\\a.avif", PictureFormat::Avif},         {u"C:\\Pictures\\a.HEIC", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.heif", PictureFormat::SystemCodec},  {u"C:\\Pictures\\a.jxl", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.TIF", PictureFormat::SystemCodec},   {u"C:\\Pictures\\a.tiff", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.jxr", PictureFormat::SystemCodec},   {u"C:\\Pictures\\a.WDP", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.jpe", PictureFormat::None},          {u"C:\\Pictures\\a.png.txt", PictureFormat::None},
-        {u"C:\\Pictures\\png", PictureFormat::None},            {u"C:\\Pictures.png\\photo", PictureFormat::None},
-        {u"C:\\Pictures\\a.ico", PictureFormat::None},          {u"C:\\Pictures\\a.bmp ", PictureFormat::None},
-        {u"C:\\Pictures\\a.", PictureFormat::None},             {u"C:\\Pictures\\a.webpx", PictureFormat::None},
+        {u"C:\\Pictures\\a.bmp", PictureFormat::Bmp},
+        {u"C:\\Pictures\\a.JPG", PictureFormat::Jpeg},
+        {u"C:\\Pictures\\a.Jpeg", PictureFormat::Jpeg},
+        {u"C:\\Pictures\\a.gif", PictureFormat::Gif},
+        {u"C:\\Pictures\\a.PNG", PictureFormat::Png},
+        {u"C:\\Pictures\\a.WebP", PictureFormat::WebP},
+        {u"C:\\Pictures\\a.avif", PictureFormat::Avif},
+        {u"C:\\Pictures\\a.HEIC", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.heif", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jxl", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.TIF", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.tiff", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jxr", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.WDP", PictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jpe", PictureFormat::None},
+        {u"C:\\Pictures\\a.png.txt", PictureFormat::None},
+        {u"C:\\Pictures\\png", PictureFormat::None},
+        {u"C:\\Pictures.png\\photo", PictureFormat::None},
+        {u"C:\\Pictures\\a.ico", PictureFormat::None},
+        {u"C:\\Pictures\\a.bmp ", PictureFormat::None},
+        {u"C:\\Pictures\\a.", PictureFormat::None},
+        {u"C:\\Pictures\\a.webpx", PictureFormat::None},
         // Only A to Z fold: a dotless capital I (U+0130) or a long s (U+017F) is no letter of ours.
-        {u"C:\\Pictures\\a.T\u0130F", PictureFormat::None},     {u"C:\\Pictures\\a.jpeg\u017F", PictureFormat::None},
+        {u"C:\\Pictures\\a.T\u0130F", PictureFormat::None},
+        {u"C:\\Pictures\\a.jpeg\u017F", PictureFormat::None},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(PictureFormatOfPath(test.path), test.format);
@@ -61,7 +73,10 @@ TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCaseOnAToZOnly)
     }
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
 
 // An ISO media file's first box, "ftyp", with its major and compatible brands.
 std::vector<std::uint8_t> FileTypeBox(std::string_view major, std::string_view compatible)
@@ -105,7 +120,8 @@ TEST(PictureFormat, SignatureNamesTheDecoderBeforeTheExtension)
         {"empty", {}, PictureFormat::None},
         {"one byte of JPEG", {0xFF}, PictureFormat::None},
     };
-    for (const auto& test : cases) EXPECT_EQ(PictureFormatOfSignature(test.head), test.format) << test.name;
+    for (const auto& test : cases)
+        EXPECT_EQ(PictureFormatOfSignature(test.head), test.format) << test.name;
 
     // A recognised signature wins over the extension; an unknown one leaves the choice to it.
     EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo.jpg"), PictureFormat::Png);
@@ -128,9 +144,8 @@ TEST_F(PipelineTest, ExifOrientationTurnsThePictureAndItsSizes)
         int orientation;
         Corners shown;
     } cases[] = {
-        {1, {kRed, kGreen, kBlue, kWhite}}, {2, {kGreen, kRed, kWhite, kBlue}},
-        {3, {kWhite, kBlue, kGreen, kRed}}, {4, {kBlue, kWhite, kRed, kGreen}},
-        {5, {kRed, kBlue, kGreen, kWhite}}, {6, {kBlue, kRed, kWhite, kGreen}},
+        {1, {kRed, kGreen, kBlue, kWhite}}, {2, {kGreen, kRed, kWhite, kBlue}}, {3, {kWhite, kBlue, kGreen, kRed}},
+        {4, {kBlue, kWhite, kRed, kGreen}}, {5, {kRed, kBlue, kGreen, kWhite}}, {6, {kBlue, kRed, kWhite, kGreen}},
         {7, {kWhite, kGreen, kBlue, kRed}}, {8, {kGreen, kWhite, kRed, kBlue}},
     };
     for (const auto& test : cases) {
@@ -170,7 +185,8 @@ std::vector<std::uint8_t> PngChunk(const char* type, const std::vector<std::uint
     std::vector<std::uint8_t> chunk;
     chunk.reserve(12 + data.size());
     const auto put32 = [&chunk](std::uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(value >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(static_cast<std::uint8_t>(value >> shift));
     };
     put32(static_cast<std::uint32_t>(data.size()));
     chunk.insert(chunk.end(), type, type + 4);
@@ -185,7 +201,8 @@ std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     for (const std::uint32_t value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(value >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(value >> shift));
     header.insert(header.end(), {8, 2, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     std::vector<std::uint8_t> zeros(64, 0), compressed(128);
     uLongf compressedSize = static_cast<uLongf>(compressed.size());
@@ -206,7 +223,8 @@ std::vector<std::uint8_t> JpegWithRepeatedScan(int repeats)
     for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) lastScan = i;
     const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
-    for (int i = 0; i < repeats; ++i) jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    for (int i = 0; i < repeats; ++i)
+        jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
     return jpeg;
 }
 
@@ -312,12 +330,13 @@ TEST_F(PipelineTest, MisnamedPictureIsDecodedByItsSignature)
 // 3 bits.
 std::vector<std::uint8_t> GifWithFramePastTheScreen()
 {
-    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0, 0x80, 1, 0,
-                                     255, 0, 0, 0, 0, 255,  // red, blue
-                                     ',', 2, 0, 1, 0, 3, 0, 3, 0, 0, 2};
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0,   3, 0, 0x80,
+                                     1,   0,   255, 0,   0,   0,   0, 255,  // red, blue
+                                     ',', 2,   0,   1,   0,   3,   0, 3,   0, 0, 2};
     const int pixels[9] = {0, 3, 0, 1, 1, 1, 0, 0, 0};
     std::vector<int> codes;
-    for (const int pixel : pixels) codes.insert(codes.end(), {4, pixel});
+    for (const int pixel : pixels)
+        codes.insert(codes.end(), {4, pixel});
     codes.push_back(5);
     std::vector<std::uint8_t> data;
     std::uint32_t bits = 0;
@@ -344,9 +363,11 @@ TEST_F(PipelineTest, GifFrameIsClippedToTheScreenOnTheBackground)
     ASSERT_EQ(screen.width, 4u);
     ASSERT_EQ(screen.height, 3u);
     const Rgb black{0, 0, 0};
-    const Rgb expected[3][4] = {{kBlue, kBlue, kBlue, kBlue}, {kBlue, kBlue, kRed, black}, {kBlue, kBlue, kBlue, kBlue}};
+    const Rgb expected[3][4] = {
+        {kBlue, kBlue, kBlue, kBlue}, {kBlue, kBlue, kRed, black}, {kBlue, kBlue, kBlue, kBlue}};
     for (std::uint32_t y = 0; y < 3; ++y)
-        for (std::uint32_t x = 0; x < 4; ++x) EXPECT_TRUE(Near(PixelAt(screen, x, y), expected[y][x], 0)) << x << "," << y;
+        for (std::uint32_t x = 0; x < 4; ++x)
+            EXPECT_TRUE(Near(PixelAt(screen, x, y), expected[y][x], 0)) << x << "," << y;
 }
 
 Bitmap Pattern(std::uint32_t width, std::uint32_t height)
@@ -472,7 +493,8 @@ JpegFixture Solid(std::uint32_t width, std::uint32_t height, Rgb colour)
 
 void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size)
 {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void PutEntry(std::vector<std::uint8_t>& bytes, std::uint32_t tag, std::uint32_t type, std::uint32_t value)
@@ -541,8 +563,7 @@ TEST_F(PipelineTest, PreviewIgnoresAThumbnailThatDoesNotFitOrIsBroken)
         JpegFixture picture = Solid(640, 480, kRed);
         picture.app1 = test.exif;
         Bitmap preview;
-        ASSERT_EQ(DecodePreview(Wide(Write("picture.jpg", EncodeJpeg(picture))), 185, 148, preview),
-                  PictureStatus::Ok);
+        ASSERT_EQ(DecodePreview(Wide(Write("picture.jpg", EncodeJpeg(picture))), 185, 148, preview), PictureStatus::Ok);
         EXPECT_TRUE(Near(PixelAt(preview, 92, 74), kRed, 12));
     }
 }

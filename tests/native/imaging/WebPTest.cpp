@@ -17,7 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WebP(const std::string& name) { return Fixtures() / "webp" / name; }
+fs::path WebP(const std::string& name)
+{
+    return Fixtures() / "webp" / name;
+}
 
 TEST(WebP, DecodesToWhatDwebpGives)
 {
@@ -127,7 +130,8 @@ TEST_F(WebPFileTest, WallpaperHoldsDwebpsPixelsWithTransparencyOnWhite)
 
 void PutLittleEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // The first bytes of a file, with its RIFF size and (for a simple file) its one chunk's
@@ -144,10 +148,11 @@ std::vector<std::uint8_t> CutInside(const std::vector<std::uint8_t>& whole, std:
 std::vector<std::uint8_t> WithCanvas(std::uint32_t width, std::uint32_t height)
 {
     const std::vector<std::uint8_t> simple = ReadBytes(WebP("quarters.webp"));
-    std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0, 0,
-                                       0, 0, 0, 0};
+    std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F', 0,  0, 0, 0, 'W', 'E', 'B', 'P',
+                                       'V', 'P', '8', 'X', 10, 0, 0, 0, 0,   0,   0,   0};
     for (const std::uint32_t side : {width - 1, height - 1})
-        for (int i = 0; i < 3; ++i) bytes.push_back(static_cast<std::uint8_t>(side >> (8 * i)));
+        for (int i = 0; i < 3; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(side >> (8 * i)));
     bytes.insert(bytes.end(), simple.begin() + 12, simple.end());
     PutLittleEndian32(bytes, 4, static_cast<std::uint32_t>(bytes.size() - 8));
     return bytes;
@@ -166,7 +171,8 @@ TEST_F(WebPFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
         {"lossless cut inside its data", CutInside(lossless, lossless.size() / 3)},
         {"canvas of 400 megapixels", WithCanvas(20000, 20000)},
         {"canvas other than the picture", WithCanvas(64, 16)},
-        {"chunk past the RIFF data", [&] {
+        {"chunk past the RIFF data",
+         [&] {
              std::vector<std::uint8_t> bytes = small;
              PutLittleEndian32(bytes, 16, 1000);
              return bytes;

@@ -14,8 +14,7 @@ TTextSize FixedWidth(std::u16string_view text)
 {
     int characters = 0;
     for (char16_t unit : text)
-        if (unit < 0xDC00 || unit > 0xDFFF)
-            ++characters;
+        if (unit < 0xDC00 || unit > 0xDFFF) ++characters;
     return TTextSize{characters * 7, 13};
 }
 

@@ -11,9 +11,9 @@ TEST(Centring, HalvesRoundToTheEvenNeighbour)
         int Value;
         int Half;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{5, 2}, Case{7, 4}, Case{69, 34},
-                          Case{415, 208}, Case{129, 64}, Case{470, 235}, Case{-1, 0}, Case{-3, -2}, Case{-5, -2},
-                          Case{-6, -3}, Case{-7, -4}})
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{5, 2}, Case{7, 4}, Case{69, 34}, Case{415, 208},
+          Case{129, 64}, Case{470, 235}, Case{-1, 0}, Case{-3, -2}, Case{-5, -2}, Case{-6, -3}, Case{-7, -4}})
         EXPECT_EQ(HalfRoundedToEven(c.Value), c.Half) << c.Value;
 }
 
@@ -40,9 +40,9 @@ TEST(Centring, DontShowPairCountsTwentyTwoPixelsForBoxAndGap)
         int LabelWidth;
         int BoxLeft;
     };
-    for (const Case& c : {Case{316, 150, 72}, Case{316, 151, 72}, Case{316, 153, 70}, Case{300, 150, 64},
-                          Case{300, 149, 64}, Case{300, 147, 66}, Case{316, 0, 147}, Case{316, 320, -13},
-                          Case{316, 321, -14}}) {
+    for (const Case& c :
+         {Case{316, 150, 72}, Case{316, 151, 72}, Case{316, 153, 70}, Case{300, 150, 64}, Case{300, 149, 64},
+          Case{300, 147, 66}, Case{316, 0, 147}, Case{316, 320, -13}, Case{316, 321, -14}}) {
         const TDontShowPlaces places = PlaceDontShowPair(c.ClientWidth, c.LabelWidth);
         EXPECT_EQ(places.BoxLeft, c.BoxLeft) << c.ClientWidth << " " << c.LabelWidth;
         EXPECT_EQ(places.LabelLeft, c.BoxLeft + 18) << c.ClientWidth << " " << c.LabelWidth;

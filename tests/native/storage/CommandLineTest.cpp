@@ -12,7 +12,8 @@ struct ArgumentCase {
     const char16_t* Argument;
 };
 
-TEST(CommandLine, TakesArgumentsAsTheSystemLoaderDoes) {
+TEST(CommandLine, TakesArgumentsAsTheSystemLoaderDoes)
+{
     const ArgumentCase cases[] = {
         {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 0, u"C:\\Program Files\\Tapistro\\Tapistro.exe"},
         {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 1, u"/m"},

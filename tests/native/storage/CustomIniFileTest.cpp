@@ -18,13 +18,15 @@ public:
     void SetSize(std::int64_t size) override { Bytes.resize(static_cast<std::size_t>(size)); }
     std::int64_t Position() const override { return Where; }
     void SetPosition(std::int64_t position) override { Where = position; }
-    std::size_t Read(void* buffer, std::size_t count) override {
+    std::size_t Read(void* buffer, std::size_t count) override
+    {
         const std::size_t moved = std::min<std::size_t>(count, Bytes.size() - static_cast<std::size_t>(Where));
         std::copy_n(Bytes.begin() + Where, moved, static_cast<std::uint8_t*>(buffer));
         Where += static_cast<std::int64_t>(moved);
         return moved;
     }
-    std::size_t Write(const void* buffer, std::size_t count) override {
+    std::size_t Write(const void* buffer, std::size_t count) override
+    {
         if (Bytes.size() < Where + count) Bytes.resize(Where + count);
         std::copy_n(static_cast<const std::uint8_t*>(buffer), count, Bytes.begin() + Where);
         Where += static_cast<std::int64_t>(count);
@@ -32,7 +34,8 @@ public:
     }
 };
 
-TEST(Blob, WritesUpperCaseHexAndReadsItBackIntoAMemoryStream) {
+TEST(Blob, WritesUpperCaseHexAndReadsItBackIntoAMemoryStream)
+{
     TMemIniFileW ini(u"");
     TMemoryStream source;
     const std::uint8_t bytes[] = {0x00, 0xAB, 0x10};
@@ -47,7 +50,8 @@ TEST(Blob, WritesUpperCaseHexAndReadsItBackIntoAMemoryStream) {
     EXPECT_EQ(target.Position(), 0);
 }
 
-TEST(Blob, WritesOnlyTheBytesFromThePositionOn) {
+TEST(Blob, WritesOnlyTheBytesFromThePositionOn)
+{
     TMemIniFileW ini(u"");
     VectorStream source;
     source.Bytes = {1, 2, 0xFE};
@@ -60,7 +64,8 @@ TEST(Blob, WritesOnlyTheBytesFromThePositionOn) {
     EXPECT_EQ(ini.ReadText(u"S", u"Empty", u"?"), u"");
 }
 
-TEST(Blob, ReadsIntoAnyStreamAtItsPosition) {
+TEST(Blob, ReadsIntoAnyStreamAtItsPosition)
+{
     TMemIniFileW ini(u"");
     ini.WriteText(u"S", u"B", u"0a0B");
     VectorStream target;
@@ -70,7 +75,8 @@ TEST(Blob, ReadsIntoAnyStreamAtItsPosition) {
     EXPECT_EQ(target.Bytes, (std::vector<std::uint8_t>{9, 0x0A, 0x0B}));
 }
 
-TEST(Blob, EmptyValueLeavesTheStreamAloneAndBadPairsStopDecoding) {
+TEST(Blob, EmptyValueLeavesTheStreamAloneAndBadPairsStopDecoding)
+{
     TMemIniFileW ini(u"");
     TMemoryStream target;
     EXPECT_EQ(ini.ReadBlob(u"S", u"Absent", target), 0);
@@ -86,7 +92,8 @@ TEST(Blob, EmptyValueLeavesTheStreamAloneAndBadPairsStopDecoding) {
     EXPECT_EQ(odd.Bytes(), (std::vector<std::uint8_t>{0xAB}));
 }
 
-TEST(Blob, PositionPastTheEndOfAMemoryStreamStaysInsideIt) {
+TEST(Blob, PositionPastTheEndOfAMemoryStreamStaysInsideIt)
+{
     TMemIniFileW ini(u"");
     ini.WriteText(u"S", u"B", u"FFEE");
     TMemoryStream target;
@@ -95,7 +102,8 @@ TEST(Blob, PositionPastTheEndOfAMemoryStreamStaysInsideIt) {
     EXPECT_EQ(target.Bytes(), (std::vector<std::uint8_t>{0, 0, 0, 0, 0xFF, 0xEE}));
 }
 
-TEST(DateTime, WritesFixedFormsThatReadBack) {
+TEST(DateTime, WritesFixedFormsThatReadBack)
+{
     TMemIniFileW ini(u"");
     ini.WriteDateValue(u"S", u"D", 45000.75);
     ini.WriteTimeValue(u"S", u"T", 45000.75);
@@ -112,7 +120,8 @@ TEST(DateTime, WritesFixedFormsThatReadBack) {
     EXPECT_DOUBLE_EQ(ini.ReadDateTimeValue(u"S", u"D", 0), 45000.0);
 }
 
-TEST(DateTime, TextThatIsNoDateOrTimeGivesTheDefault) {
+TEST(DateTime, TextThatIsNoDateOrTimeGivesTheDefault)
+{
     TMemIniFileW ini(u"");
     const char16_t* bad[] = {u"", u"garbage", u"2023-02-30", u"2023-13-01", u"25:00", u"12:60", u"2023-03-15x"};
     for (const char16_t* text : bad) {
@@ -125,7 +134,8 @@ TEST(DateTime, TextThatIsNoDateOrTimeGivesTheDefault) {
     EXPECT_DOUBLE_EQ(ini.ReadDateValue(u"S", u"V", -7), 45351.0);
 }
 
-TEST(Float, WritesFifteenSignificantDigitsWithAPoint) {
+TEST(Float, WritesFifteenSignificantDigitsWithAPoint)
+{
     TMemIniFileW ini(u"");
     ini.WriteFloatValue(u"S", u"Third", 1.0 / 3.0);
     ini.WriteFloatValue(u"S", u"Tenth", 0.1);

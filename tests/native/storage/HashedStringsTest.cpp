@@ -7,7 +7,8 @@
 namespace tapistro {
 namespace {
 
-TEST(StringHash, RotatesLeftByTwoThenXors) {
+TEST(StringHash, RotatesLeftByTwoThenXors)
+{
     TStringHashW hash;
     EXPECT_EQ(hash.HashCode(u""), 0u);
     EXPECT_EQ(hash.HashCode(u"A"), 0x41u);
@@ -21,7 +22,8 @@ TEST(StringHash, RotatesLeftByTwoThenXors) {
     EXPECT_EQ(hash.HashCode(text), 0x00000003u);
 }
 
-TEST(StringHash, NewestEntryOfAKeyWinsAndDroppingEmptiesTheTable) {
+TEST(StringHash, NewestEntryOfAKeyWinsAndDroppingEmptiesTheTable)
+{
     TStringHashW hash(256);
     EXPECT_EQ(hash.BucketCount(), 256u);
     hash.AddEntry(u"key", 1);
@@ -37,13 +39,16 @@ TEST(StringHash, NewestEntryOfAKeyWinsAndDroppingEmptiesTheTable) {
     EXPECT_EQ(hash.LookUp(u"key"), -1);
 }
 
-TEST(StringHash, LongChainInOneBucketIsFreedWithoutDeepRecursion) {
+TEST(StringHash, LongChainInOneBucketIsFreedWithoutDeepRecursion)
+{
     TStringHashW hash(1);
-    for (int i = 0; i < 200000; ++i) hash.AddEntry(u"k", i);
+    for (int i = 0; i < 200000; ++i)
+        hash.AddEntry(u"k", i);
     EXPECT_EQ(hash.LookUp(u"k"), 199999);
 }
 
-TEST(HashedStringList, FindsTheLastOfEqualLinesAndNamesCaseBlind) {
+TEST(HashedStringList, FindsTheLastOfEqualLinesAndNamesCaseBlind)
+{
     THashedStringListW list;
     list.Add(u"Main");
     list.Add(u"x=1");
@@ -57,7 +62,8 @@ TEST(HashedStringList, FindsTheLastOfEqualLinesAndNamesCaseBlind) {
     EXPECT_EQ(list.FindLine(u"absent"), -1);
 }
 
-TEST(HashedStringList, EveryChangeIsSeenByTheNextLookup) {
+TEST(HashedStringList, EveryChangeIsSeenByTheNextLookup)
+{
     THashedStringListW list;
     list.Add(u"a=1");
     EXPECT_EQ(list.FindName(u"a"), 0);
@@ -77,14 +83,16 @@ TEST(HashedStringList, EveryChangeIsSeenByTheNextLookup) {
     EXPECT_EQ(list.FindName(u"D"), 0);
 }
 
-TEST(HashedStringList, MatchCaseComparesExactly) {
+TEST(HashedStringList, MatchCaseComparesExactly)
+{
     THashedStringListW list(true);
     list.Add(u"Key=1");
     EXPECT_EQ(list.FindName(u"key"), -1);
     EXPECT_EQ(list.FindName(u"Key"), 0);
 }
 
-TEST(WideStringList, PlainListFindsTheFirstMatch) {
+TEST(WideStringList, PlainListFindsTheFirstMatch)
+{
     TWideStringList list;
     list.Add(u"k=1");
     list.Add(u"K=2");

@@ -14,29 +14,21 @@
 namespace tapistro::test {
 namespace {
 
-TIniDocument DocumentOf(const std::vector<std::u16string>& lines) {
+TIniDocument DocumentOf(const std::vector<std::u16string>& lines)
+{
     return TIniDocument::FromBytes(EncodeUtf16LeLines(lines));
 }
 
 // A hand-edited settings file: padding, a comment, a line without "=", blank lines.
 const std::vector<std::u16string> kHandEdited = {
-    u"[Main]",
-    u"X\t\t=-1",
-    u"LastID\t\t=2",
-    u"",
-    u"[Files]",
-    u"; my holiday pictures",
-    u"1=C:\\a.jpg",
-    u"just a note",
-    u"2 = \"C:\\b.png\"",
-    u"",
-    u"[Other]",
-    u"Key=Value",
+    u"[Main]",      u"X\t\t=-1",    u"LastID\t\t=2",      u"", u"[Files]", u"; my holiday pictures",
+    u"1=C:\\a.jpg", u"just a note", u"2 = \"C:\\b.png\"", u"", u"[Other]", u"Key=Value",
 };
 
-TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
+TEST(IniDocument, ReadsAsTheProfileFunctionsDo)
+{
     const TIniDocument document = DocumentOf(kHandEdited);
-    EXPECT_EQ(document.Value(u"main", u"x"), u"-1");      // A-Z either case, padding ignored
+    EXPECT_EQ(document.Value(u"main", u"x"), u"-1");          // A-Z either case, padding ignored
     EXPECT_EQ(document.Value(u"Files", u"2"), u"C:\\b.png");  // one pair of quotes removed
     EXPECT_EQ(document.Value(u"Files", u"just a note"), std::nullopt);
     EXPECT_EQ(document.Value(u"Files", u"; my holiday pictures"), std::nullopt);
@@ -47,7 +39,8 @@ TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
     EXPECT_EQ(files[1].Value, u"\"C:\\b.png\"");
 }
 
-TEST(IniDocument, EditsChangeOnlyTheirOwnLines) {
+TEST(IniDocument, EditsChangeOnlyTheirOwnLines)
+{
     TIniDocument document = DocumentOf(kHandEdited);
     document.SetValue(u"Main", u"LastID", u"4");
     document.AppendPairs(u"Files", {{u"3", u"C:\\c.gif"}, {u"4", u"C:\\d.bmp"}});
@@ -76,7 +69,8 @@ TEST(IniDocument, EditsChangeOnlyTheirOwnLines) {
     EXPECT_EQ(TIniDocument::FromBytes(document.ToBytes()).Lines(), expected);
 }
 
-TEST(IniDocument, AnEmptyTextGetsItsSections) {
+TEST(IniDocument, AnEmptyTextGetsItsSections)
+{
     TIniDocument document;
     document.AppendPairs(u"Files", {{u"1", u"C:\\a.jpg"}});
     document.SetValue(u"Main", u"LastID", u"1");
@@ -89,25 +83,28 @@ TEST(IniDocument, AnEmptyTextGetsItsSections) {
 class ReplaceFile : public ::testing::Test {
 protected:
     // ctest runs each case as its own process, side by side: one file per case.
-    std::u16string path = ScratchPath(std::string("replace_") +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
+    std::u16string path =
+        ScratchPath(std::string("replace_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
     const std::string before = "old contents, whole";
 
-    void SetUp() override {
+    void SetUp() override
+    {
         chmod(Utf16ToUtf8(path).c_str(), 0644);
         WriteFileBytes(path, before);
     }
     void TearDown() override { chmod(Utf16ToUtf8(path).c_str(), 0644); }
 };
 
-TEST_F(ReplaceFile, ReplacesTheWholeFileAndLeavesNoTemporaryOne) {
+TEST_F(ReplaceFile, ReplacesTheWholeFileAndLeavesNoTemporaryOne)
+{
     ReplaceFileBytes(path, "new");
     EXPECT_EQ(ReadFileBytes(path), "new");
     EXPECT_FALSE(IsExistingFile(path + u".new"));
 }
 
 // The disk fills up part-way through the new file: the old one is still there, whole.
-TEST_F(ReplaceFile, AWriteCutShortLeavesTheOldFile) {
+TEST_F(ReplaceFile, AWriteCutShortLeavesTheOldFile)
+{
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
@@ -121,7 +118,8 @@ TEST_F(ReplaceFile, AWriteCutShortLeavesTheOldFile) {
     EXPECT_FALSE(IsExistingFile(path + u".new"));
 }
 
-TEST_F(ReplaceFile, AReadOnlyFileIsNotReplaced) {
+TEST_F(ReplaceFile, AReadOnlyFileIsNotReplaced)
+{
     chmod(Utf16ToUtf8(path).c_str(), 0444);
     EXPECT_THROW(ReplaceFileBytes(path, "new"), EFCreateError);
     EXPECT_EQ(ReadFileBytes(path), before);

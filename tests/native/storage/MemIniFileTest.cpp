@@ -19,19 +19,22 @@ namespace {
 using test::ScratchPath;
 using test::Utf16LeBytes;
 
-std::vector<std::u16string> SectionsOf(const TMemIniFileW& ini) {
+std::vector<std::u16string> SectionsOf(const TMemIniFileW& ini)
+{
     TWideStringList list;
     ini.ListSections(list);
     return list.Lines();
 }
 
-std::vector<std::u16string> PairsOf(const TMemIniFileW& ini, std::u16string_view section) {
+std::vector<std::u16string> PairsOf(const TMemIniFileW& ini, std::u16string_view section)
+{
     TWideStringList list;
     ini.ListPairs(section, list);
     return list.Lines();
 }
 
-std::vector<std::u16string> KeysOf(const TMemIniFileW& ini, std::u16string_view section) {
+std::vector<std::u16string> KeysOf(const TMemIniFileW& ini, std::u16string_view section)
+{
     TWideStringList list;
     ini.ListKeys(section, list);
     return list.Lines();
@@ -43,7 +46,8 @@ struct TextIni : TMemIniFileW {
 };
 
 // Whether the ANSI code page can hold the accented letters of the fixture.
-bool AnsiHoldsLatin1() {
+bool AnsiHoldsLatin1()
+{
 #ifdef _WIN32
     return GetACP() == 1252;
 #else
@@ -53,13 +57,15 @@ bool AnsiHoldsLatin1() {
 
 class MemIniEncodings : public testing::Test {
 protected:
-    static std::u16string Fixture(bool withAccents) {
+    static std::u16string Fixture(bool withAccents)
+    {
         std::u16string text = u"; a language file\r\n[Main]\r\nTitle=My text\r\nAdd=Add &files\r\n";
         text += withAccents ? u"[R\u00E9glages]\r\nCl\u00E9=\u00C9t\u00E9\r\n" : u"[Settings]\r\nKey=Summer\r\n";
         return text;
     }
 
-    static std::string Encode(std::u16string_view text, const std::string& encoding) {
+    static std::string Encode(std::u16string_view text, const std::string& encoding)
+    {
         if (encoding == "utf16le") return "\xFF\xFE" + Utf16LeBytes(text);
         if (encoding == "utf8") return "\xEF\xBB\xBF" + Utf16ToUtf8(text);
         if (encoding == "utf16be") {
@@ -71,11 +77,13 @@ protected:
             return bytes;
         }
         std::string ansi;
-        for (char16_t unit : text) ansi += static_cast<char>(unit);  // Latin-1 letters are the same in 1252
+        for (char16_t unit : text)
+            ansi += static_cast<char>(unit);  // Latin-1 letters are the same in 1252
         return ansi;
     }
 
-    static void ExpectSameAsUtf16Le(const std::u16string& text, const std::string& encoding, const std::string& tail) {
+    static void ExpectSameAsUtf16Le(const std::u16string& text, const std::string& encoding, const std::string& tail)
+    {
         SCOPED_TRACE(encoding);
         const std::u16string reference = ScratchPath("enc_utf16le.ini");
         WriteFileBytes(reference, Encode(text, "utf16le"));
@@ -85,11 +93,13 @@ protected:
         const TMemIniFileW actual(path);
         ASSERT_EQ(SectionsOf(actual), SectionsOf(expected));
         EXPECT_EQ(SectionsOf(actual).size(), 2u);
-        for (const std::u16string& section : SectionsOf(expected)) EXPECT_EQ(PairsOf(actual, section), PairsOf(expected, section));
+        for (const std::u16string& section : SectionsOf(expected))
+            EXPECT_EQ(PairsOf(actual, section), PairsOf(expected, section));
     }
 };
 
-TEST_F(MemIniEncodings, EveryMarkGivesTheSameSectionsAsUtf16Le) {
+TEST_F(MemIniEncodings, EveryMarkGivesTheSameSectionsAsUtf16Le)
+{
     const std::u16string text = Fixture(true);
     ExpectSameAsUtf16Le(text, "utf16be", "");
     ExpectSameAsUtf16Le(text, "utf8", "");
@@ -98,11 +108,13 @@ TEST_F(MemIniEncodings, EveryMarkGivesTheSameSectionsAsUtf16Le) {
     EXPECT_EQ(ini.ReadText(u"R\u00E9glages", u"Cl\u00E9", u""), u"\u00C9t\u00E9");
 }
 
-TEST_F(MemIniEncodings, OddLastByteOfUtf16IsIgnored) {
+TEST_F(MemIniEncodings, OddLastByteOfUtf16IsIgnored)
+{
     ExpectSameAsUtf16Le(Fixture(true), "utf16le", std::string(1, '\x41'));
 }
 
-TEST(MemIniFile, TrimsNamesAndValuesAndFindsKeysCaseBlind) {
+TEST(MemIniFile, TrimsNamesAndValuesAndFindsKeysCaseBlind)
+{
     const TextIni ini(u"[Main]\r\n  Title \t=\t My text  \r\nLine=a ; b\r\nQuoted=\"q\" 'r'\r\n");
     EXPECT_EQ(ini.ReadText(u"Main", u"TITLE", u"?"), u"My text");
     EXPECT_EQ(ini.ReadText(u"MAIN", u"title", u"?"), u"My text");
@@ -111,10 +123,10 @@ TEST(MemIniFile, TrimsNamesAndValuesAndFindsKeysCaseBlind) {
     EXPECT_EQ(PairsOf(ini, u"Main").front(), u"Title=My text");
 }
 
-TEST(MemIniFile, CommentsHeadersAndKeylessLinesFollowTheLineRules) {
-    const TextIni ini(
-        u"before=dropped\r\n[Broken] ; comment\r\n; comment\r\n\r\n[ Main ]\r\n=5\r\njust words\r\n"
-        u"[Main2] ; note\r\n[]\r\nk=v\r\n");
+TEST(MemIniFile, CommentsHeadersAndKeylessLinesFollowTheLineRules)
+{
+    const TextIni ini(u"before=dropped\r\n[Broken] ; comment\r\n; comment\r\n\r\n[ Main ]\r\n=5\r\njust words\r\n"
+                      u"[Main2] ; note\r\n[]\r\nk=v\r\n");
     EXPECT_EQ(SectionsOf(ini), (std::vector<std::u16string>{u"Main", u""}));
     EXPECT_EQ(ini.ReadText(u"Main", u"", u"?"), u"5");
     EXPECT_EQ(ini.ReadText(u"Main", u"just words", u"?"), u"?");
@@ -124,7 +136,8 @@ TEST(MemIniFile, CommentsHeadersAndKeylessLinesFollowTheLineRules) {
     EXPECT_EQ(ini.ReadText(u"Before", u"before", u"?"), u"?");
 }
 
-TEST(MemIniFile, RepeatedSectionsAndKeysAddressTheLast) {
+TEST(MemIniFile, RepeatedSectionsAndKeysAddressTheLast)
+{
     TextIni ini(u"[Main]\r\nA=first\r\nX=1\r\n[main]\r\nA=second\r\nX=1\r\nX=2\r\n");
     EXPECT_EQ(SectionsOf(ini), (std::vector<std::u16string>{u"Main", u"main"}));
     EXPECT_EQ(ini.ReadText(u"MAIN", u"A", u""), u"second");
@@ -138,7 +151,8 @@ TEST(MemIniFile, RepeatedSectionsAndKeysAddressTheLast) {
     EXPECT_EQ(ini.ReadText(u"Main", u"A", u""), u"first");
 }
 
-TEST(MemIniFile, NonAsciiLettersOfOtherCaseAreOtherNames) {
+TEST(MemIniFile, NonAsciiLettersOfOtherCaseAreOtherNames)
+{
     TMemIniFileW ini(u"");
     ini.WriteText(u"\u00E9", u"\u00E9", u"small");
     ini.WriteText(u"\u00C9", u"\u00C9", u"capital");
@@ -148,7 +162,8 @@ TEST(MemIniFile, NonAsciiLettersOfOtherCaseAreOtherNames) {
     EXPECT_EQ(ini.ReadText(u"\u00E9", u"\u00C9", u"none"), u"none");
 }
 
-TEST(MemIniFile, WritesKeepValuesAsGivenAndRemovalsOfAbsentThingsDoNothing) {
+TEST(MemIniFile, WritesKeepValuesAsGivenAndRemovalsOfAbsentThingsDoNothing)
+{
     TMemIniFileW ini(u"");
     ini.WriteText(u"S", u"K", u"  padded  ");
     ini.WriteText(u"S", u"E", u"");
@@ -162,7 +177,8 @@ TEST(MemIniFile, WritesKeepValuesAsGivenAndRemovalsOfAbsentThingsDoNothing) {
     EXPECT_EQ(PairsOf(ini, u"S"), (std::vector<std::u16string>{u"K=  padded  ", u"E="}));
 }
 
-TEST(MemIniFile, ListSectionsAttachesEachSectionsLines) {
+TEST(MemIniFile, ListSectionsAttachesEachSectionsLines)
+{
     const TextIni ini(u"[A]\r\na=1\r\n[B]\r\nb=2\r\nc=3\r\n");
     TWideStringList sections;
     ini.ListSections(sections);
@@ -171,7 +187,8 @@ TEST(MemIniFile, ListSectionsAttachesEachSectionsLines) {
     EXPECT_EQ(sections.Object(1)->Lines(), (std::vector<std::u16string>{u"b=2", u"c=3"}));
 }
 
-TEST(MemIniFile, MissingFileOrEmptyPathGivesDefaults) {
+TEST(MemIniFile, MissingFileOrEmptyPathGivesDefaults)
+{
     const TMemIniFileW missing(ScratchPath("does_not_exist.ini"));
     const TMemIniFileW unnamed(u"");
     EXPECT_EQ(missing.ReadText(u"Main", u"Title", u"Default"), u"Default");
@@ -179,7 +196,8 @@ TEST(MemIniFile, MissingFileOrEmptyPathGivesDefaults) {
     EXPECT_EQ(unnamed.ReadNumber(u"Main", u"N", 9), 9);
 }
 
-TEST(MemIniFile, FlushWritesUtf16LeWithMarkAndCrLf) {
+TEST(MemIniFile, FlushWritesUtf16LeWithMarkAndCrLf)
+{
     const std::u16string path = ScratchPath("flush.ini");
     WriteFileBytes(path, "\xEF\xBB\xBF; dropped comment\n[Main]\nTitle = Hello\n\n[Other]\nk=v\n");
     TMemIniFileW ini(path);
@@ -187,13 +205,15 @@ TEST(MemIniFile, FlushWritesUtf16LeWithMarkAndCrLf) {
     ini.WriteText(u"Main", u"Extra", u"1");
     ini.Flush();
     const std::string expected =
-        "\xFF\xFE" + Utf16LeBytes(u"[Main]\r\nTitle=Hello\r\nExtra=1\r\n\r\n[Other]\r\nk=v\r\n\r\n[New]\r\n\u0416=\u00E9\r\n\r\n");
+        "\xFF\xFE" +
+        Utf16LeBytes(u"[Main]\r\nTitle=Hello\r\nExtra=1\r\n\r\n[Other]\r\nk=v\r\n\r\n[New]\r\n\u0416=\u00E9\r\n\r\n");
     EXPECT_EQ(ReadFileBytes(path), expected);
     const TMemIniFileW reread(path);
     EXPECT_EQ(reread.ReadText(u"new", u"\u0416", u""), u"\u00E9");
 }
 
-TEST(MemIniFile, FlushIntoAMissingFolderRaisesCannotCreate) {
+TEST(MemIniFile, FlushIntoAMissingFolderRaisesCannotCreate)
+{
     TMemIniFileW ini(ScratchPath("no_such_folder/settings.ini"));
     ini.WriteText(u"S", u"K", u"V");
     try {
@@ -206,7 +226,8 @@ TEST(MemIniFile, FlushIntoAMissingFolderRaisesCannotCreate) {
     }
 }
 
-TEST(TextLines, SplitsAtEveryBreakFormAndStopsAtNul) {
+TEST(TextLines, SplitsAtEveryBreakFormAndStopsAtNul)
+{
     EXPECT_EQ(SplitLines(u"a\rb\nc\r\nd\u2028e\r\n\u2028f\n"),
               (std::vector<std::u16string>{u"a", u"b", u"c", u"d", u"e", u"f"}));
     EXPECT_EQ(SplitLines(u"a\n\rb"), (std::vector<std::u16string>{u"a", u"", u"b"}));
@@ -215,7 +236,8 @@ TEST(TextLines, SplitsAtEveryBreakFormAndStopsAtNul) {
     EXPECT_TRUE(SplitLines(u"").empty());
 }
 
-TEST(TextLines, ShortOrMarklessInputDecodes) {
+TEST(TextLines, ShortOrMarklessInputDecodes)
+{
     EXPECT_EQ(DecodeTextFile("\xFF\xFE"), u"");
     EXPECT_EQ(DecodeTextFile("\xFF\xFE\x41"), u"");
     EXPECT_EQ(DecodeTextFile("\xEF\xBB"), AnsiToUtf16("\xEF\xBB"));

@@ -16,18 +16,48 @@ struct NumberCase {
     std::int32_t Expected;
 };
 
-TEST(ReadNumber, ParsesTheAcceptedFormsAndGivesTheDefaultOtherwise) {
+TEST(ReadNumber, ParsesTheAcceptedFormsAndGivesTheDefaultOtherwise)
+{
     const NumberCase cases[] = {
-        {u"0x1A", 26}, {u"0X1a", 26}, {u"$1A", 26}, {u"x1A", 26}, {u"X1a", 26},
-        {u"  12", 12}, {u"12 ", kDefault}, {u"1 2", kDefault}, {u"", kDefault},
-        {u"0x", kDefault}, {u"$", kDefault}, {u"x", kDefault}, {u"true", kDefault},
-        {u"\t12", kDefault}, {u"-0x10", -16}, {u"-$10", -16}, {u"+$10", 16}, {u"+7", 7},
-        {u"- 7", kDefault}, {u"--7", kDefault}, {u"+-7", kDefault},
-        {u"0xFFFFFFFF", -1}, {u"$80000000", INT32_MIN}, {u"-$80000000", INT32_MIN},
-        {u"0x100000000", kDefault}, {u"$000000001", 1}, {u"$0FFFFFFFF", -1}, {u"$1G", kDefault},
-        {u"-2147483648", INT32_MIN}, {u"2147483647", INT32_MAX}, {u"2147483648", kDefault},
-        {u"-2147483649", kDefault}, {u"99999999999999999999", kDefault}, {u"007", 7}, {u"0", 0},
-        {u"-0", 0}, {u"1.5", kDefault}, {u"\uFF11", kDefault}, {u"12\u00A0", kDefault},
+        {u"0x1A", 26},
+        {u"0X1a", 26},
+        {u"$1A", 26},
+        {u"x1A", 26},
+        {u"X1a", 26},
+        {u"  12", 12},
+        {u"12 ", kDefault},
+        {u"1 2", kDefault},
+        {u"", kDefault},
+        {u"0x", kDefault},
+        {u"$", kDefault},
+        {u"x", kDefault},
+        {u"true", kDefault},
+        {u"\t12", kDefault},
+        {u"-0x10", -16},
+        {u"-$10", -16},
+        {u"+$10", 16},
+        {u"+7", 7},
+        {u"- 7", kDefault},
+        {u"--7", kDefault},
+        {u"+-7", kDefault},
+        {u"0xFFFFFFFF", -1},
+        {u"$80000000", INT32_MIN},
+        {u"-$80000000", INT32_MIN},
+        {u"0x100000000", kDefault},
+        {u"$000000001", 1},
+        {u"$0FFFFFFFF", -1},
+        {u"$1G", kDefault},
+        {u"-2147483648", INT32_MIN},
+        {u"2147483647", INT32_MAX},
+        {u"2147483648", kDefault},
+        {u"-2147483649", kDefault},
+        {u"99999999999999999999", kDefault},
+        {u"007", 7},
+        {u"0", 0},
+        {u"-0", 0},
+        {u"1.5", kDefault},
+        {u"\uFF11", kDefault},
+        {u"12\u00A0", kDefault},
     };
     TMemIniFileW ini(u"");
     for (const NumberCase& c : cases) {
@@ -37,21 +67,23 @@ TEST(ReadNumber, ParsesTheAcceptedFormsAndGivesTheDefaultOtherwise) {
     }
 }
 
-TEST(ReadNumber, MissingKeyGivesTheDefault) {
+TEST(ReadNumber, MissingKeyGivesTheDefault)
+{
     TMemIniFileW ini(u"");
     EXPECT_EQ(ini.ReadNumber(u"S", u"Absent", -42), -42);
 }
 
-TEST(ReadFlag, ZeroIsFalseAnyOtherNumberTrueAndTextTheDefault) {
+TEST(ReadFlag, ZeroIsFalseAnyOtherNumberTrueAndTextTheDefault)
+{
     struct FlagCase {
         const char16_t* Text;
         bool WithDefaultFalse;
         bool WithDefaultTrue;
     };
     const FlagCase cases[] = {
-        {u"1", true, true},   {u"2", true, true},   {u"-1", true, true}, {u"0x10", true, true},
-        {u"0", false, false}, {u"00", false, false}, {u"$0", false, false},
-        {u"yes", false, true}, {u"", false, true},  {u"true", false, true},
+        {u"1", true, true},   {u"2", true, true},     {u"-1", true, true},   {u"0x10", true, true},
+        {u"0", false, false}, {u"00", false, false},  {u"$0", false, false}, {u"yes", false, true},
+        {u"", false, true},   {u"true", false, true},
     };
     TMemIniFileW ini(u"");
     for (const FlagCase& c : cases) {
@@ -62,7 +94,8 @@ TEST(ReadFlag, ZeroIsFalseAnyOtherNumberTrueAndTextTheDefault) {
     }
 }
 
-TEST(WriteNumber, WritesPlainDecimalThatReadsBack) {
+TEST(WriteNumber, WritesPlainDecimalThatReadsBack)
+{
     TMemIniFileW ini(u"");
     const std::int32_t values[] = {-5, 0, 7, INT32_MIN, INT32_MAX};
     for (std::int32_t value : values) {
@@ -76,7 +109,8 @@ TEST(WriteNumber, WritesPlainDecimalThatReadsBack) {
     EXPECT_EQ(ini.ReadText(u"S", u"F", u""), u"0");
 }
 
-TEST(ParseNumber, TakesHexPrefixZeroXOnlyAfterTheValueRewrite) {
+TEST(ParseNumber, TakesHexPrefixZeroXOnlyAfterTheValueRewrite)
+{
     // The parser itself knows "0x" too, so signed forms such as -0x10 work.
     EXPECT_EQ(ParseNumber(u"-0x10"), -16);
     EXPECT_EQ(ParseNumberValue(u"0x1A"), 26);

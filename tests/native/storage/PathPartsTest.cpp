@@ -13,7 +13,8 @@ struct PathCase {
     const char16_t* Extension;
 };
 
-TEST(PathParts, SplitsPathsAtBackslashAndColon) {
+TEST(PathParts, SplitsPathsAtBackslashAndColon)
+{
     const PathCase cases[] = {
         {u"C:\\Pictures\\sea.jpg", u"C:\\Pictures", u"sea.jpg", u".jpg"},
         {u"C:\\sea.jpg", u"C:\\", u"sea.jpg", u".jpg"},
@@ -37,7 +38,8 @@ TEST(PathParts, SplitsPathsAtBackslashAndColon) {
     }
 }
 
-TEST(PathParts, FolderOfRootPlusNameGivesADoubledBackslash) {
+TEST(PathParts, FolderOfRootPlusNameGivesADoubledBackslash)
+{
     EXPECT_EQ(FolderOf(u"C:\\Tapistro.exe") + u"\\language.ini", u"C:\\\\language.ini");
 }
 

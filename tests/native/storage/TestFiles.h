@@ -10,12 +10,14 @@
 namespace tapistro::test {
 
 // A path in this test program's scratch folder.
-inline std::u16string ScratchPath(std::string_view name) {
+inline std::u16string ScratchPath(std::string_view name)
+{
     return Utf8ToUtf16(std::string(TAPISTRO_TEST_TMP) + "/" + std::string(name));
 }
 
 // Little-endian UTF-16 bytes of the text, with no mark.
-inline std::string Utf16LeBytes(std::u16string_view text) {
+inline std::string Utf16LeBytes(std::u16string_view text)
+{
     std::string bytes;
     for (char16_t unit : text) {
         bytes += static_cast<char>(unit & 0xFF);

@@ -8,23 +8,29 @@
 namespace tapistro {
 namespace {
 
-TEST(TextConv, Utf8RoundTripKeepsEveryPlane) {
+TEST(TextConv, Utf8RoundTripKeepsEveryPlane)
+{
     const std::u16string text = u"A\u00E9\u0416\u20AC\U0001F600z";
     EXPECT_EQ(Utf16ToUtf8(text), "A\xC3\xA9\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80z");
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
 }
 
-TEST(TextConv, MalformedUtf8BecomesReplacementCharacters) {
+TEST(TextConv, MalformedUtf8BecomesReplacementCharacters)
+{
     struct Case {
         const char* Bytes;
         const char16_t* Text;
     };
     const Case cases[] = {
-        {"a\x80" "b", u"a\uFFFDb"},               // stray continuation byte
-        {"\xC3", u"\uFFFD"},                        // cut short at the end
-        {"\xE2\x82" "x", u"\uFFFDx"},             // cut short before a letter
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"a\x80"
+         "b",
+         u"a\uFFFDb"},        // stray continuation byte
+        {"\xC3", u"\uFFFD"},  // cut short at the end
+        {"\xE2\x82"
+         "x",
+         u"\uFFFDx"},                                       // cut short before a letter
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"\xFF", u"\uFFFD"},
     };
@@ -34,22 +40,29 @@ TEST(TextConv, MalformedUtf8BecomesReplacementCharacters) {
     }
 }
 
-TEST(TextConv, LoneSurrogatesBecomeReplacementInUtf8) {
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+TEST(TextConv, LoneSurrogatesBecomeReplacementInUtf8)
+{
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}), "a\xEF\xBF\xBD"
+                                                                                           "b\xEF\xBF\xBD");
 }
 
-TEST(TextConv, Windows1252MapsTheHighControlRange) {
-    EXPECT_EQ(Windows1252ToUtf16("\x80\x81\x8A\x9F\xE9\xFF" "A"), u"\u20AC\u0081\u0160\u0178\u00E9\u00FFA");
+TEST(TextConv, Windows1252MapsTheHighControlRange)
+{
+    EXPECT_EQ(Windows1252ToUtf16("\x80\x81\x8A\x9F\xE9\xFF"
+                                 "A"),
+              u"\u20AC\u0081\u0160\u0178\u00E9\u00FFA");
 }
 
-TEST(TextConv, FoldCaseTouchesOnlyAsciiLetters) {
+TEST(TextConv, FoldCaseTouchesOnlyAsciiLetters)
+{
     EXPECT_EQ(FoldCase(u"Title [x]_z\u00E9\u00C9\u0436"), u"TITLE [X]_Z\u00E9\u00C9\u0436");
     EXPECT_TRUE(SameText(u"Files", u"fILES"));
     EXPECT_FALSE(SameText(u"\u00E9", u"\u00C9"));
     EXPECT_FALSE(SameText(u"ab", u"abc"));
 }
 
-TEST(TextConv, ErrorTextGivesTheWideMessage) {
+TEST(TextConv, ErrorTextGivesTheWideMessage)
+{
     EXPECT_EQ(ErrorText(EInOutError(u"Unable to create directory \u0416")), u"Unable to create directory \u0416");
     EXPECT_EQ(ErrorText(std::runtime_error("plain \xC3\xA9")), u"plain \u00E9");
     EXPECT_STREQ(EIniFileWException(u"Unable to write to \u00E9").what(), "Unable to write to \xC3\xA9");

@@ -10,14 +10,15 @@
 namespace tapistro {
 namespace {
 
-TEST(Switches, OnlyTheExactSwitchCountsWithLettersAToZCaseBlind) {
+TEST(Switches, OnlyTheExactSwitchCountsWithLettersAToZCaseBlind)
+{
     struct Case {
         std::u16string_view argument;
         bool isStartHidden;
     };
     const Case cases[] = {
-        {u"/m", true},   {u"/M", true},  {u"-m", false}, {u"m", false},   {u"/min", false},
-        {u"/m2", false}, {u" /m", false}, {u"", false},  {u"/c", false}, {u"\u00ff/m", false},
+        {u"/m", true},   {u"/M", true},   {u"-m", false}, {u"m", false},  {u"/min", false},
+        {u"/m2", false}, {u" /m", false}, {u"", false},   {u"/c", false}, {u"\u00ff/m", false},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(IsSwitch(item.argument, kStartHiddenSwitch), item.isStartHidden)
@@ -26,7 +27,8 @@ TEST(Switches, OnlyTheExactSwitchCountsWithLettersAToZCaseBlind) {
     EXPECT_TRUE(IsSwitch(u"/C", kChangeSwitch));
 }
 
-TEST(Switches, ArgumentOneOrTwoCounts) {
+TEST(Switches, ArgumentOneOrTwoCounts)
+{
     EXPECT_TRUE(HasSwitch(u"/c", u"/m", kStartHiddenSwitch));
     EXPECT_TRUE(HasSwitch(u"/m", u"/c", kStartHiddenSwitch));
     EXPECT_TRUE(HasSwitch(u"/m", u"/m", kStartHiddenSwitch));
@@ -35,7 +37,8 @@ TEST(Switches, ArgumentOneOrTwoCounts) {
     EXPECT_FALSE(HasSwitch(u"/m", u"", kChangeSwitch));
 }
 
-TEST(KeyCommands, FollowTheKeyTable) {
+TEST(KeyCommands, FollowTheKeyTable)
+{
     const KeyModifiers none{};
     const KeyModifiers shift{true, false, false};
     const KeyModifiers ctrl{false, true, false};
@@ -73,12 +76,13 @@ TEST(KeyCommands, FollowTheKeyTable) {
     };
     for (const Case& item : cases) {
         EXPECT_EQ(CommandOfKey(item.key, item.modifiers, item.place), item.expected)
-            << "key " << item.key << " shift " << item.modifiers.shift << " ctrl " << item.modifiers.ctrl
-            << " alt " << item.modifiers.alt << " list " << (item.place == KeyPlace::List);
+            << "key " << item.key << " shift " << item.modifiers.shift << " ctrl " << item.modifiers.ctrl << " alt "
+            << item.modifiers.alt << " list " << (item.place == KeyPlace::List);
     }
 }
 
-TEST(WindowPlacement, MinusOneCentresRoundingTowardZeroOtherValuesStay) {
+TEST(WindowPlacement, MinusOneCentresRoundingTowardZeroOtherValuesStay)
+{
     EXPECT_EQ(StartEdge(-1, 1024, 369), 327);
     EXPECT_EQ(StartEdge(-1, 738, 619), 59);
     EXPECT_EQ(StartEdge(-1, 600, 619), -9);  // (600 - 619) / 2 = -9.5, toward zero
@@ -88,7 +92,8 @@ TEST(WindowPlacement, MinusOneCentresRoundingTowardZeroOtherValuesStay) {
     EXPECT_EQ(StartEdge(327, 1024, 369), 327);
 }
 
-TEST(DataFolder, AppDataJoinedWithTapistroOrTheProgramFolder) {
+TEST(DataFolder, AppDataJoinedWithTapistroOrTheProgramFolder)
+{
     EXPECT_EQ(LocateDataFolder(u"C:\\users\\\u0418\u0432\u0430\u043d\\AppData\\Roaming", u"C:\\Program"),
               u"C:\\users\\\u0418\u0432\u0430\u043d\\AppData\\Roaming\\Tapistro");
     EXPECT_EQ(LocateDataFolder(u"", u"D:\\Tools"), u"D:\\Tools");

@@ -5,7 +5,8 @@
 namespace tapistro::testing {
 namespace {
 
-TEST_F(MainFormTest, TrayCloseWithTheAdvertSwitchedOffShowsOnlyTheFeedbackWindow) {
+TEST_F(MainFormTest, TrayCloseWithTheAdvertSwitchedOffShowsOnlyTheFeedbackWindow)
+{
     WriteSettings({u"ShowAdvert=0", u"ShowFeedback=1", u"X=40", u"Y=50"});
     CreateForm();
     Form->Quit();
@@ -15,7 +16,8 @@ TEST_F(MainFormTest, TrayCloseWithTheAdvertSwitchedOffShowsOnlyTheFeedbackWindow
     EXPECT_EQ(ReadSetting(u"Main", u"Y"), u"50");
 }
 
-TEST_F(MainFormTest, AnOtherCloseStoresThePositionWithoutExitWindows) {
+TEST_F(MainFormTest, AnOtherCloseStoresThePositionWithoutExitWindows)
+{
     CreateForm();
     SetWindowPos(Form->Handle(), nullptr, -123, 456, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(Form->Handle(), WM_CLOSE, 0, 0);
@@ -25,7 +27,8 @@ TEST_F(MainFormTest, AnOtherCloseStoresThePositionWithoutExitWindows) {
     EXPECT_EQ(ReadSetting(u"Main", u"Y"), u"456");
 }
 
-TEST_F(MainFormTest, HideToTrayAndShowFromTrayMoveTheWindowToAndFromTheTray) {
+TEST_F(MainFormTest, HideToTrayAndShowFromTrayMoveTheWindowToAndFromTheTray)
+{
     CreateForm();
     Form->ShowFromTray();
     EXPECT_TRUE(IsWindowVisible(Form->Handle()));

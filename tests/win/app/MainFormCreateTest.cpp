@@ -10,26 +10,30 @@
 namespace tapistro::testing {
 namespace {
 
-RECT ClientBounds(HWND control) {
+RECT ClientBounds(HWND control)
+{
     RECT bounds{};
     GetWindowRect(control, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
     return bounds;
 }
 
-std::u16string MenuText(HMENU menu, UINT item) {
+std::u16string MenuText(HMENU menu, UINT item)
+{
     wchar_t text[128] = {};
     GetMenuStringW(menu, item, text, 128, MF_BYCOMMAND);
     return FromWide(text);
 }
 
-std::u16string ComboText(HWND combo, int item) {
+std::u16string ComboText(HWND combo, int item)
+{
     wchar_t text[64] = {};
     ComboBox_GetLBText(combo, item, text);
     return FromWide(text);
 }
 
-TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts) {
+TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
+{
     CreateForm();
     EXPECT_EQ(DataFolder, DataFolderPath);
     EXPECT_TRUE(HasFile(SettingsPath()));
@@ -82,7 +86,8 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts) {
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(MainFormTest, TextsComeFromTheLanguageFileAndTheTitleStaysWhole) {
+TEST_F(MainFormTest, TextsComeFromTheLanguageFileAndTheTitleStaysWhole)
+{
     WriteLanguageFile(
         u"[Main]\r\nTitle=\u0422\u0430\u043f\u0438\u0441\u0442\u0440\u043e \u58c1\u7eb8\r\nAddFile=Dateien...\r\n"
         u"Tile=Kacheln\r\nChgNow=Jetzt wechseln\r\nNoSelect=\r\nHelp=Hilfe\r\n");
@@ -101,7 +106,8 @@ TEST_F(MainFormTest, TextsComeFromTheLanguageFileAndTheTitleStaysWhole) {
     EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::idOpenHelp), u"Hilfe\tF1");
 }
 
-TEST_F(MainFormTest, AnEmptyTitleGivesEmptyCaptionsNotTheDefault) {
+TEST_F(MainFormTest, AnEmptyTitleGivesEmptyCaptionsNotTheDefault)
+{
     WriteLanguageFile(u"[Main]\r\nTitle=\r\n");
     CreateForm();
     EXPECT_EQ(Form->Title(), u"");
@@ -110,7 +116,8 @@ TEST_F(MainFormTest, AnEmptyTitleGivesEmptyCaptionsNotTheDefault) {
     EXPECT_EQ(FromWide(Form->Tray()->Hint()), u"");
 }
 
-TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
+TEST_F(MainFormTest, ControlsSitAtTheirPlaces)
+{
     CreateForm();
     RECT client{};
     GetClientRect(Form->Handle(), &client);
@@ -125,19 +132,16 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
         RECT expected;
     };
     const Place places[] = {
-        {Form->FileList(), {20, 44, 205, 245}},
-        {Form->PlacementBox(), {236, 296, 333, 317}},
-        {Form->RandomBox(), {236, 346, 249, 359}},
-        {Form->RunOnStartupBox(), {28, 482, 41, 495}},
-        {Form->ChangeOnStartupBox(), {44, 506, 57, 519}},
-        {Form->ChangeOnTimerBox(), {28, 530, 41, 543}},
+        {Form->FileList(), {20, 44, 205, 245}},           {Form->PlacementBox(), {236, 296, 333, 317}},
+        {Form->RandomBox(), {236, 346, 249, 359}},        {Form->RunOnStartupBox(), {28, 482, 41, 495}},
+        {Form->ChangeOnStartupBox(), {44, 506, 57, 519}}, {Form->ChangeOnTimerBox(), {28, 530, 41, 543}},
         {Form->MinutesBox(), {170, 527, 195, 548}},
     };
     for (const Place& place : places) {
         const RECT bounds = ClientBounds(place.control);
         EXPECT_TRUE(EqualRect(&bounds, &place.expected))
-            << "control " << (&place - places) << " at " << bounds.left << "," << bounds.top << " to "
-            << bounds.right << "," << bounds.bottom;
+            << "control " << (&place - places) << " at " << bounds.left << "," << bounds.top << " to " << bounds.right
+            << "," << bounds.bottom;
     }
     EXPECT_EQ(ListView_GetColumnWidth(Form->FileList(), 0), 162);
     const DWORD listStyle = static_cast<DWORD>(GetWindowLongPtrW(Form->FileList(), GWL_STYLE));
@@ -156,7 +160,7 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
     const ButtonPlace buttons[] = {
         {TMainForm::HelpBtn, {323, 4, 338, 19}},      {TMainForm::CloseBtn, {340, 4, 355, 19}},
         {TMainForm::AddFileBtn, {232, 56, 344, 83}},  {TMainForm::AddFolderBtn, {232, 88, 344, 115}},
-        {TMainForm::RemoveBtn, {232, 120, 344, 147}},    {TMainForm::ChangeNowBtn, {94, 568, 276, 595}},
+        {TMainForm::RemoveBtn, {232, 120, 344, 147}}, {TMainForm::ChangeNowBtn, {94, 568, 276, 595}},
     };
     for (const ButtonPlace& place : buttons) {
         const RECT bounds = Form->Button(place.button).BoundsRect();
@@ -170,9 +174,9 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
         int top;
     };
     const LabelPlace labels[] = {
-        {TMainForm::PlacementLabel, 236, 272},          {TMainForm::RandomLabel, 254, 345},
-        {TMainForm::PreviewLabel, 20, 276},       {TMainForm::RunOnStartupLabel, 46, 481},
-        {TMainForm::ChangeOnStartupLabel, 62, 505},  {TMainForm::ChangeEveryLabel, 46, 529},
+        {TMainForm::PlacementLabel, 236, 272},      {TMainForm::RandomLabel, 254, 345},
+        {TMainForm::PreviewLabel, 20, 276},         {TMainForm::RunOnStartupLabel, 46, 481},
+        {TMainForm::ChangeOnStartupLabel, 62, 505}, {TMainForm::ChangeEveryLabel, 46, 529},
         {TMainForm::MinutesLabel, 202, 529},
     };
     for (const LabelPlace& place : labels) {
@@ -183,7 +187,8 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces) {
     }
 }
 
-TEST_F(MainFormTest, StoredMinusOneCentresOnTheWorkArea) {
+TEST_F(MainFormTest, StoredMinusOneCentresOnTheWorkArea)
+{
     WriteSettings({u"X=-1", u"Y=-1"});
     CreateForm();
     RECT workArea{};
@@ -194,7 +199,8 @@ TEST_F(MainFormTest, StoredMinusOneCentresOnTheWorkArea) {
     EXPECT_EQ(window.top, (workArea.bottom - workArea.top - 619) / 2);
 }
 
-TEST_F(MainFormTest, OtherStoredPlacesAreUsedEvenOffTheScreen) {
+TEST_F(MainFormTest, OtherStoredPlacesAreUsedEvenOffTheScreen)
+{
     WriteSettings({u"X=-5000", u"Y=7"});
     CreateForm();
     RECT window{};

@@ -11,14 +11,16 @@ namespace tapistro::testing {
 
 namespace {
 
-std::u16string WindowsPath(std::string path) {
+std::u16string WindowsPath(std::string path)
+{
     for (char& c : path) {
         if (c == '/') c = '\\';
     }
     return Utf8ToUtf16(path);
 }
 
-void WriteUtf16File(const std::u16string& path, const std::u16string& text) {
+void WriteUtf16File(const std::u16string& path, const std::u16string& text)
+{
     std::ofstream file(std::filesystem::path(ToWide(path)), std::ios::binary);
     file.write("\xFF\xFE", 2);
     file.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
@@ -26,17 +28,20 @@ void WriteUtf16File(const std::u16string& path, const std::u16string& text) {
 
 }  // namespace
 
-std::u16string TestPicture(const char* relativePath) {
+std::u16string TestPicture(const char* relativePath)
+{
     return WindowsPath(std::string(TAPISTRO_TESTDATA) + "/" + relativePath);
 }
 
-std::u16string WindowText(HWND window) {
+std::u16string WindowText(HWND window)
+{
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return FromWide(text);
 }
 
-void MainFormTest::SetUp() {
+void MainFormTest::SetUp()
+{
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Root = WindowsPath(std::string(TAPISTRO_TEST_TMP) + "/" + info->test_suite_name() + "." + info->name());
     std::filesystem::remove_all(std::filesystem::path(ToWide(Root)));
@@ -45,14 +50,17 @@ void MainFormTest::SetUp() {
     std::filesystem::create_directories(std::filesystem::path(ToWide(ProgramFolder)));
 }
 
-void MainFormTest::TearDown() { DestroyForm(); }
+void MainFormTest::TearDown()
+{
+    DestroyForm();
+}
 
-void MainFormTest::WriteSettings(const std::vector<std::u16string>& mainLines,
-                                 const std::vector<std::u16string>& files) {
+void MainFormTest::WriteSettings(const std::vector<std::u16string>& mainLines, const std::vector<std::u16string>& files)
+{
     std::filesystem::create_directories(std::filesystem::path(ToWide(DataFolderPath)));
     const std::string seed = SettingsSeedBytes();
-    std::ofstream(std::filesystem::path(ToWide(SettingsPath())), std::ios::binary).write(seed.data(),
-                                                                                          static_cast<std::streamsize>(seed.size()));
+    std::ofstream(std::filesystem::path(ToWide(SettingsPath())), std::ios::binary)
+        .write(seed.data(), static_cast<std::streamsize>(seed.size()));
     TIniFileW settings(SettingsPath());
     for (const std::u16string& line : mainLines) {
         const std::size_t equals = line.find(u'=');
@@ -63,11 +71,13 @@ void MainFormTest::WriteSettings(const std::vector<std::u16string>& mainLines,
     if (!files.empty()) settings.WriteNumber(u"Main", u"LastID", static_cast<std::int32_t>(files.size()));
 }
 
-void MainFormTest::WriteLanguageFile(const std::u16string& text) {
+void MainFormTest::WriteLanguageFile(const std::u16string& text)
+{
     WriteUtf16File(ProgramFolder + u"\\language.ini", text);
 }
 
-void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust) {
+void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust)
+{
     MainFormSetup setup;
     setup.DataFolder = DataFolderPath;
     setup.ProgramFolder = ProgramFolder;
@@ -80,12 +90,14 @@ void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust)
     Form->SetSecondaryWindows(&Windows);
 }
 
-void MainFormTest::DestroyForm() {
+void MainFormTest::DestroyForm()
+{
     Form.reset();
     PumpMessages();
 }
 
-void MainFormTest::PumpMessages() {
+void MainFormTest::PumpMessages()
+{
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
@@ -93,11 +105,13 @@ void MainFormTest::PumpMessages() {
     }
 }
 
-std::u16string MainFormTest::ReadSetting(const std::u16string& section, const std::u16string& key) const {
+std::u16string MainFormTest::ReadSetting(const std::u16string& section, const std::u16string& key) const
+{
     return TIniFileW(SettingsPath()).ReadText(section, key, u"<missing>");
 }
 
-MainFormTest::HeldKeys::HeldKeys(bool shift, bool ctrl, bool alt) {
+MainFormTest::HeldKeys::HeldKeys(bool shift, bool ctrl, bool alt)
+{
     GetKeyboardState(saved_);
     BYTE held[256];
     GetKeyboardState(held);
@@ -107,6 +121,9 @@ MainFormTest::HeldKeys::HeldKeys(bool shift, bool ctrl, bool alt) {
     SetKeyboardState(held);
 }
 
-MainFormTest::HeldKeys::~HeldKeys() { SetKeyboardState(saved_); }
+MainFormTest::HeldKeys::~HeldKeys()
+{
+    SetKeyboardState(saved_);
+}
 
 }  // namespace tapistro::testing

@@ -19,7 +19,8 @@ namespace tapistro::testing {
 // Records what the main window asked of the secondary windows, in order.
 class RecordingWindows : public SecondaryWindows {
 public:
-    void ShowInfo(InfoMessage message) override {
+    void ShowInfo(InfoMessage message) override
+    {
         Calls.push_back("info " + std::to_string(static_cast<int>(message)));
     }
     void ShowAbout() override { Calls.push_back("about"); }

@@ -9,24 +9,31 @@ const char* const kPicturePng = "pngsuite/png/basn2c08.png";
 const char* const kPictureBmp = "bmpsuite/g/rgb24.bmp";
 const char* const kPictureGrey = "pngsuite/png/basn0g08.png";
 
-void PressKey(HWND control, unsigned key, bool alt = false) {
+void PressKey(HWND control, unsigned key, bool alt = false)
+{
     const LPARAM lParam = alt ? (1 << 29) | 1 : 1;
     SendMessageW(control, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, lParam);
 }
 
-int SelectedCount(HWND list) { return static_cast<int>(ListView_GetSelectedCount(list)); }
+int SelectedCount(HWND list)
+{
+    return static_cast<int>(ListView_GetSelectedCount(list));
+}
 
 class MainFormKeysTest : public MainFormTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MainFormTest::SetUp();
-        WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture(kPictureBmp), TestPicture(kPictureGrey)});
+        WriteSettings({u"CurrentID=1"},
+                      {TestPicture(kPicturePng), TestPicture(kPictureBmp), TestPicture(kPictureGrey)});
         CreateForm();
         ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 3);
     }
 };
 
-TEST_F(MainFormKeysTest, CtrlASelectsEveryRowButCtrlShiftADoesNothing) {
+TEST_F(MainFormKeysTest, CtrlASelectsEveryRowButCtrlShiftADoesNothing)
+{
     ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
     {
         HeldKeys keys(true, true, false);
@@ -40,7 +47,8 @@ TEST_F(MainFormKeysTest, CtrlASelectsEveryRowButCtrlShiftADoesNothing) {
     EXPECT_EQ(SelectedCount(Form->FileList()), 3);
 }
 
-TEST_F(MainFormKeysTest, DeleteRemovesTheSelectedPicturesWhateverModifiersAreHeld) {
+TEST_F(MainFormKeysTest, DeleteRemovesTheSelectedPicturesWhateverModifiersAreHeld)
+{
     ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     ASSERT_EQ(SelectedCount(Form->FileList()), 2);
     {
@@ -56,7 +64,8 @@ TEST_F(MainFormKeysTest, DeleteRemovesTheSelectedPicturesWhateverModifiersAreHel
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 1);
 }
 
-TEST_F(MainFormKeysTest, EscHidesToTheTrayFromTheMinutesBoxAndTheList) {
+TEST_F(MainFormKeysTest, EscHidesToTheTrayFromTheMinutesBoxAndTheList)
+{
     for (HWND control : {Form->MinutesBox(), Form->FileList(), Form->PlacementBox(), Form->Handle()}) {
         ShowWindow(Form->Handle(), SW_SHOWNA);
         ASSERT_TRUE(IsWindowVisible(Form->Handle()));
@@ -65,13 +74,15 @@ TEST_F(MainFormKeysTest, EscHidesToTheTrayFromTheMinutesBoxAndTheList) {
     }
 }
 
-TEST_F(MainFormKeysTest, F1WithoutAHelpFileSaysTheHelpIsMissing) {
+TEST_F(MainFormKeysTest, F1WithoutAHelpFileSaysTheHelpIsMissing)
+{
     PressKey(Form->ChangeOnTimerBox(), VK_F1);
     ASSERT_EQ(Windows.Calls.size(), 1u);
     EXPECT_EQ(Windows.Calls[0], "info 3");
 }
 
-TEST_F(MainFormKeysTest, AltF4SetsTheQuitFlagAndTheCloseShowsTheExitWindows) {
+TEST_F(MainFormKeysTest, AltF4SetsTheQuitFlagAndTheCloseShowsTheExitWindows)
+{
     PressKey(Form->PlacementBox(), VK_F4, false);
     EXPECT_FALSE(Form->Quitting());
     {

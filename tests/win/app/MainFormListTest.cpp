@@ -14,14 +14,16 @@ namespace {
 const char* const kPicturePng = "pngsuite/png/basn2c08.png";
 const char* const kPictureBmp = "bmpsuite/g/rgb24.bmp";
 
-std::u16string RowText(HWND list, int row) {
+std::u16string RowText(HWND list, int row)
+{
     wchar_t text[260] = {};
     ListView_GetItemText(list, row, 0, text, 260);
     return FromWide(text);
 }
 
 // The font the list would draw a row with, asked for as the list asks.
-HFONT RowFont(TMainForm& form, int row) {
+HFONT RowFont(TMainForm& form, int row)
+{
     OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     NMLVCUSTOMDRAW draw{};
     draw.nmcd.hdr.hwndFrom = form.FileList();
@@ -38,9 +40,13 @@ HFONT RowFont(TMainForm& form, int row) {
     return static_cast<HFONT>(GetCurrentObject(dc.Get(), OBJ_FONT));
 }
 
-int SelectedCount(HWND list) { return static_cast<int>(ListView_GetSelectedCount(list)); }
+int SelectedCount(HWND list)
+{
+    return static_cast<int>(ListView_GetSelectedCount(list));
+}
 
-TEST_F(MainFormTest, RowsShowTheFileNamesAndTheCurrentPictureIsBoldSelectedAndPreviewed) {
+TEST_F(MainFormTest, RowsShowTheFileNamesAndTheCurrentPictureIsBoldSelectedAndPreviewed)
+{
     WriteSettings({u"CurrentID=2"}, {TestPicture(kPicturePng), TestPicture(kPictureBmp)});
     CreateForm();
     ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 2);
@@ -65,7 +71,8 @@ TEST_F(MainFormTest, RowsShowTheFileNamesAndTheCurrentPictureIsBoldSelectedAndPr
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(MainFormTest, ACurrentPictureNoLongerListedLeavesNoSelectionAndNoPreview) {
+TEST_F(MainFormTest, ACurrentPictureNoLongerListedLeavesNoSelectionAndNoPreview)
+{
     WriteSettings({u"CurrentID=9"}, {TestPicture(kPicturePng)});
     CreateForm();
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 1);
@@ -74,7 +81,8 @@ TEST_F(MainFormTest, ACurrentPictureNoLongerListedLeavesNoSelectionAndNoPreview)
     EXPECT_EQ(RowFont(*Form, 0), Form->BodyFont());
 }
 
-TEST_F(MainFormTest, ClearingTheWholeSelectionEmptiesThePreview) {
+TEST_F(MainFormTest, ClearingTheWholeSelectionEmptiesThePreview)
+{
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture(kPictureBmp)});
     CreateForm();
     ASSERT_TRUE(Form->HasPreview());
@@ -83,7 +91,8 @@ TEST_F(MainFormTest, ClearingTheWholeSelectionEmptiesThePreview) {
     EXPECT_FALSE(Form->HasPreview());
 }
 
-TEST_F(MainFormTest, APictureWithoutADecoderIsReportedAndThePreviewKeepsItsPicture) {
+TEST_F(MainFormTest, APictureWithoutADecoderIsReportedAndThePreviewKeepsItsPicture)
+{
     const std::u16string text = Root + u"\\notes.txt";
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), text});
     std::ofstream(std::filesystem::path(ToWide(text))) << "not a picture";
@@ -98,7 +107,8 @@ TEST_F(MainFormTest, APictureWithoutADecoderIsReportedAndThePreviewKeepsItsPictu
     EXPECT_TRUE(Form->HasPreview());
 }
 
-TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers) {
+TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
+{
     CreateForm();
     auto clickLabel = [this](TMainForm::LabelIndex index) {
         const RECT& bounds = Form->Label(index).Bounds();

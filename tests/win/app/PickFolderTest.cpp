@@ -16,7 +16,8 @@ namespace {
 
 using test::WinScratch;
 
-HWND FindBrowserOfThisProcess() {
+HWND FindBrowserOfThisProcess()
+{
     struct Search {
         HWND Found = nullptr;
     } search;
@@ -37,7 +38,8 @@ HWND FindBrowserOfThisProcess() {
 }
 
 // The text of the item selected in the browser's folder tree.
-std::wstring SelectedTreeText(HWND browser) {
+std::wstring SelectedTreeText(HWND browser)
+{
     HWND tree = nullptr;
     EnumChildWindows(
         browser,
@@ -75,8 +77,11 @@ public:
                       return;
                   }
               }
-          }) {}
-    ~BrowserPresser() {
+          })
+    {
+    }
+    ~BrowserPresser()
+    {
         stop_ = true;
         thread_.join();
     }
@@ -88,7 +93,8 @@ private:
     std::thread thread_;
 };
 
-TEST(PickFolder, OkGivesTheFolderThatWasSelectedAtTheStart) {
+TEST(PickFolder, OkGivesTheFolderThatWasSelectedAtTheStart)
+{
     // A short path keeps the tree quick to unfold under Wine.
     const std::u16string folder = u"C:\\tapistro picked \u0416";
     ASSERT_TRUE(MakeFolders(folder));
@@ -106,7 +112,8 @@ TEST(PickFolder, OkGivesTheFolderThatWasSelectedAtTheStart) {
     RemoveDirectoryW(ToWide(folder).c_str());
 }
 
-TEST(PickFolder, CancelLeavesAFolderThatNoLongerExistsEmpty) {
+TEST(PickFolder, CancelLeavesAFolderThatNoLongerExistsEmpty)
+{
     std::u16string chosen = WinScratch("gone_folder");
     RemoveDirectoryW(ToWide(chosen).c_str());
     bool picked = true;

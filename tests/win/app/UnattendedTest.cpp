@@ -15,7 +15,8 @@ namespace {
 const char* const kPicturePng = "pngsuite/png/basn2c08.png";
 
 // Runs the window's messages for a while, timers included.
-void PumpFor(DWORD milliseconds) {
+void PumpFor(DWORD milliseconds)
+{
     const DWORD start = GetTickCount();
     MSG message{};
     while (GetTickCount() - start < milliseconds) {
@@ -34,7 +35,8 @@ struct FakeTray {
     std::vector<DWORD> calls;
     bool shown = false;
 
-    TrayIcon::TNotify Notify() {
+    TrayIcon::TNotify Notify()
+    {
         return [this](DWORD message, NOTIFYICONDATAW&) {
             calls.push_back(message);
             if (message == NIM_ADD || message == NIM_MODIFY) {
@@ -50,7 +52,8 @@ struct FakeTray {
     }
 };
 
-TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture) {
+TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture)
+{
     const std::u16string damaged = Root + u"\\damaged.png";
     WriteFileBytes(damaged, "\x89PNG\r\n\x1a\n not really");
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), damaged, TestPicture("bmpsuite/g/rgb24.bmp")});
@@ -70,7 +73,8 @@ TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture) {
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(MainFormTest, TheTrayIconIsAddedAgainUntilTheShellTakesIt) {
+TEST_F(MainFormTest, TheTrayIconIsAddedAgainUntilTheShellTakesIt)
+{
     FakeTray tray;
     tray.refusals = 2;
     CreateForm([&](MainFormSetup& setup) {
@@ -79,7 +83,8 @@ TEST_F(MainFormTest, TheTrayIconIsAddedAgainUntilTheShellTakesIt) {
     });
     EXPECT_FALSE(Form->Tray()->IsShown());
     EXPECT_TRUE(Form->Tray()->IsRetrying());
-    for (int wait = 0; wait < 40 && !Form->Tray()->IsShown(); ++wait) PumpFor(50);
+    for (int wait = 0; wait < 40 && !Form->Tray()->IsShown(); ++wait)
+        PumpFor(50);
     EXPECT_TRUE(Form->Tray()->IsShown());
     EXPECT_FALSE(Form->Tray()->IsRetrying());
     const std::size_t callsWhenShown = tray.calls.size();
@@ -97,16 +102,17 @@ TEST_F(MainFormTest, TheTrayIconIsAddedAgainUntilTheShellTakesIt) {
 
 // A creation that fails leaves no window and no tray icon behind, and no quit message
 // that would close the report of the error at once.
-TEST_F(MainFormTest, AFailedCreationRaisesItsErrorAndLeavesNothing) {
+TEST_F(MainFormTest, AFailedCreationRaisesItsErrorAndLeavesNothing)
+{
     WriteLanguageFile(u"[Main]\r\nTitle=Locked\r\n");
     const HANDLE locked = CreateFileW(ToWide(ProgramFolder + u"\\language.ini").c_str(), GENERIC_READ, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     FakeTray tray;
     EXPECT_THROW(CreateForm([&](MainFormSetup& setup) {
-        setup.EndsProgram = true;
-        setup.TrayNotify = tray.Notify();
-    }),
+                     setup.EndsProgram = true;
+                     setup.TrayNotify = tray.Notify();
+                 }),
                  EFOpenError);
     CloseHandle(locked);
     EXPECT_EQ(FindWindowW(main_form::kWindowClass, nullptr), nullptr);
@@ -120,7 +126,8 @@ TEST_F(MainFormTest, AFailedCreationRaisesItsErrorAndLeavesNothing) {
 
 // A failure that repeats at every tick (settings.ini cannot be written) is reported once
 // at a time; the ticks that come meanwhile give one change after the report closes.
-TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp) {
+TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp)
+{
     WriteSettings({u"ChgTime=1", u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
     int reports = 0;
     CreateForm([&](MainFormSetup& setup) {
@@ -147,7 +154,8 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp) {
 
 // The list draws the current picture's row bold: after a double-click apply the list is
 // drawn again, so the bold row moves at once.
-TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList) {
+TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList)
+{
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
     CreateForm();
     ShowWindow(Form->Handle(), SW_SHOWNOACTIVATE);
@@ -169,7 +177,8 @@ TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList) {
 
 // Closing stores the position; when that fails the report comes while the window still
 // exists, and the window goes anyway.
-TEST_F(MainFormTest, AFailedPositionWriteIsReportedBeforeTheWindowGoes) {
+TEST_F(MainFormTest, AFailedPositionWriteIsReportedBeforeTheWindowGoes)
+{
     bool windowAtReport = false;
     HWND window = nullptr;
     CreateForm([&](MainFormSetup& setup) {

@@ -95,8 +95,8 @@ TEST_F(CollectionTest, DroppedFolderAddsItsPicturesOnly)
     MakeFile(u"drop\\c.png");
     MakeFile(u"drop\\x.jpeg");
     MakeFile(u"drop\\y.bmp");
-    for (const char16_t* name : {u"drop\\w.webp", u"drop\\v.AVIF", u"drop\\i.heic", u"drop\\f.heif",
-                                 u"drop\\l.jxl", u"drop\\t.tif", u"drop\\s.TIFF", u"drop\\r.jxr", u"drop\\p.wdp"})
+    for (const char16_t* name : {u"drop\\w.webp", u"drop\\v.AVIF", u"drop\\i.heic", u"drop\\f.heif", u"drop\\l.jxl",
+                                 u"drop\\t.tif", u"drop\\s.TIFF", u"drop\\r.jxr", u"drop\\p.wdp"})
         MakeFile(name);
     const std::u16string hidden = MakeFile(u"drop\\h.gif");
     ASSERT_TRUE(ApplyFileAttributes(hidden, faHidden | faSysFile | faReadOnly));
@@ -181,8 +181,8 @@ TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
 TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
 {
     const std::u16string a = MakeFile(u"pics\\a.jpg");
-    WriteSettings(u"[Main]\nLastID=5\n[Files]\n7=" + a + u"\n007=" + a + u"\n3=" + a + u"\nx=" + a + u"\n5=\"" +
-                  a + u"\"\n4=" + Scratch(u"pics"));
+    WriteSettings(u"[Main]\nLastID=5\n[Files]\n7=" + a + u"\n007=" + a + u"\n3=" + a + u"\nx=" + a + u"\n5=\"" + a +
+                  u"\"\n4=" + Scratch(u"pics"));
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{3, 5}));
     EXPECT_EQ(engine.Files()[1].FullPath, a);
@@ -220,9 +220,19 @@ TEST_F(CollectionTest, AddsKeepHandWrittenLines)
     engine.AddWallpaperFolder(Scratch(u"folder"));
     engine.AddWallpaperFile(MakeFile(u"pics\\c.jpg"));
     const std::vector<std::u16string> expected = {
-        u"[Main]", u"LastID\t\t=4", u"", u"[Files]", u"; from the old computer", u"1=C:\\one.jpg",
-        u"see the holiday folder", u"2=" + Scratch(u"folder\\a.jpg"), u"3=" + Scratch(u"folder\\b.jpg"),
-        u"4=" + Scratch(u"pics\\c.jpg"), u"", u"[Other]", u"key=value",
+        u"[Main]",
+        u"LastID\t\t=4",
+        u"",
+        u"[Files]",
+        u"; from the old computer",
+        u"1=C:\\one.jpg",
+        u"see the holiday folder",
+        u"2=" + Scratch(u"folder\\a.jpg"),
+        u"3=" + Scratch(u"folder\\b.jpg"),
+        u"4=" + Scratch(u"pics\\c.jpg"),
+        u"",
+        u"[Other]",
+        u"key=value",
     };
     EXPECT_EQ(SettingsBytes(), EncodeUtf16LeLines(expected));
 }

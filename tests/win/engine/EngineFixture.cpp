@@ -46,12 +46,11 @@ std::optional<std::u16string> ReadUserValue(std::u16string_view key, std::u16str
     DWORD type = 0;
     DWORD size = 0;
     const std::wstring wideName = ToWide(name);
-    if (RegQueryValueExW(handle, wideName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        type == REG_SZ) {
+    if (RegQueryValueExW(handle, wideName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
         std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
         size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-        if (RegQueryValueExW(handle, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                             &size) == ERROR_SUCCESS) {
+        if (RegQueryValueExW(handle, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+            ERROR_SUCCESS) {
             data.resize(wcsnlen(data.c_str(), data.size()));
             result = FromWide(data);
         }
@@ -63,8 +62,8 @@ std::optional<std::u16string> ReadUserValue(std::u16string_view key, std::u16str
 void WriteUserValue(std::u16string_view key, std::u16string_view name, std::u16string_view data)
 {
     HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, ToWide(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              &handle, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, ToWide(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
+                              nullptr),
               ERROR_SUCCESS);
     const std::wstring wide = ToWide(data);
     RegSetValueExW(handle, ToWide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
@@ -91,8 +90,8 @@ RegistrySnapshot::RegistrySnapshot()
     };
     for (auto [key, name] : kept) {
         std::optional<std::u16string> data = ReadUserValue(key, name);
-        values_.push_back({ToWide(key), ToWide(name),
-                           data ? std::optional<std::wstring>(ToWide(*data)) : std::nullopt});
+        values_.push_back(
+            {ToWide(key), ToWide(name), data ? std::optional<std::wstring>(ToWide(*data)) : std::nullopt});
     }
 }
 
@@ -191,8 +190,14 @@ std::vector<std::int32_t> EngineTest::ListedIDs() const
     return ids;
 }
 
-void FakeListener::ListChanged() { rows = engine->Files().size(); }
+void FakeListener::ListChanged()
+{
+    rows = engine->Files().size();
+}
 
-void FakeListener::OptionsChanged() { shown = engine->Options(); }
+void FakeListener::OptionsChanged()
+{
+    shown = engine->Options();
+}
 
 }  // namespace tapistro::test

@@ -66,7 +66,8 @@ protected:
 
     // Starts the change timer as the user would (5 minutes, stored), counting its starts
     // from here on.
-    void RunTimer() {
+    void RunTimer()
+    {
         engine.SetMinutes(u"5");
         timer.starts = 0;
     }

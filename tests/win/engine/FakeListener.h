@@ -33,7 +33,8 @@ public:
     void SelectRow(std::size_t row) override { selectedRow = row; }
     void CurrentPictureChanged() override { ++currentChanges; }
     void OptionsChanged() override;
-    void BusyChanged(bool on) override {
+    void BusyChanged(bool on) override
+    {
         busy = on;
         ++busyCalls;
     }
@@ -43,10 +44,11 @@ class FakeTimer : public ChangeTimer {
 public:
     bool running = false;
     std::uint32_t interval = 0;
-    int starts = 0;                       // each time a countdown begins anew
+    int starts = 0;                        // each time a countdown begins anew
     std::vector<std::uint32_t> intervals;  // of every start, in order
 
-    void Start(std::uint32_t milliseconds) override {
+    void Start(std::uint32_t milliseconds) override
+    {
         running = true;
         interval = milliseconds;
         ++starts;

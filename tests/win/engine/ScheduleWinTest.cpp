@@ -21,9 +21,9 @@ protected:
     {
         for (std::u16string_view name : names) {
             const bool bad = name.find(u"bad") != std::u16string_view::npos;
-            engine.AddWallpaperFile(bad ? MakeFile(u"pics\\" + std::u16string(name))
-                                        : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"),
-                                                      u"pics\\" + std::u16string(name)));
+            engine.AddWallpaperFile(
+                bad ? MakeFile(u"pics\\" + std::u16string(name))
+                    : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\" + std::u16string(name)));
         }
         engine.ReloadWallpaperList();
     }
@@ -170,9 +170,8 @@ TEST_F(ScheduleTest, MinutesTextDecidesTheTimer)
         std::int32_t stored;
     };
     const Case cases[] = {
-        {u"45", u"45", true, 45},      {u"0", u"0", false, 0},    {u"1000", u"720", true, 720},
-        {u"abc", u"abc", false, 0},    {u"", u"", false, 0},      {u"720", u"720", true, 720},
-        {u"-3", u"-3", false, 0},      {u"1", u"1", true, 1},
+        {u"45", u"45", true, 45}, {u"0", u"0", false, 0},      {u"1000", u"720", true, 720}, {u"abc", u"abc", false, 0},
+        {u"", u"", false, 0},     {u"720", u"720", true, 720}, {u"-3", u"-3", false, 0},     {u"1", u"1", true, 1},
     };
     for (const Case& c : cases) {
         TypeMinutes(c.typed);

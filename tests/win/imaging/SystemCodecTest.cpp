@@ -15,7 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Tiff(const std::string& name) { return Fixtures() / "tiff" / name; }
+fs::path Tiff(const std::string& name)
+{
+    return Fixtures() / "tiff" / name;
+}
 
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
@@ -75,8 +78,8 @@ TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpape
     const std::vector<std::uint8_t> cut(tiff.begin(), tiff.begin() + static_cast<std::ptrdiff_t>(tiff.size() / 2));
     const std::vector<std::uint8_t> header(tiff.begin(), tiff.begin() + 8);
     const std::vector<std::uint8_t> jpegXl = {0xFF, 0x0A, 0xFA, 0x7F, 0x01, 0x90, 0x08, 0x06, 0x01, 0x00, 0x48, 0x00};
-    const std::vector<std::uint8_t> heic = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0,
-                                            'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'};
+    const std::vector<std::uint8_t> heic = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c',
+                                            0, 0, 0, 0,  'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'};
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;

@@ -29,12 +29,9 @@ bool ExpectedInside(int x, int y, int width, int height)
     const int lostRightTop[] = {7, 5, 4, 4, 2, 1, 1};
     int lostLeft = 0;
     int lostRight = 0;
-    if (y < 4)
-        lostLeft = lostLeftTop[y];
-    if (y >= height - 3)
-        lostLeft = y - (height - 3) + 1;
-    if (y < 7)
-        lostRight = lostRightTop[y];
+    if (y < 4) lostLeft = lostLeftTop[y];
+    if (y >= height - 3) lostLeft = y - (height - 3) + 1;
+    if (y < 7) lostRight = lostRightTop[y];
     return x >= lostLeft && x < width - lostRight;
 }
 
@@ -89,8 +86,8 @@ TEST(FrameRegion, PixelsOfEveryWindowSize)
         for (int y = -1; y <= size.cy; ++y)
             for (int x = -1; x <= size.cx; ++x) {
                 const bool inside = PtInRegion(region.Get(), x, y) != FALSE;
-                const bool expected = x >= 0 && y >= 0 && x < size.cx && y < size.cy &&
-                                      ExpectedInside(x, y, size.cx, size.cy);
+                const bool expected =
+                    x >= 0 && y >= 0 && x < size.cx && y < size.cy && ExpectedInside(x, y, size.cx, size.cy);
                 if (inside != expected && ++mismatches <= 5)
                     ADD_FAILURE() << SizeName(size) << " pixel " << x << "," << y << " inside " << inside;
             }

@@ -89,10 +89,8 @@ OwnedImageList SolidImageList(int width, int height, const std::vector<COLORREF>
 
 void ForceState(TMyButton& button, TMouseState state)
 {
-    if (state == msHiLited)
-        button.MouseEnter();
-    if (state == msPressed)
-        button.MouseDown(TMouseButton::mbRight, 1, 1);
+    if (state == msHiLited) button.MouseEnter();
+    if (state == msPressed) button.MouseDown(TMouseButton::mbRight, 1, 1);
 }
 
 constexpr COLORREF Red = RGB(255, 0, 0);
@@ -257,16 +255,13 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"TapistroButtonTestWindow";
         RegisterClassW(&windowClass);
-        window_.Reset(CreateWindowExW(0, L"TapistroButtonTestWindow", L"", WS_POPUP, 0, 0, 300, 100, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), this));
+        window_.Reset(CreateWindowExW(0, L"TapistroButtonTestWindow", L"", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), this));
         Buttons.Attach(window_.Get());
     }
 
     HWND Handle() const { return window_.Get(); }
-    LRESULT Send(UINT message, int x, int y)
-    {
-        return SendMessageW(window_.Get(), message, 0, MAKELPARAM(x, y));
-    }
+    LRESULT Send(UINT message, int x, int y) { return SendMessageW(window_.Get(), message, 0, MAKELPARAM(x, y)); }
 
     TButtonSet Buttons;
     int Paints = 0;
@@ -286,8 +281,7 @@ private:
                 self->Buttons.Paint(paint.Get());
                 return 0;
             }
-            if (self->Buttons.HandleMouseMessage(message, wParam, lParam))
-                return 0;
+            if (self->Buttons.HandleMouseMessage(message, wParam, lParam)) return 0;
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }

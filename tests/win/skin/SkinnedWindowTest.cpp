@@ -50,10 +50,8 @@ public:
 private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == kFailingMessage)
-            throw std::runtime_error("handler failed");
-        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
-            Passed.push_back(message);
+        if (message == kFailingMessage) throw std::runtime_error("handler failed");
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) Passed.push_back(message);
         return TSkinnedWindow::Dispatch(message, wParam, lParam);
     }
     void PaintBackground(HDC dc) const override
@@ -85,8 +83,10 @@ TEST(SkinnedWindow, APartIsClickedByAPressAndAReleaseOnItWhileEnabled)
         {"press and release on it", false, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}}, 1},
         {"released elsewhere", false, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, off}}, 0},
         {"pressed elsewhere", false, {{WM_LBUTTONDOWN, off}, {WM_LBUTTONUP, on}}, 0},
-        {"double-click", false,
-         {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}, {WM_LBUTTONDBLCLK, on}, {WM_LBUTTONUP, on}}, 1},
+        {"double-click",
+         false,
+         {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}, {WM_LBUTTONDBLCLK, on}, {WM_LBUTTONUP, on}},
+         1},
         {"disabled", true, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}}, 0},
     };
     for (const ClickCase& c : cases) {

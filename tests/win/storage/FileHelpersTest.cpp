@@ -18,9 +18,11 @@ namespace {
 
 using test::WinScratch;
 
-void RemoveTree(const std::u16string& folder) {
+void RemoveTree(const std::u16string& folder)
+{
     TSearchRecW record;
-    for (std::uint32_t code = StartSearch(folder + u"\\*", faAnyFile, record); code == 0; code = ContinueSearch(record)) {
+    for (std::uint32_t code = StartSearch(folder + u"\\*", faAnyFile, record); code == 0;
+         code = ContinueSearch(record)) {
         if (record.EntryName == u"." || record.EntryName == u"..") continue;
         const std::u16string path = folder + u"\\" + record.EntryName;
         SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -34,7 +36,8 @@ void RemoveTree(const std::u16string& folder) {
     RemoveDirectoryW(ToWide(folder).c_str());
 }
 
-TEST(FileHelpers, HasFileAndHasFolderTellFilesFromFolders) {
+TEST(FileHelpers, HasFileAndHasFolderTellFilesFromFolders)
+{
     const std::u16string folder = WinScratch("has");
     MakeFolders(folder);
     const std::u16string file = folder + u"\\\u0444\u0430\u0439\u043B.txt";
@@ -50,7 +53,8 @@ TEST(FileHelpers, HasFileAndHasFolderTellFilesFromFolders) {
     EXPECT_TRUE(IsExistingFile(file));
 }
 
-TEST(FileHelpers, MakeFoldersCreatesMissingParents) {
+TEST(FileHelpers, MakeFoldersCreatesMissingParents)
+{
     const std::u16string root = WinScratch("make");
     RemoveTree(root);
     const std::u16string deep = root + u"\\one\\\u0434\u0432\u0430\\three\\";
@@ -67,7 +71,8 @@ TEST(FileHelpers, MakeFoldersCreatesMissingParents) {
     EXPECT_FALSE(HasFolder(file + u"\\below"));
 }
 
-TEST(FileHelpers, MakeFoldersRaisesForEmptyOrBareRelativePaths) {
+TEST(FileHelpers, MakeFoldersRaisesForEmptyOrBareRelativePaths)
+{
     const char16_t* paths[] = {u"", u"tapistro_bare_relative_name"};
     for (const char16_t* path : paths) {
         try {
@@ -81,7 +86,8 @@ TEST(FileHelpers, MakeFoldersRaisesForEmptyOrBareRelativePaths) {
 
 class SearchFolder : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder_ = WinScratch("search");
         RemoveTree(folder_);
         ASSERT_TRUE(MakeFolders(folder_));
@@ -99,11 +105,13 @@ protected:
     }
     void TearDown() override { RemoveTree(folder_); }
 
-    std::vector<std::u16string> Found(std::uint32_t attributes) {
+    std::vector<std::u16string> Found(std::uint32_t attributes)
+    {
         std::vector<std::u16string> names;
         TSearchRecW record;
         std::uint32_t code = StartSearch(folder_ + u"\\*.*", attributes, record);
-        for (; code == 0; code = ContinueSearch(record)) names.push_back(record.EntryName);
+        for (; code == 0; code = ContinueSearch(record))
+            names.push_back(record.EntryName);
         EXPECT_EQ(code, static_cast<std::uint32_t>(ERROR_NO_MORE_FILES));
         EndSearch(record);
         EXPECT_EQ(record.SearchHandle, INVALID_HANDLE_VALUE);
@@ -114,7 +122,8 @@ protected:
     std::u16string folder_;
 };
 
-TEST_F(SearchFolder, SkipsHiddenSystemAndFolderEntriesUnlessAsked) {
+TEST_F(SearchFolder, SkipsHiddenSystemAndFolderEntriesUnlessAsked)
+{
     using Names = std::vector<std::u16string>;
     EXPECT_EQ(Found(0), (Names{u"plain.jpg", u"readonly.jpg"}));
     EXPECT_EQ(Found(faHidden), (Names{u"hidden.jpg", u"plain.jpg", u"readonly.jpg"}));
@@ -123,7 +132,8 @@ TEST_F(SearchFolder, SkipsHiddenSystemAndFolderEntriesUnlessAsked) {
               (Names{u".", u"..", u"hidden.jpg", u"plain.jpg", u"readonly.jpg", u"sub", u"system.jpg"}));
 }
 
-TEST_F(SearchFolder, RecordCarriesSizeAttributesAndTime) {
+TEST_F(SearchFolder, RecordCarriesSizeAttributesAndTime)
+{
     TSearchRecW record;
     ASSERT_EQ(StartSearch(folder_ + u"\\plain.jpg", faAnyFile, record), 0u);
     EXPECT_EQ(record.EntryName, u"plain.jpg");
@@ -136,14 +146,16 @@ TEST_F(SearchFolder, RecordCarriesSizeAttributesAndTime) {
     EndSearch(record);
 }
 
-TEST(FileHelpers, SearchOfAMissingFolderFailsAndEndIsHarmless) {
+TEST(FileHelpers, SearchOfAMissingFolderFailsAndEndIsHarmless)
+{
     TSearchRecW record;
     EXPECT_NE(StartSearch(WinScratch("no_such_folder\\*.*"), faAnyFile, record), 0u);
     EXPECT_EQ(record.SearchHandle, INVALID_HANDLE_VALUE);
     EndSearch(record);
 }
 
-TEST(FileHelpers, ApplyFileAttributesReplacesTheBits) {
+TEST(FileHelpers, ApplyFileAttributesReplacesTheBits)
+{
     const std::u16string file = WinScratch("attributes.txt");
     SetFileAttributesW(ToWide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteFileBytes(file, "x");
@@ -154,7 +166,8 @@ TEST(FileHelpers, ApplyFileAttributesReplacesTheBits) {
     EXPECT_FALSE(ApplyFileAttributes(WinScratch("missing.txt"), faArchive));
 }
 
-TEST(FileHelpers, ProgramArgumentGivesTheProgramPathAndTheArguments) {
+TEST(FileHelpers, ProgramArgumentGivesTheProgramPathAndTheArguments)
+{
     const std::u16string program = ProgramArgument(0);
     EXPECT_EQ(NameOf(program), u"storage_win_tests.exe");
     EXPECT_TRUE(HasFile(program));

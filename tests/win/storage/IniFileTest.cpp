@@ -19,22 +19,26 @@ using test::Utf16LeBytes;
 using test::WinScratch;
 
 // A fresh path for one test: the profile functions cache files by name.
-std::u16string FreshIni(std::string_view name) {
+std::u16string FreshIni(std::string_view name)
+{
     const std::u16string path = WinScratch(name);
     DeleteFileW(ToWide(path).c_str());
     return path;
 }
 
-std::vector<std::u16string> KeysOf(const TCustomIniFileW& ini, std::u16string_view section) {
+std::vector<std::u16string> KeysOf(const TCustomIniFileW& ini, std::u16string_view section)
+{
     TWideStringList list;
     ini.ListKeys(section, list);
     return list.Lines();
 }
 
-TEST(IniFile, ValuesLongerThanTheFirstBufferComeBackWhole) {
+TEST(IniFile, ValuesLongerThanTheFirstBufferComeBackWhole)
+{
     TIniFileW ini(FreshIni("long_value.ini"));
     std::u16string value;
-    for (int i = 0; i < 3000; ++i) value += static_cast<char16_t>(u'a' + i % 26);
+    for (int i = 0; i < 3000; ++i)
+        value += static_cast<char16_t>(u'a' + i % 26);
     value[2046] = u'\u0416';
     value[2999] = u'Z';
     ini.WriteText(u"Main", u"Long", value);
@@ -46,12 +50,15 @@ TEST(IniFile, ValuesLongerThanTheFirstBufferComeBackWhole) {
     EXPECT_EQ(ini.ReadText(u"Main", u"Absent", huge), huge);
 }
 
-TEST(IniFile, ListsOfAnyLengthComeBackWhole) {
+TEST(IniFile, ListsOfAnyLengthComeBackWhole)
+{
     const std::u16string path = FreshIni("many_keys.ini");
     std::u16string text = u"[Files]\r\n";
-    for (int id = 1; id <= 5000; ++id) text += Utf8ToUtf16(std::to_string(id)) + u"=C:\\Pictures\\p.jpg\r\n";
+    for (int id = 1; id <= 5000; ++id)
+        text += Utf8ToUtf16(std::to_string(id)) + u"=C:\\Pictures\\p.jpg\r\n";
     text += u"[Settings]\r\nLastID=5000\r\n";
-    for (int i = 0; i < 2000; ++i) text += u"[Section number " + Utf8ToUtf16(std::to_string(i)) + u"]\r\n";
+    for (int i = 0; i < 2000; ++i)
+        text += u"[Section number " + Utf8ToUtf16(std::to_string(i)) + u"]\r\n";
     WriteFileBytes(path, "\xFF\xFE" + Utf16LeBytes(text));
 
     const TIniFileW ini(path);
@@ -71,7 +78,8 @@ TEST(IniFile, ListsOfAnyLengthComeBackWhole) {
     EXPECT_EQ(sections[2001], u"Section number 1999");
 }
 
-TEST(IniFile, MissingFolderReadsDefaultsAndRefusesWrites) {
+TEST(IniFile, MissingFolderReadsDefaultsAndRefusesWrites)
+{
     TIniFileW ini(WinScratch("no_such_folder\\settings.ini"));
     EXPECT_EQ(ini.ReadText(u"Main", u"Key", u"default"), u"default");
     EXPECT_EQ(ini.ReadNumber(u"Main", u"Key", 5), 5);
@@ -88,7 +96,8 @@ TEST(IniFile, MissingFolderReadsDefaultsAndRefusesWrites) {
     EXPECT_NO_THROW(ini.Flush());
 }
 
-TEST(IniFile, RemoveKeyOnAMissingFileLeavesOnlyTheMark) {
+TEST(IniFile, RemoveKeyOnAMissingFileLeavesOnlyTheMark)
+{
     const std::u16string path = FreshIni("remove_key.ini");
     {
         TIniFileW ini(path);
@@ -97,7 +106,8 @@ TEST(IniFile, RemoveKeyOnAMissingFileLeavesOnlyTheMark) {
     EXPECT_EQ(ReadFileBytes(path), "\xFF\xFE");
 }
 
-TEST(IniFile, WritesUtf16WithWideNamesAndValues) {
+TEST(IniFile, WritesUtf16WithWideNamesAndValues)
+{
     const std::u16string path = FreshIni("wide \u0416 names.ini");
     {
         TIniFileW ini(path);
@@ -117,11 +127,13 @@ TEST(IniFile, WritesUtf16WithWideNamesAndValues) {
     EXPECT_EQ(ini.ReadText(u"Main", u"Negative", u""), u"-5");
 
     const TMemIniFileW memory(path);
-    EXPECT_EQ(memory.ReadText(u"r\u00E9glages", u"\u041A\u043B\u044E\u0447", u""), u"\u5024 C:\\\u0424\u043E\u0442\u043E");
+    EXPECT_EQ(memory.ReadText(u"r\u00E9glages", u"\u041A\u043B\u044E\u0447", u""),
+              u"\u5024 C:\\\u0424\u043E\u0442\u043E");
     EXPECT_EQ(memory.ReadNumber(u"Main", u"Negative", 0), -5);
 }
 
-TEST(IniFile, TabsAroundNamesAndValuesAreNotPartOfThem) {
+TEST(IniFile, TabsAroundNamesAndValuesAreNotPartOfThem)
+{
     const std::u16string path = FreshIni("tabs.ini");
     WriteFileBytes(path, "\xFF\xFE" + Utf16LeBytes(u"[Settings]\r\nPos\t=\t2\r\nTimer\t=\t15\r\n"));
     const TIniFileW ini(path);
@@ -130,7 +142,8 @@ TEST(IniFile, TabsAroundNamesAndValuesAreNotPartOfThem) {
     EXPECT_EQ(KeysOf(ini, u"Settings"), (std::vector<std::u16string>{u"Pos", u"Timer"}));
 }
 
-TEST(IniFile, PairsAndRemovalsWorkThroughTheSystem) {
+TEST(IniFile, PairsAndRemovalsWorkThroughTheSystem)
+{
     TIniFileW ini(FreshIni("pairs.ini"));
     ini.WriteText(u"Files", u"1", u"C:\\a.jpg");
     ini.WriteText(u"Files", u"2", u"C:\\b.png");
@@ -146,7 +159,8 @@ TEST(IniFile, PairsAndRemovalsWorkThroughTheSystem) {
     EXPECT_EQ(sections.Lines(), (std::vector<std::u16string>{u"Other"}));
 }
 
-TEST(IniFile, WholeSectionsGoAndComeInOneCallKeepingValuesAsStored) {
+TEST(IniFile, WholeSectionsGoAndComeInOneCallKeepingValuesAsStored)
+{
     const std::u16string path = FreshIni("whole_section.ini");
     std::vector<TIniPair> pairs;
     for (int id = 1; id <= 4000; ++id) {
@@ -182,7 +196,8 @@ TEST(IniFile, WholeSectionsGoAndComeInOneCallKeepingValuesAsStored) {
     }
 }
 
-TEST(MemIniFileOnWindows, FileLockedAgainstReadingRaisesCannotOpen) {
+TEST(MemIniFileOnWindows, FileLockedAgainstReadingRaisesCannotOpen)
+{
     const std::u16string path = FreshIni("locked.ini");
     WriteFileBytes(path, "\xFF\xFE");
     const HANDLE lock = CreateFileW(ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

@@ -9,7 +9,8 @@
 
 namespace tapistro::test {
 
-inline std::u16string WinScratch(std::string_view name) {
+inline std::u16string WinScratch(std::string_view name)
+{
     std::u16string path = ScratchPath(name);
     std::replace(path.begin(), path.end(), u'/', u'\\');
     return path;

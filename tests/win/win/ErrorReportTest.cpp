@@ -20,7 +20,8 @@ struct ReportCase {
 TEST(ErrorReportTest, AnErrorOfAHandlerIsReportedWithItsTextAndGoesNoFurther)
 {
     const ReportCase cases[] = {
-        {"wide error keeps its UTF-16 text", [] { throw EIniFileWException(u"Unable to write to C:\\\u00e9\u4e2d.ini"); },
+        {"wide error keeps its UTF-16 text",
+         [] { throw EIniFileWException(u"Unable to write to C:\\\u00e9\u4e2d.ini"); },
          u"Unable to write to C:\\\u00e9\u4e2d.ini"},
         {"standard error is read as UTF-8", [] { throw std::runtime_error("caf\xc3\xa9"); }, u"caf\u00e9"},
         {"anything else", [] { throw 42; }, u"Unknown error"},
@@ -39,7 +40,8 @@ TEST(ErrorReportTest, AHandlerThatEndsWellIsNotReported)
 {
     int reports = 0;
     bool ran = false;
-    EXPECT_TRUE(RunReportingErrors(nullptr, [&](const std::u16string&) { ++reports; }, [&] { ran = true; }));
+    EXPECT_TRUE(RunReportingErrors(
+        nullptr, [&](const std::u16string&) { ++reports; }, [&] { ran = true; }));
     EXPECT_TRUE(ran);
     EXPECT_EQ(reports, 0);
 }

@@ -20,7 +20,10 @@ RECT ChildPlace(HWND child)
     return place;
 }
 
-bool Ticked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Ticked(HWND box)
+{
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 // The box's left as the rule gives it, reckoned in floating point here.
 int ExpectedBoxLeft(int clientWidth, int labelWidth)
@@ -124,8 +127,8 @@ TEST_F(DontShow, AFailedWriteIsReportedAndTheWindowStillCloses)
     const std::u16string unwritable = Folder + u"\\no such folder\\settings.ini";
     TExitForm& advert = ExitWindow(AdvertWindow(), unwritable);
     SendMessageW(advert.DontShowBox(), BM_SETCHECK, BST_CHECKED, 0);
-    const auto left = RunModal(advert, {TQueued{advert.DontShowBox(), WM_KEYDOWN, VK_ESCAPE},
-                                        TQueued{advert.Handle(), WM_CLOSE}});
+    const auto left =
+        RunModal(advert, {TQueued{advert.DontShowBox(), WM_KEYDOWN, VK_ESCAPE}, TQueued{advert.Handle(), WM_CLOSE}});
     ASSERT_EQ(ReportedErrors.size(), 1u);
     EXPECT_EQ(ReportedErrors[0], u"Unable to write to " + unwritable);
     EXPECT_EQ(left.size(), 1u);  // the close queued after Escape was not needed

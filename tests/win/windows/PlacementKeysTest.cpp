@@ -15,8 +15,7 @@ using WindowPlacing = SecondaryWindowTest;
 bool StillQueued(const std::vector<TQueued>& left, UINT message)
 {
     for (const TQueued& queued : left)
-        if (queued.Message == message)
-            return true;
+        if (queued.Message == message) return true;
     return false;
 }
 
@@ -135,8 +134,7 @@ TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
     }
     form->Create(GetModuleHandleW(nullptr));
     HWND keyTarget = form->Handle();
-    if (auto* exitForm = dynamic_cast<TExitForm*>(form.get()))
-        keyTarget = exitForm->DontShowBox();
+    if (auto* exitForm = dynamic_cast<TExitForm*>(form.get())) keyTarget = exitForm->DontShowBox();
 
     // The key, then a close that only a window still open takes.
     const auto left = RunModal(*form, {TQueued{keyTarget, WM_KEYDOWN, c.Key}, TQueued{form->Handle(), WM_CLOSE}});
@@ -144,15 +142,15 @@ TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
     EXPECT_FALSE(IsWindowVisible(form->Handle()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWindow, ClosingKeys,
-    ::testing::Values(KeyCase{"information", VK_RETURN, true}, KeyCase{"information", VK_ESCAPE, true},
-                      KeyCase{"information", VK_SPACE, true}, KeyCase{"information", 'A', false},
-                      KeyCase{"about", VK_RETURN, true}, KeyCase{"about", VK_ESCAPE, true},
-                      KeyCase{"about", VK_SPACE, false}, KeyCase{"about", VK_F1, false},
-                      KeyCase{"advert", VK_RETURN, true}, KeyCase{"advert", VK_ESCAPE, true},
-                      KeyCase{"advert", VK_SPACE, false}, KeyCase{"feedback", VK_RETURN, true},
-                      KeyCase{"feedback", VK_ESCAPE, true}, KeyCase{"feedback", VK_SPACE, false}));
+INSTANTIATE_TEST_SUITE_P(EachWindow, ClosingKeys,
+                         ::testing::Values(KeyCase{"information", VK_RETURN, true},
+                                           KeyCase{"information", VK_ESCAPE, true},
+                                           KeyCase{"information", VK_SPACE, true}, KeyCase{"information", 'A', false},
+                                           KeyCase{"about", VK_RETURN, true}, KeyCase{"about", VK_ESCAPE, true},
+                                           KeyCase{"about", VK_SPACE, false}, KeyCase{"about", VK_F1, false},
+                                           KeyCase{"advert", VK_RETURN, true}, KeyCase{"advert", VK_ESCAPE, true},
+                                           KeyCase{"advert", VK_SPACE, false}, KeyCase{"feedback", VK_RETURN, true},
+                                           KeyCase{"feedback", VK_ESCAPE, true}, KeyCase{"feedback", VK_SPACE, false}));
 
 }  // namespace
 }  // namespace tapistro::testing

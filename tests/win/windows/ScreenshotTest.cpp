@@ -29,11 +29,14 @@ void Capture(TSecondaryForm& form, const char* name, const std::function<void()>
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder)));
     COLORREF body = 0;
     COLORREF strip = 0;
-    SecondaryWindowTest::WhileShown(form, [&] {
-        SaveScreenshot(form.Handle(), folder + u"\\" + Utf8ToUtf16(name) + u".bmp");
-        body = ScreenPixel(form.Handle(), 2, form.ClientSize().cy - 8);
-        strip = ScreenPixel(form.Handle(), form.ClientSize().cx / 2, 0);
-    }, show);
+    SecondaryWindowTest::WhileShown(
+        form,
+        [&] {
+            SaveScreenshot(form.Handle(), folder + u"\\" + Utf8ToUtf16(name) + u".bmp");
+            body = ScreenPixel(form.Handle(), 2, form.ClientSize().cy - 8);
+            strip = ScreenPixel(form.Handle(), form.ClientSize().cx / 2, 0);
+        },
+        show);
     EXPECT_EQ(body, RGB(240, 240, 240)) << name;
     EXPECT_EQ(strip, RGB(170, 170, 170)) << name;
 }

@@ -12,13 +12,18 @@ namespace {
 
 using WindowTexts = SecondaryWindowTest;
 
-std::u16string Text(const TWindowLabel& label) { return label.Text(); }
+std::u16string Text(const TWindowLabel& label)
+{
+    return label.Text();
+}
 
 constexpr char kTranslation[] =
     "[WndButtons]\r\nOK=Gut\r\nDontShow=Nie wieder zeigen\r\n"
-    "[About]\r\nTitle=\xC3\x9C" "ber\r\nVer=Fassung:\r\nInet=Netz:\r\nMail=Post:\r\n"
+    "[About]\r\nTitle=\xC3\x9C"
+    "ber\r\nVer=Fassung:\r\nInet=Netz:\r\nMail=Post:\r\n"
     "[Advert]\r\nTitle=\xD0\x91RISKO\r\nLine0=Z0\r\nLine1=Z1\r\nLine2=Z2\r\nLine3=Z3\r\nLine4=Z4\r\nLine5=Z5\r\n"
-    "[Feedback]\r\nTitle=R\xC3\xBC" "ckmeldung\r\nLine0=F0\r\nLine1=F1\r\nLine2=F2\r\nLine3=F3\r\nLine4=F4\r\n"
+    "[Feedback]\r\nTitle=R\xC3\xBC"
+    "ckmeldung\r\nLine0=F0\r\nLine1=F1\r\nLine2=F2\r\nLine3=F3\r\nLine4=F4\r\n"
     "[Dialogs]\r\n3Capt=Hilfe fehlt\r\n3Txt=Die Hilfedatei wurde nicht gefunden.\r\n";
 
 TEST_F(WindowTexts, AboutShowsDefaultsAndFixedTexts)
@@ -104,10 +109,9 @@ TEST_F(WindowTexts, FeedbackShowsDefaultsOrTranslations)
 {
     // The labels of the language file's keys Line0 to Line4.
     const char* const lines[] = {"Question", "Request", "Thanks", "SendMail", "MailingList"};
-    const std::u16string defaults[] = {u"Do you like the software?",
-                                       u"Please, give us your suggestions and comments how to improve Tapistro.",
-                                       u"We appreciate any kind of feedback!", u"Click here to send a letter!",
-                                       u"Join mailing list"};
+    const std::u16string defaults[] = {
+        u"Do you like the software?", u"Please, give us your suggestions and comments how to improve Tapistro.",
+        u"We appreciate any kind of feedback!", u"Click here to send a letter!", u"Join mailing list"};
     {
         TExitForm& feedback = ExitWindow(FeedbackWindow());
         EXPECT_EQ(feedback.Title(), u"Feedback");
@@ -121,7 +125,8 @@ TEST_F(WindowTexts, FeedbackShowsDefaultsOrTranslations)
     TExitForm& feedback = ExitWindow(FeedbackWindow());
     EXPECT_EQ(feedback.Title(), u"R\u00FCckmeldung");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Text(feedback.Label(lines[i])), u"F" + std::u16string(1, static_cast<char16_t>(u'0' + i))) << lines[i];
+        EXPECT_EQ(Text(feedback.Label(lines[i])), u"F" + std::u16string(1, static_cast<char16_t>(u'0' + i)))
+            << lines[i];
     EXPECT_EQ(Text(feedback.DontShowLabel()), u"Nie wieder zeigen");
 }
 

@@ -37,8 +37,7 @@ void CALLBACK RunWhileShown(HWND, UINT, UINT_PTR timer, DWORD)
     KillTimer(nullptr, timer);
     auto action = std::move(gWhileShown);
     gWhileShown = nullptr;
-    if (action)
-        action();
+    if (action) action();
 }
 
 }  // namespace
@@ -47,8 +46,7 @@ std::u16string TestFolder(std::string_view name)
 {
     std::string path = std::string(TAPISTRO_TEST_TMP) + "/" + std::string(name);
     for (char& c : path)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     return Utf8ToUtf16(path);
 }
 
@@ -81,8 +79,7 @@ TFormOwner SecondaryWindowTest::Owner()
 
 TExitForm& SecondaryWindowTest::ExitWindow(const TExitWindowLayout& layout, std::u16string settingsPath)
 {
-    if (settingsPath.empty())
-        settingsPath = SettingsPath();
+    if (settingsPath.empty()) settingsPath = SettingsPath();
     auto& form = exitWindows_.emplace_back(std::make_unique<TExitForm>(Owner(), layout, std::move(settingsPath)));
     form->Create(GetModuleHandleW(nullptr));
     return *form;
@@ -95,9 +92,15 @@ void SecondaryWindowTest::UseLanguage(std::string_view iniText)
     LanguageFile = std::move(file);
 }
 
-void SecondaryWindowTest::SeedSettings() const { WriteFileBytes(SettingsPath(), SettingsSeedBytes()); }
+void SecondaryWindowTest::SeedSettings() const
+{
+    WriteFileBytes(SettingsPath(), SettingsSeedBytes());
+}
 
-std::string SecondaryWindowTest::SettingsBytes() const { return ReadFileBytes(SettingsPath()); }
+std::string SecondaryWindowTest::SettingsBytes() const
+{
+    return ReadFileBytes(SettingsPath());
+}
 
 std::u16string SecondaryWindowTest::Setting(std::u16string_view key) const
 {
@@ -142,8 +145,7 @@ void SecondaryWindowTest::WhileShown(TSecondaryForm& form, std::function<void()>
         form.ShowModal();
     // The close is left over when the action itself closed the window.
     MSG leftOver{};
-    while (PeekMessageW(&leftOver, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&leftOver, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {}
 }
 
 void SecondaryWindowTest::Click(HWND window, POINT point)

@@ -61,8 +61,6 @@ public:
     static POINT Centre(const RECT& bounds);
 
 protected:
-
-
     OwnedWindow MainWindow;
     OwnedImageList ButtonImages;
     std::u16string Folder;
