@@ -7,6 +7,7 @@
 #include "imaging/Decoders.h"
 #include "imaging/MemorySinks.h"
 #include "imaging/PictureFile.h"
+#include "storage/FileIO.h"
 
 namespace tapistro {
 
@@ -99,7 +100,7 @@ public:
     {
         if (!committed_) {
             file_.reset();
-            imaging::RemoveFileQuietly(temporary_);
+            RemoveFileQuietly(temporary_);
         }
     }
 
@@ -112,7 +113,7 @@ public:
         const bool written = sink_.Finish();
         const bool closed = std::fclose(file_.release()) == 0;
         if (!written || !closed) imaging::ThrowCreateError(target_, errno != 0 ? errno : EIO);
-        imaging::MoveFileOver(temporary_, target_);
+        MoveFileOver(temporary_, target_, TReadOnlyTarget::Replace);
         committed_ = true;
     }
 

@@ -91,36 +91,4 @@ void ThrowCreateError(const std::u16string& path, int error)
     throw EFCreateError(FileError(u"Cannot create file", path, ErrnoMessage(error)));
 }
 
-#ifdef _WIN32
-
-void MoveFileOver(const std::u16string& source, const std::u16string& target)
-{
-    const std::wstring wideTarget = ToWide(target);
-    // A read-only target cannot be replaced; hidden and system ones are cleared as well so
-    // the new file does not inherit a surprise.
-    SetFileAttributesW(wideTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-    if (!MoveFileExW(ToWide(source).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(GetLastError())));
-    }
-}
-
-void RemoveFileQuietly(const std::u16string& path)
-{
-    _wremove(ToWide(path).c_str());
-}
-
-#else
-
-void MoveFileOver(const std::u16string& source, const std::u16string& target)
-{
-    if (std::rename(Utf16ToUtf8(source).c_str(), Utf16ToUtf8(target).c_str()) != 0) ThrowCreateError(target, errno);
-}
-
-void RemoveFileQuietly(const std::u16string& path)
-{
-    std::remove(Utf16ToUtf8(path).c_str());
-}
-
-#endif
-
 }  // namespace tapistro::imaging

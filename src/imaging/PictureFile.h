@@ -31,13 +31,6 @@ bool SeekOpenFile(std::FILE* file, std::uint64_t offset);
 // Reads size bytes at offset; false when the file holds fewer.
 bool ReadOpenFileAt(std::FILE* file, std::uint64_t offset, void* target, std::size_t size);
 
-// Moves source over target in one step, replacing a target that is read-only, hidden or
-// a system file. Throws EFCreateError naming the target.
-void MoveFileOver(const std::u16string& source, const std::u16string& target);
-
-// Removes a file, ignoring every failure (used to clean up temporary files).
-void RemoveFileQuietly(const std::u16string& path);
-
 // Throws EFCreateError "Cannot create file "<path>". <reason>" for a C library error code.
 [[noreturn]] void ThrowCreateError(const std::u16string& path, int error);
 

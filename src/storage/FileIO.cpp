@@ -105,20 +105,25 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes)
     WriteFileBytes(path, bytes, false, path);
 }
 
-// A read-only file stays the user's (MoveFileExW replaces one where the system lets the
-// caller write anything, as under Wine for the administrator).
-void MoveOver(std::u16string_view source, std::u16string_view target)
+// A read-only target is refused explicitly where it must stay the user's: MoveFileExW
+// replaces one where the system lets the caller write anything, as under Wine for the
+// administrator.
+void MoveFileOver(std::u16string_view source, std::u16string_view target, TReadOnlyTarget readOnly)
 {
-    const DWORD attributes = GetFileAttributesW(ToWide(target).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(ERROR_ACCESS_DENIED)));
-    if (!MoveFileExW(ToWide(source).c_str(), ToWide(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(GetLastError())));
+    const std::wstring wideTarget = ToWide(target);
+    if (readOnly == TReadOnlyTarget::Refuse) {
+        const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(ERROR_ACCESS_DENIED)));
+    } else {
+        // Hidden and system are cleared too, so the new file does not inherit a surprise.
+        SetFileAttributesW(wideTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     }
+    if (!MoveFileExW(ToWide(source).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(GetLastError())));
 }
 
-void RemoveQuietly(std::u16string_view path)
+void RemoveFileQuietly(std::u16string_view path)
 {
     DeleteFileW(ToWide(path).c_str());
 }
@@ -162,21 +167,22 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes)
     WriteFileBytes(path, bytes, false, path);
 }
 
-// Like Windows, refuses to replace a file that no one may write.
-void MoveOver(std::u16string_view source, std::u16string_view target)
+// Like Windows, a file that no one may write is refused when asked.
+void MoveFileOver(std::u16string_view source, std::u16string_view target, TReadOnlyTarget readOnly)
 {
     const std::filesystem::path to = NativePath(target);
     std::error_code error;
     const auto status = std::filesystem::status(to, error);
     constexpr auto anyWrite = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                               std::filesystem::perms::others_write;
-    if (!error && (status.permissions() & anyWrite) == std::filesystem::perms::none)
+    if (readOnly == TReadOnlyTarget::Refuse && !error &&
+        (status.permissions() & anyWrite) == std::filesystem::perms::none)
         throw EFCreateError(FileError(u"Cannot create file", target, ErrnoMessage(EACCES)));
     std::filesystem::rename(NativePath(source), to, error);
     if (error) throw EFCreateError(FileError(u"Cannot create file", target, ErrnoMessage(error.value())));
 }
 
-void RemoveQuietly(std::u16string_view path)
+void RemoveFileQuietly(std::u16string_view path)
 {
     std::error_code ignored;
     std::filesystem::remove(NativePath(path), ignored);
@@ -189,9 +195,9 @@ void ReplaceFileBytes(std::u16string_view path, std::string_view bytes)
     const std::u16string temporary = std::u16string(path) + u".new";
     try {
         WriteFileBytes(temporary, bytes, true, path);
-        MoveOver(temporary, path);
+        MoveFileOver(temporary, path, TReadOnlyTarget::Refuse);
     } catch (const EFCreateError&) {
-        RemoveQuietly(temporary);
+        RemoveFileQuietly(temporary);
         throw;
     }
 }

@@ -23,4 +23,16 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes);
 // raises EFCreateError naming the path; the temporary file is removed.
 void ReplaceFileBytes(std::u16string_view path, std::string_view bytes);
 
+// Whether a read-only target file may be replaced: the user's own files (settings.ini)
+// are refused, the program's own (wallpaper.bmp) are replaced.
+enum class TReadOnlyTarget { Refuse, Replace };
+
+// Moves source over target in one step, written through to the disk; raises
+// EFCreateError naming the target. With Replace, a target that is read-only, hidden or a
+// system file is replaced as a plain one.
+void MoveFileOver(std::u16string_view source, std::u16string_view target, TReadOnlyTarget readOnly);
+
+// Removes a file, ignoring every failure (for temporary files).
+void RemoveFileQuietly(std::u16string_view path);
+
 }  // namespace tapistro
