@@ -1,0 +1,122 @@
+#include "engine/ShuffleDeck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_set>
+
+namespace tapistro {
+
+namespace {
+
+std::unordered_set<std::int32_t> IDsOf(const TWallpaperFiles& files)
+{
+    std::unordered_set<std::int32_t> ids;
+    ids.reserve(files.size());
+    for (const TWallpaperFile& file : files) ids.insert(file.ID);
+    return ids;
+}
+
+// One line of positive IDs separated by blanks; nothing when anything else is on it.
+std::optional<std::vector<std::int32_t>> ParseIDs(std::string_view line)
+{
+    std::vector<std::int32_t> ids;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::int32_t id = 0;
+        const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), id);
+        if (error != std::errc() || id <= 0 || (end != line.data() + line.size() && *end != ' ')) return std::nullopt;
+        ids.push_back(id);
+        at = static_cast<std::size_t>(end - line.data());
+    }
+    return ids;
+}
+
+void AppendIDs(std::string& text, const std::vector<std::int32_t>& ids)
+{
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        if (index != 0) text += ' ';
+        text += std::to_string(ids[index]);
+    }
+    text += "\r\n";
+}
+
+}  // namespace
+
+void TShuffleDeck::Sync(const TWallpaperFiles& files, std::mt19937& generator)
+{
+    const std::unordered_set<std::int32_t> listed = IDsOf(files);
+    const auto gone = [&](std::int32_t id) { return listed.count(id) == 0; };
+    toCome_.erase(std::remove_if(toCome_.begin(), toCome_.end(), gone), toCome_.end());
+    dealt_.erase(std::remove_if(dealt_.begin(), dealt_.end(), gone), dealt_.end());
+
+    std::unordered_set<std::int32_t> known(toCome_.begin(), toCome_.end());
+    known.insert(dealt_.begin(), dealt_.end());
+    for (const TWallpaperFile& file : files) {
+        if (!known.insert(file.ID).second) continue;
+        std::uniform_int_distribution<std::size_t> place(0, toCome_.size());
+        toCome_.insert(toCome_.begin() + static_cast<std::ptrdiff_t>(place(generator)), file.ID);
+    }
+}
+
+std::optional<std::int32_t> TShuffleDeck::Draw(const TWallpaperFiles& files, std::int32_t justShown,
+                                               std::mt19937& generator)
+{
+    if (toCome_.empty()) Deal(files, justShown, generator);
+    if (toCome_.empty()) return std::nullopt;
+    const std::int32_t id = toCome_.back();
+    toCome_.pop_back();
+    dealt_.push_back(id);
+    return id;
+}
+
+void TShuffleDeck::Deal(const TWallpaperFiles& files, std::int32_t justShown, std::mt19937& generator)
+{
+    dealt_.clear();
+    toCome_.clear();
+    for (const TWallpaperFile& file : files) toCome_.push_back(file.ID);
+    std::shuffle(toCome_.begin(), toCome_.end(), generator);
+    // The round begins at the back: the picture just shown goes to a random other place.
+    if (toCome_.size() > 1 && toCome_.back() == justShown) {
+        std::uniform_int_distribution<std::size_t> other(0, toCome_.size() - 2);
+        std::swap(toCome_.back(), toCome_[other(generator)]);
+    }
+}
+
+std::string TShuffleDeck::ToText() const
+{
+    std::string text;
+    AppendIDs(text, toCome_);
+    AppendIDs(text, dealt_);
+    return text;
+}
+
+std::optional<TShuffleDeck> TShuffleDeck::FromText(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    if (lines.size() != 2) return std::nullopt;
+    const std::optional<std::vector<std::int32_t>> toCome = ParseIDs(lines[0]);
+    const std::optional<std::vector<std::int32_t>> dealt = ParseIDs(lines[1]);
+    if (!toCome || !dealt) return std::nullopt;
+    // An ID twice is no deck this program wrote.
+    std::unordered_set<std::int32_t> seen;
+    for (const auto* ids : {&*toCome, &*dealt})
+        for (std::int32_t id : *ids)
+            if (!seen.insert(id).second) return std::nullopt;
+    TShuffleDeck deck;
+    deck.toCome_ = *toCome;
+    deck.dealt_ = *dealt;
+    return deck;
+}
+
+}  // namespace tapistro

@@ -1,0 +1,42 @@
+// The random order as a shuffled deck: every listed picture comes once before any comes
+// again. The deck is kept in the data folder between runs (deck.txt), as two lines of IDs:
+// those still to come, the next one last, and those already dealt in this round.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/WallpaperFile.h"
+
+namespace tapistro {
+
+class TShuffleDeck {
+public:
+    // Brings the deck in line with the list: IDs no longer listed leave it, and listed IDs
+    // it has never seen join the pictures still to come, each at a random place.
+    void Sync(const TWallpaperFiles& files, std::mt19937& generator);
+
+    // The next picture of the deck, taken off it. An empty deck is dealt anew from the
+    // list, never beginning with `justShown` while another picture is listed.
+    std::optional<std::int32_t> Draw(const TWallpaperFiles& files, std::int32_t justShown, std::mt19937& generator);
+
+    // Still to come, the next one last.
+    const std::vector<std::int32_t>& ToCome() const noexcept { return toCome_; }
+    const std::vector<std::int32_t>& Dealt() const noexcept { return dealt_; }
+
+    // The file's text; nothing for a text that is not a deck (the caller deals anew).
+    std::string ToText() const;
+    static std::optional<TShuffleDeck> FromText(std::string_view text);
+
+private:
+    void Deal(const TWallpaperFiles& files, std::int32_t justShown, std::mt19937& generator);
+
+    std::vector<std::int32_t> toCome_;  // the next at the back, so a draw pops it
+    std::vector<std::int32_t> dealt_;
+};
+
+}  // namespace tapistro

@@ -1,0 +1,93 @@
+// The random order's deck: each listed picture once per round, the list's changes joining
+// and leaving it, and the file it is kept in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/ShuffleDeck.h"
+
+namespace tapistro {
+namespace {
+
+TWallpaperFiles Listed(std::initializer_list<std::int32_t> ids)
+{
+    TWallpaperFiles files;
+    for (std::int32_t id : ids) files.push_back({u"p.jpg", u"C:\\p.jpg", id});
+    return files;
+}
+
+TEST(ShuffleDeck, EveryPictureComesOnceARoundAndARoundNeverBeginsWithTheLastShown)
+{
+    const TWallpaperFiles files = Listed({1, 2, 3, 4, 5, 6, 7});
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        std::mt19937 generator(seed);
+        TShuffleDeck deck;
+        std::int32_t shown = 0;
+        for (int round = 0; round < 3; ++round) {
+            std::multiset<std::int32_t> drawn;
+            for (std::size_t draw = 0; draw < files.size(); ++draw) {
+                const std::optional<std::int32_t> id = deck.Draw(files, shown, generator);
+                ASSERT_TRUE(id);
+                if (draw == 0) {
+                    ASSERT_NE(*id, shown) << "seed " << seed << " round " << round;
+                }
+                drawn.insert(*id);
+                shown = *id;
+            }
+            ASSERT_EQ(drawn, (std::multiset<std::int32_t>{1, 2, 3, 4, 5, 6, 7})) << "seed " << seed;
+        }
+    }
+}
+
+TEST(ShuffleDeck, AddedPicturesJoinTheRoundAndRemovedOnesLeaveIt)
+{
+    std::mt19937 generator(5);
+    TShuffleDeck deck;
+    TWallpaperFiles files = Listed({1, 2, 3, 4});
+    std::set<std::int32_t> drawn;
+    for (int draw = 0; draw < 2; ++draw) drawn.insert(*deck.Draw(files, 0, generator));
+
+    // 8 and 9 arrive, one not yet drawn leaves: the round ends after exactly the rest.
+    const std::int32_t leaving = deck.ToCome().front();
+    files = Listed({1, 2, 3, 4, 8, 9});
+    files.erase(std::find_if(files.begin(), files.end(), [&](const TWallpaperFile& f) { return f.ID == leaving; }));
+    deck.Sync(files, generator);
+    EXPECT_EQ(deck.ToCome().size(), 3u);
+    for (int draw = 0; draw < 3; ++draw) {
+        const std::int32_t id = *deck.Draw(files, 0, generator);
+        EXPECT_NE(id, leaving);
+        EXPECT_TRUE(drawn.insert(id).second) << id << " came twice in one round";
+    }
+    EXPECT_TRUE(deck.ToCome().empty());
+    EXPECT_EQ(drawn.size(), 5u);
+}
+
+TEST(ShuffleDeck, NothingToDrawFromAnEmptyListAndOnePictureComesAgain)
+{
+    std::mt19937 generator(1);
+    TShuffleDeck deck;
+    EXPECT_FALSE(deck.Draw({}, 0, generator));
+    EXPECT_EQ(deck.Draw(Listed({4}), 4, generator), 4);
+}
+
+TEST(ShuffleDeck, TheFileGivesTheSameDeckBackAndAnythingElseIsNoDeck)
+{
+    std::mt19937 generator(3);
+    TShuffleDeck deck;
+    const TWallpaperFiles files = Listed({10, 20, 30, 40});
+    deck.Draw(files, 0, generator);
+    const std::optional<TShuffleDeck> read = TShuffleDeck::FromText(deck.ToText());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ToCome(), deck.ToCome());
+    EXPECT_EQ(read->Dealt(), deck.Dealt());
+
+    for (const char* damaged : {"", "1 2 3\r\n", "1 x 3\r\n4\r\n", "1 2\r\n2\r\n", "-1\r\n\r\n", "1 2\r\n3\r\n4\r\n",
+                                "99999999999\r\n\r\n"}) {
+        EXPECT_FALSE(TShuffleDeck::FromText(damaged)) << damaged;
+    }
+    EXPECT_TRUE(TShuffleDeck::FromText("\r\n\r\n"));  // an empty deck is a deck
+}
+
+}  // namespace
+}  // namespace tapistro
