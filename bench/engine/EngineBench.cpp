@@ -82,7 +82,7 @@ std::string EncodeJpeg(unsigned width, unsigned height)
 
 struct Fixture {
     explicit Fixture(const std::u16string& folder)
-        : listener(folder + u"\\data"), engine(listener, listener, u"C:\\Tapistro.exe")
+        : listener(folder + u"\\data"), engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe")
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());

@@ -72,8 +72,8 @@ std::u16string FormatClockTime(std::int64_t secondsSinceEpoch)
     unsigned month = 0, day = 0;
     CivilFromDays(days, year, month, day);
     char text[40];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(year), month,
-                  day, static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay / 60 % 60),
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(year), month, day,
+                  static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay / 60 % 60),
                   static_cast<long long>(secondOfDay % 60));
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }

@@ -165,6 +165,8 @@ void TWallpaperEngine::ReloadWallpaperList()
     for (TWallpaperFile& file : stored) {
         if (IsPictureFilePresent(file.FullPath)) files_.push_back(std::move(file));
     }
+    // Added pictures join the random order's round, removed ones leave it.
+    deck_.Sync(files_, random_);
     listener_.ListChanged();
 }
 

@@ -17,6 +17,11 @@ struct TEngineOptions {
     // shows unticked otherwise (its stored value is kept).
     bool runOnStartup = false;
     bool changeOnStartup = false;
+    // "Pause changes": the timer's changes wait until it is unticked.
+    bool paused = false;
+    // The timer's changes wait on battery saver too (always while a full-screen program
+    // runs or presentation mode is on).
+    bool waitOnBatterySaver = true;
     // Where the window was closed; -1 centres it on the work area.
     std::int32_t windowX = -1;
     std::int32_t windowY = -1;

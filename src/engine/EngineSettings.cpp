@@ -24,7 +24,13 @@ void TWallpaperEngine::LoadSettings()
     options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
     options_.placementItem = PlacementItemOfStored(ReadNumber(stored, setting::Pos));
     options_.random = ReadFlag(stored, setting::Random);
+    options_.paused = ReadFlag(stored, setting::Paused);
+    options_.waitOnBatterySaver = ReadFlag(stored, setting::WaitOnBatterySaver);
     currentID_ = ReadNumber(stored, setting::CurrentID);
+    // The history goes on from the picture on the desktop now.
+    history_ = TPictureHistory::FromText(ReadText(stored, setting::History), ReadNumber(stored, setting::HistoryAt));
+    if (currentID_ != 0 && history_.Present() != currentID_) history_.Record(currentID_);
+    LoadDeck();
     listener_.OptionsChanged();
 
     // The timer is switched on as the user would: at 30 minutes, then at the stored text
@@ -43,6 +49,14 @@ void TWallpaperEngine::LoadSettings()
     keepFirstFailure([&] { SetChangeOnTimer(true); });
     const std::u16string storedMinutes = ReadText(stored, setting::ChgTime);
     if (storedMinutes != options_.minutesText) keepFirstFailure([&] { SetMinutes(storedMinutes); });
+    // The countdown goes on from the stored time: a restart does not begin a long interval
+    // anew, and a time passed meanwhile gives one change.
+    if (const std::optional<std::int64_t> next = ParseClockTime(ReadText(stored, setting::NextChange));
+        next && timerOn_) {
+        const std::int64_t now = clock_.Now();
+        schedule_.Continue(now, schedule_.Interval(), next);
+        ArmTimer(now);
+    }
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 

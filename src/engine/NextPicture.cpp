@@ -16,26 +16,16 @@ std::optional<std::int32_t> NextInListOrder(const TWallpaperFiles& files, std::i
     return files[wrap ? 0 : static_cast<std::size_t>(currentRow) + 1].ID;
 }
 
-std::optional<std::int32_t> NextAtRandom(const TWallpaperFiles& files, std::int32_t currentID, std::mt19937& generator)
-{
-    if (!CanChange(files, currentID)) return std::nullopt;
-    std::uniform_int_distribution<std::size_t> anyRow(0, files.size() - 1);
-    std::int32_t id = 0;
-    do {
-        id = files[anyRow(generator)].ID;
-    } while (id == currentID);
-    return id;
-}
-
-TChangeOrder::TChangeOrder(const TWallpaperFiles& files, std::int32_t currentID, bool random, std::mt19937& generator)
-    : files_(files), currentID_(currentID), random_(random), generator_(generator)
+TChangeOrder::TChangeOrder(const TWallpaperFiles& files, std::int32_t currentID, TShuffleDeck* deck,
+                           std::mt19937& generator)
+    : files_(files), currentID_(currentID), deck_(deck), generator_(generator)
 {
 }
 
 std::optional<std::int32_t> TChangeOrder::Next()
 {
     if (tried_ == 0 && !CanChange(files_, currentID_)) return std::nullopt;
-    const std::optional<std::size_t> row = random_ ? NextRowAtRandom() : NextRowInListOrder();
+    const std::optional<std::size_t> row = deck_ ? NextRowFromDeck() : NextRowInListOrder();
     if (!row) return std::nullopt;
     ++tried_;
     lastRow_ = row;
@@ -53,24 +43,20 @@ std::optional<std::size_t> TChangeOrder::NextRowInListOrder()
     return row;
 }
 
-std::optional<std::size_t> TChangeOrder::NextRowAtRandom()
+// A deck dealt anew during the change may bring a picture tried already: it is drawn
+// past, with room for a whole second round before giving up.
+std::optional<std::size_t> TChangeOrder::NextRowFromDeck()
 {
-    if (!lastRow_) {
-        const std::optional<std::int32_t> first = NextAtRandom(files_, currentID_, generator_);
-        return first ? std::optional<std::size_t>(static_cast<std::size_t>(RowOfID(files_, *first))) : std::nullopt;
+    for (std::size_t draw = 0; draw <= 2 * files_.size(); ++draw) {
+        const std::optional<std::int32_t> id = deck_->Draw(files_, currentID_, generator_);
+        if (!id) return std::nullopt;
+        if (*id == currentID_ || triedIDs_.count(*id) != 0) continue;
+        const std::ptrdiff_t row = RowOfID(files_, *id);
+        if (row < 0) continue;
+        triedIDs_.insert(*id);
+        return static_cast<std::size_t>(row);
     }
-    if (tried_ == 1) {
-        for (std::size_t row = 0; row < files_.size(); ++row) {
-            if (row != *lastRow_ && files_[row].ID != currentID_) untriedRows_.push_back(row);
-        }
-    }
-    if (untriedRows_.empty()) return std::nullopt;
-    std::uniform_int_distribution<std::size_t> anyUntried(0, untriedRows_.size() - 1);
-    const std::size_t pick = anyUntried(generator_);
-    const std::size_t row = untriedRows_[pick];
-    untriedRows_[pick] = untriedRows_.back();
-    untriedRows_.pop_back();
-    return row;
+    return std::nullopt;
 }
 
 }  // namespace tapistro

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/ShuffleDeck.h"
 #include "engine/WallpaperFile.h"
 
 namespace tapistro {
@@ -18,31 +20,29 @@ bool CanChange(const TWallpaperFiles& files, std::int32_t currentID);
 // first row when the current picture is not listed. Nothing for an empty list.
 std::optional<std::int32_t> NextInListOrder(const TWallpaperFiles& files, std::int32_t currentID);
 
-// Random order: a row drawn uniformly, drawn again while it is the current picture.
-// Nothing when CanChange is false.
-std::optional<std::int32_t> NextAtRandom(const TWallpaperFiles& files, std::int32_t currentID, std::mt19937& generator);
-
-// The pictures one change tries, one after another, until one can be applied: first the
-// one NextInListOrder or NextAtRandom gives, then, in list order, the rows after it
-// (wrapping), and at random a new draw among the pictures not yet tried. Each listed
-// picture comes at most once, and the current one never does.
+// The pictures one change tries, one after another, until one can be applied. In list
+// order: the one NextInListOrder gives, then the rows after it (wrapping). At random (with
+// a deck): the deck's next pictures, so every picture comes once before any comes again.
+// Each listed picture comes at most once, and the current one never does.
 class TChangeOrder {
 public:
-    TChangeOrder(const TWallpaperFiles& files, std::int32_t currentID, bool random, std::mt19937& generator);
+    // List order without a deck; random order with one, which the caller keeps in line
+    // with the list.
+    TChangeOrder(const TWallpaperFiles& files, std::int32_t currentID, TShuffleDeck* deck, std::mt19937& generator);
     // The next picture to try; nothing when every one was tried.
     std::optional<std::int32_t> Next();
 
 private:
     std::optional<std::size_t> NextRowInListOrder();
-    std::optional<std::size_t> NextRowAtRandom();
+    std::optional<std::size_t> NextRowFromDeck();
 
     const TWallpaperFiles& files_;
     std::int32_t currentID_;
-    bool random_;
+    TShuffleDeck* deck_;
     std::mt19937& generator_;
     std::size_t tried_ = 0;
     std::optional<std::size_t> lastRow_;
-    std::vector<std::size_t> untriedRows_;  // at random, from the second try on
+    std::unordered_set<std::int32_t> triedIDs_;  // drawn from the deck
 };
 
 }  // namespace tapistro

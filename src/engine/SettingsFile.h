@@ -40,9 +40,16 @@ inline constexpr TSettingKey Random{kMain, u"Random", u"0", true, u"1", u"\t\t"}
 inline constexpr TSettingKey ShowAdvert{kMain, u"ShowAdvert", u"1", true, u"1", u"\t", true};
 inline constexpr TSettingKey ShowFeedback{kMain, u"ShowFeedback", u"1", true, u"1", u"\t"};
 inline constexpr TSettingKey LastDir{kMain, u"LastDir", u"", false, u"", u""};
-inline constexpr const TSettingKey* kAll[] = {&X,       &Y,          &RunOnStartup, &ChgOnStartup,
-                                              &ChgTime, &Pos,        &LastID,       &CurrentID,
-                                              &Random,  &ShowAdvert, &ShowFeedback, &LastDir};
+// Written once the user uses them; the seed stays as it always was.
+inline constexpr TSettingKey Paused{kMain, u"Paused", u"0", false, u"", u""};
+inline constexpr TSettingKey WaitOnBatterySaver{kMain, u"WaitOnBatterySaver", u"1", false, u"", u""};
+inline constexpr TSettingKey NextChange{kMain, u"NextChange", u"", false, u"", u""};  // engine/ChangeSchedule.h
+inline constexpr TSettingKey History{kMain, u"History", u"", false, u"", u""};        // engine/PictureHistory.h
+inline constexpr TSettingKey HistoryAt{kMain, u"HistoryAt", u"-1", false, u"", u""};
+inline constexpr const TSettingKey* kAll[] = {
+    &X,          &Y,       &RunOnStartup, &ChgOnStartup, &ChgTime, &Pos,    &LastID,
+    &CurrentID,  &Random,  &ShowAdvert,   &ShowFeedback, &LastDir, &Paused, &WaitOnBatterySaver,
+    &NextChange, &History, &HistoryAt};
 }  // namespace setting
 
 // The fifteen lines from which a missing settings.ini is made, drawn from the key table.
@@ -55,9 +62,9 @@ inline constexpr std::uint32_t kMillisecondsPerMinute = 60000;
 
 // What the minutes box's text means to the change timer.
 struct TMinutesDecision {
-    bool TimerOn = false;      // off for an empty text, a non-number, 0 or less
-    std::int32_t Minutes = 0;  // stored as "ChgTime": 1 to 720, or 0 with the timer off
-    bool ReplaceText = false;  // the box must show "720" instead of what was typed
+    bool TimerOn = false;       // off for an empty text, a non-number, 0 or less
+    std::int32_t Minutes = 0;   // stored as "ChgTime": 1 to 720, or 0 with the timer off
+    bool TextReplaced = false;  // the box must show "720" instead of what was typed
 };
 // Whole numbers as ReadNumber reads them (leading blanks, a sign, decimal or hex); a text
 // that is not a number counts as 0; above 720 counts as 720 and replaces the text.

@@ -12,7 +12,8 @@ std::unordered_set<std::int32_t> IDsOf(const TWallpaperFiles& files)
 {
     std::unordered_set<std::int32_t> ids;
     ids.reserve(files.size());
-    for (const TWallpaperFile& file : files) ids.insert(file.ID);
+    for (const TWallpaperFile& file : files)
+        ids.insert(file.ID);
     return ids;
 }
 
@@ -77,7 +78,8 @@ void TShuffleDeck::Deal(const TWallpaperFiles& files, std::int32_t justShown, st
 {
     dealt_.clear();
     toCome_.clear();
-    for (const TWallpaperFile& file : files) toCome_.push_back(file.ID);
+    for (const TWallpaperFile& file : files)
+        toCome_.push_back(file.ID);
     std::shuffle(toCome_.begin(), toCome_.end(), generator);
     // The round begins at the back: the picture just shown goes to a random other place.
     if (toCome_.size() > 1 && toCome_.back() == justShown) {

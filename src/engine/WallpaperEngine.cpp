@@ -5,17 +5,19 @@
 #include "engine/Collection.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileHelpers.h"
+#include "storage/FileIO.h"
 #include "storage/IniFile.h"
 
 namespace tapistro {
 
 TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer)
-    : TWallpaperEngine(listener, timer, ProgramArgument(0))
+    : TWallpaperEngine(listener, timer, SystemClock(), ProgramArgument(0))
 {
 }
 
-TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, std::u16string programPath)
-    : listener_(listener), timer_(timer), programPath_(std::move(programPath))
+TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, EngineClock& clock,
+                                   std::u16string programPath)
+    : listener_(listener), timer_(timer), clock_(clock), programPath_(std::move(programPath))
 {
     SeedRandom(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
@@ -33,6 +35,36 @@ std::u16string TWallpaperEngine::SettingsPath() const
 std::u16string TWallpaperEngine::WallpaperPath() const
 {
     return listener_.DataFolderPath() + u"\\wallpaper.bmp";
+}
+
+std::u16string TWallpaperEngine::DeckPath() const
+{
+    return listener_.DataFolderPath() + u"\\deck.txt";
+}
+
+// The deck is the program's own memory of the round: a missing or damaged file is dealt
+// anew, and one that cannot be written is no error either.
+void TWallpaperEngine::LoadDeck()
+{
+    deck_ = TShuffleDeck();
+    try {
+        if (std::optional<TShuffleDeck> stored = TShuffleDeck::FromText(ReadFileBytes(DeckPath()))) deck_ = *stored;
+    } catch (const std::exception&) {
+    }
+}
+
+void TWallpaperEngine::SaveDeck() const
+{
+    try {
+        ReplaceFileBytes(DeckPath(), deck_.ToText());
+    } catch (const std::exception&) {
+    }
+}
+
+std::optional<std::size_t> TWallpaperEngine::CurrentRow() const
+{
+    const std::ptrdiff_t row = RowOfID(files_, currentID_);
+    return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
 }
 
 }  // namespace tapistro

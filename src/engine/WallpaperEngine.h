@@ -15,23 +15,28 @@
 #ifdef _WIN32
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/ChangeSchedule.h"
+#include "engine/EngineClock.h"
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
+#include "engine/PictureHistory.h"
 #include "engine/SettingsStore.h"
+#include "engine/ShuffleDeck.h"
 #include "engine/WallpaperFile.h"
 
 namespace tapistro {
 
 class TWallpaperEngine {
 public:
-    // The Run entry names the running program file.
+    // The system's clock; the Run entry names the running program file.
     TWallpaperEngine(EngineListener& listener, ChangeTimer& timer);
-    // The Run entry names `programPath` instead (tests).
-    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, std::u16string programPath);
+    // Another clock, and a Run entry naming `programPath` (tests).
+    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, EngineClock& clock, std::u16string programPath);
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
@@ -42,8 +47,13 @@ public:
     // The picture on the desktop, drawn bold in the list (0: none yet).
     std::int32_t CurrentID() const noexcept { return currentID_; }
     const TEngineOptions& Options() const noexcept { return options_; }
+    // Whether the timer changes the picture (a valid number of minutes; pause aside).
     bool TimerRunning() const noexcept { return timerOn_; }
-    std::uint32_t TimerInterval() const noexcept { return timerInterval_; }
+    // When the timer's next change is due (seconds since 1970 UTC).
+    std::int64_t NextChangeTime() const noexcept { return schedule_.Next(); }
+    const TPictureHistory& History() const noexcept { return history_; }
+    const TShuffleDeck& Deck() const noexcept { return deck_; }
+    std::u16string DeckPath() const;  // <data folder>\deck.txt
 
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
@@ -90,10 +100,20 @@ public:
     // --- Changing: the change-now button, the tray's change and "/c" at start call
     // ChangeWallpaper; the timer's tick calls ChangeTimerTick.
 
-    // Applies the next picture that can be applied, trying each listed one at most once.
+    // "Next picture": after going back, the next picture of the history; else the next
+    // picture that can be applied, trying each listed one at most once.
     void ChangeWallpaper();
-    // Timer off, change, timer on (also when the change fails).
+    // "Previous picture": back through the pictures applied before, passing over those no
+    // longer listed or that cannot be applied; false at the oldest.
+    bool ShowPreviousPicture();
+    // The timer's tick: the change when it is due and nothing must wait for it (a
+    // full-screen program, presentation mode, battery saver), with the timer off during the
+    // change and counting anew after it; otherwise the timer waits on.
     void ChangeTimerTick();
+    // The computer woke from sleep: a change that fell due meanwhile comes now, once.
+    void Resumed();
+    // The list's row of the current picture's file, when it is listed.
+    std::optional<std::size_t> CurrentRow() const;
 
     // --- The options, as the user sets them. Each keeps the new state, tells the
     // listener, then stores it.
@@ -110,6 +130,9 @@ public:
     // the change box without storing it.
     void SetRunOnStartup(bool runOnStartup);
     void SetChangeOnStartup(bool changeOnStartup);
+    // "Pause changes": the timer's changes wait until it is unticked; then a change that
+    // fell due meanwhile comes at once. Stored as "Paused".
+    void SetPaused(bool paused);
     // Where the window was closed: "X" and "Y".
     void StoreWindowPosition(std::int32_t x, std::int32_t y);
 
@@ -128,18 +151,30 @@ private:
     class TAddBatch;
     class TTimerRestore;
 
-    void SetTimerRunning(bool running);
+    bool ApplyPicture(std::int32_t id, std::optional<std::size_t> historyPlace);
+    bool StepThroughHistory(bool back);
+    void SetTimerRunning(bool running, std::int64_t now);
+    // The interval begins anew at `now`, and the timer waits for it.
+    void StartCountdown(std::int64_t now);
+    // The timer waits for the schedule's next time (paused: not at all).
+    void ArmTimer(std::int64_t now);
     void StoreChgTime(std::int32_t minutes);
+    void LoadDeck();
+    void SaveDeck() const;
     void WriteRunEntryFromOptions();
 
     EngineListener& listener_;
     ChangeTimer& timer_;
+    EngineClock& clock_;
     std::u16string programPath_;
     TEngineOptions options_;
     TWallpaperFiles files_;
     std::int32_t currentID_ = 0;
     bool timerOn_ = false;
-    std::uint32_t timerInterval_ = 60000;
+    bool changingOnTimer_ = false;  // the timer's tick is changing the picture
+    TChangeSchedule schedule_;
+    TPictureHistory history_;
+    TShuffleDeck deck_;
     std::mt19937 random_;
 };
 

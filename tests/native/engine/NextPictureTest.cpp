@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "engine/NextPicture.h"
@@ -44,40 +43,6 @@ TEST(ChangeNeeded, NotForAnEmptyListNorForTheOnlyPictureWhenCurrent)
     EXPECT_TRUE(CanChange(FilesWithIDs({4, 6}), 4));
 }
 
-TEST(RandomOrder, TwoPicturesAlternate)
-{
-    const TWallpaperFiles two = FilesWithIDs({3, 8});
-    std::mt19937 generator(12345);
-    std::int32_t current = 3;
-    for (int change = 0; change < 200; ++change) {
-        const std::optional<std::int32_t> next = NextAtRandom(two, current, generator);
-        ASSERT_TRUE(next);
-        ASSERT_EQ(*next, current == 3 ? 8 : 3);
-        current = *next;
-    }
-}
-
-TEST(RandomOrder, OnePictureIsTakenOnlyWhenNotCurrent)
-{
-    std::mt19937 generator(1);
-    EXPECT_EQ(NextAtRandom(FilesWithIDs({6}), 2, generator), 6);
-    EXPECT_EQ(NextAtRandom(FilesWithIDs({6}), 6, generator), std::nullopt);
-    EXPECT_EQ(NextAtRandom({}, 0, generator), std::nullopt);
-}
-
-TEST(RandomOrder, NeverTheCurrentOneAndEveryOtherComes)
-{
-    const TWallpaperFiles five = FilesWithIDs({1, 2, 3, 4, 5});
-    std::mt19937 generator(777);
-    std::map<std::int32_t, int> drawn;
-    for (int change = 0; change < 4000; ++change)
-        ++drawn[*NextAtRandom(five, 3, generator)];
-    EXPECT_EQ(drawn.count(3), 0u);
-    ASSERT_EQ(drawn.size(), 4u);
-    for (const auto& [id, count] : drawn)
-        EXPECT_NEAR(count, 1000, 150) << "picture " << id;  // uniform among the other four
-}
-
 std::vector<std::int32_t> AllTries(TChangeOrder order)
 {
     std::vector<std::int32_t> tries;
@@ -101,24 +66,30 @@ TEST(ChangeOrder, ListOrderTriesEveryOtherPictureOnceFromTheNextRow)
         {0, {2, 5, 9, 11}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AllTries(TChangeOrder(files, c.current, false, generator)), c.tries) << "current " << c.current;
-    EXPECT_TRUE(AllTries(TChangeOrder(FilesWithIDs({4}), 4, false, generator)).empty());
-    EXPECT_TRUE(AllTries(TChangeOrder({}, 0, false, generator)).empty());
+        EXPECT_EQ(AllTries(TChangeOrder(files, c.current, nullptr, generator)), c.tries) << "current " << c.current;
+    EXPECT_TRUE(AllTries(TChangeOrder(FilesWithIDs({4}), 4, nullptr, generator)).empty());
+    EXPECT_TRUE(AllTries(TChangeOrder({}, 0, nullptr, generator)).empty());
 }
 
-TEST(ChangeOrder, RandomOrderDrawsAgainAmongTheUntriedOnly)
+// At random, one change tries the deck's pictures until one can be applied: every other
+// picture at most once, never the current one, also across a new deal.
+TEST(ChangeOrder, RandomOrderTriesTheDecksPicturesEachOnce)
 {
     const TWallpaperFiles files = FilesWithIDs({1, 2, 3, 4, 5, 6});
-    std::map<std::int32_t, int> secondTries;
-    for (std::uint32_t seed = 0; seed < 600; ++seed) {
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
         std::mt19937 generator(seed);
-        std::vector<std::int32_t> tries = AllTries(TChangeOrder(files, 4, true, generator));
-        ASSERT_EQ(tries.size(), 5u) << "seed " << seed;
-        ++secondTries[tries[1]];
+        TShuffleDeck deck;
+        // Part of a round gone already: the change runs into a new deal.
+        for (int draw = 0; draw < 4; ++draw)
+            deck.Draw(files, 0, generator);
+        std::vector<std::int32_t> tries = AllTries(TChangeOrder(files, 4, &deck, generator));
         std::sort(tries.begin(), tries.end());
         ASSERT_EQ(tries, (std::vector<std::int32_t>{1, 2, 3, 5, 6})) << "seed " << seed;
     }
-    EXPECT_EQ(secondTries.size(), 5u);  // the second try is a draw too, not the next row
+    std::mt19937 generator(1);
+    TShuffleDeck deck;
+    EXPECT_TRUE(AllTries(TChangeOrder(FilesWithIDs({4}), 4, &deck, generator)).empty());
+    EXPECT_EQ(AllTries(TChangeOrder(FilesWithIDs({4}), 2, &deck, generator)), (std::vector<std::int32_t>{4}));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ std::optional<std::int32_t> Step(TPictureHistory& history, bool back,
 TEST(PictureHistory, BackStopsAtTheOldestAndOnFollowsTheSamePictures)
 {
     TPictureHistory history;
-    for (std::int32_t id : {1, 2, 3}) history.Record(id);
+    for (std::int32_t id : {1, 2, 3})
+        history.Record(id);
     EXPECT_EQ(Step(history, true), 2);
     EXPECT_EQ(Step(history, true), 1);
     EXPECT_EQ(Step(history, true), std::nullopt);
@@ -43,7 +44,8 @@ TEST(PictureHistory, BackStopsAtTheOldestAndOnFollowsTheSamePictures)
 TEST(PictureHistory, PicturesNoLongerUsableArePassedOver)
 {
     TPictureHistory history;
-    for (std::int32_t id : {1, 2, 3, 4}) history.Record(id);
+    for (std::int32_t id : {1, 2, 3, 4})
+        history.Record(id);
     const std::set<std::int32_t> gone{2, 3};
     const auto usable = [&](std::int32_t id) { return gone.count(id) == 0; };
     EXPECT_EQ(Step(history, true, usable), 1);
@@ -55,10 +57,12 @@ TEST(PictureHistory, PicturesNoLongerUsableArePassedOver)
 TEST(PictureHistory, KeepsTheLastFiftyAndNoRepeatOfThePresentPicture)
 {
     TPictureHistory history;
-    for (std::int32_t id = 1; id <= 60; ++id) history.Record(id);
+    for (std::int32_t id = 1; id <= 60; ++id)
+        history.Record(id);
     history.Record(60);
     std::size_t steps = 0;
-    while (Step(history, true)) ++steps;
+    while (Step(history, true))
+        ++steps;
     EXPECT_EQ(steps, TPictureHistory::kMaxPictures - 1);
     EXPECT_EQ(history.Present(), 11);
 }
@@ -66,14 +70,17 @@ TEST(PictureHistory, KeepsTheLastFiftyAndNoRepeatOfThePresentPicture)
 TEST(PictureHistory, StoredValuesGiveTheHistoryBackAndDamagedOnesAnEmptyOne)
 {
     TPictureHistory history;
-    for (std::int32_t id : {5, 9, 12}) history.Record(id);
+    for (std::int32_t id : {5, 9, 12})
+        history.Record(id);
     Step(history, true);
-    const TPictureHistory read = TPictureHistory::FromText(history.IDsText(), static_cast<std::int32_t>(history.Place()));
+    const TPictureHistory read =
+        TPictureHistory::FromText(history.IDsText(), static_cast<std::int32_t>(history.Place()));
     EXPECT_EQ(read.IDsText(), u"5,9,12");
     EXPECT_EQ(read.Present(), 9);
     EXPECT_EQ(TPictureHistory::FromText(u"5,9", 7).Present(), 9);  // a place past the end: the newest
 
-    for (const char16_t* damaged : {u"5,,9", u"5,x", u"-3", u"5;9"}) EXPECT_TRUE(TPictureHistory::FromText(damaged, 0).Empty());
+    for (const char16_t* damaged : {u"5,,9", u"5,x", u"-3", u"5;9"})
+        EXPECT_TRUE(TPictureHistory::FromText(damaged, 0).Empty());
     EXPECT_TRUE(TPictureHistory::FromText(u"", 0).Empty());
 }
 

@@ -60,7 +60,7 @@ TEST(TimerMinutes, TextDecidesTheIntervalAndWhatIsStored)
         const TMinutesDecision decision = DecideMinutes(c.text);
         EXPECT_EQ(decision.TimerOn, c.on) << std::string(c.text.begin(), c.text.end());
         EXPECT_EQ(decision.Minutes, c.minutes) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(decision.ReplaceText, c.replace) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(decision.TextReplaced, c.replace) << std::string(c.text.begin(), c.text.end());
     }
 }
 

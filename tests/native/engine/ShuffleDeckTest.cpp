@@ -13,7 +13,8 @@ namespace {
 TWallpaperFiles Listed(std::initializer_list<std::int32_t> ids)
 {
     TWallpaperFiles files;
-    for (std::int32_t id : ids) files.push_back({u"p.jpg", u"C:\\p.jpg", id});
+    for (std::int32_t id : ids)
+        files.push_back({u"p.jpg", u"C:\\p.jpg", id});
     return files;
 }
 
@@ -46,7 +47,8 @@ TEST(ShuffleDeck, AddedPicturesJoinTheRoundAndRemovedOnesLeaveIt)
     TShuffleDeck deck;
     TWallpaperFiles files = Listed({1, 2, 3, 4});
     std::set<std::int32_t> drawn;
-    for (int draw = 0; draw < 2; ++draw) drawn.insert(*deck.Draw(files, 0, generator));
+    for (int draw = 0; draw < 2; ++draw)
+        drawn.insert(*deck.Draw(files, 0, generator));
 
     // 8 and 9 arrive, one not yet drawn leaves: the round ends after exactly the rest.
     const std::int32_t leaving = deck.ToCome().front();

@@ -76,7 +76,8 @@ protected:
     std::u16string root;
     FakeListener listener;
     FakeTimer timer;
-    TWallpaperEngine engine{listener, timer, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
+    FakeClock clock;
+    TWallpaperEngine engine{listener, timer, clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
 };
 
 }  // namespace tapistro::test

@@ -1,5 +1,5 @@
 // The main window's stand-ins: a listener that records what the engine told it and what
-// the controls would show, and a change timer that only counts.
+// the controls would show, a change timer that only counts, and a clock.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineClock.h"
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
 
@@ -55,6 +56,20 @@ public:
         intervals.push_back(milliseconds);
     }
     void Stop() override { running = false; }
+};
+
+// A clock that moves only when told, and the system's states by hand.
+class FakeClock : public EngineClock {
+public:
+    std::int64_t now = 1'800'000'000;  // 2027-01-15T08:00:00Z
+    bool fullScreen = false;           // or presentation mode
+    bool batterySaver = false;
+
+    std::int64_t Now() const override { return now; }
+    bool ChangesMustWait(bool onBatterySaverToo) const override
+    {
+        return fullScreen || (onBatterySaverToo && batterySaver);
+    }
 };
 
 }  // namespace tapistro::test

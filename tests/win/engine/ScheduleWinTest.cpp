@@ -130,6 +130,7 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
     AddPictures({u"a.png", u"b.png"});
     TypeMinutes(u"5");
     timer.starts = 0;
+    clock.now += 5 * 60;
     engine.ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_TRUE(timer.running);
@@ -139,6 +140,7 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
     // A change that fails with an error still leaves the timer running.
     ASSERT_TRUE(DeleteFileW(ToWide(engine.WallpaperPath()).c_str()));
     MakeFolder(u"data\\wallpaper.bmp");
+    clock.now += 5 * 60;
     EXPECT_THROW(engine.ChangeTimerTick(), EWideError);
     EXPECT_TRUE(timer.running);
     EXPECT_TRUE(engine.TimerRunning());

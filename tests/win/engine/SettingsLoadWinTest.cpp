@@ -39,7 +39,8 @@ struct FreshStart {
     }
     FakeListener listener;
     FakeTimer timer;
-    TWallpaperEngine engine{listener, timer, u"C:\\Tapistro.exe"};
+    FakeClock clock;
+    TWallpaperEngine engine{listener, timer, clock, u"C:\\Tapistro.exe"};
 };
 
 TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)

@@ -1,0 +1,241 @@
+// Next and previous through the history, the shuffled deck across starts, pause, and the
+// schedule across sleep, restarts, busy full-screen periods and a moved clock.
+#include <set>
+
+#include "EngineFixture.h"
+#include "engine/ChangeSchedule.h"
+#include "engine/SettingsFile.h"
+#include "storage/FileIO.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::test {
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+
+class EverydayControlTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        WriteFileBytes(Settings(), SettingsSeedBytes());
+    }
+
+    // Pictures named by letter, with the IDs 1, 2, ... in that order; "bad" ones are damaged.
+    void AddPictures(std::initializer_list<std::u16string_view> names)
+    {
+        for (std::u16string_view name : names) {
+            const std::u16string path = u"pics\\" + std::u16string(name);
+            engine.AddWallpaperFile(name.find(u"bad") != std::u16string_view::npos
+                                        ? MakeFile(path)
+                                        : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), path));
+        }
+        engine.ReloadWallpaperList();
+    }
+
+    // A start of the program on the same data folder, as far as the engine goes.
+    struct Start {
+        explicit Start(EverydayControlTest& test, std::int64_t now)
+        {
+            listener.dataFolder = test.listener.dataFolder;
+            listener.engine = &engine;
+            clock.now = now;
+            engine.LoadSettings();
+            engine.ReloadWallpaperList();
+        }
+        FakeListener listener;
+        FakeTimer timer;
+        FakeClock clock;
+        TWallpaperEngine engine{listener, timer, clock, u"C:\\Tapistro.exe"};
+    };
+};
+
+TEST_F(EverydayControlTest, PreviousGoesBackAndNextFollowsTheSameHistoryBeforeNewPictures)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
+    for (std::int32_t id : {3, 1, 4}) engine.ApplyWallpaper(id);
+    EXPECT_TRUE(engine.ShowPreviousPicture());
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_EQ(listener.selectedRow, 0u);
+    EXPECT_TRUE(engine.ShowPreviousPicture());
+    EXPECT_EQ(engine.CurrentID(), 3);
+    EXPECT_FALSE(engine.ShowPreviousPicture());  // the oldest
+    EXPECT_EQ(engine.CurrentID(), 3);
+
+    engine.ChangeWallpaper();  // on along the history, not the list order (which gives 4)
+    EXPECT_EQ(engine.CurrentID(), 1);
+    engine.ChangeWallpaper();
+    EXPECT_EQ(engine.CurrentID(), 4);
+    engine.ChangeWallpaper();  // the history's end: the list order again
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_EQ(StoredText(u"Main", u"History"), u"3,1,4,1");
+}
+
+TEST_F(EverydayControlTest, PreviousPassesOverRemovedMissingAndDamagedPictures)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png", u"d.png", u"e.png"});
+    for (std::int32_t id : {1, 2, 3, 4, 5}) engine.ApplyWallpaper(id);
+    engine.RemoveWallpapers({4});
+    DeleteFileW(ToWide(Scratch(u"pics\\c.png")).c_str());
+    WriteFileBytes(Scratch(u"pics\\b.png"), "no longer a picture");
+    EXPECT_TRUE(engine.ShowPreviousPicture());
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_FALSE(engine.ShowPreviousPicture());
+}
+
+TEST_F(EverydayControlTest, TheHistoryIsKeptAcrossStartsAndBeginsWithThePictureOnTheDesktop)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.ApplyWallpaper(2);
+    engine.ApplyWallpaper(3);
+    Start second(*this, clock.now);
+    EXPECT_TRUE(second.engine.ShowPreviousPicture());
+    EXPECT_EQ(second.engine.CurrentID(), 2);
+
+    // A history that lost track (an older version wrote no history) starts at the current.
+    WriteSettings(u"[Main]\nCurrentID=3\nLastID=3\nHistory=1,x\n[Files]\n1=" + Scratch(u"pics\\a.png") + u"\n3=" +
+                  Scratch(u"pics\\c.png") + u"\n");
+    Start third(*this, clock.now);
+    EXPECT_EQ(third.engine.History().IDsText(), u"3");
+    EXPECT_FALSE(third.engine.ShowPreviousPicture());
+}
+
+// Ten starts with "/c" in random order on ten pictures show each of them once.
+TEST_F(EverydayControlTest, TheShuffledDeckShowsEveryPictureOnceAcrossStarts)
+{
+    AddPictures({u"p1.png", u"p2.png", u"p3.png", u"p4.png", u"p5.png", u"p6.png", u"p7.png", u"p8.png", u"p9.png",
+                 u"p10.png"});
+    engine.SetRandom(true);
+    std::set<std::int32_t> shown;
+    for (int start = 0; start < 10; ++start) {
+        Start program(*this, clock.now);
+        program.engine.ChangeWallpaper();
+        EXPECT_TRUE(shown.insert(program.engine.CurrentID()).second) << "start " << start;
+    }
+    EXPECT_EQ(shown.size(), 10u);
+}
+
+TEST_F(EverydayControlTest, ADamagedOrMissingDeckFileIsDealtAnew)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetRandom(true);
+    for (const char* damaged : {"3 3\r\n\r\n", "\xFF\xFE garbage", ""}) {
+        WriteFileBytes(engine.DeckPath(), damaged);
+        Start program(*this, clock.now);
+        EXPECT_NO_THROW(program.engine.ChangeWallpaper());
+        EXPECT_NE(program.engine.CurrentID(), 0);
+        EXPECT_TRUE(TShuffleDeck::FromText(ReadFileBytes(engine.DeckPath()))) << "written anew";
+    }
+    DeleteFileW(ToWide(engine.DeckPath()).c_str());
+    Start program(*this, clock.now);
+    EXPECT_NO_THROW(program.engine.ChangeWallpaper());
+}
+
+TEST_F(EverydayControlTest, PauseStopsTheTimersChangesAndIsKeptAcrossStarts)
+{
+    AddPictures({u"a.png", u"b.png"});
+    engine.SetMinutes(u"1");
+    engine.SetPaused(true);
+    EXPECT_FALSE(timer.running);
+    clock.now += 10 * kMinute;
+    engine.ChangeTimerTick();  // one that was already on its way
+    EXPECT_EQ(engine.CurrentID(), 0);
+    EXPECT_EQ(StoredText(u"Main", u"Paused"), u"1");
+
+    Start paused(*this, clock.now);
+    EXPECT_TRUE(paused.engine.Options().paused);
+    EXPECT_FALSE(paused.timer.running);
+
+    // Unticked, the change that fell due meanwhile comes once.
+    engine.SetPaused(false);
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.interval, 1000u);
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_EQ(timer.interval, 60000u);
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 1);
+}
+
+TEST_F(EverydayControlTest, AfterSleepAPassedTimeGivesOneChangeOnly)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetMinutes(u"30");
+    clock.now += 5 * 60 * kMinute;  // five hours asleep
+    engine.Resumed();
+    EXPECT_EQ(engine.CurrentID(), 1);
+    engine.Resumed();
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 1);
+    EXPECT_EQ(timer.interval, 30u * 60000u);
+    EXPECT_EQ(engine.NextChangeTime(), clock.now + 30 * kMinute);
+}
+
+TEST_F(EverydayControlTest, ARestartGoesOnWithTheIntervalAndAPassedTimeGivesOneChange)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetMinutes(u"720");
+    EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(clock.now + 720 * kMinute));
+
+    Start halfway(*this, clock.now + 360 * kMinute);
+    EXPECT_EQ(halfway.timer.interval, 360u * 60000u);
+    EXPECT_EQ(halfway.engine.CurrentID(), 0);
+
+    // Started again long after the time: one change at once, with "/c" too.
+    Start late(*this, clock.now + 2000 * kMinute);
+    EXPECT_EQ(late.timer.interval, 1000u);
+    late.engine.ChangeWallpaper();  // the "/c" change
+    const std::int32_t shown = late.engine.CurrentID();
+    EXPECT_NE(shown, 0);
+    late.engine.ChangeTimerTick();  // the timer's, no longer due
+    EXPECT_EQ(late.engine.CurrentID(), shown);
+    EXPECT_EQ(late.timer.interval, 720u * 60000u);
+}
+
+TEST_F(EverydayControlTest, AChangeWaitsWhileAFullScreenProgramRunsAndComesOnceAfterwards)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetMinutes(u"5");
+    clock.fullScreen = true;
+    for (int tick = 0; tick < 4; ++tick) {
+        clock.now += 5 * kMinute;
+        engine.ChangeTimerTick();
+        EXPECT_EQ(engine.CurrentID(), 0);
+    }
+    EXPECT_TRUE(timer.running);
+    EXPECT_LT(timer.interval, 60000u) << "it looks again soon";
+    engine.ChangeWallpaper();  // a change the user asks for always comes
+    EXPECT_EQ(engine.CurrentID(), 1);
+
+    clock.fullScreen = false;
+    clock.batterySaver = true;  // waits too, by default
+    clock.now += 5 * kMinute;
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 1);
+    clock.batterySaver = false;
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 2);
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 2);
+}
+
+TEST_F(EverydayControlTest, AClockMovedBackNeitherStopsTheTimerNorStormsIt)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetMinutes(u"10");
+    clock.now -= 3 * 24 * 60 * kMinute;
+    engine.ChangeTimerTick();  // the timer came after 10 minutes, but the clock says earlier
+    EXPECT_EQ(engine.CurrentID(), 0);
+    EXPECT_EQ(timer.interval, 10u * 60000u);
+    clock.now += 10 * kMinute;
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 1);
+
+    clock.now += 100 * 24 * 60 * kMinute;  // and far forward
+    engine.ChangeTimerTick();
+    engine.ChangeTimerTick();
+    EXPECT_EQ(engine.CurrentID(), 2);
+}
+
+}  // namespace
+}  // namespace tapistro::test
