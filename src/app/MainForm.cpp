@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "app/MainFormIds.h"
+#include "storage/FileHelpers.h"
 
 namespace tapistro {
 
@@ -19,7 +20,8 @@ POINT PointOf(LPARAM lParam)
 
 TMainForm::TMainForm(MainFormSetup setup)
     : TSkinnedWindow(MainWindowSize, setup.ReportError), setup_(std::move(setup)),
-      engine_(std::make_unique<TWallpaperEngine>(*this, *this))
+      engine_(setup_.Clock ? std::make_unique<TWallpaperEngine>(*this, *this, *setup_.Clock, ProgramArgument(0))
+                           : std::make_unique<TWallpaperEngine>(*this, *this))
 {
 }
 

@@ -53,6 +53,8 @@ struct MainFormSetup {
     bool EndsProgram = true;
     // The general error report; empty: a message box with the error's text.
     TErrorReport ReportError;
+    // The clock the change timer's schedule goes by; empty: the system's (tests move it).
+    EngineClock* Clock = nullptr;
 };
 
 class TMainForm final : public TSkinnedWindow, public EngineListener, public ChangeTimer {

@@ -44,7 +44,12 @@ void MainFormTest::SetUp()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Root = WindowsPath(std::string(TAPISTRO_TEST_TMP) + "/" + info->test_suite_name() + "." + info->name());
-    std::filesystem::remove_all(std::filesystem::path(ToWide(Root)));
+    // A test stopped half-way may have left a read-only file behind.
+    const std::filesystem::path root(ToWide(Root));
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored))
+        SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove_all(root);
     DataFolderPath = Root + u"\\Data\\Tapistro";
     ProgramFolder = Root + u"\\Program";
     std::filesystem::create_directories(std::filesystem::path(ToWide(ProgramFolder)));

@@ -29,6 +29,14 @@ public:
     std::vector<std::string> Calls;
 };
 
+// The system's clock moved on by hand, for the change timer's schedule.
+class MovedClock : public EngineClock {
+public:
+    std::int64_t offsetSeconds = 0;
+    std::int64_t Now() const override { return SystemClock().Now() + offsetSeconds; }
+    bool ChangesMustWait(bool) const override { return false; }
+};
+
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override;

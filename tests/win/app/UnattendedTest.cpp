@@ -130,12 +130,15 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp)
 {
     WriteSettings({u"ChgTime=1", u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
     int reports = 0;
+    MovedClock clock;
     CreateForm([&](MainFormSetup& setup) {
+        setup.Clock = &clock;
         setup.ReportError = [&](const std::u16string& message) {
             Errors.push_back(message);
             ++reports;
-            // While the box is open, two more ticks come.
+            // While the box is open, two more ticks come, a minute later.
             if (reports == 1) {
+                clock.offsetSeconds += 60;
                 for (int tick = 0; tick < 2; ++tick)
                     SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
                 EXPECT_EQ(Errors.size(), 1u) << "no second report while the first is open";
@@ -143,6 +146,7 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp)
         };
     });
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
+    clock.offsetSeconds = 120;  // the minute has passed
     SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0], u"Unable to write to " + SettingsPath());

@@ -53,7 +53,8 @@ protected:
 TEST_F(EverydayControlTest, PreviousGoesBackAndNextFollowsTheSameHistoryBeforeNewPictures)
 {
     AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
-    for (std::int32_t id : {3, 1, 4}) engine.ApplyWallpaper(id);
+    for (std::int32_t id : {3, 1, 4})
+        engine.ApplyWallpaper(id);
     EXPECT_TRUE(engine.ShowPreviousPicture());
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_EQ(listener.selectedRow, 0u);
@@ -74,7 +75,8 @@ TEST_F(EverydayControlTest, PreviousGoesBackAndNextFollowsTheSameHistoryBeforeNe
 TEST_F(EverydayControlTest, PreviousPassesOverRemovedMissingAndDamagedPictures)
 {
     AddPictures({u"a.png", u"b.png", u"c.png", u"d.png", u"e.png"});
-    for (std::int32_t id : {1, 2, 3, 4, 5}) engine.ApplyWallpaper(id);
+    for (std::int32_t id : {1, 2, 3, 4, 5})
+        engine.ApplyWallpaper(id);
     engine.RemoveWallpapers({4});
     DeleteFileW(ToWide(Scratch(u"pics\\c.png")).c_str());
     WriteFileBytes(Scratch(u"pics\\b.png"), "no longer a picture");
