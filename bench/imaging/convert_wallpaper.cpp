@@ -59,9 +59,7 @@ bool DecodeWhole(const std::u16string& picture)
     switch (PictureFormatOfPath(picture)) {
     case PictureFormat::Jpeg: imaging::DecodeJpeg(file.get(), sink); return true;
     case PictureFormat::WebP: imaging::DecodeWebP(file.get(), sink); return true;
-#ifdef TAPISTRO_HAVE_LIBAVIF
     case PictureFormat::Avif: imaging::DecodeAvif(file.get(), sink); return true;
-#endif
     default: return false;
     }
 }
