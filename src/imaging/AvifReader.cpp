@@ -6,7 +6,7 @@
 // besides dav1d's frame (and the alpha frame) only one row is held, unless the picture is
 // turned a quarter (the orienting sink keeps it whole).
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 #include <new>
 #include <vector>
 
