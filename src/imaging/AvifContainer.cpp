@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "imaging/PictureLimits.h"
 
@@ -16,6 +17,10 @@ constexpr std::uint64_t kMaxMetaBytes = 16 * 1024 * 1024;
 // An alpha item is looked for among at most this many items that name the picture as
 // their main item.
 constexpr std::size_t kMaxAuxiliaryItems = 8;
+// A grid has at most 256 x 256 tiles (its counts are bytes).
+constexpr std::size_t kMaxGridTiles = 256 * 256;
+// The grid's own data: version, flags, rows and columns, and the size in 16 or 32 bits.
+constexpr std::uint64_t kMaxGridBytes = 12;
 
 constexpr std::uint32_t FourCC(const char (&name)[5])
 {
@@ -142,18 +147,23 @@ struct ItemFacts {
 
 class MetaParser {
 public:
-    MetaParser(const std::vector<std::uint8_t>& meta, std::uint64_t metaOffset, std::uint64_t fileSize)
-        : meta_(meta), metaOffset_(metaOffset), fileSize_(fileSize) {}
+    MetaParser(AvifByteSource& source, const std::vector<std::uint8_t>& meta, std::uint64_t metaOffset)
+        : source_(source), meta_(meta), metaOffset_(metaOffset), fileSize_(source.Size()) {}
 
     AvifParse Parse(AvifStill& still);
 
 private:
     ByteReader BodyOf(const Box& box) const { return {meta_.data() + box.body, box.size}; }
+    // The facts gathered of an item this reader needs (the picture, its tiles, its alpha);
+    // null for the others. Pointers last until the next Want.
     ItemFacts* Wanted(std::uint32_t id)
     {
-        for (ItemFacts& item : items_)
-            if (item.id == id) return &item;
-        return nullptr;
+        const auto found = index_.find(id);
+        return found == index_.end() ? nullptr : &items_[found->second];
+    }
+    void Want(std::uint32_t id)
+    {
+        if (index_.emplace(id, items_.size()).second) items_.push_back(ItemFacts{id, 0, false, 0, {}, {}});
     }
 
     bool FindBoxes();
@@ -166,9 +176,11 @@ private:
     bool ReadProperties();
     bool ReadAssociations(const Box& box);
     AvifParse Resolve(const ItemFacts& facts, AvifImageItem& item) const;
+    AvifParse ResolveGrid(const ItemFacts& facts, AvifStill& still);
     bool ResolveExtents(const ItemFacts& facts, AvifImageItem& item) const;
     bool IsAlpha(const ItemFacts& facts) const;
 
+    AvifByteSource& source_;
     const std::vector<std::uint8_t>& meta_;
     std::uint64_t metaOffset_;
     std::uint64_t fileSize_;
@@ -176,7 +188,10 @@ private:
     bool hasIdat_ = false;
     std::vector<Box> propertyBoxes_;  // ipco's children: property n is propertyBoxes_[n - 1]
     std::uint32_t primary_ = 0;
-    std::vector<ItemFacts> items_;    // the primary item first, then the alpha candidates
+    std::vector<ItemFacts> items_;    // the primary item first
+    std::unordered_map<std::uint32_t, std::size_t> index_;  // where an item's facts are in items_
+    std::vector<std::uint32_t> alphaCandidates_;  // items with an "auxl" reference to the primary item
+    std::vector<std::uint32_t> tiles_;            // targets of the "dimg" reference of a grid, in order
     std::vector<std::uint32_t> premultipliedBy_;  // targets of "prem" references from the primary item
 };
 
@@ -214,13 +229,13 @@ bool MetaParser::ReadPrimary()
     ByteReader reader = BodyOf(pitm_);
     primary_ = reader.Version() == 0 ? reader.U16() : reader.U32();
     if (!reader.Ok()) return false;
-    items_.push_back(ItemFacts{primary_, 0, false, 0, {}, {}});
+    Want(primary_);
     return true;
 }
 
 
-// The alpha candidates ("auxl" references to the primary item) and the items the picture is
-// premultiplied by ("prem" references from it).
+// The alpha candidates ("auxl" references to the primary item), the items the picture is
+// premultiplied by ("prem" references from it) and the tiles of a grid ("dimg" from it).
 bool MetaParser::ReadReferences()
 {
     if (iref_.type == 0) return true;
@@ -234,11 +249,17 @@ bool MetaParser::ReadReferences()
         const std::uint16_t count = reader.U16();
         for (std::uint16_t i = 0; i < count && reader.Ok(); ++i) {
             const auto to = static_cast<std::uint32_t>(reader.Unsigned(idBytes));
-            if (box.type == FourCC("auxl") && to == primary_ && !Wanted(from) &&
-                items_.size() <= kMaxAuxiliaryItems)
-                items_.push_back(ItemFacts{from, 0, false, 0, {}, {}});
+            if (box.type == FourCC("auxl") && to == primary_ && alphaCandidates_.size() < kMaxAuxiliaryItems) {
+                alphaCandidates_.push_back(from);
+                Want(from);
+            }
             if (box.type == FourCC("prem") && from == primary_ && premultipliedBy_.size() < kMaxAuxiliaryItems)
                 premultipliedBy_.push_back(to);
+            if (box.type == FourCC("dimg") && from == primary_) {
+                if (tiles_.size() == kMaxGridTiles) return false;
+                tiles_.push_back(to);
+                Want(to);
+            }
         }
         return reader.Ok();
     });
@@ -397,9 +418,21 @@ bool ReadAv1Config(ByteReader reader, AvifImageItem& item)
     return true;
 }
 
+// The colour description of an item's first "colr" box of type nclx, if any.
+AvifColour ColourOf(ByteReader reader)
+{
+    AvifColour colour;
+    if (reader.U32() != FourCC("nclx")) return colour;
+    colour.primaries = reader.U16();
+    colour.transfer = reader.U16();
+    colour.matrix = reader.U16();
+    colour.fullRange = reader.U8() & 0x80;
+    colour.present = reader.Ok();
+    return colour;
+}
+
 AvifParse MetaParser::Resolve(const ItemFacts& facts, AvifImageItem& item) const
 {
-    if (facts.type == FourCC("grid")) return AvifParse::Unsupported;
     if (facts.type != FourCC("av01") || !facts.located) return AvifParse::Damaged;
     item.id = facts.id;
     bool hasConfig = false, hasSize = false;
@@ -415,16 +448,63 @@ AvifParse MetaParser::Resolve(const ItemFacts& facts, AvifImageItem& item) const
             item.height = reader.U32();
             if (!reader.Ok()) return AvifParse::Damaged;
             hasSize = true;
-        } else if (box.type == FourCC("colr") && !item.colour.present && reader.U32() == FourCC("nclx")) {
-            item.colour.primaries = reader.U16();
-            item.colour.transfer = reader.U16();
-            item.colour.matrix = reader.U16();
-            item.colour.fullRange = reader.U8() & 0x80;
-            item.colour.present = reader.Ok();
+        } else if (box.type == FourCC("colr") && !item.colour.present) {
+            item.colour = ColourOf(reader);
         }
     }
     if (!hasConfig || !hasSize || !IsAcceptedSize(item.width, item.height)) return AvifParse::Damaged;
     return ResolveExtents(facts, item) ? AvifParse::Ok : AvifParse::Damaged;
+}
+
+bool SameFormat(const AvifImageItem& a, const AvifImageItem& b)
+{
+    return a.width == b.width && a.height == b.height && a.bitDepth == b.bitDepth && a.monochrome == b.monochrome &&
+           a.subsamplingX == b.subsamplingX && a.subsamplingY == b.subsamplingY;
+}
+
+// A grid: its own data gives the tiles' layout and the picture's size; the tiles ("dimg"
+// references, in order) must all be AV1 pictures of one size and format that cover the
+// picture, with no row or column of tiles wholly outside it, and with even sides where the
+// chroma is subsampled (so the tiles' chroma meets without a gap).
+AvifParse MetaParser::ResolveGrid(const ItemFacts& facts, AvifStill& still)
+{
+    AvifImageItem grid;
+    if (!facts.located || !ResolveExtents(facts, grid) || grid.dataBytes < 8 || grid.dataBytes > kMaxGridBytes)
+        return AvifParse::Damaged;
+    std::uint8_t bytes[kMaxGridBytes];
+    std::size_t read = 0;
+    for (const AvifExtent& extent : grid.extents) {
+        if (!source_.Read(extent.offset, bytes + read, static_cast<std::size_t>(extent.length))) return AvifParse::Damaged;
+        read += static_cast<std::size_t>(extent.length);
+    }
+    ByteReader reader(bytes, read);
+    const std::uint8_t version = reader.U8();
+    const std::size_t sizeBytes = (reader.U8() & 1) ? 4 : 2;
+    still.gridRows = reader.U8() + 1u;
+    still.gridColumns = reader.U8() + 1u;
+    still.width = static_cast<std::uint32_t>(reader.Unsigned(sizeBytes));
+    still.height = static_cast<std::uint32_t>(reader.Unsigned(sizeBytes));
+    if (!reader.Ok() || version != 0 || !IsAcceptedSize(still.width, still.height) ||
+        tiles_.size() != std::size_t{still.gridRows} * still.gridColumns)
+        return AvifParse::Damaged;
+
+    still.tiles.resize(tiles_.size());
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        const ItemFacts* tile = Wanted(tiles_[i]);
+        if (!tile || Resolve(*tile, still.tiles[i]) != AvifParse::Ok || !SameFormat(still.tiles[i], still.tiles[0]))
+            return AvifParse::Damaged;
+    }
+    const AvifImageItem& first = still.tiles[0];
+    const auto covers = [](std::uint64_t tiles, std::uint64_t side, std::uint64_t size) {
+        return tiles * side >= size && (tiles - 1) * side < size;
+    };
+    if (!covers(still.gridColumns, first.width, still.width) || !covers(still.gridRows, first.height, still.height) ||
+        (first.subsamplingX && first.width % 2 != 0) || (first.subsamplingY && first.height % 2 != 0))
+        return AvifParse::Damaged;
+    const AvifColour described = still.colour.colour;
+    still.colour = first;
+    if (described.present) still.colour.colour = described;
+    return AvifParse::Ok;
 }
 
 bool MetaParser::IsAlpha(const ItemFacts& facts) const
@@ -450,23 +530,33 @@ AvifParse MetaParser::Parse(AvifStill& still)
         !ReadProperties())
         return AvifParse::Damaged;
 
-    const ItemFacts& primary = items_.front();
-    if (const AvifParse parsed = Resolve(primary, still.colour); parsed != AvifParse::Ok) return parsed;
+    const ItemFacts primary = items_.front();
     for (const std::uint16_t index : primary.properties) {
         const Box& box = propertyBoxes_[index - 1];
         ByteReader reader = BodyOf(box);
         if (box.type == FourCC("irot")) still.turns = reader.U8() & 3;
         if (box.type == FourCC("imir")) still.mirror = reader.U8() & 1;
+        if (box.type == FourCC("colr") && !still.colour.colour.present) still.colour.colour = ColourOf(reader);
         if (!reader.Ok()) return AvifParse::Damaged;
     }
-    for (std::size_t i = 1; i < items_.size() && !still.hasAlpha; ++i) {
-        if (items_[i].type != FourCC("av01") || !IsAlpha(items_[i])) continue;
-        if (Resolve(items_[i], still.alpha) != AvifParse::Ok || still.alpha.width != still.colour.width ||
-            still.alpha.height != still.colour.height)
+    const AvifParse parsed =
+        primary.type == FourCC("grid") ? ResolveGrid(primary, still) : Resolve(primary, still.colour);
+    if (parsed != AvifParse::Ok) return parsed;
+    if (still.tiles.empty()) {
+        still.width = still.colour.width;
+        still.height = still.colour.height;
+    }
+    for (const std::uint32_t id : alphaCandidates_) {
+        const ItemFacts& candidate = *Wanted(id);
+        if (!IsAlpha(candidate)) continue;
+        if (candidate.type == FourCC("grid")) return AvifParse::Unsupported;
+        if (Resolve(candidate, still.alpha) != AvifParse::Ok || still.alpha.width != still.width ||
+            still.alpha.height != still.height)
             return AvifParse::Damaged;
         still.hasAlpha = true;
-        still.alphaPremultiplied = std::find(premultipliedBy_.begin(), premultipliedBy_.end(), items_[i].id) !=
-                                   premultipliedBy_.end();
+        still.alphaPremultiplied =
+            std::find(premultipliedBy_.begin(), premultipliedBy_.end(), id) != premultipliedBy_.end();
+        break;
     }
     return AvifParse::Ok;
 }
@@ -520,7 +610,7 @@ AvifParse ParseAvifContainer(AvifByteSource& source, AvifStill& still)
         if (metaSize > kMaxMetaBytes) return AvifParse::Unsupported;
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(metaSize));
         if (!source.Read(meta, bytes.data(), bytes.size())) return AvifParse::Damaged;
-        return MetaParser(bytes, meta, fileSize).Parse(still);
+        return MetaParser(source, bytes, meta).Parse(still);
     }
     return sequence ? AvifParse::Unsupported : AvifParse::Damaged;
 }

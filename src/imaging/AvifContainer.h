@@ -56,9 +56,19 @@ struct AvifImageItem {
 };
 
 struct AvifStill {
+    // The picture's item; for a grid, its first tile, with the grid's colour description
+    // when the grid has one.
     AvifImageItem colour;
+    // A grid: the picture is made of tiles, gridColumns x gridRows of them left to right and
+    // top to bottom, all of the first tile's size and format, cropped to width x height.
+    // Without a grid, tiles is empty and the picture is colour alone.
+    std::uint32_t gridColumns = 1;
+    std::uint32_t gridRows = 1;
+    std::vector<AvifImageItem> tiles;
+    std::uint32_t width = 0;  // the picture's size (colour's own without a grid)
+    std::uint32_t height = 0;
     bool hasAlpha = false;
-    AvifImageItem alpha;              // when hasAlpha: luma only, the picture's size
+    AvifImageItem alpha;              // when hasAlpha: luma only, the picture's size (not a grid)
     bool alphaPremultiplied = false;  // a "prem" reference from the picture to its alpha
     int turns = 0;                    // "irot": anticlockwise quarter turns, 0 to 3
     int mirror = -1;                  // "imir": -1 none, 0 top and bottom exchanged, 1 left and right
@@ -67,7 +77,8 @@ struct AvifStill {
 enum class AvifParse {
     Ok,
     Damaged,      // not an AVIF still picture, or boxes that do not fit the file
-    Unsupported,  // well formed, but a kind this reader does not decode (a grid, a sequence only)
+    Unsupported,  // well formed, but a kind this reader does not decode (a sequence only, a
+                  // grid of alpha, data made from other items)
 };
 
 // Reads the boxes of an AVIF picture. The primary item's size is checked against the

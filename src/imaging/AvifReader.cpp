@@ -1,12 +1,14 @@
 // AVIF through our own reading of its boxes (AvifContainer) and dav1d. The boxes say where
 // the picture's AV1 data lies; only those bytes are read and handed to dav1d, which decodes
-// whole frames (AV1 has no reduced decode). The frame is then converted to 8-bit BGR(A) a
+// whole frames (AV1 has no reduced decode); the tiles of a grid picture are decoded one after
+// the other into planes of the picture's size. The frame is then converted to 8-bit BGR(A) a
 // row at a time (YuvToBgr) and each row handed on at once: the conversion reads the frame's
 // planes directly, so a row sees the same chroma neighbours as over the whole frame, and
-// besides dav1d's frame (and the alpha frame) only one row is held, unless the picture is
-// turned a quarter (the orienting sink keeps it whole).
+// besides the frame (and the alpha frame) only one row is held, unless the picture is turned
+// a quarter (the orienting sink keeps it whole).
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -57,9 +59,8 @@ struct Frame {
     Frame& operator=(const Frame&) = delete;
 };
 
-// Decodes one AV1 item: its configuration units, then its data, in one go to dav1d, which
-// is run on this thread and refuses any frame larger than the item declares.
-bool DecodeItem(FileSource& source, const AvifImageItem& item, Frame& frame)
+// dav1d on this thread, refusing any frame larger than the item declares.
+bool OpenDecoder(Decoder& decoder, const AvifImageItem& item)
 {
     Dav1dSettings settings;
     dav1d_default_settings(&settings);
@@ -68,9 +69,13 @@ bool DecodeItem(FileSource& source, const AvifImageItem& item, Frame& frame)
     settings.all_layers = 0;
     settings.frame_size_limit = static_cast<unsigned>(std::uint64_t{item.width} * item.height);
     settings.logger.callback = nullptr;
-    Decoder decoder;
-    if (dav1d_open(&decoder.context, &settings) != 0) return false;
+    return dav1d_open(&decoder.context, &settings) == 0;
+}
 
+// Decodes one AV1 item: its configuration units, then its data, in one go. A frame of
+// another size than the item declares is refused.
+bool DecodeItem(Decoder& decoder, FileSource& source, const AvifImageItem& item, Frame& frame)
+{
     Data data;
     const std::size_t total = item.configUnits.size() + static_cast<std::size_t>(item.dataBytes);
     std::uint8_t* bytes = dav1d_data_create(&data.data, total);
@@ -111,9 +116,71 @@ YuvPlanes PlanesOf(const Dav1dPicture& picture)
     planes.subsamplingX = picture.p.layout == DAV1D_PIXEL_LAYOUT_I420 || picture.p.layout == DAV1D_PIXEL_LAYOUT_I422;
     planes.subsamplingY = picture.p.layout == DAV1D_PIXEL_LAYOUT_I420;
     // The range is the one the AV1 data was coded with; the matrix comes from the item's
-    // colour description (below), as other readers take them.
+    // colour description when it has one, as other readers take them.
     planes.fullRange = picture.seq_hdr->color_range != 0;
     return planes;
+}
+
+// The matrix and primaries the AV1 data declares, for pictures whose boxes do not.
+struct CodedColour {
+    int matrix = 2;
+    int primaries = 2;
+};
+
+CodedColour CodedColourOf(const Dav1dPicture& picture)
+{
+    return {static_cast<int>(picture.seq_hdr->mtrx), static_cast<int>(picture.seq_hdr->pri)};
+}
+
+std::uint32_t PlaneSide(std::uint32_t side, int subsampled) { return (side + subsampled) >> subsampled; }
+
+// A grid's tiles put together: planes of the picture's size, filled a tile at a time.
+struct Mosaic {
+    std::vector<std::uint8_t> planes[3];
+};
+
+// Decodes the tiles of a grid one after the other and copies each into its place in the
+// mosaic, cropped to the picture; the tiles must agree in depth, chroma and range.
+bool DecodeGrid(Decoder& decoder, FileSource& source, const AvifStill& still, Mosaic& mosaic, YuvPlanes& planes,
+                CodedColour& coded)
+{
+    const std::uint32_t tileWidth = still.colour.width, tileHeight = still.colour.height;
+    for (std::size_t i = 0; i < still.tiles.size(); ++i) {
+        Frame tile;
+        if (i != 0) dav1d_flush(decoder.context);
+        if (!DecodeItem(decoder, source, still.tiles[i], tile)) return false;
+        const YuvPlanes own = PlanesOf(tile.picture);
+        if (i == 0) {
+            planes = own;
+            planes.width = still.width;
+            planes.height = still.height;
+            coded = CodedColourOf(tile.picture);
+        } else if (own.depth != planes.depth || own.monochrome != planes.monochrome ||
+                   own.subsamplingX != planes.subsamplingX || own.subsamplingY != planes.subsamplingY ||
+                   own.fullRange != planes.fullRange) {
+            return false;
+        }
+        const std::size_t bytes = planes.depth > 8 ? 2 : 1;
+        const auto column = static_cast<std::uint32_t>(i % still.gridColumns);
+        const auto row = static_cast<std::uint32_t>(i / still.gridColumns);
+        for (int p = 0; p < (planes.monochrome ? 1 : 3); ++p) {
+            const int subX = p ? planes.subsamplingX : 0, subY = p ? planes.subsamplingY : 0;
+            const std::uint32_t width = PlaneSide(still.width, subX), height = PlaneSide(still.height, subY);
+            if (i == 0) {
+                mosaic.planes[p].resize(std::size_t{width} * height * bytes);
+                planes.planes[p] = mosaic.planes[p].data();
+                planes.strides[p] = static_cast<std::ptrdiff_t>(width * bytes);
+            }
+            // Tiles have even sides where chroma is subsampled: their chroma starts at whole samples.
+            const std::uint32_t left = (column * tileWidth) >> subX, top = (row * tileHeight) >> subY;
+            const std::uint32_t copied = std::min(PlaneSide(tileWidth, subX), width - left);
+            const std::uint32_t rows = std::min(PlaneSide(tileHeight, subY), height - top);
+            for (std::uint32_t y = 0; y < rows; ++y)
+                std::memcpy(mosaic.planes[p].data() + (std::size_t{top} + y) * width * bytes + left * bytes,
+                            own.planes[p] + static_cast<std::ptrdiff_t>(y) * own.strides[p], copied * bytes);
+        }
+    }
+    return true;
 }
 
 // The EXIF orientation that shows the picture as its rotation (irot, anticlockwise quarter
@@ -164,16 +231,31 @@ DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& opt
     AvifStill still;
     if (ParseAvifContainer(source, still) != AvifParse::Ok) return DecodeResult::Damaged;
 
-    Frame colour, alpha;
-    if (!DecodeItem(source, still.colour, colour)) return DecodeResult::Damaged;
-    if (still.hasAlpha && !DecodeItem(source, still.alpha, alpha)) return DecodeResult::Damaged;
-    const YuvPlanes colourPlanes = PlanesOf(colour.picture);
+    // The picture's planes: dav1d's frame, or the mosaic of a grid's tiles.
+    Decoder decoder;
+    Frame colour;
+    Mosaic mosaic;
+    YuvPlanes colourPlanes;
+    CodedColour coded;
+    if (!OpenDecoder(decoder, still.colour)) return DecodeResult::Damaged;
+    if (still.tiles.empty()) {
+        if (!DecodeItem(decoder, source, still.colour, colour)) return DecodeResult::Damaged;
+        colourPlanes = PlanesOf(colour.picture);
+        coded = CodedColourOf(colour.picture);
+    } else if (!DecodeGrid(decoder, source, still, mosaic, colourPlanes, coded)) {
+        return DecodeResult::Damaged;
+    }
+    Decoder alphaDecoder;
+    Frame alpha;
     YuvPlanes alphaPlanes;
-    if (still.hasAlpha) alphaPlanes = PlanesOf(alpha.picture);
+    if (still.hasAlpha) {
+        if (!OpenDecoder(alphaDecoder, still.alpha) || !DecodeItem(alphaDecoder, source, still.alpha, alpha))
+            return DecodeResult::Damaged;
+        alphaPlanes = PlanesOf(alpha.picture);
+    }
     const AvifColour& described = still.colour.colour;
-    const Dav1dSequenceHeader& sequence = *colour.picture.seq_hdr;
-    const YuvToBgr converter(colourPlanes, described.present ? int{described.matrix} : int{sequence.mtrx},
-                             described.present ? int{described.primaries} : int{sequence.pri},
+    const YuvToBgr converter(colourPlanes, described.present ? int{described.matrix} : coded.matrix,
+                             described.present ? int{described.primaries} : coded.primaries,
                              still.hasAlpha ? &alphaPlanes : nullptr, still.alphaPremultiplied);
     if (!converter.Valid()) return DecodeResult::Damaged;
 

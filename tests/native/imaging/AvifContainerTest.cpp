@@ -335,7 +335,7 @@ TEST(AvifContainer, BadSizesOffsetsAndMissingBoxesAreRefused)
              const auto at = std::search(f.begin(), f.end(), mdat.begin(), mdat.end()) + 4;
              std::fill(at, at + 8, 0xFF);
          }; }), AvifParse::Damaged},
-        {"a grid of pictures", layout([](Layout& l) { l.itemType = "grid"; }), AvifParse::Unsupported},
+        {"a grid whose data is no grid and that has no tiles", layout([](Layout& l) { l.itemType = "grid"; }), AvifParse::Damaged},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

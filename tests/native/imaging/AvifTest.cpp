@@ -36,7 +36,7 @@ TEST(Avif, DecodesToWhatAvifdecGivesForEveryDepthAndSubsampling)
     } cases[] = {
         {"8bit-420", kLibyuvRounding},    {"10bit-422", kSameArithmetic}, {"12bit-444", kSameArithmetic},
         {"10bit-420", kSameArithmetic},   {"8bit-400", kSameArithmetic},  {"lossless", kSameArithmetic},
-        {"alpha", kLibyuvRounding},       {"10bit-alpha", kLibyuvRounding},
+        {"alpha", kLibyuvRounding},       {"10bit-alpha", kLibyuvRounding}, {"grid-10bit-420", kSameArithmetic},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -123,11 +123,13 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
 {
     const std::vector<std::uint8_t> photo = ReadBytes(Avif("8bit-420.avif"));
     const std::vector<std::uint8_t> alpha = ReadBytes(Avif("alpha.avif"));
+    const std::vector<std::uint8_t> grid = ReadBytes(Avif("grid-10bit-420.avif"));
     std::vector<NamedBytes> cases = {
         {"cut in half", Prefix(photo, photo.size() / 2)},
         {"without its last byte", Prefix(photo, photo.size() - 1)},
         {"alpha cut short", Prefix(alpha, alpha.size() - 40)},
         {"only the file type box", Prefix(photo, 32)},
+        {"grid without its last tile's end", Prefix(grid, grid.size() - 10)},
     };
     // The boxes are whole but the AV1 data starts with bytes that are no AV1 unit header,
     // or the metadata box claims more than the file holds.
