@@ -344,6 +344,121 @@ TEST(AvifContainer, BadSizesOffsetsAndMissingBoxesAreRefused)
     }
 }
 
+// A grid picture: item 1 is the grid (its data in "idat"), items 2 onwards its tiles, all
+// rows x columns of them named by its "dimg" reference unless tilesNamed says fewer.
+struct GridLayout {
+    int rows = 2, columns = 2;
+    std::uint32_t tileWidth = 64, tileHeight = 64;
+    std::uint32_t width = 128, height = 128;
+    int tilesNamed = -1;
+};
+
+Bytes BuildGrid(const GridLayout& grid)
+{
+    const int tiles = grid.rows * grid.columns;
+    const int named = grid.tilesNamed < 0 ? tiles : grid.tilesNamed;
+    Bytes descriptor = {0, 1, static_cast<std::uint8_t>(grid.rows - 1), static_cast<std::uint8_t>(grid.columns - 1)};
+    Put(descriptor, grid.width, 4);
+    Put(descriptor, grid.height, 4);
+
+    Bytes infos;
+    Put(infos, 1 + tiles, 2);
+    infos = Cat({infos, FullBox("infe", 2, 0, {0, 1, 0, 0, 'g', 'r', 'i', 'd', 0})});
+    for (int t = 0; t < tiles; ++t)
+        infos = Cat({infos, FullBox("infe", 2, 0, {0, static_cast<std::uint8_t>(2 + t), 0, 0, 'a', 'v', '0', '1', 0})});
+    Bytes tileSize;
+    Put(tileSize, grid.tileWidth, 4);
+    Put(tileSize, grid.tileHeight, 4);
+    Bytes outputSize;
+    Put(outputSize, grid.width, 4);
+    Put(outputSize, grid.height, 4);
+    const Bytes container = Cat({Box("av1C", {0x81, 0x00, 0x0C, 0x00}), FullBox("ispe", 0, 0, tileSize),
+                                 FullBox("ispe", 0, 0, outputSize)});
+    Bytes associations;
+    Put(associations, 1 + tiles, 4);
+    Put(associations, 1, 2);
+    associations = Cat({associations, {1, 3}});
+    for (int t = 0; t < tiles; ++t) {
+        Put(associations, 2 + t, 2);
+        associations = Cat({associations, {2, 1, 2}});
+    }
+    Bytes references;
+    Put(references, 1, 2);
+    Put(references, named, 2);
+    for (int t = 0; t < named; ++t) Put(references, 2 + t, 2);
+
+    // Locations: the grid in "idat", each tile's data after the other in "mdat".
+    const auto metaWith = [&](std::uint64_t dataOffset) {
+        Bytes locations = {0x88, 0x00};
+        Put(locations, 1 + tiles, 2);
+        Put(locations, 1, 2);
+        Put(locations, 1, 2);  // in "idat"
+        Put(locations, 0, 2);
+        Put(locations, 1, 2);
+        Put(locations, 0, 8);
+        Put(locations, descriptor.size(), 8);
+        for (int t = 0; t < tiles; ++t) {
+            Put(locations, 2 + t, 2);
+            Put(locations, 0, 2);
+            Put(locations, 0, 2);
+            Put(locations, 1, 2);
+            Put(locations, dataOffset + t * kData.size(), 8);
+            Put(locations, kData.size(), 8);
+        }
+        const Bytes handler = {0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        return FullBox("meta", 0, 0,
+                       Cat({FullBox("hdlr", 0, 0, handler), FullBox("pitm", 0, 0, {0, 1}), FullBox("iloc", 1, 0, locations),
+                            FullBox("iinf", 0, 0, infos),
+                            Box("iprp", Cat({Box("ipco", container), FullBox("ipma", 0, 0, associations)})),
+                            FullBox("iref", 0, 0, Box("dimg", references)), Box("idat", descriptor)}));
+    };
+    const Bytes fileType = Box("ftyp", {'a', 'v', 'i', 'f', 0, 0, 0, 0, 'm', 'i', 'f', '1'});
+    Bytes data;
+    for (int t = 0; t < tiles; ++t) data = Cat({data, kData});
+    const std::size_t dataOffset = fileType.size() + metaWith(0).size() + 8;
+    return Cat({fileType, metaWith(dataOffset), Box("mdat", data)});
+}
+
+TEST(AvifContainer, GridTilesMustCoverThePictureInOneFormat)
+{
+    const auto grid = [](auto change) {
+        GridLayout layout;
+        change(layout);
+        return layout;
+    };
+    const struct {
+        const char* name;
+        GridLayout layout;
+        AvifParse expected;
+    } cases[] = {
+        {"tiles exactly covering", {}, AvifParse::Ok},
+        {"last row and column cropped", grid([](GridLayout& g) { g.width = 100; g.height = 65; }), AvifParse::Ok},
+        {"one row of three", grid([](GridLayout& g) { g.rows = 1; g.columns = 3; g.width = 192; g.height = 64; }), AvifParse::Ok},
+        {"picture wider than its tiles", grid([](GridLayout& g) { g.width = 129; }), AvifParse::Damaged},
+        {"a column of tiles wholly outside", grid([](GridLayout& g) { g.width = 64; }), AvifParse::Damaged},
+        {"fewer tiles named than the grid has", grid([](GridLayout& g) { g.tilesNamed = 3; }), AvifParse::Damaged},
+        {"odd tile width with subsampled chroma", grid([](GridLayout& g) { g.tileWidth = 63; g.width = 126; }), AvifParse::Damaged},
+        {"picture past the side limit", grid([](GridLayout& g) { g.tileWidth = 40000; g.width = 80000; g.tileHeight = 1; g.height = 2; }), AvifParse::Damaged},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Bytes file = BuildGrid(test.layout);
+        AvifStill still;
+        ASSERT_EQ(Parse(file, still), test.expected);
+        if (test.expected != AvifParse::Ok) continue;
+        EXPECT_EQ(still.width, test.layout.width);
+        EXPECT_EQ(still.height, test.layout.height);
+        EXPECT_EQ(still.gridColumns, static_cast<std::uint32_t>(test.layout.columns));
+        EXPECT_EQ(still.gridRows, static_cast<std::uint32_t>(test.layout.rows));
+        ASSERT_EQ(still.tiles.size(), static_cast<std::size_t>(test.layout.rows * test.layout.columns));
+        EXPECT_EQ(still.colour.width, test.layout.tileWidth);
+        for (std::size_t t = 0; t < still.tiles.size(); ++t) {
+            EXPECT_EQ(still.tiles[t].id, 2 + t);
+            EXPECT_EQ(still.tiles[t].extents.front().offset, still.tiles[0].extents.front().offset + t * kData.size());
+        }
+    }
+}
+
 TEST(AvifContainer, SequenceWithoutAStillPictureIsRefused)
 {
     Bytes brands = {'a', 'v', 'i', 's', 0, 0, 0, 0, 'a', 'v', 'i', 's', 'm', 's', 'f', '1'};
