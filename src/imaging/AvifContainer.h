@@ -28,8 +28,8 @@ struct AvifExtent {
     std::uint64_t length = 0;
 };
 
-// The colour description of an item's "colr" box of type nclx; absent means unspecified
-// (the reader then takes BT.601 limited range).
+// The colour description of an item's "colr" box of type nclx; when absent, the reader takes
+// what the AV1 data declares (BT.601 when it declares nothing).
 struct AvifColour {
     bool present = false;
     std::uint16_t primaries = 2;

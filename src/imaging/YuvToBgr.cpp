@@ -6,8 +6,8 @@ namespace tapistro::imaging {
 
 namespace {
 
-// Luma weights of red and blue (Kr, Kb) for each matrix; unknown and unspecified matrices
-// take BT.601's, as pictures without a colour description are taken to be.
+// Luma weights of red and blue (Kr, Kb) for each matrix; unknown matrices, and pictures
+// that name none (2), take BT.601's.
 struct LumaWeights {
     float red;
     float blue;

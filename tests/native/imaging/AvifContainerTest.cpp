@@ -24,10 +24,10 @@ void Put(Bytes& bytes, std::uint64_t value, int size)
 
 void PutText(Bytes& bytes, const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
+Bytes Cat(std::initializer_list<Bytes> pieces)
 {
     Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Bytes& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
     return all;
 }
 
