@@ -112,8 +112,17 @@ YuvToBgr::RowSamples YuvToBgr::SamplesOf(std::uint32_t y) const
     return row;
 }
 
+// Inlined into the loops over a row: called once a pixel, it is most of the conversion's time.
+#if defined(__GNUC__)
+#define TAPISTRO_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define TAPISTRO_INLINE __forceinline
+#else
+#define TAPISTRO_INLINE inline
+#endif
+
 template <typename Sample>
-void YuvToBgr::Pixel(const RowSamples& row, std::uint32_t x, std::uint8_t* out) const
+TAPISTRO_INLINE void YuvToBgr::Pixel(const RowSamples& row, std::uint32_t x, std::uint8_t* out) const
 {
     const std::uint32_t mask = static_cast<std::uint32_t>(luma_.size() - 1);
     const auto at = [mask](const std::uint8_t* samples, std::uint32_t i) {
