@@ -108,7 +108,11 @@ TEST_F(AvifFileTest, WallpaperHoldsAvifdecsPixelsWithTransparencyOnWhite)
     const struct {
         const char* name;
         int tolerance;
-    } cases[] = {{"10bit-420", kSameArithmetic}, {"lossless", kSameArithmetic}, {"alpha", kLibyuvRounding}};
+    } cases[] = {{"10bit-420", kSameArithmetic},
+                 {"lossless", kSameArithmetic},
+                 {"alpha", kLibyuvRounding},
+                 // Stored multiplied by its alpha: divided out, then laid on white.
+                 {"premultiplied", kLibyuvRounding}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
