@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows (mingw-w64) static libraries of libjpeg-turbo, libpng, giflib, libwebp,
-# dav1d and libavif from Debian's source packages into build/deps/mingw, once; later runs
+# Builds the Windows (mingw-w64) static libraries of libjpeg-turbo, libpng, giflib, libwebp
+# and dav1d from Debian's source packages into build/deps/mingw, once; later runs
 # return at once. Each library is built once even when a later one fails.
 # Also leaves the unpacked sources in build/deps/src, whose test pictures the tests use.
 set -euo pipefail
@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$root/build/deps
 prefix=$deps/mingw
 src=$deps/src
-stamp=$prefix/.complete-v2
+stamp=$prefix/.complete-v3
 [ -f "$stamp" ] && exit 0
 
 mkdir -p "$src" "$prefix/lib" "$prefix/include"
@@ -89,7 +89,7 @@ cmake --install "$deps/build-webp" >/dev/null
 mark_built webp
 fi
 
-# dav1d (the AV1 decoder under libavif) builds with meson, with its assembly through nasm.
+# dav1d (the AV1 decoder under our AVIF reader) builds with meson, with its assembly through nasm.
 if ! built dav1d; then
 cross=$deps/mingw-w64.meson
 cat > "$cross" <<'CROSS'
@@ -115,22 +115,5 @@ ninja -C "$deps/build-dav1d" install >/dev/null
 mark_built dav1d
 fi
 
-# libavif with dav1d as its only codec. The archive may lack its source tarball (a security
-# update whose .orig.tar.gz answers 404): then the Windows build reads AVIF through the
-# system's codecs, and the next run tries again.
-if ! built avif; then
-  if fetch libavif libavif; then
-    cmake -Wno-dev -S libavif -B "$deps/build-avif" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
-      -DAVIF_CODEC_DAV1D=ON -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF \
-      -DDAV1D_INCLUDE_DIR="$prefix/include" -DDAV1D_LIBRARY="$prefix/lib/libdav1d.a" >/dev/null
-    cmake --build "$deps/build-avif" -j"$jobs" >/dev/null
-    cmake --install "$deps/build-avif" >/dev/null
-    mark_built avif
-  else
-    echo "deps: libavif's source is not available; the Windows build reads AVIF through the system's codecs" >&2
-  fi
-fi
-
-built avif && touch "$stamp"
+touch "$stamp"
 echo "deps: built into $prefix"

@@ -107,7 +107,7 @@ compare photo-6000x4000-10bit.avif
 echo "preview of the 6000x4000 JPEGs (detailed, smooth):"
 echo "  $("$ours" --preview photo-6000x4000.jpg)"
 echo "  $("$ours" --preview smooth-6000x4000.jpg)"
-echo "preview of the 6000x4000 WebP (libwebp's scaled decode) and AVIF (whole frame, faster upsampling):"
+echo "preview of the 6000x4000 WebP (libwebp's scaled decode) and AVIF (whole frame, only the sampled pixels converted):"
 echo "  $("$ours" --preview photo-6000x4000.webp)"
 echo "  $("$ours" --preview photo-6000x4000.avif)"
 echo "preview of camera JPEGs with a 320x240 EXIF thumbnail (4:3 picture, 3:2 picture):"

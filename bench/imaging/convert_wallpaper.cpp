@@ -63,11 +63,9 @@ bool DecodeWhole(const std::u16string& picture)
     case PictureFormat::WebP:
         imaging::DecodeWebP(file.get(), sink);
         return true;
-#ifdef TAPISTRO_HAVE_LIBAVIF
     case PictureFormat::Avif:
         imaging::DecodeAvif(file.get(), sink);
         return true;
-#endif
     default:
         return false;
     }

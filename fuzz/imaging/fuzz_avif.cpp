@@ -1,7 +1,7 @@
 #include "FuzzDecoder.h"
 #include "imaging/Decoders.h"
 
-// Each input is decoded as the wallpaper and as the preview (the faster chroma upsampling).
+// Each input is decoded as the wallpaper and as the preview (only the sampled pixels converted).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return tapistro::imaging::fuzz::FuzzDecoder(data, size, [](std::FILE* file, tapistro::imaging::RowSink& sink) {

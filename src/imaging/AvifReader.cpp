@@ -1,127 +1,224 @@
-// AVIF through libavif and dav1d. libavif reads the file through our reader, only the
-// parts it asks for; AV1 decodes whole frames (there is no reduced decode either), so the
-// first frame is decoded entirely and then converted to 8-bit BGR(A) in bands of rows, each band a view of the frame
-// widened by a few rows so the chroma upsampling at its edges sees the same neighbours as over the whole frame. Besides
-// dav1d's frame only a band is held, unless the picture is turned a quarter (the orienting sink keeps it whole).
+// AVIF through our own reading of its boxes (AvifContainer) and dav1d. The boxes say where
+// the picture's AV1 data lies; only those bytes are read and handed to dav1d, which decodes
+// whole frames (AV1 has no reduced decode); the tiles of a grid picture are decoded one after
+// the other into planes of the picture's size. The frame is then converted to 8-bit BGR(A) a
+// row at a time (YuvToBgr) and each row handed on at once: the conversion reads the frame's
+// planes directly, so a row sees the same chroma neighbours as over the whole frame, and
+// besides the frame (and the alpha frame) only one row is held, unless the picture is turned
+// a quarter (the orienting sink keeps it whole).
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <vector>
 
-#include <avif/avif.h>
+#include <dav1d/dav1d.h>
 
+#include "imaging/AvifContainer.h"
 #include "imaging/Decoders.h"
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/PreviewScale.h"
+#include "imaging/YuvToBgr.h"
 
 namespace tapistro::imaging {
 
 namespace {
 
-constexpr std::uint32_t kBandRows = 64;
-// Rows converted above and below a band and then dropped: bilinear chroma upsampling
-// reaches one chroma row (two picture rows) beyond a row; four keep views on even rows.
-constexpr std::uint32_t kBandMargin = 4;
+class FileSource : public AvifByteSource {
+public:
+    FileSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
+    std::uint64_t Size() const override { return size_; }
+    bool Read(std::uint64_t offset, std::uint8_t* target, std::size_t size) override
+    {
+        return offset <= size_ && size <= size_ - offset && (size == 0 || ReadOpenFileAt(file_, offset, target, size));
+    }
 
-// libavif's view of the open file: each read is served from one buffer, which the next
-// read reuses (the reader is not persistent, so libavif copies what it keeps).
-struct FileReader {
-    avifIO io{};
-    std::FILE* file = nullptr;
-    std::uint64_t size = 0;
-    std::vector<std::uint8_t> buffer;
+private:
+    std::FILE* file_;
+    std::uint64_t size_;
 };
 
-avifResult ReadFromFile(avifIO* io, uint32_t, uint64_t offset, size_t size, avifROData* out)
+struct Decoder {
+    Dav1dContext* context = nullptr;
+    ~Decoder() { dav1d_close(&context); }
+};
+
+struct Data {
+    Dav1dData data{};
+    ~Data() { dav1d_data_unref(&data); }
+};
+
+// A decoded frame, released with the object.
+struct Frame {
+    Dav1dPicture picture{};
+    ~Frame() { dav1d_picture_unref(&picture); }
+    Frame() = default;
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+};
+
+// dav1d on this thread, refusing any frame larger than the item declares.
+bool OpenDecoder(Decoder& decoder, const AvifImageItem& item)
 {
-    auto* reader = reinterpret_cast<FileReader*>(io);
-    if (offset > reader->size) return AVIF_RESULT_IO_ERROR;
-    const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(size, reader->size - offset));
-    reader->buffer.resize(available);
-    if (available != 0 && !ReadOpenFileAt(reader->file, offset, reader->buffer.data(), available))
-        return AVIF_RESULT_IO_ERROR;
-    out->data = reader->buffer.data();
-    out->size = available;
-    return AVIF_RESULT_OK;
+    Dav1dSettings settings;
+    dav1d_default_settings(&settings);
+    settings.n_threads = 1;
+    settings.max_frame_delay = 1;
+    settings.all_layers = 0;
+    settings.frame_size_limit = static_cast<unsigned>(std::uint64_t{item.width} * item.height);
+    settings.logger.callback = nullptr;
+    return dav1d_open(&decoder.context, &settings) == 0;
 }
 
-struct DecoderDeleter {
-    void operator()(avifDecoder* decoder) const { avifDecoderDestroy(decoder); }
+// Decodes one AV1 item: its configuration units, then its data, in one go. A frame of
+// another size than the item declares is refused.
+bool DecodeItem(Decoder& decoder, FileSource& source, const AvifImageItem& item, Frame& frame)
+{
+    Data data;
+    const std::size_t total = item.configUnits.size() + static_cast<std::size_t>(item.dataBytes);
+    std::uint8_t* bytes = dav1d_data_create(&data.data, total);
+    if (!bytes) throw std::bad_alloc();
+    std::copy(item.configUnits.begin(), item.configUnits.end(), bytes);
+    bytes += item.configUnits.size();
+    for (const AvifExtent& extent : item.extents) {
+        if (!source.Read(extent.offset, bytes, static_cast<std::size_t>(extent.length))) return false;
+        bytes += extent.length;
+    }
+
+    for (;;) {
+        const std::size_t left = data.data.sz;
+        if (left != 0) {
+            const int sent = dav1d_send_data(decoder.context, &data.data);
+            if (sent < 0 && sent != DAV1D_ERR(EAGAIN)) return false;
+        }
+        const int got = dav1d_get_picture(decoder.context, &frame.picture);
+        if (got == 0) break;
+        // Without a picture, only data not yet taken can still give one.
+        if (got != DAV1D_ERR(EAGAIN) || data.data.sz == 0 || data.data.sz == left) return false;
+    }
+    const Dav1dPictureParameters& p = frame.picture.p;
+    return frame.picture.seq_hdr && p.w == static_cast<int>(item.width) && p.h == static_cast<int>(item.height);
+}
+
+YuvPlanes PlanesOf(const Dav1dPicture& picture)
+{
+    YuvPlanes planes;
+    for (int i = 0; i < 3; ++i) {
+        planes.planes[i] = static_cast<const std::uint8_t*>(picture.data[i]);
+        planes.strides[i] = picture.stride[i == 0 ? 0 : 1];
+    }
+    planes.width = static_cast<std::uint32_t>(picture.p.w);
+    planes.height = static_cast<std::uint32_t>(picture.p.h);
+    planes.depth = picture.p.bpc;
+    planes.monochrome = picture.p.layout == DAV1D_PIXEL_LAYOUT_I400;
+    planes.subsamplingX = picture.p.layout == DAV1D_PIXEL_LAYOUT_I420 || picture.p.layout == DAV1D_PIXEL_LAYOUT_I422;
+    planes.subsamplingY = picture.p.layout == DAV1D_PIXEL_LAYOUT_I420;
+    // The range is the one the AV1 data was coded with; the matrix comes from the item's
+    // colour description when it has one, as other readers take them.
+    planes.fullRange = picture.seq_hdr->color_range != 0;
+    return planes;
+}
+
+// The matrix and primaries the AV1 data declares, for pictures whose boxes do not.
+struct CodedColour {
+    int matrix = 2;
+    int primaries = 2;
 };
+
+CodedColour CodedColourOf(const Dav1dPicture& picture)
+{
+    return {static_cast<int>(picture.seq_hdr->mtrx), static_cast<int>(picture.seq_hdr->pri)};
+}
+
+std::uint32_t PlaneSide(std::uint32_t side, int subsampled)
+{
+    return (side + subsampled) >> subsampled;
+}
+
+// A grid's tiles put together: planes of the picture's size, filled a tile at a time.
+struct Mosaic {
+    std::vector<std::uint8_t> planes[3];
+};
+
+// Decodes the tiles of a grid one after the other and copies each into its place in the
+// mosaic, cropped to the picture; the tiles must agree in depth, chroma and range.
+bool DecodeGrid(Decoder& decoder, FileSource& source, const AvifStill& still, Mosaic& mosaic, YuvPlanes& planes,
+                CodedColour& coded)
+{
+    const std::uint32_t tileWidth = still.colour.width, tileHeight = still.colour.height;
+    for (std::size_t i = 0; i < still.tiles.size(); ++i) {
+        Frame tile;
+        if (i != 0) dav1d_flush(decoder.context);
+        if (!DecodeItem(decoder, source, still.tiles[i], tile)) return false;
+        const YuvPlanes own = PlanesOf(tile.picture);
+        if (i == 0) {
+            planes = own;
+            planes.width = still.width;
+            planes.height = still.height;
+            coded = CodedColourOf(tile.picture);
+        } else if (own.depth != planes.depth || own.monochrome != planes.monochrome ||
+                   own.subsamplingX != planes.subsamplingX || own.subsamplingY != planes.subsamplingY ||
+                   own.fullRange != planes.fullRange) {
+            return false;
+        }
+        const std::size_t bytes = planes.depth > 8 ? 2 : 1;
+        const auto column = static_cast<std::uint32_t>(i % still.gridColumns);
+        const auto row = static_cast<std::uint32_t>(i / still.gridColumns);
+        for (int p = 0; p < (planes.monochrome ? 1 : 3); ++p) {
+            const int subX = p ? planes.subsamplingX : 0, subY = p ? planes.subsamplingY : 0;
+            const std::uint32_t width = PlaneSide(still.width, subX), height = PlaneSide(still.height, subY);
+            if (i == 0) {
+                mosaic.planes[p].resize(std::size_t{width} * height * bytes);
+                planes.planes[p] = mosaic.planes[p].data();
+                planes.strides[p] = static_cast<std::ptrdiff_t>(width * bytes);
+            }
+            // Tiles have even sides where chroma is subsampled: their chroma starts at whole samples.
+            const std::uint32_t left = (column * tileWidth) >> subX, top = (row * tileHeight) >> subY;
+            const std::uint32_t copied = std::min(PlaneSide(tileWidth, subX), width - left);
+            const std::uint32_t rows = std::min(PlaneSide(tileHeight, subY), height - top);
+            for (std::uint32_t y = 0; y < rows; ++y)
+                std::memcpy(mosaic.planes[p].data() + (std::size_t{top} + y) * width * bytes + left * bytes,
+                            own.planes[p] + static_cast<std::ptrdiff_t>(y) * own.strides[p], copied * bytes);
+        }
+    }
+    return true;
+}
 
 // The EXIF orientation that shows the picture as its rotation (irot, anticlockwise quarter
 // turns) followed by its mirror (imir: 0 exchanges top and bottom, 1 left and right) do.
-int OrientationOf(const avifImage& image)
+int OrientationOf(const AvifStill& still)
 {
     static constexpr int kByTurnsAndMirror[4][3] = {{1, 4, 2}, {8, 5, 7}, {3, 2, 4}, {6, 7, 5}};
-    const int turns = (image.transformFlags & AVIF_TRANSFORM_IROT) ? image.irot.angle & 3 : 0;
-    const int mirror = (image.transformFlags & AVIF_TRANSFORM_IMIR) ? 1 + (image.imir.mode & 1) : 0;
-    return kByTurnsAndMirror[turns][mirror];
+    return kByTurnsAndMirror[still.turns & 3][still.mirror + 1];
 }
 
-RowLayout LayoutOf(const avifImage& image)
+// Converts the frame row by row and hands each row on.
+DecodeResult ConvertRows(const YuvToBgr& converter, std::uint32_t width, std::uint32_t height, RowSink& sink)
 {
-    return image.alphaPlane ? RowLayout::Bgra : RowLayout::Bgr;
-}
-
-// Converts rows [top, top + rows) of the frame into converted (8-bit BGR or BGRA, stride
-// width times the layout's bytes); false when libavif refuses.
-bool ConvertBand(const avifImage& image, std::uint32_t top, std::uint32_t rows, bool fastUpsampling,
-                 std::vector<std::uint8_t>& converted)
-{
-    const avifCropRect rect{0, top, image.width, rows};
-    avifImage* view = avifImageCreateEmpty();
-    if (!view) throw std::bad_alloc();
-    const std::unique_ptr<avifImage, decltype(&avifImageDestroy)> owned(view, avifImageDestroy);
-    if (avifImageSetViewRect(view, &image, &rect) != AVIF_RESULT_OK) return false;
-    avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, view);
-    rgb.format = LayoutOf(image) == RowLayout::Bgra ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
-    rgb.depth = 8;
-    if (fastUpsampling) rgb.chromaUpsampling = AVIF_CHROMA_UPSAMPLING_FASTEST;
-    rgb.rowBytes = image.width * BytesPerPixel(LayoutOf(image));
-    converted.resize(std::size_t{rgb.rowBytes} * rows);
-    rgb.pixels = converted.data();
-    return avifImageYUVToRGB(view, &rgb) == AVIF_RESULT_OK;
-}
-
-// Converts the frame band by band and hands its rows on.
-DecodeResult ConvertRows(const avifImage& image, RowSink& sink)
-{
-    const RowLayout layout = LayoutOf(image);
-    const std::size_t stride = std::size_t{image.width} * BytesPerPixel(layout);
-    std::vector<std::uint8_t> converted;
-    for (std::uint32_t top = 0; top < image.height; top += kBandRows) {
-        const std::uint32_t bottom = std::min(image.height, top + kBandRows);
-        const std::uint32_t viewTop = top > kBandMargin ? top - kBandMargin : 0;
-        const std::uint32_t viewBottom = std::min(image.height, bottom + kBandMargin);
-        if (!ConvertBand(image, viewTop, viewBottom - viewTop, false, converted)) return DecodeResult::Damaged;
-        for (std::uint32_t y = top; y < bottom; ++y)
-            if (!sink.PutRow(y, &converted[(y - viewTop) * stride], layout)) return DecodeResult::SinkFailed;
+    const RowLayout layout = converter.Layout();
+    std::vector<std::uint8_t> row(std::size_t{width} * BytesPerPixel(layout));
+    for (std::uint32_t y = 0; y < height; ++y) {
+        converter.Row(y, row.data());
+        if (!sink.PutRow(y, row.data(), layout)) return DecodeResult::SinkFailed;
     }
     return DecodeResult::Ok;
 }
 
 // The preview's reduced picture: AV1 has no reduced decode, so the whole frame is decoded,
-// but only the rows and columns nearest to those of the reduced size are converted and
-// handed on (each from a band of two rows, the smallest view of subsampled chroma).
-DecodeResult ConvertSampledRows(const avifImage& image, ReducedSize reduced, RowSink& sink)
+// but only the pixels nearest to those of the reduced size are converted and handed on.
+DecodeResult ConvertSampledRows(const YuvToBgr& converter, std::uint32_t width, std::uint32_t height,
+                                ReducedSize reduced, RowSink& sink)
 {
-    const RowLayout layout = LayoutOf(image);
-    const std::uint32_t bytes = BytesPerPixel(layout);
-    std::vector<std::uint8_t> converted, row(std::size_t{reduced.width} * bytes);
+    const RowLayout layout = converter.Layout();
+    std::vector<std::uint32_t> columns(reduced.width);
+    for (std::uint32_t x = 0; x < reduced.width; ++x)
+        columns[x] = static_cast<std::uint32_t>((2ull * x + 1) * width / (2ull * reduced.width));
+    std::vector<std::uint8_t> row(std::size_t{reduced.width} * BytesPerPixel(layout));
     for (std::uint32_t y = 0; y < reduced.height; ++y) {
-        const std::uint32_t source =
-            static_cast<std::uint32_t>((2ull * y + 1) * image.height / (2ull * reduced.height));
-        const std::uint32_t top = source & ~1u;
-        if (!ConvertBand(image, top, std::min(2u, image.height - top), true, converted)) return DecodeResult::Damaged;
-        const std::uint8_t* line = &converted[std::size_t{source - top} * image.width * bytes];
-        for (std::uint32_t x = 0; x < reduced.width; ++x) {
-            const std::uint64_t column = (2ull * x + 1) * image.width / (2ull * reduced.width);
-            std::memcpy(&row[std::size_t{x} * bytes], line + column * bytes, bytes);
-        }
+        const auto source = static_cast<std::uint32_t>((2ull * y + 1) * height / (2ull * reduced.height));
+        converter.Columns(source, columns, row.data());
         if (!sink.PutRow(y, row.data(), layout)) return DecodeResult::SinkFailed;
     }
     return DecodeResult::Ok;
@@ -133,32 +230,47 @@ DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& opt
 {
     const std::int64_t fileSize = SizeOfOpenFile(file);
     if (fileSize <= 0) return DecodeResult::Damaged;
-    FileReader reader;
-    reader.io.read = ReadFromFile;
-    reader.io.sizeHint = static_cast<std::uint64_t>(fileSize);
-    reader.file = file;
-    reader.size = static_cast<std::uint64_t>(fileSize);
+    FileSource source(file, static_cast<std::uint64_t>(fileSize));
+    AvifStill still;
+    if (ParseAvifContainer(source, still) != AvifParse::Ok) return DecodeResult::Damaged;
 
-    const std::unique_ptr<avifDecoder, DecoderDeleter> decoder(avifDecoderCreate());
-    if (!decoder) throw std::bad_alloc();
-    decoder->maxThreads = 1;
-    decoder->imageSizeLimit = static_cast<std::uint32_t>(kMaxPicturePixels);
-    decoder->imageDimensionLimit = kMaxPictureSide;
-    decoder->ignoreExif = AVIF_TRUE;
-    decoder->ignoreXMP = AVIF_TRUE;
-    avifDecoderSetIO(decoder.get(), &reader.io);
-    if (avifDecoderParse(decoder.get()) != AVIF_RESULT_OK) return DecodeResult::Damaged;
-    const avifImage& image = *decoder->image;
-    if (!IsAcceptedSize(image.width, image.height)) return DecodeResult::Damaged;
-    if (avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK) return DecodeResult::Damaged;
+    // The picture's planes: dav1d's frame, or the mosaic of a grid's tiles.
+    Decoder decoder;
+    Frame colour;
+    Mosaic mosaic;
+    YuvPlanes colourPlanes;
+    CodedColour coded;
+    if (!OpenDecoder(decoder, still.colour)) return DecodeResult::Damaged;
+    if (still.tiles.empty()) {
+        if (!DecodeItem(decoder, source, still.colour, colour)) return DecodeResult::Damaged;
+        colourPlanes = PlanesOf(colour.picture);
+        coded = CodedColourOf(colour.picture);
+    } else if (!DecodeGrid(decoder, source, still, mosaic, colourPlanes, coded)) {
+        return DecodeResult::Damaged;
+    }
+    Decoder alphaDecoder;
+    Frame alpha;
+    YuvPlanes alphaPlanes;
+    if (still.hasAlpha) {
+        if (!OpenDecoder(alphaDecoder, still.alpha) || !DecodeItem(alphaDecoder, source, still.alpha, alpha))
+            return DecodeResult::Damaged;
+        alphaPlanes = PlanesOf(alpha.picture);
+    }
+    const AvifColour& described = still.colour.colour;
+    const YuvToBgr converter(colourPlanes, described.present ? int{described.matrix} : coded.matrix,
+                             described.present ? int{described.primaries} : coded.primaries,
+                             still.hasAlpha ? &alphaPlanes : nullptr, still.alphaPremultiplied);
+    if (!converter.Valid()) return DecodeResult::Damaged;
 
-    const int orientation = options.applyOrientation ? OrientationOf(image) : 1;
-    const ReducedSize reduced = ReduceToCover(image.width, image.height, options, orientation);
+    const std::uint32_t width = colourPlanes.width, height = colourPlanes.height;
+    const int orientation = options.applyOrientation ? OrientationOf(still) : 1;
+    const ReducedSize reduced = ReduceToCover(width, height, options, orientation);
     OrientingSink oriented(sink);
     oriented.SetOrientation(orientation);
     if (!oriented.Begin(reduced.width, reduced.height)) return DecodeResult::SinkFailed;
-    const DecodeResult converted =
-        reduced.width < image.width ? ConvertSampledRows(image, reduced, oriented) : ConvertRows(image, oriented);
+    const DecodeResult converted = reduced.width < width
+                                       ? ConvertSampledRows(converter, width, height, reduced, oriented)
+                                       : ConvertRows(converter, width, height, oriented);
     if (converted != DecodeResult::Ok) return converted;
     return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
 }

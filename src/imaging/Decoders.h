@@ -39,11 +39,11 @@ DecodeResult DecodeBmp(std::FILE* file, RowSink& sink);
 // Lossy, lossless and with alpha; an animation gives its first frame. Turned by the
 // orientation of its EXIF chunk; with a fit box, decoded scaled down by libwebp.
 DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
-#ifdef TAPISTRO_HAVE_LIBAVIF
-// 8, 10 and 12 bits, every chroma subsampling, with alpha; a sequence gives its first
-// frame. Turned by its rotation and mirror properties (irot, imir).
+// Still pictures of 8, 10 and 12 bits, every chroma subsampling, with alpha, whole or as a
+// grid of tiles; a file that is also a sequence gives its still picture (its first frame).
+// Turned by its rotation and mirror properties (irot, imir). Our own reading of the boxes,
+// AV1 decoded by dav1d.
 DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
-#endif
 #ifdef _WIN32
 // Through the system's codecs (WIC): the first frame of whatever the system decodes, turned
 // by the orientation the codec reports; for the preview its thumbnail or a scaled decode.

@@ -61,15 +61,8 @@ DecodeResult Decode(const OpenedPicture& picture, imaging::RowSink& sink, const 
             return imaging::DecodePng(file, sink);
         case PictureFormat::WebP:
             return imaging::DecodeWebP(file, sink, options);
-#ifdef TAPISTRO_HAVE_LIBAVIF
         case PictureFormat::Avif:
             return imaging::DecodeAvif(file, sink, options);
-#else
-        // A build without libavif (Windows, when its source was not to be had) reads AVIF
-        // through the system's codecs (the AV1 extension of Windows).
-        case PictureFormat::Avif:
-            return DecodeBySystem(file, sink, options);
-#endif
         case PictureFormat::None:
             return DecodeResult::NoCodec;
         case PictureFormat::SystemCodec:

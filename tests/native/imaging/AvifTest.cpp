@@ -1,7 +1,13 @@
-// AVIF against libavif's own tools: the pictures avifenc made at build time
+// AVIF against libavif's tools: the pictures avifenc made at build time
 // (tests/native/imaging/fixtures/make_avif.sh) decode to what avifdec (dav1d, 8 bits) gives,
 // every rotation and mirror turns the picture, and damaged or truncated files are refused
 // without touching the wallpaper.
+//
+// Our conversion to RGB is libavif's own arithmetic (floating point, bilinear chroma), so
+// where avifdec converts with it the pixels are the same. For 8-bit pictures and 10-bit
+// 4:4:4 avifdec hands the conversion to libyuv instead, whose fixed-point coefficients
+// (6 bits) round differently: those are compared within 3 per channel, the most seen (a few
+// pixels of the 8-bit 4:2:0 photograph; 2 for the others). More is a fault of ours.
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
@@ -22,23 +28,33 @@ fs::path Avif(const std::string& name)
     return Fixtures() / "avif" / name;
 }
 
+// How far avifdec's pixels may be from ours: 0 where it converts as we do, 3 where libyuv does.
+constexpr int kSameArithmetic = 0, kLibyuvRounding = 3;
+
 TEST(Avif, DecodesToWhatAvifdecGivesForEveryDepthAndSubsampling)
 {
-    for (const char* name :
-         {"8bit-420", "10bit-422", "12bit-444", "10bit-420", "8bit-400", "lossless", "alpha", "10bit-alpha"}) {
-        SCOPED_TRACE(name);
-        const Bitmap reference = DecodeOrFail(Avif(std::string(name) + ".png"));
-        const Bitmap decoded = DecodeOrFail(Avif(std::string(name) + ".avif"));
-        // The same libavif and dav1d on both sides, converted band by band here and whole
-        // by avifdec: the same pixels.
-        EXPECT_TRUE(SamePixels(decoded, reference, 0));
+    const struct {
+        const char* name;
+        int tolerance;
+    } cases[] = {
+        {"8bit-420", kLibyuvRounding},  {"10bit-422", kSameArithmetic},   {"12bit-444", kSameArithmetic},
+        {"10bit-420", kSameArithmetic}, {"8bit-400", kSameArithmetic},    {"lossless", kSameArithmetic},
+        {"alpha", kLibyuvRounding},     {"10bit-alpha", kLibyuvRounding}, {"grid-10bit-420", kSameArithmetic},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Bitmap reference = DecodeOrFail(Avif(std::string(test.name) + ".png"));
+        const Bitmap decoded = DecodeOrFail(Avif(std::string(test.name) + ".avif"));
+        const int difference = LargestDifference(decoded, reference);
+        EXPECT_GE(difference, 0) << "sizes differ";
+        EXPECT_LE(difference, test.tolerance);
     }
 }
 
 TEST(Avif, SequenceGivesItsFirstFrame)
 {
     const Bitmap decoded = DecodeOrFail(Avif("sequence.avif"));
-    EXPECT_TRUE(SamePixels(decoded, DecodeOrFail(Avif("sequence.png")), 0));
+    EXPECT_TRUE(SamePixels(decoded, DecodeOrFail(Avif("sequence.png")), kLibyuvRounding));
     EXPECT_FALSE(SamePixels(decoded, DecodeOrFail(TestData() / "pngsuite" / "png" / "basn3p08.png"), 8));
 }
 
@@ -92,12 +108,21 @@ TEST_F(AvifFileTest, RotationAndMirrorTurnThePictureAndItsSizes)
 
 TEST_F(AvifFileTest, WallpaperHoldsAvifdecsPixelsWithTransparencyOnWhite)
 {
-    for (const char* name : {"10bit-420", "lossless", "alpha"}) {
-        SCOPED_TRACE(name);
+    const struct {
+        const char* name;
+        int tolerance;
+    } cases[] = {{"10bit-420", kSameArithmetic},
+                 {"lossless", kSameArithmetic},
+                 {"alpha", kLibyuvRounding},
+                 // Stored multiplied by its alpha: divided out, then laid on white.
+                 {"premultiplied", kLibyuvRounding}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
-        ASSERT_EQ(ConvertPictureToBmp(Wide(Avif(std::string(name) + ".avif")), Wide(wallpaper)).status,
+        ASSERT_EQ(ConvertPictureToBmp(Wide(Avif(std::string(test.name) + ".avif")), Wide(wallpaper)).status,
                   PictureStatus::Ok);
-        EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), Flattened(DecodeOrFail(Avif(std::string(name) + ".png"))), 0));
+        EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), Flattened(DecodeOrFail(Avif(std::string(test.name) + ".png"))),
+                               test.tolerance));
     }
 }
 
@@ -105,11 +130,13 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
 {
     const std::vector<std::uint8_t> photo = ReadBytes(Avif("8bit-420.avif"));
     const std::vector<std::uint8_t> alpha = ReadBytes(Avif("alpha.avif"));
+    const std::vector<std::uint8_t> grid = ReadBytes(Avif("grid-10bit-420.avif"));
     std::vector<NamedBytes> cases = {
         {"cut in half", Prefix(photo, photo.size() / 2)},
         {"without its last byte", Prefix(photo, photo.size() - 1)},
         {"alpha cut short", Prefix(alpha, alpha.size() - 40)},
         {"only the file type box", Prefix(photo, 32)},
+        {"grid without its last tile's end", Prefix(grid, grid.size() - 10)},
     };
     // The boxes are whole but the AV1 data starts with bytes that are no AV1 unit header,
     // or the metadata box claims more than the file holds.

@@ -1,5 +1,6 @@
 #include "ImagingTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -263,6 +264,22 @@ bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance)
             if (!near(actual.pixels[i + c], reference.pixels[i + c])) return false;
     }
     return true;
+}
+
+int LargestDifference(const Bitmap& actual, const Bitmap& reference)
+{
+    if (actual.width != reference.width || actual.height != reference.height ||
+        actual.pixels.size() != reference.pixels.size())
+        return -1;
+    int largest = 0;
+    for (std::size_t i = 0; i < actual.pixels.size(); i += 4) {
+        const std::size_t channels = reference.pixels[i + 3] == 0 ? 1 : 4;
+        for (std::size_t c = 0; c < channels; ++c) {
+            const std::size_t at = channels == 1 ? i + 3 : i + c;
+            largest = std::max(largest, std::abs(actual.pixels[at] - reference.pixels[at]));
+        }
+    }
+    return largest;
 }
 
 Bitmap Flattened(const Bitmap& bitmap)

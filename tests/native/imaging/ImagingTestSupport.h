@@ -44,6 +44,9 @@ Bitmap DecodeOrFail(const std::filesystem::path& path);
 // Whether two pictures have the same size and every channel of every pixel is within
 // tolerance; the colour of pixels transparent in the reference is not compared.
 bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance);
+// The largest difference of one channel between two pictures of the same size, compared as
+// SamePixels does; -1 when their sizes differ.
+int LargestDifference(const Bitmap& actual, const Bitmap& reference);
 
 // The picture as a 24-bit wallpaper shows it: transparency flattened on white, alpha 255.
 Bitmap Flattened(const Bitmap& bitmap);

@@ -1,7 +1,7 @@
 // The system's codecs (WIC) as Wine has them: TIFF (ImageMagick's, made at build time by
 // tests/native/imaging/fixtures/make_system.sh) decodes to the picture it was made from and
 // stands by its orientation tag, an icon is found by its signature, and formats the system
-// has no codec for (AVIF in a build without libavif, JPEG XL, HEIC) are refused cleanly.
+// has no codec for (JPEG XL, HEIC) are refused cleanly.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -89,9 +89,6 @@ TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpape
         {"header-only.tiff", header, PictureStatus::Damaged},
         {"picture.jxl", jpegXl, PictureStatus::NoDecoder},
         {"photo.heic", heic, PictureStatus::NoDecoder},
-#ifndef TAPISTRO_HAVE_LIBAVIF
-        {"photo.avif", ReadBytes(Fixtures() / "avif" / "8bit-420.avif"), PictureStatus::NoDecoder},
-#endif
     };
     const fs::path wallpaper = folder_ / "wallpaper.bmp";
     WriteBytes(wallpaper, {'o', 'l', 'd'});
