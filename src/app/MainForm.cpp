@@ -115,6 +115,13 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kTrayMessage:
         return TrayMessage(lParam);
+    case WM_HOTKEY:
+        HotkeyPressed(wParam);
+        return 0;
+    // Back from sleep or hibernation: a change that fell due meanwhile comes now.
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) engine_->Resumed();
+        return TRUE;
     default:
         break;
     }

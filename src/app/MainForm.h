@@ -7,7 +7,8 @@
 // skinned window it is built on does the rest of both),
 // MainFormLayout.cpp (controls and texts), MainFormList.cpp (the list and the preview),
 // MainFormKeys.cpp (keyboard), MainFormMenus.cpp (help, tray and list menus),
-// MainFormCommands.cpp (buttons, options, drops), MainFormClose.cpp (closing and the
+// MainFormCommands.cpp (buttons, options, drops), MainFormControl.cpp (next, previous,
+// pause, the current picture, the hotkeys), MainFormClose.cpp (closing and the
 // window position) and MainFormHost.cpp (showing the engine's model, the timer).
 #pragma once
 
@@ -134,6 +135,12 @@ public:
     void AddFiles();
     void AddFolder();
     void RemoveSelected();
+    // The tray's and the hotkeys' everyday control (MainFormControl.cpp).
+    void ShowPreviousPicture();
+    void TogglePause();
+    void OpenCurrentPicture();
+    void ShowCurrentPictureInFolder();
+    void RemoveCurrentPicture();
     void ChangeNow();
     void SelectAll();
     void OpenHelp();
@@ -223,6 +230,16 @@ private:
 
     // MainFormHost.cpp
     void PlaceWindow();
+
+    // MainFormCommands.cpp
+    void RemovePictures(const std::vector<std::int32_t>& ids);
+
+    // MainFormControl.cpp
+    std::u16string CurrentPicturePath() const;
+    void UpdateTrayMenu();
+    void RegisterHotkeys();
+    void UnregisterHotkeys();
+    void HotkeyPressed(WPARAM id);
 
     // MainFormClose.cpp
     void StoreWindowPosition() const;

@@ -191,11 +191,16 @@ void TMainForm::AddFolder()
     engine_->AddChosenFolder(folder);
 }
 
-// Removes the selected rows; the focused row, if one is left, becomes the selection.
 void TMainForm::RemoveSelected()
 {
     const std::vector<std::int32_t> ids = SelectedIDs();
     if (FocusedRow() < 0 || ids.empty()) return;
+    RemovePictures(ids);
+}
+
+// The focused row, if one is left, becomes the selection.
+void TMainForm::RemovePictures(const std::vector<std::int32_t>& ids)
+{
     engine_->RemoveWallpapers(ids);
     ClearSelection();
     const int focused = FocusedRow();

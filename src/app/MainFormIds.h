@@ -32,6 +32,15 @@ enum MenuId : UINT {
     idSelectAll,
     idOpenHelp,
     idShowAbout,
+    idNextPicture,
+    idPreviousPicture,
+    idPauseChanges,
+    idOpenCurrent,
+    idShowCurrentInFolder,
+    idRemoveCurrent,
 };
+
+// The global hotkeys' ids: this plus the command's place in kHotkeySettings.
+inline constexpr int kHotkeyIdBase = 1;
 
 }  // namespace tapistro::main_form

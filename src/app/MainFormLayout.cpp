@@ -84,6 +84,7 @@ void TMainForm::FormCreate()
     PlaceWindow();
     engine_->ReloadWallpaperList();
     engine_->SelectCurrentRow();
+    RegisterHotkeys();
     created_ = true;
     if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
 }
@@ -204,6 +205,12 @@ void TMainForm::CreateButtons()
 void TMainForm::CreateMenus()
 {
     trayPopup_.Reset(CreatePopupMenu());
+    for (UINT item : {idNextPicture, idPreviousPicture, idPauseChanges})
+        AppendMenuW(trayPopup_.Get(), MF_STRING, item, L"");
+    AppendMenuW(trayPopup_.Get(), MF_SEPARATOR, 0, nullptr);
+    for (UINT item : {idOpenCurrent, idShowCurrentInFolder, idRemoveCurrent})
+        AppendMenuW(trayPopup_.Get(), MF_STRING, item, L"");
+    AppendMenuW(trayPopup_.Get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(trayPopup_.Get(), MF_STRING, idShowFromTray, L"_ShowTray");
     AppendMenuW(trayPopup_.Get(), MF_STRING, idChangeNow, L"_ChgNow");
     AppendMenuW(trayPopup_.Get(), MF_SEPARATOR, 0, nullptr);
@@ -255,6 +262,12 @@ void TMainForm::SetTexts()
 
     filter_ = LanguageText(TextId::MainFilter);
 
+    SetMenuText(trayPopup_.Get(), idNextPicture, LanguageText(TextId::MainNext));
+    SetMenuText(trayPopup_.Get(), idPreviousPicture, LanguageText(TextId::MainPrevious));
+    SetMenuText(trayPopup_.Get(), idPauseChanges, LanguageText(TextId::MainPause));
+    SetMenuText(trayPopup_.Get(), idOpenCurrent, LanguageText(TextId::MainOpenCurrent));
+    SetMenuText(trayPopup_.Get(), idShowCurrentInFolder, LanguageText(TextId::MainShowCurrent));
+    SetMenuText(trayPopup_.Get(), idRemoveCurrent, LanguageText(TextId::MainRemoveCurrent));
     SetMenuText(trayPopup_.Get(), idShowFromTray, LanguageText(TextId::MainShowTray));
     SetMenuText(trayPopup_.Get(), idChangeNow, LanguageText(TextId::MainChgNow));
     SetMenuText(trayPopup_.Get(), idQuit, LanguageText(TextId::MainClose));

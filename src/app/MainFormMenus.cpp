@@ -45,6 +45,7 @@ void TMainForm::ShowTrayMenu()
     POINT cursor{};
     GetCursorPos(&cursor);
     SetForegroundWindow(handle_);
+    UpdateTrayMenu();
     const UINT command = TrackMenu(trayPopup_.Get(), handle_, cursor, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
     PostMessageW(handle_, WM_NULL, 0, 0);
     RunMenuCommand(command);
@@ -86,9 +87,36 @@ void TMainForm::RunMenuCommand(UINT command)
     case idShowAbout:
         ShowAbout();
         break;
+    case idNextPicture:
+        ChangeNow();
+        break;
+    case idPreviousPicture:
+        ShowPreviousPicture();
+        break;
+    case idPauseChanges:
+        TogglePause();
+        break;
+    case idOpenCurrent:
+        OpenCurrentPicture();
+        break;
+    case idShowCurrentInFolder:
+        ShowCurrentPictureInFolder();
+        break;
+    case idRemoveCurrent:
+        RemoveCurrentPicture();
+        break;
     default:
         break;
     }
+}
+
+// The pause item shows its state; the current picture's items need one that is listed.
+void TMainForm::UpdateTrayMenu()
+{
+    CheckMenuItem(trayPopup_.Get(), idPauseChanges, engine_->Options().paused ? MF_CHECKED : MF_UNCHECKED);
+    const UINT current = CurrentPicturePath().empty() ? MF_GRAYED : MF_ENABLED;
+    for (UINT item : {idOpenCurrent, idShowCurrentInFolder, idRemoveCurrent})
+        EnableMenuItem(trayPopup_.Get(), item, current);
 }
 
 void TMainForm::HideToTray()

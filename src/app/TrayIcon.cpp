@@ -44,7 +44,28 @@ bool TrayIcon::Add()
     // had not needed) is refused by the shell but still shown.
     if (!shown_) shown_ = notify_(NIM_MODIFY, data) != FALSE;
     SetRetrying(!shown_);
+    ShowPendingBalloon();
     return shown_;
+}
+
+void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text)
+{
+    balloonTitle_ = title;
+    balloonText_ = text;
+    ShowPendingBalloon();
+}
+
+void TrayIcon::ShowPendingBalloon()
+{
+    if (!shown_ || balloonText_.empty()) return;
+    NOTIFYICONDATAW data = IconData(NIF_INFO);
+    const size_t titleLength = std::min(balloonTitle_.size(), std::size(data.szInfoTitle) - 1);
+    std::copy_n(balloonTitle_.data(), titleLength, data.szInfoTitle);
+    const size_t textLength = std::min(balloonText_.size(), std::size(data.szInfo) - 1);
+    std::copy_n(balloonText_.data(), textLength, data.szInfo);
+    data.dwInfoFlags = NIIF_WARNING;
+    notify_(NIM_MODIFY, data);
+    balloonText_.clear();
 }
 
 void TrayIcon::Retry()

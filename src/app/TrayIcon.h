@@ -37,6 +37,8 @@ public:
     // The hint, in full Unicode; the shell keeps at most 127 characters of it.
     void SetHint(const std::wstring& hint);
     const std::wstring& Hint() const { return hint_; }
+    // A balloon over the icon; one asked for before the icon is there comes once it is.
+    void ShowBalloon(const std::wstring& title, const std::wstring& text);
     bool IsShown() const { return shown_; }
     bool IsRetrying() const { return retrying_; }
 
@@ -47,6 +49,7 @@ private:
     NOTIFYICONDATAW IconData(UINT flags) const;
     void Remove();
     void SetRetrying(bool retrying);
+    void ShowPendingBalloon();
 
     HWND owner_;
     UINT callbackMessage_;
@@ -57,6 +60,8 @@ private:
     std::wstring hint_;
     bool shown_ = false;
     bool retrying_ = false;
+    std::wstring balloonTitle_;
+    std::wstring balloonText_;  // waiting for the icon; empty when none
 };
 
 }  // namespace tapistro

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tapistro {
 
@@ -22,6 +23,9 @@ struct TEngineOptions {
     // The timer's changes wait on battery saver too (always while a full-screen program
     // runs or presentation mode is on).
     bool waitOnBatterySaver = true;
+    // The hotkeys' texts from [Hotkeys], in the order of kHotkeySettings (engine/HotkeyText.h);
+    // a missing key gives its default, an empty value switches the hotkey off.
+    std::vector<std::u16string> hotkeys;
     // Where the window was closed; -1 centres it on the work area.
     std::int32_t windowX = -1;
     std::int32_t windowY = -1;

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "engine/Collection.h"
+#include "engine/HotkeyText.h"
 #include "engine/Placement.h"
 #include "engine/WallpaperEngine.h"
 #include "engine/SettingsFile.h"
@@ -26,6 +27,9 @@ void TWallpaperEngine::LoadSettings()
     options_.random = ReadFlag(stored, setting::Random);
     options_.paused = ReadFlag(stored, setting::Paused);
     options_.waitOnBatterySaver = ReadFlag(stored, setting::WaitOnBatterySaver);
+    options_.hotkeys.clear();
+    for (const THotkeySetting& hotkey : kHotkeySettings)
+        options_.hotkeys.push_back(ReadText(stored, kHotkeysSection, hotkey.key, hotkey.defaultText));
     currentID_ = ReadNumber(stored, setting::CurrentID);
     // The history goes on from the picture on the desktop now.
     history_ = TPictureHistory::FromText(ReadText(stored, setting::History), ReadNumber(stored, setting::HistoryAt));
