@@ -12,12 +12,12 @@ struct TNamedKey {
 };
 
 constexpr TNamedKey kNamedKeys[] = {
-    {u"LEFT", 0x25},     {u"UP", 0x26},      {u"RIGHT", 0x27},    {u"DOWN", 0x28},    {u"SPACE", 0x20},
-    {u"PAGEUP", 0x21},   {u"PAGEDOWN", 0x22}, {u"END", 0x23},     {u"HOME", 0x24},    {u"INSERT", 0x2D},
-    {u"DELETE", 0x2E},   {u"PAUSE", 0x13},   {u"TAB", 0x09},      {u"ENTER", 0x0D},   {u"BACKSPACE", 0x08},
-    {u"ESCAPE", 0x1B},   {u"ESC", 0x1B},     {u"NUMPAD0", 0x60},  {u"NUMPAD1", 0x61}, {u"NUMPAD2", 0x62},
-    {u"NUMPAD3", 0x63},  {u"NUMPAD4", 0x64}, {u"NUMPAD5", 0x65},  {u"NUMPAD6", 0x66}, {u"NUMPAD7", 0x67},
-    {u"NUMPAD8", 0x68},  {u"NUMPAD9", 0x69},
+    {u"LEFT", 0x25},    {u"UP", 0x26},       {u"RIGHT", 0x27},   {u"DOWN", 0x28},    {u"SPACE", 0x20},
+    {u"PAGEUP", 0x21},  {u"PAGEDOWN", 0x22}, {u"END", 0x23},     {u"HOME", 0x24},    {u"INSERT", 0x2D},
+    {u"DELETE", 0x2E},  {u"PAUSE", 0x13},    {u"TAB", 0x09},     {u"ENTER", 0x0D},   {u"BACKSPACE", 0x08},
+    {u"ESCAPE", 0x1B},  {u"ESC", 0x1B},      {u"NUMPAD0", 0x60}, {u"NUMPAD1", 0x61}, {u"NUMPAD2", 0x62},
+    {u"NUMPAD3", 0x63}, {u"NUMPAD4", 0x64},  {u"NUMPAD5", 0x65}, {u"NUMPAD6", 0x66}, {u"NUMPAD7", 0x67},
+    {u"NUMPAD8", 0x68}, {u"NUMPAD9", 0x69},
 };
 
 std::optional<unsigned> ModifierOf(std::u16string_view word)
@@ -50,8 +50,10 @@ std::optional<unsigned> KeyOf(std::u16string_view word)
 
 std::u16string_view Trimmed(std::u16string_view text)
 {
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.remove_suffix(1);
     return text;
 }
 

@@ -26,7 +26,8 @@ TEST(HotkeyText, ReadsModifiersAndAKeyInAnyCaseAndSpacing)
         ASSERT_TRUE(read) << "case " << (&c - cases);
         EXPECT_EQ(*read, c.hotkey) << "case " << (&c - cases);
     }
-    for (const auto& setting : kHotkeySettings) EXPECT_TRUE(ParseHotkey(setting.defaultText));
+    for (const auto& setting : kHotkeySettings)
+        EXPECT_TRUE(ParseHotkey(setting.defaultText));
 }
 
 TEST(HotkeyText, RefusesWhatNamesNoHotkey)

@@ -91,8 +91,8 @@ TEST_F(MainFormTest, AHotkeyHeldElsewhereIsToldOnceInABalloon)
     {
         std::u16string text = u"[Hotkeys]\r\nPrevious=\r\n";
         // The seed plus the section: written after the seed by appending.
-        HANDLE file = CreateFileW(ToWide(SettingsPath()).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0,
-                                  nullptr);
+        HANDLE file =
+            CreateFileW(ToWide(SettingsPath()).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(char16_t)), &written, nullptr);

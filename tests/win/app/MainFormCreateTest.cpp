@@ -69,7 +69,7 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
     EXPECT_EQ(GetMenuDefaultItem(Form->TrayPopup(), FALSE, 0), static_cast<UINT>(main_form::idShowFromTray));
     EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::idChangeNow), u"Change wallpaper now");
     EXPECT_EQ(MenuText(Form->TrayPopup(), main_form::idQuit), u"Close");
-    EXPECT_EQ(GetMenuItemCount(Form->TrayPopup()), 4);
+    EXPECT_EQ(GetMenuItemCount(Form->TrayPopup()), 12);  // the everyday items first (EverydayControlTest)
     EXPECT_EQ(MenuText(Form->FileListPopup(), main_form::idSelectAll), u"Select all");
     EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::idOpenHelp), u"Tapistro Help\tF1");
     EXPECT_EQ(MenuText(Form->HelpPopup(), main_form::idShowAbout), u"About...");
