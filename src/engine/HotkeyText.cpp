@@ -48,15 +48,6 @@ std::optional<unsigned> KeyOf(std::u16string_view word)
     return std::nullopt;
 }
 
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 std::optional<THotkey> ParseHotkey(std::u16string_view text)

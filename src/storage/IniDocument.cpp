@@ -8,15 +8,6 @@
 namespace tapistro {
 namespace {
 
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The name of a "[name]" line, or nothing for any other line.
 std::optional<std::u16string_view> SectionName(std::u16string_view line)
 {

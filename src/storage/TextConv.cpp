@@ -200,4 +200,13 @@ std::u16string FromWide(std::wstring_view text)
 }
 #endif
 
+std::u16string_view Trimmed(std::u16string_view text)
+{
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace tapistro

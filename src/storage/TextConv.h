@@ -24,6 +24,9 @@ std::u16string AnsiToUtf16(std::string_view bytes);
 // Case folding of names: only the letters a-z change (to A-Z), on the wide text, so
 // names in other scripts keep their identity.
 std::u16string FoldCase(std::u16string_view text);
+
+// The text without the blanks and tabs at its ends.
+std::u16string_view Trimmed(std::u16string_view text);
 bool SameText(std::u16string_view left, std::u16string_view right);
 
 // The message of an exception as wide text (the wide message of our own errors,

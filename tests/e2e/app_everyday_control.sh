@@ -13,20 +13,6 @@ for n in $(seq 10); do
   files+=("$pics/p$n.png")
 done
 
-# write_settings ChgTime Random: a settings.ini listing the ten pictures as IDs 1 to 10.
-write_settings() {
-  local lines=() id=0 f
-  for f in "${files[@]}"; do id=$((id + 1)); lines+=("$id=$(winpath "$f")"); done
-  mkdir -p "$E2E_DATA"
-  rm -f "$E2E_DATA/deck.txt"
-  {
-    printf '\xff\xfe'
-    printf '%s\r\n' '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' "ChgTime=$1" 'Pos=3' \
-      "LastID=$id" 'CurrentID=0' "Random=$2" 'ShowAdvert=0' 'ShowFeedback=0' '' '[Files]' "${lines[@]}" |
-      iconv -f UTF-8 -t UTF-16LE
-  } > "$E2E_DATA/settings.ini"
-}
-
 wait_current_not() {
   local old=$1 i now
   for i in $(seq 60); do
@@ -49,7 +35,8 @@ wait_current() {
 stop_tapistro() { wine taskkill /f /im Tapistro.exe >/dev/null 2>&1; wait "$1" 2>/dev/null; sleep 1; }
 
 # 1. Ten starts, as the start-up entry makes them.
-write_settings 0 1
+rm -f "$E2E_DATA/deck.txt"
+e2e_write_settings 0 0 1 "${files[@]}"
 shown=()
 current=0
 for start in $(seq 10); do
@@ -63,7 +50,7 @@ note "ten starts showed: ${shown[*]}"
 [ "$(printf '%s\n' "${shown[@]}" | sort -u | wc -l)" = 10 ] || fail "a picture came twice in ten starts"
 
 # 2. The hotkeys, in list order from the first picture; the keys go to the desktop Tapistro runs on.
-write_settings 1 0
+e2e_write_settings 1 0 0 "${files[@]}"
 e2e_run /m /c
 pid=$E2E_PID
 wait_current 1 || fail "/c did not apply the first picture"

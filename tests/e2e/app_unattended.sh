@@ -12,20 +12,6 @@ convert -size 64x48 xc:'rgb(200,30,30)' "$pics/red.png" || fail "cannot make the
 convert -size 64x48 xc:'rgb(20,40,210)' "$pics/blue.jpg" || fail "cannot make the test pictures"
 head -c 3000 /dev/urandom > "$pics/damaged.jpg"
 
-# write_settings ChgTime CurrentID file...: a settings.ini listing the files as IDs 1, 2, ...
-write_settings() {
-  local minutes=$1 current=$2; shift 2
-  local lines=() id=0 f
-  for f in "$@"; do id=$((id + 1)); lines+=("$id=$(winpath "$f")"); done
-  mkdir -p "$E2E_DATA"
-  {
-    printf '\xff\xfe'
-    printf '%s\r\n' '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' "ChgTime=$minutes" 'Pos=3' \
-      "LastID=$id" "CurrentID=$current" 'Random=0' 'ShowAdvert=0' 'ShowFeedback=0' '' '[Files]' "${lines[@]}" |
-      iconv -f UTF-8 -t UTF-16LE
-  } > "$E2E_DATA/settings.ini"
-}
-
 wait_current() {
   local want=$1 i
   for i in $(seq 60); do
@@ -48,7 +34,7 @@ count_boxes() {
 stop_tapistro() { wine taskkill /f /im Tapistro.exe >/dev/null 2>&1; wait "$1" 2>/dev/null; sleep 1; }
 
 # 1. "/c" with [red, damaged, blue] and red current lands on blue, once.
-write_settings 0 1 "$pics/red.png" "$pics/damaged.jpg" "$pics/blue.jpg"
+e2e_write_settings 0 1 0 "$pics/red.png" "$pics/damaged.jpg" "$pics/blue.jpg"
 e2e_run /c
 pid=$E2E_PID
 wait_current 3 || fail "CurrentID is '$(e2e_settings_value Main CurrentID)', not 3: the damaged picture stopped the change"
@@ -76,7 +62,7 @@ stop_tapistro "$pid"
 wine taskkill /f /im notepad.exe >/dev/null 2>&1
 
 # 2. "/m /c": the change at start, with no window shown.
-write_settings 0 1 "$pics/red.png" "$pics/blue.jpg"
+e2e_write_settings 0 1 0 "$pics/red.png" "$pics/blue.jpg"
 e2e_run /m /c
 pid=$E2E_PID
 wait_current 2 || fail "/m /c did not change the wallpaper at start"
@@ -85,7 +71,7 @@ note "/m /c changed the wallpaper with no window"
 stop_tapistro "$pid"
 
 # 3. A settings.ini that cannot be written and the timer at 1 minute: one box, not a pile.
-write_settings 1 1 "$pics/red.png" "$pics/blue.jpg"
+e2e_write_settings 1 1 0 "$pics/red.png" "$pics/blue.jpg"
 chmod a-w "$E2E_DATA/settings.ini"
 e2e_run
 pid=$E2E_PID

@@ -14,6 +14,18 @@ e2e_write_ini() {
   { printf '\xff\xfe'; printf '%s\r\n' "$@" | iconv -f UTF-8 -t UTF-16LE; } > "$file"
 }
 
+# e2e_write_settings ChgTime CurrentID Random file...: the tests' settings.ini listing the files
+# as IDs 1, 2, ..., the window at 600,100, stretched, no start-up entry and no exit windows.
+e2e_write_settings() {
+  local minutes=$1 current=$2 random=$3; shift 3
+  local lines=() id=0 f
+  for f in "$@"; do id=$((id + 1)); lines+=("$id=$(winpath "$f")"); done
+  mkdir -p "$E2E_DATA"
+  e2e_write_ini "$E2E_DATA/settings.ini" '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' \
+    "ChgTime=$minutes" 'Pos=3' "LastID=$id" "CurrentID=$current" "Random=$random" 'ShowAdvert=0' \
+    'ShowFeedback=0' '' '[Files]' "${lines[@]}"
+}
+
 # e2e_settings_value section key [folder]: reads settings.ini (UTF-16) from the data folder
 # (by default the tests' one). The seeded file pads its keys with tabs before "=", as the
 # system's INI reader allows.

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "FilesWithIDs.h"
 #include "engine/NextPicture.h"
 
 namespace tapistro {
 namespace {
-
-TWallpaperFiles FilesWithIDs(std::initializer_list<std::int32_t> ids)
-{
-    TWallpaperFiles files;
-    for (std::int32_t id : ids)
-        files.push_back({u"f", u"C:\\f", id});
-    return files;
-}
 
 TEST(ListOrder, TakesTheRowAfterTheCurrentOneAndWraps)
 {

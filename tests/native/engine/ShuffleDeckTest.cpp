@@ -5,22 +5,15 @@
 #include <algorithm>
 #include <set>
 
+#include "FilesWithIDs.h"
 #include "engine/ShuffleDeck.h"
 
 namespace tapistro {
 namespace {
 
-TWallpaperFiles Listed(std::initializer_list<std::int32_t> ids)
-{
-    TWallpaperFiles files;
-    for (std::int32_t id : ids)
-        files.push_back({u"p.jpg", u"C:\\p.jpg", id});
-    return files;
-}
-
 TEST(ShuffleDeck, EveryPictureComesOnceARoundAndARoundNeverBeginsWithTheLastShown)
 {
-    const TWallpaperFiles files = Listed({1, 2, 3, 4, 5, 6, 7});
+    const TWallpaperFiles files = FilesWithIDs({1, 2, 3, 4, 5, 6, 7});
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         std::mt19937 generator(seed);
         TShuffleDeck deck;
@@ -45,14 +38,14 @@ TEST(ShuffleDeck, AddedPicturesJoinTheRoundAndRemovedOnesLeaveIt)
 {
     std::mt19937 generator(5);
     TShuffleDeck deck;
-    TWallpaperFiles files = Listed({1, 2, 3, 4});
+    TWallpaperFiles files = FilesWithIDs({1, 2, 3, 4});
     std::set<std::int32_t> drawn;
     for (int draw = 0; draw < 2; ++draw)
         drawn.insert(*deck.Draw(files, 0, generator));
 
     // 8 and 9 arrive, one not yet drawn leaves: the round ends after exactly the rest.
     const std::int32_t leaving = deck.ToCome().front();
-    files = Listed({1, 2, 3, 4, 8, 9});
+    files = FilesWithIDs({1, 2, 3, 4, 8, 9});
     files.erase(std::find_if(files.begin(), files.end(), [&](const TWallpaperFile& f) { return f.ID == leaving; }));
     deck.Sync(files, generator);
     EXPECT_EQ(deck.ToCome().size(), 3u);
@@ -70,14 +63,14 @@ TEST(ShuffleDeck, NothingToDrawFromAnEmptyListAndOnePictureComesAgain)
     std::mt19937 generator(1);
     TShuffleDeck deck;
     EXPECT_FALSE(deck.Draw({}, 0, generator));
-    EXPECT_EQ(deck.Draw(Listed({4}), 4, generator), 4);
+    EXPECT_EQ(deck.Draw(FilesWithIDs({4}), 4, generator), 4);
 }
 
 TEST(ShuffleDeck, TheFileGivesTheSameDeckBackAndAnythingElseIsNoDeck)
 {
     std::mt19937 generator(3);
     TShuffleDeck deck;
-    const TWallpaperFiles files = Listed({10, 20, 30, 40});
+    const TWallpaperFiles files = FilesWithIDs({10, 20, 30, 40});
     deck.Draw(files, 0, generator);
     const std::optional<TShuffleDeck> read = TShuffleDeck::FromText(deck.ToText());
     ASSERT_TRUE(read);

@@ -190,6 +190,16 @@ std::vector<std::int32_t> EngineTest::ListedIDs() const
     return ids;
 }
 
+void EngineTest::AddPictures(std::initializer_list<std::u16string_view> names)
+{
+    for (std::u16string_view name : names) {
+        const std::u16string path = u"pics\\" + std::u16string(name);
+        const bool bad = name.find(u"bad") != std::u16string_view::npos;
+        engine.AddWallpaperFile(bad ? MakeFile(path) : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), path));
+    }
+    engine.ReloadWallpaperList();
+}
+
 void FakeListener::ListChanged()
 {
     rows = engine->Files().size();

@@ -52,6 +52,9 @@ protected:
     std::u16string MakeFolder(std::u16string_view relative) const;
     // Copies a picture into the scratch folder under the name given.
     std::u16string CopyPicture(const std::u16string& source, std::u16string_view relative) const;
+    // Pictures in the scratch folder "pics", added and listed with the IDs 1, 2, ... in
+    // that order; those named with "bad" are damaged.
+    void AddPictures(std::initializer_list<std::u16string_view> names);
     // A file with a little text, for names where the content does not matter.
     std::u16string MakeFile(std::u16string_view relative) const;
 

@@ -21,18 +21,6 @@ protected:
         WriteFileBytes(Settings(), SettingsSeedBytes());
     }
 
-    // Pictures named by letter, with the IDs 1, 2, ... in that order; "bad" ones are damaged.
-    void AddPictures(std::initializer_list<std::u16string_view> names)
-    {
-        for (std::u16string_view name : names) {
-            const std::u16string path = u"pics\\" + std::u16string(name);
-            engine.AddWallpaperFile(name.find(u"bad") != std::u16string_view::npos
-                                        ? MakeFile(path)
-                                        : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), path));
-        }
-        engine.ReloadWallpaperList();
-    }
-
     // A start of the program on the same data folder, as far as the engine goes.
     struct Start {
         explicit Start(EverydayControlTest& test, std::int64_t now)

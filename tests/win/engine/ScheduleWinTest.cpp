@@ -17,17 +17,6 @@ protected:
         WriteFileBytes(Settings(), SettingsSeedBytes());
     }
 
-    void AddPictures(std::initializer_list<std::u16string_view> names)
-    {
-        for (std::u16string_view name : names) {
-            const bool bad = name.find(u"bad") != std::u16string_view::npos;
-            engine.AddWallpaperFile(
-                bad ? MakeFile(u"pics\\" + std::u16string(name))
-                    : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\" + std::u16string(name)));
-        }
-        engine.ReloadWallpaperList();
-    }
-
     void TypeMinutes(std::u16string_view text) { engine.SetMinutes(std::u16string(text)); }
     void ClickTimerBox() { engine.SetChangeOnTimer(!engine.Options().changeOnTimer); }
 };
