@@ -32,7 +32,6 @@ wait_current() {
   return 1
 }
 
-stop_tapistro() { wine taskkill /f /im Tapistro.exe >/dev/null 2>&1; wait "$1" 2>/dev/null; sleep 1; }
 
 # 1. Ten starts, as the start-up entry makes them.
 rm -f "$E2E_DATA/deck.txt"
@@ -43,7 +42,7 @@ for start in $(seq 10); do
   e2e_run /m /c
   pid=$E2E_PID
   current=$(wait_current_not "$current") || fail "start $start changed no picture"
-  stop_tapistro "$pid"
+  e2e_stop_tapistro "$pid"
   shown+=("$current")
 done
 note "ten starts showed: ${shown[*]}"
@@ -82,5 +81,5 @@ xdotool mousemove --sync 1011 758 click 3
 sleep 2
 e2e_screenshot "$E2E_OUT/app_everyday_control_tray_menu.png"
 xdotool key Escape
-stop_tapistro "$pid"
+e2e_stop_tapistro "$pid"
 echo "PASS app_everyday_control"

@@ -31,7 +31,6 @@ count_boxes() {
   echo "$n"
 }
 
-stop_tapistro() { wine taskkill /f /im Tapistro.exe >/dev/null 2>&1; wait "$1" 2>/dev/null; sleep 1; }
 
 # 1. "/c" with [red, damaged, blue] and red current lands on blue, once.
 e2e_write_settings 0 1 0 "$pics/red.png" "$pics/damaged.jpg" "$pics/blue.jpg"
@@ -58,7 +57,7 @@ e2e_screenshot "$E2E_OUT/app_unattended_taskbar.png"
 [ "$(e2e_settings_value Main CurrentID)" = 3 ] || fail "an activation changed the wallpaper again"
 [ "$(stat -c %Y.%N "$E2E_DATA/wallpaper.bmp")" = "$changed_at" ] || fail "wallpaper.bmp was written again"
 note "switching programs changed nothing"
-stop_tapistro "$pid"
+e2e_stop_tapistro "$pid"
 wine taskkill /f /im notepad.exe >/dev/null 2>&1
 
 # 2. "/m /c": the change at start, with no window shown.
@@ -68,7 +67,7 @@ pid=$E2E_PID
 wait_current 2 || fail "/m /c did not change the wallpaper at start"
 e2e_window_visible '^Tapistro$' && fail "a window is visible with /m /c"
 note "/m /c changed the wallpaper with no window"
-stop_tapistro "$pid"
+e2e_stop_tapistro "$pid"
 
 # 3. A settings.ini that cannot be written and the timer at 1 minute: one box, not a pile.
 e2e_write_settings 1 1 0 "$pics/red.png" "$pics/blue.jpg"
@@ -90,5 +89,5 @@ boxes=$(count_boxes)
 [ "$boxes" -le 1 ] || fail "$boxes error boxes after the first closed"
 note "after Enter: $boxes error box"
 chmod u+w "$E2E_DATA/settings.ini"
-stop_tapistro "$pid"
+e2e_stop_tapistro "$pid"
 echo "PASS app_unattended"

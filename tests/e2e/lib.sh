@@ -26,6 +26,16 @@ e2e_write_settings() {
     'ShowFeedback=0' '' '[Files]' "${lines[@]}"
 }
 
+# e2e_stop_tapistro pid: ends Tapistro.exe and waits until its process is gone, so that a
+# next start does not meet the running one ("Program already running!").
+e2e_stop_tapistro() {
+  local i
+  wine taskkill /f /im Tapistro.exe >/dev/null 2>&1
+  wait "$1" 2>/dev/null
+  for i in $(seq 50); do pgrep -f 'Tapistro\.exe' >/dev/null || break; sleep 0.2; done
+  sleep 1
+}
+
 # e2e_settings_value section key [folder]: reads settings.ini (UTF-16) from the data folder
 # (by default the tests' one). The seeded file pads its keys with tabs before "=", as the
 # system's INI reader allows.
