@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# WebP (lossy, lossless, with alpha) and TIFF pictures added with "Add folder..." become the
-# wallpaper one by one when Tapistro starts with "/c": wallpaper.bmp holds the reference
-# decoder's pixels (dwebp's, and the PNG the TIFF was made from). A truncated WebP or TIFF
-# leaves wallpaper.bmp and CurrentID as they were.
+# WebP (lossy, lossless, with alpha), AVIF (8-bit, and 10-bit turned a quarter) and TIFF
+# pictures added with "Add folder..." become the wallpaper one by one when Tapistro starts
+# with "/c": wallpaper.bmp holds the reference decoder's pixels (dwebp's, avifdec's turned as
+# the picture says, and the PNG the TIFF was made from). A truncated WebP, AVIF or TIFF leaves
+# wallpaper.bmp and CurrentID as they were.
 . "$(dirname "$0")/lib.sh"
 
 tapistro_ensure_display
@@ -22,7 +23,10 @@ png=$e2e_root/../shared/testdata/pngsuite/png
     cwebp -quiet -lossless "$png/basn6a08.png" -o "$pics/alpha.webp" &&
     convert "$out/photo.png" -compress lzw "$pics/scan.tif" &&
     head -c 60000 "$pics/scan.tif" > "$pics/x-cut.tif" &&
-    head -c 4000 "$pics/lossy.webp" > "$pics/y-cut.webp"
+    head -c 4000 "$pics/lossy.webp" > "$pics/y-cut.webp" &&
+    avifenc -s 10 -j 1 -d 8 -y 420 --min 20 --max 30 "$out/photo.png" "$pics/photo8.avif" >/dev/null &&
+    avifenc -s 10 -j 1 -d 10 -y 444 --min 10 --max 20 --irot 1 "$out/photo.png" "$pics/turned10.avif" >/dev/null &&
+    head -c 3000 "$pics/photo8.avif" > "$pics/z-cut.avif"
 } || fail "cannot make the test pictures"
 # References: dwebp's pixels and the TIFF's source, transparency flattened on white.
 for name in lossy lossless alpha; do
@@ -30,6 +34,11 @@ for name in lossy lossless alpha; do
   convert "$out/reference/$name.pam" -background white -alpha remove -alpha off -depth 8 "$out/reference/$name.ppm"
 done
 convert "$out/photo.png" -depth 8 "$out/reference/scan.ppm"
+# avifdec leaves the rotation (irot 1: a quarter turn anticlockwise) to the viewer.
+avifdec -c dav1d -d 8 "$pics/photo8.avif" "$out/reference/photo8.png" >/dev/null || fail "avifdec failed"
+avifdec -c dav1d -d 8 "$pics/turned10.avif" "$out/reference/turned10-stored.png" >/dev/null || fail "avifdec failed"
+convert "$out/reference/photo8.png" -depth 8 "$out/reference/photo8.ppm"
+convert "$out/reference/turned10-stored.png" -rotate -90 -depth 8 "$out/reference/turned10.ppm"
 
 # settings.ini, written as the program writes it (UTF-16 with a byte-order mark).
 write_settings() {
@@ -63,8 +72,8 @@ e2e_wait_window 'Browse|Folder' 10 || fail "the folder browser did not open"
 sleep 1
 e2e_screenshot "$out/add-folder.png"
 xdotool key Return
-for _ in $(seq 50); do [ "$(e2e_settings_value Main LastID)" = 6 ] && break; sleep 0.2; done
-[ "$(e2e_settings_value Main LastID)" = 6 ] || fail "the folder's six pictures were not added (LastID $(e2e_settings_value Main LastID))"
+for _ in $(seq 50); do [ "$(e2e_settings_value Main LastID)" = 9 ] && break; sleep 0.2; done
+[ "$(e2e_settings_value Main LastID)" = 9 ] || fail "the folder's nine pictures were not added (LastID $(e2e_settings_value Main LastID))"
 quit_tapistro
 note "Add folder listed: $(settings_text | sed -n '/^\[Files\]/,$p' | grep -o '[^\\]*$' | tr '\n' ' ')"
 
@@ -84,15 +93,16 @@ apply_next() {
   quit_tapistro
 }
 
-for name in alpha.webp lossless.webp lossy.webp scan.tif; do
+for name in alpha.webp lossless.webp lossy.webp scan.tif photo8.avif turned10.avif; do
   id=$(id_of "$name")
   [ -n "$id" ] || fail "$name is not listed"
   apply_next "$id"
   [ "$(e2e_settings_value Main CurrentID)" = "$id" ] || fail "$name (ID $id) was not applied"
   stem=${name%.*}
   # Lossless pictures and the TIFF match exactly; the flattening of the one with alpha may
-  # round apart from ImageMagick's by one.
-  fuzz=0; [ "$stem" = alpha ] && fuzz=0.5%
+  # round apart from ImageMagick's by one, and avifdec's 8-bit colour conversion (libyuv's
+  # fixed point) from ours by up to three.
+  fuzz=0; [ "$stem" = alpha ] && fuzz=0.5%; case $stem in photo8 | turned10) fuzz=1.2% ;; esac
   differing=$(compare -metric AE -fuzz "$fuzz" "$E2E_DATA/wallpaper.bmp" "$out/reference/$stem.ppm" null: 2>&1) ||
     true
   [ "$differing" = 0 ] || fail "wallpaper.bmp of $name differs from the reference in $differing pixels"
@@ -100,12 +110,12 @@ for name in alpha.webp lossless.webp lossy.webp scan.tif; do
 done
 
 # The truncated pictures are refused. With the good pictures taken off the list and the
-# TIFF current, "/c" has only the truncated TIFF and WebP to go to: it tries both, passes
-# over both, and nothing changes.
+# TIFF current, "/c" has only the truncated TIFF, WebP and AVIF to go to: it tries each,
+# passes over each, and nothing changes.
 cp "$E2E_DATA/wallpaper.bmp" "$out/before.bmp"
 scan=$(id_of scan.tif)
-for name in x-cut.tif y-cut.webp; do [ -n "$(id_of "$name")" ] || fail "$name is not listed"; done
-good="$(id_of alpha.webp)|$(id_of lossless.webp)|$(id_of lossy.webp)"
+for name in x-cut.tif y-cut.webp z-cut.avif; do [ -n "$(id_of "$name")" ] || fail "$name is not listed"; done
+good="$(id_of alpha.webp)|$(id_of lossless.webp)|$(id_of lossy.webp)|$(id_of photo8.avif)|$(id_of turned10.avif)"
 text=$(settings_text | grep -v -E "^[[:space:]]*($good)[[:space:]]*=")
 { printf '\xff\xfe'; printf '%s\r\n' "$text" | iconv -f UTF-8 -t UTF-16LE; } > "$E2E_DATA/settings.ini"
 set_current_id "$scan"
@@ -119,6 +129,6 @@ current=$(e2e_settings_value Main CurrentID)
 [ "$current" = "$scan" ] || fail "after the truncated pictures CurrentID is '$current', not $scan"
 cmp -s "$E2E_DATA/wallpaper.bmp" "$out/before.bmp" || fail "a truncated picture changed wallpaper.bmp"
 [ ! -e "$E2E_DATA/wallpaper.bmp.tmp" ] || fail "a truncated picture left wallpaper.bmp.tmp"
-note "x-cut.tif and y-cut.webp refused: wallpaper.bmp and CurrentID kept, Tapistro still running"
+note "x-cut.tif, y-cut.webp and z-cut.avif refused: wallpaper.bmp and CurrentID kept, Tapistro still running"
 rm -rf "$pics"
 echo "PASS: engine_formats"
