@@ -97,6 +97,18 @@ bool PassFinishedRows(const WebPIDecoder* decoder, RowLayout layout, int& rowsPa
     return true;
 }
 
+DecodeResult DecodeWholeFile(std::FILE* file, WebPIDecoder* decoder, RowLayout layout, std::uint32_t height,
+                             OrientingSink& sink)
+{
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(SizeOfOpenFile(file)));
+    if (!ReadOpenFileAt(file, 0, data.data(), data.size())) return DecodeResult::Damaged;
+    if (WebPIUpdate(decoder, data.data(), data.size()) != VP8_STATUS_OK) return DecodeResult::Damaged;
+    int rowsPassed = 0;
+    if (!PassFinishedRows(decoder, layout, rowsPassed, sink)) return DecodeResult::SinkFailed;
+    if (rowsPassed != static_cast<int>(height)) return DecodeResult::Damaged;
+    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+}
+
 DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features, OrientingSink& sink,
                          const DecodeOptions& options, int orientation)
 {
@@ -124,6 +136,13 @@ DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features,
     std::rewind(file);
     std::vector<std::uint8_t> block;
     int rowsPassed = 0;
+    // A lossless picture is decoded into a whole output picture anyway, and each block that
+    // ends mid-row makes its decoder start that row's run again: it gets the whole file at once.
+    // (A file bigger than four bytes a pixel holds more than a picture: it goes block by block.)
+    const std::int64_t fileSize = SizeOfOpenFile(file);
+    const std::uint64_t mostBytes = std::uint64_t{4} * features.width * features.height + 65536;
+    if (features.format == 2 && fileSize > 0 && static_cast<std::uint64_t>(fileSize) <= mostBytes)
+        return DecodeWholeFile(file, incremental.decoder, layout, height, sink);
     for (std::size_t blockBytes = kReadBlockBytes;; blockBytes = std::min(blockBytes * 2, kMaxReadBlockBytes)) {
         block.resize(blockBytes);
         const std::size_t read = std::fread(block.data(), 1, block.size(), file);

@@ -10,7 +10,8 @@ namespace tapistro {
 inline TWallpaperFiles FilesWithIDs(std::initializer_list<std::int32_t> ids)
 {
     TWallpaperFiles files;
-    for (std::int32_t id : ids) files.push_back({u"f", u"C:\\f", id});
+    for (std::int32_t id : ids)
+        files.push_back({u"f", u"C:\\f", id});
     return files;
 }
 
