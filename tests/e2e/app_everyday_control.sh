@@ -23,14 +23,6 @@ wait_current_not() {
   return 1
 }
 
-wait_current() {
-  local want=$1 i
-  for i in $(seq 40); do
-    [ "$(e2e_settings_value Main CurrentID)" = "$want" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
 
 
 # 1. Ten starts, as the start-up entry makes them.
@@ -52,20 +44,20 @@ note "ten starts showed: ${shown[*]}"
 e2e_write_settings 1 0 0 "${files[@]}"
 e2e_run /m /c
 pid=$E2E_PID
-wait_current 1 || fail "/c did not apply the first picture"
+e2e_wait_current 1 || fail "/c did not apply the first picture"
 sleep 2
 xdotool mousemove --sync 500 300
 press() { xdotool key --clearmodifiers "$1"; sleep 2; }
 press ctrl+alt+Right
-wait_current 2 || fail "Ctrl+Alt+Right did not go to the next picture (CurrentID $(e2e_settings_value Main CurrentID))"
+e2e_wait_current 2 || fail "Ctrl+Alt+Right did not go to the next picture (CurrentID $(e2e_settings_value Main CurrentID))"
 press ctrl+alt+Right
-wait_current 3 || fail "the second Ctrl+Alt+Right did not go on"
+e2e_wait_current 3 || fail "the second Ctrl+Alt+Right did not go on"
 press ctrl+alt+Left
-wait_current 2 || fail "Ctrl+Alt+Left did not go back to the previous picture"
+e2e_wait_current 2 || fail "Ctrl+Alt+Left did not go back to the previous picture"
 press ctrl+alt+Left
-wait_current 1 || fail "the second Ctrl+Alt+Left did not go back"
+e2e_wait_current 1 || fail "the second Ctrl+Alt+Left did not go back"
 press ctrl+alt+Right
-wait_current 2 || fail "after going back, Ctrl+Alt+Right did not follow the history"
+e2e_wait_current 2 || fail "after going back, Ctrl+Alt+Right did not follow the history"
 note "next, next, previous, previous, next: 2 3 2 1 2"
 
 # 3. Pause with the hotkey: the 1-minute timer changes nothing for 75 seconds.

@@ -12,14 +12,6 @@ convert -size 64x48 xc:'rgb(200,30,30)' "$pics/red.png" || fail "cannot make the
 convert -size 64x48 xc:'rgb(20,40,210)' "$pics/blue.jpg" || fail "cannot make the test pictures"
 head -c 3000 /dev/urandom > "$pics/damaged.jpg"
 
-wait_current() {
-  local want=$1 i
-  for i in $(seq 60); do
-    [ "$(e2e_settings_value Main CurrentID)" = "$want" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
 
 # The visible windows titled Tapistro that are smaller than the main window: error boxes.
 count_boxes() {
@@ -36,7 +28,7 @@ count_boxes() {
 e2e_write_settings 0 1 0 "$pics/red.png" "$pics/damaged.jpg" "$pics/blue.jpg"
 e2e_run /c
 pid=$E2E_PID
-wait_current 3 || fail "CurrentID is '$(e2e_settings_value Main CurrentID)', not 3: the damaged picture stopped the change"
+e2e_wait_current 3 || fail "CurrentID is '$(e2e_settings_value Main CurrentID)', not 3: the damaged picture stopped the change"
 note "/c passed over the damaged picture to picture 3"
 e2e_wait_window '^Tapistro$' 20 || fail "no Tapistro window"
 sleep 1
@@ -64,7 +56,7 @@ wine taskkill /f /im notepad.exe >/dev/null 2>&1
 e2e_write_settings 0 1 0 "$pics/red.png" "$pics/blue.jpg"
 e2e_run /m /c
 pid=$E2E_PID
-wait_current 2 || fail "/m /c did not change the wallpaper at start"
+e2e_wait_current 2 || fail "/m /c did not change the wallpaper at start"
 e2e_window_visible '^Tapistro$' && fail "a window is visible with /m /c"
 note "/m /c changed the wallpaper with no window"
 e2e_stop_tapistro "$pid"

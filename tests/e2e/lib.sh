@@ -26,6 +26,16 @@ e2e_write_settings() {
     'ShowFeedback=0' '' '[Files]' "${lines[@]}"
 }
 
+# e2e_wait_current id: waits up to 30 s until settings.ini's CurrentID is id.
+e2e_wait_current() {
+  local i
+  for i in $(seq 60); do
+    [ "$(e2e_settings_value Main CurrentID)" = "$1" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # e2e_stop_tapistro pid: ends Tapistro.exe and waits until its process is gone, so that a
 # next start does not meet the running one ("Program already running!").
 e2e_stop_tapistro() {
