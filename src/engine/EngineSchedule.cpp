@@ -121,11 +121,14 @@ void TWallpaperEngine::ArmTimer(std::int64_t now)
 void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
 {
     options_.changeOnTimer = changeOnTimer;
+    // "30" and "0" decide to what they say, so a new text stores ChgTime through SetMinutes,
+    // and only an unchanged one is stored here.
     const std::u16string minutesText = changeOnTimer ? u"30" : u"0";
-    if (options_.minutesText != minutesText)
+    if (options_.minutesText != minutesText) {
         SetMinutes(minutesText);
-    else
-        listener_.OptionsChanged();
+        return;
+    }
+    listener_.OptionsChanged();
     StoreChgTime(changeOnTimer ? 30 : 0);
 }
 
