@@ -4,21 +4,17 @@ namespace tapistro {
 
 TPlacement PlacementOfIndex(int itemIndex)
 {
-    switch (itemIndex) {
-    case 1:
-        return TPlacement::Center;
-    case 2:
-        return TPlacement::Tile;
-    case 3:
-        return TPlacement::Stretch;
-    default:
-        return TPlacement::Automatic;
-    }
+    return (itemIndex >= 1 && itemIndex < kPlacementItems) ? static_cast<TPlacement>(itemIndex) : TPlacement::Automatic;
 }
 
 int PlacementItemOfStored(std::int32_t storedPos)
 {
-    return (storedPos >= 1 && storedPos <= 3) ? storedPos : 0;
+    return (storedPos >= 1 && storedPos < kPlacementItems) ? storedPos : 0;
+}
+
+bool IsRenderedPlacement(TPlacement placement)
+{
+    return placement == TPlacement::Fill || placement == TPlacement::Fit || placement == TPlacement::Span;
 }
 
 TPlacement ResolvePlacement(int itemIndex, std::int64_t width, std::int64_t height, std::int64_t screenWidth,
@@ -38,6 +34,10 @@ TDesktopStyle DesktopStyleOf(TPlacement placement)
         return {u"1", u"1"};
     case TPlacement::Stretch:
         return {u"2", u"0"};
+    case TPlacement::Fill:
+    case TPlacement::Fit:
+    case TPlacement::Span:
+        return {u"0", u"1"};
     default:
         return {u"0", u"0"};
     }

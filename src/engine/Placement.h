@@ -6,14 +6,21 @@
 
 namespace tapistro {
 
-// The item index of the placement box and the stored "Pos".
-enum class TPlacement : int { Automatic = 0, Center = 1, Tile = 2, Stretch = 3 };
+// The item index of the placement box and the stored "Pos". Fill, Fit and Span are drawn
+// by the program for each monitor at its own resolution; the others leave the placing to
+// the system, with wallpaper.bmp the decoded picture.
+enum class TPlacement : int { Automatic = 0, Center = 1, Tile = 2, Stretch = 3, Fill = 4, Fit = 5, Span = 6 };
 
-// The placement the box's item index names; any index other than 1, 2 or 3 is Automatic.
+inline constexpr int kPlacementItems = 7;
+
+// The placement the box's item index names; any index outside 1 to 6 is Automatic.
 TPlacement PlacementOfIndex(int itemIndex);
 
-// The box item shown for a stored "Pos": 1, 2 or 3 select that item, anything else item 0.
+// The box item shown for a stored "Pos": 1 to 6 select that item, anything else item 0.
 int PlacementItemOfStored(std::int32_t storedPos);
+
+// Whether the program renders the desktop for the placement (Fill, Fit, Span).
+bool IsRenderedPlacement(TPlacement placement);
 
 // The placement applied for the box's item index and a picture of width x height on a
 // primary screen of screenWidth x screenHeight (the whole screen, not the work area).
@@ -27,7 +34,10 @@ struct TDesktopStyle {
     std::u16string_view WallpaperStyle;
     std::u16string_view TileWallpaper;
 };
-// Center "0"/"0", Tile "1"/"1", Stretch "2"/"0" (Automatic is resolved before).
+// Center "0"/"0", Tile "1"/"1", Stretch "2"/"0" (Automatic is resolved before). The rendered
+// placements tile ("0"/"1") a bitmap of the whole desktop's size: the system anchors a tile
+// at the primary monitor's top-left corner on every version, so each monitor shows exactly
+// the pixels rendered for it.
 TDesktopStyle DesktopStyleOf(TPlacement placement);
 
 }  // namespace tapistro

@@ -20,7 +20,7 @@ TEST(AutomaticPlacement, DecidesFromThePictureAndA1024x768Screen)
         {1025, 769, TPlacement::Stretch}, {6000, 4000, TPlacement::Stretch},
     };
     for (const Case& c : cases) {
-        for (int automaticIndex : {0, -1, 4, 7})
+        for (int automaticIndex : {0, -1, 7, 100})
             EXPECT_EQ(ResolvePlacement(automaticIndex, c.width, c.height, 1024, 768), c.placement)
                 << c.width << " x " << c.height << " item " << automaticIndex;
     }
@@ -32,6 +32,9 @@ TEST(ChosenPlacement, TheBoxItemWinsOverThePictureSize)
         EXPECT_EQ(ResolvePlacement(1, width, height, 1024, 768), TPlacement::Center);
         EXPECT_EQ(ResolvePlacement(2, width, height, 1024, 768), TPlacement::Tile);
         EXPECT_EQ(ResolvePlacement(3, width, height, 1024, 768), TPlacement::Stretch);
+        EXPECT_EQ(ResolvePlacement(4, width, height, 1024, 768), TPlacement::Fill);
+        EXPECT_EQ(ResolvePlacement(5, width, height, 1024, 768), TPlacement::Fit);
+        EXPECT_EQ(ResolvePlacement(6, width, height, 1024, 768), TPlacement::Span);
     }
 }
 
@@ -43,11 +46,16 @@ TEST(DesktopStyle, TileIsStyleOneWithTilingAndTheOthersDoNotTile)
     EXPECT_EQ(DesktopStyleOf(TPlacement::Tile).TileWallpaper, u"1");
     EXPECT_EQ(DesktopStyleOf(TPlacement::Stretch).WallpaperStyle, u"2");
     EXPECT_EQ(DesktopStyleOf(TPlacement::Stretch).TileWallpaper, u"0");
+    // The rendered placements tile one bitmap of the whole desktop's size.
+    for (TPlacement rendered : {TPlacement::Fill, TPlacement::Fit, TPlacement::Span}) {
+        EXPECT_EQ(DesktopStyleOf(rendered).WallpaperStyle, u"0");
+        EXPECT_EQ(DesktopStyleOf(rendered).TileWallpaper, u"1");
+    }
 }
 
-TEST(StoredPlacement, OnlyOneToThreeSelectTheirItem)
+TEST(StoredPlacement, OnlyOneToSixSelectTheirItem)
 {
-    const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {7, 0}, {-1, 0}};
+    const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {-1, 0}};
     for (auto [stored, item] : cases)
         EXPECT_EQ(PlacementItemOfStored(stored), item) << stored;
 }

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "imaging/DesktopCanvas.h"
+
+namespace tapistro {
+namespace {
+
+struct Layout {
+    const char* name;
+    std::vector<MonitorArea> monitors;  // the primary first, at (0, 0)
+};
+
+// Each monitor's region of the box-shaped canvas filled with its own colour, then turned.
+Bitmap PaintedTile(const std::vector<MonitorArea>& monitors, const DesktopBox& box)
+{
+    Bitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4, 0)};
+    for (std::size_t index = 0; index < monitors.size(); ++index) {
+        const CanvasPoint at = PlaceInBox(box, monitors[index]);
+        for (std::uint32_t y = 0; y < monitors[index].height; ++y) {
+            for (std::uint32_t x = 0; x < monitors[index].width; ++x)
+                canvas.pixels[((std::size_t{at.y} + y) * box.width + at.x + x) * 4] = static_cast<std::uint8_t>(index + 1);
+        }
+    }
+    TurnForTiling(box, canvas);
+    return canvas;
+}
+
+// What the system shows at desktop point (x, y) when it tiles the bitmap from the origin.
+std::uint8_t TiledAt(const Bitmap& tile, std::int64_t x, std::int64_t y)
+{
+    const std::int64_t column = ((x % tile.width) + tile.width) % tile.width;
+    const std::int64_t row = ((y % tile.height) + tile.height) % tile.height;
+    return tile.pixels[static_cast<std::size_t>((row * tile.width + column) * 4)];
+}
+
+TEST(DesktopCanvas, EveryMonitorShowsItsOwnRegionWhenTiledFromThePrimaryCorner)
+{
+    const Layout layouts[] = {
+        {"one", {{0, 0, 40, 30}}},
+        {"two side by side", {{0, 0, 40, 30}, {40, 0, 40, 30}}},
+        {"second left of and above the primary", {{0, 0, 40, 30}, {-32, -20, 32, 20}}},
+        {"landscape with portrait on the left, lower", {{0, 0, 40, 30}, {-24, 6, 24, 40}}},
+        // A 150 % monitor beside a 100 % one: areas are physical pixels, so only sizes differ.
+        {"two scalings, the second straddling the primary's column", {{0, 0, 60, 34}, {-20, -40, 48, 40}}},
+        {"three in a row, primary in the middle", {{0, 0, 40, 30}, {-40, 0, 40, 30}, {40, 4, 30, 20}}},
+    };
+    for (const Layout& layout : layouts) {
+        const DesktopBox box = BoxAround(layout.monitors);
+        const Bitmap tile = PaintedTile(layout.monitors, box);
+        ASSERT_EQ(tile.width, box.width) << layout.name;
+        for (std::size_t index = 0; index < layout.monitors.size(); ++index) {
+            const MonitorArea& monitor = layout.monitors[index];
+            for (std::int64_t y = monitor.top; y < monitor.top + std::int64_t{monitor.height}; ++y) {
+                for (std::int64_t x = monitor.left; x < monitor.left + std::int64_t{monitor.width}; ++x) {
+                    ASSERT_EQ(TiledAt(tile, x, y), index + 1) << layout.name << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(DesktopCanvas, TheBoxSpansFromTheLeftmostToTheRightmostEdge)
+{
+    const DesktopBox box = BoxAround({{0, 0, 1920, 1080}, {-1080, -400, 1080, 1920}, {1920, 200, 1280, 1024}});
+    EXPECT_EQ(box.left, -1080);
+    EXPECT_EQ(box.top, -400);
+    EXPECT_EQ(box.width, 1080u + 1920u + 1280u);
+    EXPECT_EQ(box.height, 1920u);
+    EXPECT_EQ(BoxAround({}).width, 0u);
+}
+
+}  // namespace
+}  // namespace tapistro
