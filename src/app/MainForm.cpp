@@ -103,6 +103,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         case kWaitingChangeTimerId:
             WaitingChangeTick();
             return 0;
+        case kDisplaySettleTimerId:
+            DisplaySettled();
+            return 0;
         case TrayIcon::kRetryTimerId:
             if (tray_) tray_->Retry();
             return 0;
@@ -119,6 +122,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         HotkeyPressed(wParam);
         return 0;
     // Back from sleep or hibernation: a change that fell due meanwhile comes now.
+    case WM_DISPLAYCHANGE:
+        DisplayChanged();
+        return 0;
     case WM_POWERBROADCAST:
         if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) engine_->Resumed();
         return TRUE;
@@ -159,7 +165,7 @@ LRESULT TMainForm::ControlColour(HDC dc, HWND control) const
     // The check boxes and the option fields are white; everything else has the body colour.
     // A disabled minutes box shows greyed.
     const bool box = control == randomBox_ || control == runOnStartupBox_ || control == changeOnStartupBox_ ||
-                     control == changeOnTimerBox_;
+                     control == changeOnTimerBox_ || control == perMonitorBox_;
     const bool field = (control == minutesBox_ || control == placementBox_) && IsWindowEnabled(control);
     const COLORREF colour = box || field ? RGB(255, 255, 255) : BodyColour;
     SetBkColor(dc, colour);

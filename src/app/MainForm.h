@@ -83,6 +83,7 @@ public:
     // Controls, for the secondary windows' placing and for tests.
     HWND FileList() const noexcept { return fileList_; }
     HWND RandomBox() const noexcept { return randomBox_; }
+    HWND PerMonitorBox() const noexcept { return perMonitorBox_; }
     HWND RunOnStartupBox() const noexcept { return runOnStartupBox_; }
     HWND ChangeOnStartupBox() const noexcept { return changeOnStartupBox_; }
     HWND ChangeOnTimerBox() const noexcept { return changeOnTimerBox_; }
@@ -107,6 +108,7 @@ public:
         ChangeOnStartupLabel,
         ChangeEveryLabel,
         MinutesLabel,
+        PerMonitorLabel,
         LabelCount
     };
     enum ButtonIndex { HelpBtn, CloseBtn, AddFileBtn, AddFolderBtn, RemoveBtn, ChangeNowBtn, ButtonCount };
@@ -150,6 +152,7 @@ public:
     void ToggleRunOnStartup();
     void ToggleChangeOnStartup();
     void ToggleChangeOnTimer();
+    void TogglePerMonitor();
     // The options after the user changed them.
     void RandomChanged();
     void RunOnStartupChanged();
@@ -157,6 +160,10 @@ public:
     void ChangeOnTimerChanged();
     void MinutesChanged();
     void PlacementChanged();
+    void PerMonitorChanged();
+    // A monitor was added, removed, turned or set to another resolution.
+    void DisplayChanged();
+    void DisplaySettled();
     void FileListData(NMLVDISPINFOW& request);
     LRESULT FileListCustomDrawItem(NMLVCUSTOMDRAW& draw);
     void FileListSelectItem(int row);
@@ -271,6 +278,7 @@ private:
     HWND changeOnTimerBox_ = nullptr;
     HWND minutesBox_ = nullptr;
     HWND placementBox_ = nullptr;
+    HWND perMonitorBox_ = nullptr;
     HWND lastFocus_ = nullptr;
     std::vector<HWND> tabOrder_;
 

@@ -97,6 +97,9 @@ void TMainForm::Command(WORD id, WORD code)
     case idPlacementBox:
         if (code == CBN_SELCHANGE) PlacementChanged();
         break;
+    case idPerMonitorBox:
+        if (code == BN_CLICKED) PerMonitorChanged();
+        break;
     default:
         if (code == 0) RunMenuCommand(id);
         break;
@@ -157,6 +160,10 @@ void TMainForm::ToggleChangeOnStartup()
 void TMainForm::ToggleChangeOnTimer()
 {
     ToggleBox(changeOnTimerBox_, &TMainForm::ChangeOnTimerChanged);
+}
+void TMainForm::TogglePerMonitor()
+{
+    if (IsWindowEnabled(perMonitorBox_)) ToggleBox(perMonitorBox_, &TMainForm::PerMonitorChanged);
 }
 
 std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& startFolder) const

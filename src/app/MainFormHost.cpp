@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "app/WindowPlacement.h"
+#include "engine/Placement.h"
 #include "storage/TextConv.h"
 
 namespace tapistro {
@@ -70,6 +71,12 @@ void TMainForm::OptionsChanged()
     if (ComboBox_GetCurSel(placementBox_) != options.placementItem)
         ComboBox_SetCurSel(placementBox_, options.placementItem);
     SetChecked(randomBox_, options.random);
+    // Only Fill and Fit draw each monitor apart; the box keeps its state meanwhile.
+    const TPlacement placement = PlacementOfIndex(options.placementItem);
+    const bool perMonitorUsable = placement == TPlacement::Fill || placement == TPlacement::Fit;
+    SetChecked(perMonitorBox_, options.picturePerMonitor);
+    EnableWindow(perMonitorBox_, perMonitorUsable);
+    labels_[PerMonitorLabel].SetEnabled(handle_, perMonitorUsable);
     SetChecked(changeOnTimerBox_, options.changeOnTimer);
     if (TextOf(minutesBox_) != options.minutesText) {
         settingMinutes_ = true;
@@ -133,6 +140,21 @@ void TMainForm::MinutesChanged()
 void TMainForm::PlacementChanged()
 {
     engine_->SetPlacement(ComboBox_GetCurSel(placementBox_));
+}
+void TMainForm::PerMonitorChanged()
+{
+    engine_->SetPicturePerMonitor(IsChecked(perMonitorBox_));
+}
+
+void TMainForm::DisplayChanged()
+{
+    SetTimer(handle_, kDisplaySettleTimerId, kDisplaySettleMilliseconds, nullptr);
+}
+
+void TMainForm::DisplaySettled()
+{
+    KillTimer(handle_, kDisplaySettleTimerId);
+    engine_->DisplayChanged();
 }
 
 }  // namespace tapistro

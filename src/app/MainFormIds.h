@@ -12,6 +12,10 @@ inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;
 inline constexpr UINT kWaitingChangeMilliseconds = 500;
+// The monitors are drawn again once their changes have settled for this long: one
+// rearrangement brings several messages.
+inline constexpr UINT_PTR kDisplaySettleTimerId = 3;
+inline constexpr UINT kDisplaySettleMilliseconds = 1500;
 
 // Child controls.
 enum ControlId : int {
@@ -22,6 +26,7 @@ enum ControlId : int {
     idChangeOnTimerBox,
     idMinutesBox,
     idPlacementBox,
+    idPerMonitorBox,
 };
 
 // Menu items, named after their commands.

@@ -24,10 +24,12 @@ constexpr TLabelLook kPlacementLook{kBlack, TLabelFont::Regular, DT_LEFT, true, 
 constexpr TLabelLook kPreviewLook{kPreviewTextColour, TLabelFont::Regular, DT_CENTER, true, false};
 // The check boxes' captions, sized to their text.
 constexpr TLabelLook kBoxLabelLook{kBlack, TLabelFont::Regular, DT_LEFT, false, false};
+// Too long for one line of the options' column: it wraps beside its box.
+constexpr TLabelLook kPerMonitorLook{kBlack, TLabelFont::Regular, DT_LEFT, false, true};
 constexpr int kFileListColumnWidth = 162;
 // The placement box's closed height; its drop-down list hangs below it.
 constexpr int kPlacementBoxHeight = 21;
-constexpr int kPlacementBoxDropHeight = 120;
+constexpr int kPlacementBoxDropHeight = 140;
 
 RECT Bounds(int left, int top, int width, int height)
 {
@@ -137,12 +139,13 @@ void TMainForm::CreateControls()
     runOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
     placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                                   Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
-    for (int item = 0; item < 4; ++item)
+    for (int item = 0; item < kPlacementItems; ++item)
         ComboBox_AddString(placementBox_, L"");
     FitClosedHeight(placementBox_, kPlacementBoxHeight);
     randomBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
+    perMonitorBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 370, 13, 13), idPerMonitorBox);
     tabOrder_ = {fileList_,        changeOnTimerBox_, minutesBox_, changeOnStartupBox_,
-                 runOnStartupBox_, placementBox_,     randomBox_};
+                 runOnStartupBox_, placementBox_,     randomBox_,  perMonitorBox_};
 
     labels_.clear();
     labels_.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
@@ -153,6 +156,7 @@ void TMainForm::CreateControls()
     labels_.push_back(TWindowLabel::AutoSized(62, 505, kBoxLabelLook));
     labels_.push_back(TWindowLabel::AutoSized(46, 529, kBoxLabelLook));
     labels_.push_back(TWindowLabel::AutoSized(202, 529, kBoxLabelLook));
+    labels_.emplace_back(Bounds(254, 369, 94, 40), kPerMonitorLook);
     // The title strip paints the title, and the preview paints its own label.
     for (std::size_t index = 0; index < labels_.size(); ++index) {
         if (index != TitleLabel && index != PreviewLabel) AddPart(labels_[index]);
@@ -162,6 +166,7 @@ void TMainForm::CreateControls()
     labels_[ChangeOnStartupLabel].OnClick = [this] { ToggleChangeOnStartup(); };
     labels_[ChangeEveryLabel].OnClick = [this] { ToggleChangeOnTimer(); };
     labels_[MinutesLabel].OnClick = [this] { ToggleChangeOnTimer(); };
+    labels_[PerMonitorLabel].OnClick = [this] { TogglePerMonitor(); };
 
     CreateButtons();
     CreateMenus();
@@ -247,14 +252,17 @@ void TMainForm::SetTexts()
         {ChangeOnStartupLabel, TextId::MainChgOnStartup},
         {ChangeEveryLabel, TextId::MainChgOnTimer1},
         {MinutesLabel, TextId::MainChgOnTimer2},
+        {PerMonitorLabel, TextId::MainPerMonitor},
     };
     for (const auto& [label, text] : labels)
         SetLabelText(labels_[label], LanguageText(text));
 
     // The items are replaced in place, so the item index stays the placement number.
-    const TextId placements[] = {TextId::MainAuto, TextId::MainCenter, TextId::MainTile, TextId::MainStretch};
+    const TextId placements[kPlacementItems] = {TextId::MainAuto,    TextId::MainCenter, TextId::MainTile,
+                                                TextId::MainStretch, TextId::MainFill,   TextId::MainFit,
+                                                TextId::MainSpan};
     const int selected = ComboBox_GetCurSel(placementBox_);
-    for (int item = 0; item < 4; ++item) {
+    for (int item = 0; item < kPlacementItems; ++item) {
         ComboBox_DeleteString(placementBox_, item);
         ComboBox_InsertString(placementBox_, item, AsWide(LanguageText(placements[item])));
     }

@@ -1,5 +1,9 @@
 #include "engine/Desktop.h"
 
+#include <vector>
+
+#include "engine/DesktopMonitors.h"
+
 #include "storage/TextConv.h"
 #include "win/Registry.h"
 
@@ -8,6 +12,56 @@ namespace tapistro {
 TScreenSize PrimaryScreenSize()
 {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& area = info.rcMonitor;
+    if (area.right <= area.left || area.bottom <= area.top) return TRUE;
+    auto& monitors = *reinterpret_cast<std::vector<MonitorArea>*>(list);
+    const MonitorArea added{static_cast<std::int32_t>(area.left), static_cast<std::int32_t>(area.top),
+                            static_cast<std::uint32_t>(area.right - area.left),
+                            static_cast<std::uint32_t>(area.bottom - area.top)};
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        monitors.insert(monitors.begin(), added);
+    else
+        monitors.push_back(added);
+    return TRUE;
+}
+
+// The program is aware of each monitor's DPI, so the areas are physical pixels.
+class SystemDesktopMonitors final : public DesktopMonitors {
+public:
+    std::vector<MonitorArea> Monitors() const override
+    {
+        std::vector<MonitorArea> monitors;
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+        if (monitors.empty()) {
+            const TScreenSize screen = PrimaryScreenSize();
+            monitors.push_back(
+                {0, 0, static_cast<std::uint32_t>(screen.Width), static_cast<std::uint32_t>(screen.Height)});
+        }
+        return monitors;
+    }
+
+    std::uint32_t BackgroundColour() const override
+    {
+        const COLORREF colour = GetSysColor(COLOR_DESKTOP);
+        return (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
+    }
+};
+
+}  // namespace
+
+DesktopMonitors& SystemMonitors()
+{
+    static SystemDesktopMonitors monitors;
+    return monitors;
 }
 
 void SetDesktopWallpaper(const std::u16string& bitmapPath, TPlacement placement)

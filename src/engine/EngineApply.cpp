@@ -3,7 +3,6 @@
 #include "engine/Desktop.h"
 #include "engine/EngineScopes.h"
 #include "engine/Placement.h"
-#include "imaging/Picture.h"
 #include "storage/FileHelpers.h"
 #include "storage/NumberText.h"
 
@@ -30,14 +29,10 @@ bool TWallpaperEngine::ApplyPicture(std::int32_t id, std::optional<std::size_t> 
     // wallpaper.bmp is replaced only by a complete new one, so a picture that cannot be
     // decoded, or a write that fails, leaves the old wallpaper, the desktop values and
     // the current picture as they were.
-    const std::u16string bitmapPath = WallpaperPath();
-    const ConvertResult converted = ConvertPictureToBmp(picturePath, bitmapPath);
-    if (converted.status != PictureStatus::Ok) return false;
-
-    const TScreenSize screen = PrimaryScreenSize();
-    const TPlacement placement =
-        ResolvePlacement(options_.placementItem, converted.width, converted.height, screen.Width, screen.Height);
-    SetDesktopWallpaper(bitmapPath, placement);
+    std::vector<std::int32_t> shown;
+    const std::optional<TPlacement> placement = WriteWallpaperBitmap(id, picturePath, shown);
+    if (!placement) return false;
+    SetDesktopWallpaper(WallpaperPath(), *placement);
 
     TPictureHistory history = history_;
     if (historyPlace)
@@ -52,10 +47,12 @@ bool TWallpaperEngine::ApplyPicture(std::int32_t id, std::optional<std::size_t> 
         settings.SetValue(setting::History.Section, setting::History.Name, history.IDsText());
         settings.SetValue(setting::HistoryAt.Section, setting::HistoryAt.Name,
                           FormatNumber(static_cast<std::int32_t>(history.Place())));
+        settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(shown));
         if (timerCounts)
             settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
     });
     history_ = std::move(history);
+    monitorPictures_ = std::move(shown);
     currentID_ = id;
     listener_.CurrentPictureChanged();
     return true;

@@ -10,6 +10,8 @@ namespace tapistro {
 struct TEngineOptions {
     int placementItem = 0;  // the placement box's item (engine/Placement.h)
     bool random = false;
+    // With Fill and Fit, each monitor shows a picture of its own.
+    bool picturePerMonitor = false;
     // The timer box and the minutes box's text, as shown; the box is enabled while the
     // timer box is ticked. The timer runs when the text is a valid number of minutes.
     bool changeOnTimer = false;

@@ -24,7 +24,7 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 void TWallpaperEngine::ChangeWallpaper()
 {
     if (StepThroughHistory(false)) return;
-    TChangeOrder order(files_, currentID_, options_.random ? &deck_ : nullptr, random_);
+    TChangeOrder order(files_, LastShownID(), options_.random ? &deck_ : nullptr, random_);
     for (std::optional<std::int32_t> next = order.Next(); next; next = order.Next()) {
         if (ApplyPicture(*next, std::nullopt)) {
             SelectCurrentRow();

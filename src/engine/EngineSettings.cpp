@@ -25,6 +25,7 @@ void TWallpaperEngine::LoadSettings()
     options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
     options_.placementItem = PlacementItemOfStored(ReadNumber(stored, setting::Pos));
     options_.random = ReadFlag(stored, setting::Random);
+    options_.picturePerMonitor = ReadFlag(stored, setting::PicturePerMonitor);
     options_.paused = ReadFlag(stored, setting::Paused);
     options_.waitOnBatterySaver = ReadFlag(stored, setting::WaitOnBatterySaver);
     options_.hotkeys.clear();
@@ -34,6 +35,7 @@ void TWallpaperEngine::LoadSettings()
     // The history goes on from the picture on the desktop now.
     history_ = TPictureHistory::FromText(ReadText(stored, setting::History), ReadNumber(stored, setting::HistoryAt));
     if (currentID_ != 0 && history_.Present() != currentID_) history_.Record(currentID_);
+    monitorPictures_ = ParseIDList(ReadText(stored, setting::MonitorPictures));
     LoadDeck();
     listener_.OptionsChanged();
 

@@ -29,26 +29,38 @@ std::optional<std::size_t> TPictureHistory::Forward(const std::function<bool(std
     return std::nullopt;
 }
 
-std::u16string TPictureHistory::IDsText() const
+std::u16string FormatIDList(const std::vector<std::int32_t>& ids)
 {
     std::u16string text;
-    for (std::size_t index = 0; index < ids_.size(); ++index) {
+    for (std::size_t index = 0; index < ids.size(); ++index) {
         if (index != 0) text += u',';
-        text += FormatNumber(ids_[index]);
+        text += FormatNumber(ids[index]);
     }
     return text;
+}
+
+std::vector<std::int32_t> ParseIDList(std::u16string_view text)
+{
+    std::vector<std::int32_t> ids;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(u',');
+        const std::optional<std::int32_t> id = ParseNumber(text.substr(0, comma));
+        if (!id || *id <= 0) return {};
+        ids.push_back(*id);
+        text = comma == std::u16string_view::npos ? std::u16string_view() : text.substr(comma + 1);
+    }
+    return ids;
+}
+
+std::u16string TPictureHistory::IDsText() const
+{
+    return FormatIDList(ids_);
 }
 
 TPictureHistory TPictureHistory::FromText(std::u16string_view ids, std::int32_t place)
 {
     TPictureHistory history;
-    while (!ids.empty()) {
-        const std::size_t comma = ids.find(u',');
-        const std::optional<std::int32_t> id = ParseNumber(ids.substr(0, comma));
-        if (!id || *id <= 0) return {};
-        history.ids_.push_back(*id);
-        ids = comma == std::u16string_view::npos ? std::u16string_view() : ids.substr(comma + 1);
-    }
+    history.ids_ = ParseIDList(ids);
     if (history.ids_.size() > kMaxPictures) return {};
     if (history.ids_.empty()) return history;
     if (place < 0 || static_cast<std::size_t>(place) >= history.ids_.size())

@@ -14,6 +14,11 @@
 
 namespace tapistro {
 
+// A list of picture IDs as settings.ini keeps them: "12,7,30". A text with anything but
+// positive numbers gives an empty list.
+std::u16string FormatIDList(const std::vector<std::int32_t>& ids);
+std::vector<std::int32_t> ParseIDList(std::u16string_view text);
+
 class TPictureHistory {
 public:
     static constexpr std::size_t kMaxPictures = 50;

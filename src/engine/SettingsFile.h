@@ -46,10 +46,13 @@ inline constexpr TSettingKey WaitOnBatterySaver{kMain, u"WaitOnBatterySaver", u"
 inline constexpr TSettingKey NextChange{kMain, u"NextChange", u"", false, u"", u""};  // engine/ChangeSchedule.h
 inline constexpr TSettingKey History{kMain, u"History", u"", false, u"", u""};        // engine/PictureHistory.h
 inline constexpr TSettingKey HistoryAt{kMain, u"HistoryAt", u"-1", false, u"", u""};
+// "Different picture on each monitor", and the pictures on the monitors, the primary's first.
+inline constexpr TSettingKey PicturePerMonitor{kMain, u"PicturePerMonitor", u"0", false, u"", u""};
+inline constexpr TSettingKey MonitorPictures{kMain, u"MonitorPictures", u"", false, u"", u""};
 inline constexpr const TSettingKey* kAll[] = {
-    &X,          &Y,       &RunOnStartup, &ChgOnStartup, &ChgTime, &Pos,    &LastID,
-    &CurrentID,  &Random,  &ShowAdvert,   &ShowFeedback, &LastDir, &Paused, &WaitOnBatterySaver,
-    &NextChange, &History, &HistoryAt};
+    &X,          &Y,       &RunOnStartup, &ChgOnStartup,      &ChgTime,        &Pos,    &LastID,
+    &CurrentID,  &Random,  &ShowAdvert,   &ShowFeedback,      &LastDir,        &Paused, &WaitOnBatterySaver,
+    &NextChange, &History, &HistoryAt,    &PicturePerMonitor, &MonitorPictures};
 }  // namespace setting
 
 // The fifteen lines from which a missing settings.ini is made, drawn from the key table.

@@ -17,7 +17,8 @@ TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer)
 
 TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, EngineClock& clock,
                                    std::u16string programPath)
-    : listener_(listener), timer_(timer), clock_(clock), programPath_(std::move(programPath))
+    : listener_(listener), timer_(timer), clock_(clock), programPath_(std::move(programPath)),
+      monitors_(&SystemMonitors())
 {
     SeedRandom(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }

@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "engine/ChangeSchedule.h"
+#include "engine/DesktopMonitors.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
 #include "engine/PictureHistory.h"
+#include "engine/Placement.h"
 #include "engine/SettingsStore.h"
 #include "engine/ShuffleDeck.h"
 #include "engine/WallpaperFile.h"
@@ -57,6 +59,10 @@ public:
 
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
+    // Other monitors than the system's (tests).
+    void UseMonitors(DesktopMonitors& monitors) noexcept { monitors_ = &monitors; }
+    // The pictures on the monitors when Fill, Fit or Span last drew them, the primary's first.
+    const std::vector<std::int32_t>& MonitorPictures() const noexcept { return monitorPictures_; }
 
     std::u16string SettingsPath() const;  // <data folder>\settings.ini
     TSettingsStore Settings() const { return TSettingsStore(SettingsPath()); }
@@ -112,6 +118,11 @@ public:
     void ChangeTimerTick();
     // The computer woke from sleep: a change that fell due meanwhile comes now, once.
     void Resumed();
+    // The monitors changed (resolution, one added or removed, DPI, orientation) and have
+    // settled: the pictures on them are drawn again for the new layout, with no change of
+    // picture. Only Fill, Fit and Span draw for the monitors; the others are left to the
+    // system.
+    void DisplayChanged();
     // The list's row of the current picture's file, when it is listed.
     std::optional<std::size_t> CurrentRow() const;
 
@@ -120,6 +131,9 @@ public:
 
     void SetPlacement(int placementItem);  // stored as "Pos"
     void SetRandom(bool random);
+    // "Different picture on each monitor", from the next change on. Stored as
+    // "PicturePerMonitor".
+    void SetPicturePerMonitor(bool picturePerMonitor);
     // Ticked: the minutes box is enabled with "30"; unticked: disabled with "0". The
     // text then acts as if typed.
     void SetChangeOnTimer(bool changeOnTimer);
@@ -152,6 +166,18 @@ private:
     class TTimerRestore;
 
     bool ApplyPicture(std::int32_t id, std::optional<std::size_t> historyPlace);
+    // Writes wallpaper.bmp for the picture: decoded as it is for the system to place, or
+    // drawn for the monitors. Gives the placement for the desktop values and the pictures
+    // shown, or nothing when the picture cannot be decoded.
+    std::optional<TPlacement> WriteWallpaperBitmap(std::int32_t id, const std::u16string& picturePath,
+                                                   std::vector<std::int32_t>& shown);
+    // Draws the monitors, the first picture of `wanted` on the primary one (or across all
+    // with Span) and, one a monitor, the others on the others; false when the first cannot
+    // be decoded. A monitor whose wanted picture is missing or damaged gets the next
+    // picture of the change order.
+    bool RenderDesktop(const std::vector<std::int32_t>& wanted, TPlacement placement, std::vector<std::int32_t>& shown);
+    // The picture after which a change goes on: the last monitor's when each has its own.
+    std::int32_t LastShownID() const;
     bool StepThroughHistory(bool back);
     void SetTimerRunning(bool running, std::int64_t now);
     // The interval begins anew at `now`, and the timer waits for it.
@@ -170,6 +196,8 @@ private:
     TEngineOptions options_;
     TWallpaperFiles files_;
     std::int32_t currentID_ = 0;
+    std::vector<std::int32_t> monitorPictures_;
+    DesktopMonitors* monitors_;
     bool timerOn_ = false;
     bool changingOnTimer_ = false;  // the timer's tick is changing the picture
     TChangeSchedule schedule_;

@@ -47,12 +47,14 @@ void TurnForTiling(const DesktopBox& box, Bitmap& canvas)
     if (columns != 0) {
         for (std::uint32_t y = 0; y < canvas.height; ++y) {
             const auto row = canvas.pixels.begin() + static_cast<std::ptrdiff_t>(y * stride);
-            std::rotate(row, row + static_cast<std::ptrdiff_t>(stride - columns), row + static_cast<std::ptrdiff_t>(stride));
+            std::rotate(row, row + static_cast<std::ptrdiff_t>(stride - columns),
+                        row + static_cast<std::ptrdiff_t>(stride));
         }
     }
     const std::size_t rows = std::size_t{Turn(box.top, canvas.height)} * stride;
     if (rows != 0)
-        std::rotate(canvas.pixels.begin(), canvas.pixels.end() - static_cast<std::ptrdiff_t>(rows), canvas.pixels.end());
+        std::rotate(canvas.pixels.begin(), canvas.pixels.end() - static_cast<std::ptrdiff_t>(rows),
+                    canvas.pixels.end());
 }
 
 }  // namespace tapistro

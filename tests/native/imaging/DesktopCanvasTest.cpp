@@ -20,7 +20,8 @@ Bitmap PaintedTile(const std::vector<MonitorArea>& monitors, const DesktopBox& b
         const CanvasPoint at = PlaceInBox(box, monitors[index]);
         for (std::uint32_t y = 0; y < monitors[index].height; ++y) {
             for (std::uint32_t x = 0; x < monitors[index].width; ++x)
-                canvas.pixels[((std::size_t{at.y} + y) * box.width + at.x + x) * 4] = static_cast<std::uint8_t>(index + 1);
+                canvas.pixels[((std::size_t{at.y} + y) * box.width + at.x + x) * 4] =
+                    static_cast<std::uint8_t>(index + 1);
         }
     }
     TurnForTiling(box, canvas);

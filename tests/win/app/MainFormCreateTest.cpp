@@ -53,11 +53,11 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
     EXPECT_EQ(Form->Label(TMainForm::ChangeOnStartupLabel).Text(), u"Change wallpaper on Windows startup");
     EXPECT_EQ(Form->Label(TMainForm::ChangeEveryLabel).Text(), u"Change wallpaper every");
     EXPECT_EQ(Form->Label(TMainForm::MinutesLabel).Text(), u"minutes");
-    ASSERT_EQ(ComboBox_GetCount(Form->PlacementBox()), 4);
-    EXPECT_EQ(ComboText(Form->PlacementBox(), 0), u"Automatic");
-    EXPECT_EQ(ComboText(Form->PlacementBox(), 1), u"Center");
-    EXPECT_EQ(ComboText(Form->PlacementBox(), 2), u"Tile");
-    EXPECT_EQ(ComboText(Form->PlacementBox(), 3), u"Stretch");
+    EXPECT_EQ(Form->Label(TMainForm::PerMonitorLabel).Text(), u"Different picture on each monitor");
+    ASSERT_EQ(ComboBox_GetCount(Form->PlacementBox()), 7);
+    const char16_t* placements[] = {u"Automatic", u"Center", u"Tile", u"Stretch", u"Fill", u"Fit", u"Span"};
+    for (int item = 0; item < 7; ++item)
+        EXPECT_EQ(ComboText(Form->PlacementBox(), item), placements[item]);
     EXPECT_EQ(ComboBox_GetCurSel(Form->PlacementBox()), 0);
     EXPECT_EQ(Form->OpenDialogFilter(),
               u"All images|*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.webp;*.avif;*.heic;*.heif;*.jxl;*.tif;*.tiff;*.jxr;*.wdp|"

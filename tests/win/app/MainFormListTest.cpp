@@ -143,6 +143,23 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
     EXPECT_EQ(Button_GetCheck(Form->ChangeOnStartupBox()), BST_UNCHECKED);
     EXPECT_EQ(ReadSetting(u"Main", u"ChgOnStartup"), u"1");
 
+    // "Different picture on each monitor" is for Fill and Fit only: greyed otherwise, its
+    // text then takes no clicks.
+    EXPECT_FALSE(IsWindowEnabled(Form->PerMonitorBox()));
+    clickLabel(TMainForm::PerMonitorLabel);
+    EXPECT_EQ(Button_GetCheck(Form->PerMonitorBox()), BST_UNCHECKED);
+    for (int placement : {4, 5}) {
+        ComboBox_SetCurSel(Form->PlacementBox(), placement);
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(main_form::idPlacementBox, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(Form->PlacementBox()));
+        EXPECT_TRUE(IsWindowEnabled(Form->PerMonitorBox()));
+        EXPECT_TRUE(Form->Label(TMainForm::PerMonitorLabel).Enabled());
+    }
+    clickLabel(TMainForm::PerMonitorLabel);
+    EXPECT_EQ(Button_GetCheck(Form->PerMonitorBox()), BST_CHECKED);
+    EXPECT_EQ(ReadSetting(u"Main", u"PicturePerMonitor"), u"1");
+    EXPECT_EQ(ReadSetting(u"Main", u"Pos"), u"5");
+
     // A press that ends outside the label is no click.
     const RECT& bounds = Form->Label(TMainForm::RandomLabel).Bounds();
     SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bounds.left + 1, bounds.top + 1));

@@ -1,0 +1,248 @@
+// Fill, Fit and Span drawn for every monitor, and a picture of its own on each.
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "EngineFixture.h"
+#include "engine/Desktop.h"
+#include "engine/DesktopMonitors.h"
+#include "engine/Placement.h"
+#include "imaging/Picture.h"
+#include "storage/NumberText.h"
+
+namespace tapistro::test {
+namespace {
+
+using Colour = std::uint32_t;  // 0xRRGGBB
+constexpr Colour kBackground = 0x204060;
+constexpr Colour kPalette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+
+class FakeMonitors final : public DesktopMonitors {
+public:
+    std::vector<MonitorArea> areas;
+    std::vector<MonitorArea> Monitors() const override { return areas; }
+    std::uint32_t BackgroundColour() const override { return kBackground; }
+};
+
+class MonitorsTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        engine.UseMonitors(monitors);
+        engine.LoadSettings();
+        engine.SetRandom(false);  // the seed's order is random
+    }
+
+    // A picture drawn by `colourAt`, added to the list.
+    void AddDrawnPicture(std::u16string_view name, std::uint32_t width, std::uint32_t height,
+                         const std::function<Colour(std::uint32_t, std::uint32_t)>& colourAt)
+    {
+        Bitmap picture{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const Colour colour = colourAt(x, y);
+                std::uint8_t* pixel = &picture.pixels[(std::size_t{y} * width + x) * 4];
+                pixel[0] = static_cast<std::uint8_t>(colour);
+                pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+                pixel[2] = static_cast<std::uint8_t>(colour >> 16);
+                pixel[3] = 255;
+            }
+        }
+        const std::u16string path = Scratch(u"pics\\" + std::u16string(name));
+        MakeFolder(u"pics");
+        WriteBmpFile(picture, path);
+        engine.AddWallpaperFile(path);
+        engine.ReloadWallpaperList();
+    }
+
+    // Pictures of one colour each, kPalette's in order from `first`.
+    void AddFlatPictures(std::size_t count, std::size_t first = 0)
+    {
+        for (std::size_t index = first; index < first + count; ++index) {
+            const Colour colour = kPalette[index];
+            AddDrawnPicture(u"flat" + FormatNumber(static_cast<std::int32_t>(index)) + u".bmp", 64, 48,
+                            [colour](std::uint32_t, std::uint32_t) { return colour; });
+        }
+    }
+
+    Bitmap Wallpaper() const
+    {
+        Bitmap wallpaper;
+        EXPECT_EQ(DecodePicture(engine.WallpaperPath(), wallpaper), PictureStatus::Ok);
+        return wallpaper;
+    }
+
+    // What the system shows at desktop point (x, y): the bitmap tiled from the origin.
+    static Colour ShownAt(const Bitmap& wallpaper, std::int64_t x, std::int64_t y)
+    {
+        const std::int64_t column = ((x % wallpaper.width) + wallpaper.width) % wallpaper.width;
+        const std::int64_t row = ((y % wallpaper.height) + wallpaper.height) % wallpaper.height;
+        const std::uint8_t* pixel = &wallpaper.pixels[static_cast<std::size_t>((row * wallpaper.width + column) * 4)];
+        return (Colour{pixel[2]} << 16) | (Colour{pixel[1]} << 8) | pixel[0];
+    }
+
+    // The colour at a point of a monitor, from its top-left corner.
+    Colour OnMonitor(const Bitmap& wallpaper, std::size_t monitor, std::int64_t x, std::int64_t y) const
+    {
+        return ShownAt(wallpaper, monitors.areas[monitor].left + x, monitors.areas[monitor].top + y);
+    }
+
+    // The flat picture each monitor shows, by its middle pixel.
+    std::vector<std::int32_t> PicturesShown() const
+    {
+        const Bitmap wallpaper = Wallpaper();
+        std::vector<std::int32_t> ids;
+        for (std::size_t monitor = 0; monitor < monitors.areas.size(); ++monitor) {
+            const Colour colour = OnMonitor(wallpaper, monitor, monitors.areas[monitor].width / 2,
+                                            monitors.areas[monitor].height / 2);
+            const auto found = std::find(std::begin(kPalette), std::end(kPalette), colour);
+            ids.push_back(found == std::end(kPalette) ? 0 : static_cast<std::int32_t>(found - std::begin(kPalette)) + 1);
+        }
+        return ids;
+    }
+
+    FakeMonitors monitors;
+};
+
+// The primary, one left of and above it, and a portrait one on the right.
+const std::vector<MonitorArea> kThreeMonitors = {{0, 0, 80, 60}, {-64, -40, 64, 40}, {80, 10, 40, 70}};
+
+TEST_F(MonitorsTest, OnePictureIsDrawnForEachMonitorAndTheTileIsTheWholeDesktop)
+{
+    monitors.areas = kThreeMonitors;
+    AddFlatPictures(2);
+    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    ASSERT_TRUE(engine.ApplyWallpaper(2));
+    const Bitmap wallpaper = Wallpaper();
+    EXPECT_EQ(wallpaper.width, 64u + 80u + 40u);
+    EXPECT_EQ(wallpaper.height, 40u + 80u);
+    for (std::size_t monitor = 0; monitor < monitors.areas.size(); ++monitor) {
+        const MonitorArea& area = monitors.areas[monitor];
+        for (auto [x, y] : {std::pair<std::int64_t, std::int64_t>{0, 0},
+                            {area.width - 1, area.height - 1},
+                            {area.width / 2, area.height / 2}})
+            EXPECT_EQ(OnMonitor(wallpaper, monitor, x, y), kPalette[1]) << monitor << " at " << x << "," << y;
+    }
+    EXPECT_EQ(ReadUserValue(kDesktopKeyPath, u"TileWallpaper"), u"1");
+    EXPECT_EQ(ReadUserValue(kDesktopKeyPath, u"WallpaperStyle"), u"0");
+    EXPECT_EQ(StoredText(u"Main", u"MonitorPictures"), u"2,2,2");
+    EXPECT_EQ(engine.CurrentID(), 2);
+}
+
+TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopColour)
+{
+    // A portrait monitor and a landscape one: a 2:1 picture, red left half, blue right half.
+    monitors.areas = {{0, 0, 50, 100}, {50, 0, 100, 100}};
+    AddDrawnPicture(u"halves.bmp", 200, 100, [](std::uint32_t x, std::uint32_t) { return x < 100 ? 0xFF0000 : 0x0000FF; });
+
+    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    Bitmap wallpaper = Wallpaper();
+    // Portrait Fill: the picture at full height (200 x 100), its middle 50 columns.
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 10, 50), 0xFF0000u);
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 40, 50), 0x0000FFu);
+    // Landscape Fill of a square monitor: again the middle, 100 of 200 columns.
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 20, 5), 0xFF0000u);
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 80, 95), 0x0000FFu);
+
+    engine.SetPlacement(static_cast<int>(TPlacement::Fit));
+    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    wallpaper = Wallpaper();
+    // Fit in 50 x 100: the picture at 50 x 25, bars of 37.5 above and below.
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 25, 10), kBackground);
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 5, 50), 0xFF0000u);
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 45, 50), 0x0000FFu);
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 25, 90), kBackground);
+    // Fit in 100 x 100: 100 x 50, bars of 25.
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 50, 20), kBackground);
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 20, 50), 0xFF0000u);
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 80, 50), 0x0000FFu);
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 50, 80), kBackground);
+}
+
+TEST_F(MonitorsTest, SpanCoversTheBoxAroundAllMonitorsWithOnePicture)
+{
+    monitors.areas = {{0, 0, 100, 50}, {-100, 0, 100, 50}};
+    AddDrawnPicture(u"halves.bmp", 400, 100, [](std::uint32_t x, std::uint32_t) { return x < 200 ? 0xFF0000 : 0x0000FF; });
+    engine.SetPlacement(static_cast<int>(TPlacement::Span));
+    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    const Bitmap wallpaper = Wallpaper();
+    // The left monitor shows the picture's left half, the primary on the right its right half.
+    EXPECT_EQ(OnMonitor(wallpaper, 1, 50, 25), 0xFF0000u);
+    EXPECT_EQ(OnMonitor(wallpaper, 0, 50, 25), 0x0000FFu);
+    EXPECT_EQ(StoredText(u"Main", u"MonitorPictures"), u"1");
+}
+
+TEST_F(MonitorsTest, EachMonitorTakesTheNextPicturesInListOrder)
+{
+    monitors.areas = kThreeMonitors;
+    AddFlatPictures(4);
+    engine.SetPlacement(static_cast<int>(TPlacement::Fit));
+    engine.SetPicturePerMonitor(true);
+    EXPECT_EQ(StoredText(u"Main", u"PicturePerMonitor"), u"1");
+
+    engine.ChangeWallpaper();
+    EXPECT_EQ(PicturesShown(), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(StoredText(u"Main", u"MonitorPictures"), u"1,2,3");
+    EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
+    // The next change goes on after the last monitor's picture, wrapping.
+    engine.ChangeWallpaper();
+    EXPECT_EQ(PicturesShown(), (std::vector<std::int32_t>{4, 1, 2}));
+    EXPECT_EQ(engine.CurrentID(), 4);
+}
+
+TEST_F(MonitorsTest, AtRandomTheMonitorsShowDistinctPictures)
+{
+    monitors.areas = kThreeMonitors;
+    AddFlatPictures(5);
+    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPicturePerMonitor(true);
+    engine.SetRandom(true);
+    for (std::uint32_t seed = 0; seed < 6; ++seed) {
+        engine.SeedRandom(seed);
+        engine.ChangeWallpaper();
+        const std::vector<std::int32_t> shown = PicturesShown();
+        EXPECT_EQ(std::set<std::int32_t>(shown.begin(), shown.end()).size(), 3u) << seed;
+        EXPECT_EQ(shown, engine.MonitorPictures()) << seed;
+        EXPECT_EQ(shown.front(), engine.CurrentID());
+    }
+}
+
+TEST_F(MonitorsTest, AMonitorWhosePictureIsDamagedTakesTheNextOne)
+{
+    monitors.areas = {{0, 0, 80, 60}, {80, 0, 80, 60}};
+    AddFlatPictures(1);
+    AddPictures({u"bad.png"});  // ID 2
+    AddFlatPictures(2, 1);      // IDs 3 and 4
+    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPicturePerMonitor(true);
+    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    EXPECT_EQ(engine.MonitorPictures(), (std::vector<std::int32_t>{1, 3}));
+}
+
+TEST_F(MonitorsTest, ADisplayChangeDrawsTheSamePicturesForTheNewLayout)
+{
+    monitors.areas = {{0, 0, 80, 60}};
+    AddFlatPictures(3);
+    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPicturePerMonitor(true);
+    ASSERT_TRUE(engine.ApplyWallpaper(2));
+    const std::u16string historyBefore = StoredText(u"Main", u"History");
+
+    monitors.areas = {{0, 0, 100, 70}, {-50, 0, 50, 90}};
+    engine.DisplayChanged();
+    EXPECT_EQ(Wallpaper().width, 150u);
+    EXPECT_EQ(PicturesShown(), (std::vector<std::int32_t>{2, 3}));  // the added monitor takes the next
+    EXPECT_EQ(engine.CurrentID(), 2);
+    EXPECT_EQ(StoredText(u"Main", u"History"), historyBefore);
+
+    // The system places Center, Tile, Stretch and Automatic itself: nothing is redrawn.
+    engine.SetPlacement(static_cast<int>(TPlacement::Center));
+    monitors.areas = {{0, 0, 40, 30}};
+    engine.DisplayChanged();
+    EXPECT_EQ(Wallpaper().width, 150u);
+}
+
+}  // namespace
+}  // namespace tapistro::test
