@@ -32,7 +32,8 @@ bool CopyDrawnRegion(const std::vector<DrawnRegion>& drawn, const DrawnRegion& r
     if (same == drawn.end()) return false;
     const std::size_t stride = std::size_t{canvas.width} * 4;
     for (std::uint32_t y = 0; y < region.height; ++y) {
-        const std::uint8_t* source = &canvas.pixels[(std::size_t{same->at.y} + y) * stride + std::size_t{same->at.x} * 4];
+        const std::uint8_t* source =
+            &canvas.pixels[(std::size_t{same->at.y} + y) * stride + std::size_t{same->at.x} * 4];
         std::uint8_t* target = &canvas.pixels[(std::size_t{region.at.y} + y) * stride + std::size_t{region.at.x} * 4];
         std::copy_n(source, std::size_t{region.width} * 4, target);
     }
@@ -106,7 +107,9 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
                 shown.push_back(primary);
                 continue;
             }
-            const auto fresh = [&](std::int32_t id) { return std::find(shown.begin(), shown.end(), id) == shown.end(); };
+            const auto fresh = [&](std::int32_t id) {
+                return std::find(shown.begin(), shown.end(), id) == shown.end();
+            };
             std::optional<std::int32_t> picked;
             if (index < wanted.size() && fresh(wanted[index]) && draw(wanted[index], place)) picked = wanted[index];
             // The monitors after the primary take the change order's next pictures: the
@@ -132,8 +135,7 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
 
 std::int32_t TWallpaperEngine::LastShownID() const
 {
-    const bool eachItsOwn =
-        options_.picturePerMonitor && IsRenderedPlacement(PlacementOfIndex(options_.placementItem));
+    const bool eachItsOwn = options_.picturePerMonitor && IsRenderedPlacement(PlacementOfIndex(options_.placementItem));
     if (eachItsOwn && !monitorPictures_.empty() && monitorPictures_.front() == currentID_)
         return monitorPictures_.back();
     return currentID_;

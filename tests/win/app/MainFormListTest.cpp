@@ -167,5 +167,24 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
     EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
 }
 
+// With Fill, the monitors are drawn again once the display settles, with the same picture.
+TEST_F(MainFormTest, AChangedDisplayIsDrawnAgainOnceItSettles)
+{
+    WriteSettings({u"Random=0", u"Pos=4"},
+                  {TestPicture("pngsuite/png/basn2c08.png"), TestPicture("bmpsuite/g/rgb24.bmp")});
+    CreateForm();
+    ASSERT_TRUE(Form->Engine().ApplyWallpaper(2));
+    const std::u16string wallpaper = DataFolderPath + u"\\wallpaper.bmp";
+    ASSERT_TRUE(DeleteFileW(ToWide(wallpaper).c_str()));
+
+    for (int message = 0; message < 3; ++message)
+        SendMessageW(Form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    EXPECT_EQ(GetFileAttributesW(ToWide(wallpaper).c_str()), INVALID_FILE_ATTRIBUTES);  // not before it settles
+    SendMessageW(Form->Handle(), WM_TIMER, main_form::kDisplaySettleTimerId, 0);
+    EXPECT_NE(GetFileAttributesW(ToWide(wallpaper).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Form->Engine().CurrentID(), 2);
+    EXPECT_EQ(ReadSetting(u"Main", u"MonitorPictures"), u"2");
+}
+
 }  // namespace
 }  // namespace tapistro::testing

@@ -94,10 +94,11 @@ protected:
         const Bitmap wallpaper = Wallpaper();
         std::vector<std::int32_t> ids;
         for (std::size_t monitor = 0; monitor < monitors.areas.size(); ++monitor) {
-            const Colour colour = OnMonitor(wallpaper, monitor, monitors.areas[monitor].width / 2,
-                                            monitors.areas[monitor].height / 2);
+            const Colour colour =
+                OnMonitor(wallpaper, monitor, monitors.areas[monitor].width / 2, monitors.areas[monitor].height / 2);
             const auto found = std::find(std::begin(kPalette), std::end(kPalette), colour);
-            ids.push_back(found == std::end(kPalette) ? 0 : static_cast<std::int32_t>(found - std::begin(kPalette)) + 1);
+            ids.push_back(found == std::end(kPalette) ? 0
+                                                      : static_cast<std::int32_t>(found - std::begin(kPalette)) + 1);
         }
         return ids;
     }
@@ -134,7 +135,8 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
 {
     // A portrait monitor and a landscape one: a 2:1 picture, red left half, blue right half.
     monitors.areas = {{0, 0, 50, 100}, {50, 0, 100, 100}};
-    AddDrawnPicture(u"halves.bmp", 200, 100, [](std::uint32_t x, std::uint32_t) { return x < 100 ? 0xFF0000 : 0x0000FF; });
+    AddDrawnPicture(u"halves.bmp", 200, 100,
+                    [](std::uint32_t x, std::uint32_t) { return x < 100 ? 0xFF0000 : 0x0000FF; });
 
     engine.SetPlacement(static_cast<int>(TPlacement::Fill));
     ASSERT_TRUE(engine.ApplyWallpaper(1));
@@ -164,7 +166,8 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
 TEST_F(MonitorsTest, SpanCoversTheBoxAroundAllMonitorsWithOnePicture)
 {
     monitors.areas = {{0, 0, 100, 50}, {-100, 0, 100, 50}};
-    AddDrawnPicture(u"halves.bmp", 400, 100, [](std::uint32_t x, std::uint32_t) { return x < 200 ? 0xFF0000 : 0x0000FF; });
+    AddDrawnPicture(u"halves.bmp", 400, 100,
+                    [](std::uint32_t x, std::uint32_t) { return x < 200 ? 0xFF0000 : 0x0000FF; });
     engine.SetPlacement(static_cast<int>(TPlacement::Span));
     ASSERT_TRUE(engine.ApplyWallpaper(1));
     const Bitmap wallpaper = Wallpaper();
