@@ -62,7 +62,8 @@ PictureStatus RenderPictureForBox(const std::u16string& picturePath, std::uint32
     out = {};
     if (boxWidth == 0 || boxHeight == 0) throw std::invalid_argument("the box to render is empty");
     Bitmap box{boxWidth, boxHeight, std::vector<std::uint8_t>(std::size_t{boxWidth} * boxHeight * 4)};
-    const PictureStatus status = RenderPictureIntoRegion(picturePath, {0, 0, boxWidth, boxHeight}, mode, background, box);
+    const PictureStatus status =
+        RenderPictureIntoRegion(picturePath, {0, 0, boxWidth, boxHeight}, mode, background, box);
     if (status == PictureStatus::Ok) out = std::move(box);
     return status;
 }

@@ -109,9 +109,12 @@ bool RegionRenderSink::Finished() const
 bool RegionRenderSink::TakeInOrder(std::uint32_t y)
 {
     if (rowsTaken_ == 0) {
-        if (y == 0) direction_ = 1;
-        else if (y == sourceHeight_ - 1) direction_ = -1;
-        else return false;
+        if (y == 0)
+            direction_ = 1;
+        else if (y == sourceHeight_ - 1)
+            direction_ = -1;
+        else
+            return false;
     } else if (y != nextRow_) {
         return false;
     }
