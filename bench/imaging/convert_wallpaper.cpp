@@ -4,6 +4,9 @@
 // With --preview it instead times the preview decode against the full decode of the picture
 // in this process (best of several runs) and prints both:
 //   imaging_convert --preview <picture.jpg|.webp|.avif>
+// With --fill or --fit it renders the picture for a monitor of W x H pixels in that
+// placement (Fit's bars black) and writes it as a 24-bit BMP of exactly that size:
+//   imaging_convert --fill|--fit <W>x<H> <picture> <out.bmp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "imaging/Decoders.h"
+#include "imaging/MonitorRender.h"
 #include "imaging/PictureFile.h"
 #include "imaging/Picture.h"
 #include "imaging/RowSink.h"
@@ -88,15 +92,50 @@ int ComparePreview(const std::u16string& picture)
     return 0;
 }
 
+bool ParseSize(const char* text, std::uint32_t& width, std::uint32_t& height)
+{
+    unsigned long w = 0, h = 0;
+    char end = 0;
+    if (std::sscanf(text, "%lux%lu%c", &w, &h, &end) != 2 || w == 0 || h == 0 || w > kMaxPictureSide ||
+        h > kMaxPictureSide)
+        return false;
+    width = static_cast<std::uint32_t>(w);
+    height = static_cast<std::uint32_t>(h);
+    return true;
+}
+
+int RenderForMonitor(FitMode mode, const char* size, const char* picture, const char* output)
+{
+    std::uint32_t width = 0, height = 0;
+    if (!ParseSize(size, width, height)) {
+        std::fprintf(stderr, "the monitor's size is given as <width>x<height>, e.g. 3840x2160\n");
+        return 2;
+    }
+    Bitmap rendered;
+    const PictureStatus status = RenderPictureForBox(Utf8ToUtf16(picture), width, height, mode, Rgb{}, rendered);
+    if (status != PictureStatus::Ok) {
+        std::fprintf(stderr, "not rendered: %s\n", status == PictureStatus::NoDecoder ? "no decoder" : "damaged");
+        return 1;
+    }
+    WriteBmpFile(rendered, Utf8ToUtf16(output));
+    std::printf("%u x %u\n", rendered.width, rendered.height);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     try {
         if (argc == 3 && std::string(argv[1]) == "--preview") return ComparePreview(Utf8ToUtf16(argv[2]));
+        if (argc == 5 && std::string(argv[1]) == "--fill")
+            return RenderForMonitor(FitMode::Fill, argv[2], argv[3], argv[4]);
+        if (argc == 5 && std::string(argv[1]) == "--fit")
+            return RenderForMonitor(FitMode::Fit, argv[2], argv[3], argv[4]);
         if (argc != 3) {
             std::fprintf(stderr,
-                         "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg|.webp|.avif>\n");
+                         "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg|.webp|.avif>"
+                         " | --fill|--fit <W>x<H> <picture> <out.bmp>\n");
             return 2;
         }
         const ConvertResult result = ConvertPictureToBmp(Utf8ToUtf16(argv[1]), Utf8ToUtf16(argv[2]));

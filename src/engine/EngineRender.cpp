@@ -40,11 +40,10 @@ bool CopyDrawnRegion(const std::vector<DrawnRegion>& drawn, const DrawnRegion& r
     return true;
 }
 
-Bitmap BlankCanvas(const DesktopBox& box, std::uint32_t background)
+Bitmap BlankCanvas(const DesktopBox& box, Rgb background)
 {
     Bitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4)};
-    const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(background), static_cast<std::uint8_t>(background >> 8),
-                                   static_cast<std::uint8_t>(background >> 16), 255};
+    const std::uint8_t pixel[4] = {background.blue, background.green, background.red, 255};
     for (std::size_t offset = 0; offset < canvas.pixels.size(); offset += 4)
         std::copy_n(pixel, 4, &canvas.pixels[offset]);
     return canvas;
@@ -72,7 +71,9 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
 {
     const std::vector<MonitorArea> monitors = monitors_->Monitors();
     const DesktopBox box = BoxAround(monitors);
-    const std::uint32_t background = monitors_->BackgroundColour();
+    const std::uint32_t colour = monitors_->BackgroundColour();
+    const Rgb background{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                         static_cast<std::uint8_t>(colour)};
     Bitmap canvas = BlankCanvas(box, background);
     const FitMode mode = placement == TPlacement::Fit ? FitMode::Fit : FitMode::Fill;
     std::vector<DrawnRegion> drawn;
@@ -84,8 +85,8 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
         region.id = id;
         if (!CopyDrawnRegion(drawn, region, canvas)) {
             const std::u16string& path = files_[static_cast<std::size_t>(row)].FullPath;
-            if (!HasFile(path) || RenderPictureInto(path, mode, background, canvas, region.at.x, region.at.y,
-                                                    region.width, region.height) != PictureStatus::Ok)
+            const BoxRegion box{region.at.x, region.at.y, region.width, region.height};
+            if (!HasFile(path) || RenderPictureIntoRegion(path, box, mode, background, canvas) != PictureStatus::Ok)
                 return false;
         }
         drawn.push_back(region);

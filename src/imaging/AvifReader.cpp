@@ -264,7 +264,9 @@ DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& opt
 
     const std::uint32_t width = colourPlanes.width, height = colourPlanes.height;
     const int orientation = options.applyOrientation ? OrientationOf(still) : 1;
-    const ReducedSize reduced = ReduceToCover(width, height, options, orientation);
+    // Picking pixels serves the preview; a monitor's picture needs every pixel averaged in.
+    const ReducedSize reduced =
+        options.smoothReduction ? ReducedSize{width, height} : ReduceForFitBox(width, height, options, orientation);
     OrientingSink oriented(sink);
     oriented.SetOrientation(orientation);
     if (!oriented.Begin(reduced.width, reduced.height)) return DecodeResult::SinkFailed;

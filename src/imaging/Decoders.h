@@ -11,10 +11,16 @@
 namespace tapistro::imaging {
 
 struct DecodeOptions {
-    // When set (the preview), the decoder may hand over a reduced picture that still
-    // covers this box, as the picture is shown (turned by its orientation).
+    // When set (the preview, a monitor's picture), the decoder may hand over a reduced
+    // picture that still covers this box, as the picture is shown (turned by its orientation).
     std::uint32_t fitWidth = 0;
     std::uint32_t fitHeight = 0;
+    // With a fit box: the reduced picture need only reach the box where the picture fitted
+    // inside it does (one side meets the box, the other is in proportion), not cover it.
+    bool fitInside = false;
+    // With a fit box: reduce only by averaging pixels, as a monitor's picture needs; when not
+    // set a decoder may pick the nearest pixels instead, which is enough for the small preview.
+    bool smoothReduction = false;
     bool applyOrientation = true;  // turn the picture by its recorded orientation
     // With a fit box (the preview): decode the embedded thumbnail instead when it covers the
     // box and has the picture's proportions; any doubt about it falls back to the picture.

@@ -115,12 +115,8 @@ void ChooseScale(j_decompress_ptr info, const JpegOptions& options, int orientat
         info->scale_denom = options.scaleDenominator;
         return;
     }
-    const bool swapped = SwapsSides(orientation);
-    const std::uint64_t boxWidth = swapped ? options.fitHeight : options.fitWidth;
-    const std::uint64_t boxHeight = swapped ? options.fitWidth : options.fitHeight;
     unsigned eighths = 1;
-    while (eighths < 8 && (std::uint64_t{info->image_width} * eighths < boxWidth * 8 ||
-                           std::uint64_t{info->image_height} * eighths < boxHeight * 8))
+    while (eighths < 8 && !ScaledMeetsFitBox(info->image_width, info->image_height, eighths, 8, options, orientation))
         ++eighths;
     info->scale_num = eighths;
     info->scale_denom = 8;

@@ -1,5 +1,6 @@
-// What the preview decodes instead of the whole picture: the embedded thumbnail when it
-// can stand for the picture, or a size reduced by the decoder that still covers the box.
+// What the preview and a monitor's picture decode instead of the whole picture: the
+// embedded thumbnail when it can stand for the picture, or a size reduced by the decoder
+// that is still big enough for the box.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,17 @@ struct ReducedSize {
     std::uint32_t height = 0;
 };
 
-// The smallest size with the picture's proportions that still covers the options' fit box
-// as the picture is shown (its sides swapped by a quarter-turning orientation); the
-// picture's own size when there is no box or the picture is not bigger than it.
-ReducedSize ReduceToCover(std::uint32_t width, std::uint32_t height, const DecodeOptions& options, int orientation);
+// Whether the picture (width x height as stored), scaled by numerator / denominator, is
+// big enough for the options' fit box as the picture is shown (its sides swapped by a
+// quarter-turning orientation): it covers the box, or with fitInside it reaches the box on
+// the side where the picture fitted inside it does.
+bool ScaledMeetsFitBox(std::uint32_t width, std::uint32_t height, unsigned numerator, unsigned denominator,
+                       const DecodeOptions& options, int orientation);
+
+// The smallest size with the picture's proportions that is still big enough for the
+// options' fit box (as ScaledMeetsFitBox tells); the picture's own size when there is no
+// box or the picture is not bigger than it.
+ReducedSize ReduceForFitBox(std::uint32_t width, std::uint32_t height, const DecodeOptions& options, int orientation);
 
 // Whether a thumbnail, shown turned like the picture, covers the fit box (so the preview is
 // not enlarged from it) and has the picture's proportions to within 1 %: thumbnails of

@@ -79,7 +79,7 @@ ComPtr<IWICBitmapSource> PreparedSource(IWICImagingFactory* factory, IWICBitmapF
     if (options.HasFitBox()) {
         ComPtr<IWICBitmapSource> thumbnail =
             options.fromThumbnail ? FittingThumbnail(frame, width, height, options, orientation) : nullptr;
-        const ReducedSize reduced = ReduceToCover(width, height, options, orientation);
+        const ReducedSize reduced = ReduceForFitBox(width, height, options, orientation);
         ComPtr<IWICBitmapScaler> scaler;
         if (thumbnail) {
             source = thumbnail;

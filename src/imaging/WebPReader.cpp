@@ -119,7 +119,7 @@ DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features,
     std::uint32_t width = static_cast<std::uint32_t>(features.width);
     std::uint32_t height = static_cast<std::uint32_t>(features.height);
     if (options.HasFitBox()) {
-        const ReducedSize reduced = ReduceToCover(width, height, options, orientation);
+        const ReducedSize reduced = ReduceForFitBox(width, height, options, orientation);
         if (reduced.width < width) {
             config.options.use_scaling = 1;
             config.options.scaled_width = static_cast<int>(reduced.width);

@@ -1,0 +1,163 @@
+#include "imaging/RegionRenderSink.h"
+
+#include <algorithm>
+
+#include "imaging/PictureLimits.h"
+#include "imaging/PixelRows.h"
+
+namespace tapistro::imaging {
+
+namespace {
+
+struct Placement {
+    BoxRegion picture;  // the part of the region the picture covers
+    AxisMapping across;
+    AxisMapping down;
+};
+
+// Where a width x height picture lies in the region, and how the region's pixels map onto it.
+Placement Place(std::uint32_t width, std::uint32_t height, BoxRegion region, FitMode mode)
+{
+    const std::uint64_t boxWidth = region.width, boxHeight = region.height;
+    const bool boxIsWider = boxWidth * height >= boxHeight * width;
+    if (mode == FitMode::Fill) {
+        // The side that reaches the box last sets the scale; the other overflows it evenly
+        // on both sides, cut at a fraction of a pixel where the overflow is odd.
+        const double step = boxIsWider ? double(width) / region.width : double(height) / region.height;
+        return {region, {(width - region.width * step) / 2, step}, {(height - region.height * step) / 2, step}};
+    }
+    // The side that reaches the box first sets the scale; the other is rounded to whole
+    // pixels, so the picture's edges are sharp, and centred between the bars.
+    BoxRegion shown = region;
+    if (boxIsWider) {
+        const std::uint64_t scaled = (2 * std::uint64_t{width} * boxHeight + height) / (2 * std::uint64_t{height});
+        shown.width = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(scaled, 1, boxWidth));
+        shown.left += (region.width - shown.width) / 2;
+    } else {
+        const std::uint64_t scaled = (2 * std::uint64_t{height} * boxWidth + width) / (2 * std::uint64_t{width});
+        shown.height = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(scaled, 1, boxHeight));
+        shown.top += (region.height - shown.height) / 2;
+    }
+    return {shown, {0, double(width) / shown.width}, {0, double(height) / shown.height}};
+}
+
+}  // namespace
+
+void FillRegion(Bitmap& target, BoxRegion region, Rgb colour)
+{
+    const std::uint8_t pixel[4] = {colour.blue, colour.green, colour.red, 255};
+    for (std::uint32_t y = region.top; y < region.top + region.height; ++y) {
+        std::uint8_t* row = &target.pixels[(std::size_t{y} * target.width + region.left) * 4];
+        for (std::uint32_t x = 0; x < region.width; ++x, row += 4)
+            std::copy(pixel, pixel + 4, row);
+    }
+}
+
+RegionRenderSink::RegionRenderSink(Bitmap& target, BoxRegion region, FitMode mode, Rgb background)
+    : target_(target), region_(region), mode_(mode), background_(background)
+{
+}
+
+bool RegionRenderSink::Begin(std::uint32_t width, std::uint32_t height)
+{
+    if (!IsAcceptedSize(width, height)) return false;
+    sourceWidth_ = width;
+    sourceHeight_ = height;
+    const Placement placement = Place(width, height, region_, mode_);
+    picture_ = placement.picture;
+    columns_.emplace(width, picture_.width, placement.across);
+    rows_.emplace(height, picture_.height, placement.down);
+    firstColumn_ = columns_->First(0);
+    endColumn_ = columns_->First(picture_.width - 1) + columns_->Taps();
+    firstRow_ = rows_->First(0);
+    endRow_ = rows_->First(picture_.height - 1) + rows_->Taps();
+    bgr_.resize(std::size_t{width} * 3);
+    lanes_.resize(std::size_t{width} * kLanes);
+    ring_.resize(std::size_t{rows_->Taps()} * picture_.width * kLanes);
+    window_.resize(rows_->Taps());
+
+    // The bars: above, below, left and right of the picture (those of Fit; Fill has none).
+    const std::uint32_t pictureBottom = picture_.top + picture_.height, pictureRight = picture_.left + picture_.width;
+    FillRegion(target_, {region_.left, region_.top, region_.width, picture_.top - region_.top}, background_);
+    FillRegion(target_, {region_.left, pictureBottom, region_.width, region_.top + region_.height - pictureBottom},
+               background_);
+    FillRegion(target_, {region_.left, picture_.top, picture_.left - region_.left, picture_.height}, background_);
+    FillRegion(target_, {pictureRight, picture_.top, region_.left + region_.width - pictureRight, picture_.height},
+               background_);
+    return true;
+}
+
+bool RegionRenderSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+{
+    if (y >= sourceHeight_) return false;
+    if (!TakeInOrder(y)) {
+        outOfOrder_ = true;
+        return false;
+    }
+    if (y >= firstRow_ && y < endRow_) {
+        ResampleIntoRing(y, pixels, layout);
+        DrawReadyRows(y);
+    }
+    return true;
+}
+
+bool RegionRenderSink::Finished() const
+{
+    return picture_.height != 0 && rowsDrawn_ == picture_.height;
+}
+
+bool RegionRenderSink::TakeInOrder(std::uint32_t y)
+{
+    if (rowsTaken_ == 0) {
+        if (y == 0)
+            direction_ = 1;
+        else if (y == sourceHeight_ - 1)
+            direction_ = -1;
+        else
+            return false;
+    } else if (y != nextRow_) {
+        return false;
+    }
+    ++rowsTaken_;
+    nextRow_ = y + static_cast<std::uint32_t>(direction_);
+    return true;
+}
+
+void RegionRenderSink::ResampleIntoRing(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+{
+    // Only the columns under some output pixel's window are converted.
+    const std::uint32_t span = endColumn_ - firstColumn_;
+    const std::uint8_t* bgr = pixels + std::size_t{firstColumn_} * BytesPerPixel(layout);
+    if (layout != RowLayout::Bgr) {
+        RowToBgr(bgr, layout, span, bgr_.data());
+        bgr = bgr_.data();
+    }
+    BgrToLanes(bgr, span, &lanes_[std::size_t{firstColumn_} * kLanes]);
+    const std::size_t slot = y % rows_->Taps();
+    ResampleRow(lanes_.data(), *columns_, &ring_[slot * picture_.width * kLanes]);
+}
+
+// Draws the output rows whose windows lie wholly in the rows taken so far, y the last of them.
+void RegionRenderSink::DrawReadyRows(std::uint32_t y)
+{
+    const std::uint32_t taps = rows_->Taps();
+    while (rowsDrawn_ < picture_.height) {
+        const std::uint32_t row = direction_ > 0 ? rowsDrawn_ : picture_.height - 1 - rowsDrawn_;
+        const bool ready = direction_ > 0 ? rows_->First(row) + taps - 1 <= y : rows_->First(row) >= y;
+        if (!ready) return;
+        DrawRow(row);
+        ++rowsDrawn_;
+    }
+}
+
+void RegionRenderSink::DrawRow(std::uint32_t row)
+{
+    const std::uint32_t taps = rows_->Taps(), first = rows_->First(row);
+    const std::size_t rowValues = std::size_t{picture_.width} * kLanes;
+    for (std::uint32_t k = 0; k < taps; ++k)
+        window_[k] = &ring_[((first + k) % taps) * rowValues];
+    std::uint8_t* target = &target_.pixels[(std::size_t{picture_.top + row} * target_.width + picture_.left) * 4];
+    CombineRows(window_.data(), rows_->Weights(row), taps, picture_.width, target);
+}
+
+}  // namespace tapistro::imaging

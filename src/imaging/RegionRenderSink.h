@@ -1,0 +1,64 @@
+// The sink that renders a picture into a region of a bitmap as its decoder hands over the
+// rows: each row the region needs is resampled along its length into a small ring, and each
+// output row is drawn as soon as the rows under its filter window are in. Rows may come
+// down the picture or up it (bottom-up BMPs, flipped orientations); in any other order the
+// sink stops and the caller decodes the whole picture first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "imaging/MonitorRender.h"
+#include "imaging/Resample.h"
+#include "imaging/RowSink.h"
+
+namespace tapistro::imaging {
+
+class RegionRenderSink : public RowSink {
+public:
+    // Target and region as for RenderPictureIntoRegion, already checked.
+    RegionRenderSink(Bitmap& target, BoxRegion region, FitMode mode, Rgb background);
+
+    // Draws the bars at once.
+    bool Begin(std::uint32_t width, std::uint32_t height) override;
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override;
+    // After the decoder: whether every row of the region was drawn.
+    bool Finished() const;
+    // Whether the decoder stopped because a row came neither down nor up the picture.
+    bool RowsOutOfOrder() const { return outOfOrder_; }
+
+private:
+    bool TakeInOrder(std::uint32_t y);
+    void ResampleIntoRing(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout);
+    void DrawReadyRows(std::uint32_t y);
+    void DrawRow(std::uint32_t row);
+
+    Bitmap& target_;
+    BoxRegion region_;
+    FitMode mode_;
+    Rgb background_;
+    BoxRegion picture_;  // the part of the target the picture covers
+    std::optional<AxisWeights> columns_;
+    std::optional<AxisWeights> rows_;
+    std::uint32_t sourceWidth_ = 0;
+    std::uint32_t sourceHeight_ = 0;
+    std::uint32_t firstColumn_ = 0;  // the source columns and rows the output needs
+    std::uint32_t endColumn_ = 0;
+    std::uint32_t firstRow_ = 0;
+    std::uint32_t endRow_ = 0;
+    int direction_ = 0;  // 1 down the picture, -1 up it, 0 before the first row
+    std::uint32_t rowsTaken_ = 0;
+    std::uint32_t nextRow_ = 0;  // the row expected next
+    std::uint32_t rowsDrawn_ = 0;
+    bool outOfOrder_ = false;
+    std::vector<std::uint8_t> bgr_;     // a row flattened, when it has alpha
+    std::vector<float> lanes_;          // a source row
+    std::vector<float> ring_;           // rows_->Taps() resampled rows, source row y in slot y % Taps()
+    std::vector<const float*> window_;  // the ring's rows under one output row's window
+};
+
+// Fills a rectangle of the bitmap with the colour, alpha 255.
+void FillRegion(Bitmap& target, BoxRegion region, Rgb colour);
+
+}  // namespace tapistro::imaging
