@@ -14,9 +14,10 @@ e2e_start
 
 out=$E2E_OUT/engine_fill_fit
 rm -rf "$out"; mkdir -p "$out" "$E2E_DATA"
-# Fine detail and strong edges, where a poor filter shows aliasing: a plasma with noise, a
-# grid of thin lines and a white frame one pixel wide.
-convert -seed 11 -size 800x450 plasma:fractal -resize 1600x900! \
+# Fine detail and thin lines, where a picture placed a pixel off or scaled to another size
+# differs at once (a one-pixel shift gives about 19 dB): a plasma with noise, two lines and a
+# frame one pixel wide. The filter's quality has its own tests and benchmark.
+convert -seed 11 -size 800x450 plasma:fractal -resize 1600x900! -attenuate 0.25 +noise Gaussian \
   -fill none -stroke white -strokewidth 1 -draw 'rectangle 0,0 1599,899' \
   -stroke black -draw 'line 0,450 1599,450' -draw 'line 800,0 800,899' \
   -depth 8 PNG24:"$out/picture.png" || fail "cannot make the test picture"
@@ -46,7 +47,9 @@ for case in "4 fill" "5 fit"; do
   sleep 2
   psnr=$(screen_psnr "$name" "$out/$name-reference.png")
   note "$name: the screen against ImageMagick's Lanczos render: $psnr dB"
-  [ "$psnr" -ge 35 ] || fail "$name: the screen differs from the reference ($psnr dB; see $out)"
+  # ImageMagick cuts Fill's overflow at whole pixels (170 of 1365), Tapistro at the exact
+  # centre (170.67 of 1365.33): about 36 dB here, Fit about 52 dB.
+  [ "$psnr" -ge 33 ] || fail "$name: the screen differs from the reference ($psnr dB; see $out)"
   e2e_stop_tapistro "$pid"
 done
 
