@@ -2,11 +2,14 @@
 
 #include "storage/TextConv.h"
 #include "win/Registry.h"
+#include "win/WindowDpi.h"
 
 namespace tapistro {
 
 TScreenSize PrimaryScreenSize()
 {
+    // A thread that is not DPI aware would be told a screen shrunk by the scale.
+    TPhysicalPixelsScope physical;
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
