@@ -81,6 +81,7 @@ public:
     // Measures the text when the label sizes itself; `window` is the window it is painted on.
     void SetText(HWND window, const TLabelFonts& fonts, std::u16string text);
     const std::u16string& Text() const noexcept { return text_; }
+    const TLabelLook& Look() const noexcept { return look_; }
     // Moves the label, in the window's pixels at its DPI, until the next ApplyDpi.
     void MoveTo(int left, int top) noexcept;
 

@@ -39,18 +39,10 @@ TEST(DpiScale, PictureSetIsTheSmallestAtOrAboveTheWindowsScale)
         int Percent;
     };
     for (const Case& c : {
-             Case{72, 100},   // below the design: the design's own pictures
-             Case{96, 100},
-             Case{97, 125},
-             Case{120, 125},
-             Case{121, 150},
-             Case{144, 150},
-             Case{168, 175},
-             Case{192, 200},
-             Case{216, 250},  // 225 % has no set: the 250 % one, made smaller
-             Case{240, 250},
-             Case{288, 300},
-             Case{336, 300},  // 350 %: the largest there is
+             Case{72, 100},  // below the design: the design's own pictures
+             Case{96, 100}, Case{97, 125}, Case{120, 125}, Case{121, 150}, Case{144, 150}, Case{168, 175},
+             Case{192, 200}, Case{216, 250},                  // 225 % has no set: the 250 % one, made smaller
+             Case{240, 250}, Case{288, 300}, Case{336, 300},  // 350 %: the largest there is
          })
         EXPECT_EQ(SkinScaleForDpi(c.Dpi), c.Percent) << c.Dpi;
 }
