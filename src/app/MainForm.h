@@ -265,8 +265,11 @@ private:
     OwnedFont bodyFont_;
     OwnedFont boldFont_;
     OwnedImageList buttonImages_;
-    OwnedIcon bigIcon_;
-    OwnedIcon smallIcon_;
+    OwnedIcon bigIcon_;    // the class's, at 96 dpi
+    OwnedIcon smallIcon_;  // the class's, at 96 dpi
+    OwnedIcon windowBigIcon_;
+    OwnedIcon windowSmallIcon_;
+    OwnedIcon trayIcon_;
     OwnedBitmap preview_;
     std::u16string filter_;
 

@@ -103,8 +103,9 @@ void TMainForm::FormCreate()
 
 void TMainForm::AddTrayIcon()
 {
-    if (!smallIcon_) smallIcon_ = LoadProgramIcon(16);
-    tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, smallIcon_.Get(), setup_.TrayNotify,
+    // The notification area shows small icons at the DPI of the screen the window opens on.
+    trayIcon_ = LoadProgramIcon(Scaled(16));
+    tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, trayIcon_.Get(), setup_.TrayNotify,
                                        setup_.TrayRetryMilliseconds);
     tray_->SetHint(L"Tapistro");
     tray_->Add();
@@ -169,13 +170,16 @@ void TMainForm::LayOutButtons()
     LoadButtonPictures(*buttons_[ChangeNowBtn], TSkinButton::ChangeNow, Dpi());
 }
 
-// The window's icons at the sizes the system shows them at this DPI.
+// The window's icons at the sizes the system shows them at this DPI; the old ones go once
+// the window has let go of them.
 void TMainForm::SetIcons()
 {
-    bigIcon_ = LoadProgramIcon(Scaled(32));
-    smallIcon_ = LoadProgramIcon(Scaled(16));
-    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
-    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+    OwnedIcon bigIcon = LoadProgramIcon(Scaled(32));
+    OwnedIcon smallIcon = LoadProgramIcon(Scaled(16));
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
+    windowBigIcon_ = std::move(bigIcon);
+    windowSmallIcon_ = std::move(smallIcon);
 }
 
 // Created in the tab order: list, timer box, minutes, change box, run box, placement, order.

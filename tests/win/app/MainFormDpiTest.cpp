@@ -7,6 +7,7 @@
 #include "DpiChecks.h"
 #include "MainFormFixture.h"
 #include "skin/SkinPictures.h"
+#include "win/GdiHelpers.h"
 #include "win/WindowDpi.h"
 
 namespace tapistro::testing {
@@ -23,6 +24,17 @@ RECT ClientBoundsOf(HWND control)
     GetWindowRect(control, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
     return bounds;
+}
+
+// The side of the icon the window shows for `which` (ICON_BIG or ICON_SMALL).
+int IconSide(HWND window, WPARAM which)
+{
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    const OwnedBitmap colour(info.hbmColor);
+    const OwnedBitmap mask(info.hbmMask);
+    return BitmapSize(colour.Get()).cx;
 }
 
 int FontHeight(HFONT font)
@@ -46,9 +58,9 @@ void ExpectLaidOutAt(const TMainForm& form, int dpi)
     };
     // The placement box's closed height, 21, is its field's, not its window's.
     const Place places[] = {
-        {form.FileList(), Bounds(20, 44, 185, 201)},         {form.RandomBox(), Bounds(236, 346, 13, 13)},
-        {form.RunOnStartupBox(), Bounds(28, 482, 13, 13)},   {form.ChangeOnStartupBox(), Bounds(44, 506, 13, 13)},
-        {form.ChangeOnTimerBox(), Bounds(28, 530, 13, 13)},  {form.MinutesBox(), Bounds(170, 527, 25, 21)},
+        {form.FileList(), Bounds(20, 44, 185, 201)},        {form.RandomBox(), Bounds(236, 346, 13, 13)},
+        {form.RunOnStartupBox(), Bounds(28, 482, 13, 13)},  {form.ChangeOnStartupBox(), Bounds(44, 506, 13, 13)},
+        {form.ChangeOnTimerBox(), Bounds(28, 530, 13, 13)}, {form.MinutesBox(), Bounds(170, 527, 25, 21)},
         {form.PlacementBox(), Bounds(236, 296, 97, 21)},
     };
     for (const Place& place : places) {
@@ -61,7 +73,7 @@ void ExpectLaidOutAt(const TMainForm& form, int dpi)
     EXPECT_EQ(FontHeight(form.BodyFont()), -AtDpi(11, dpi));
     EXPECT_EQ(FontHeight(reinterpret_cast<HFONT>(SendMessageW(form.FileList(), WM_GETFONT, 0, 0))), -AtDpi(11, dpi));
 
-    const RECT buttons[] = {Bounds(323, 4, 15, 15),   Bounds(340, 4, 15, 15),   Bounds(232, 56, 112, 27),
+    const RECT buttons[] = {Bounds(323, 4, 15, 15),   Bounds(340, 4, 15, 15),    Bounds(232, 56, 112, 27),
                             Bounds(232, 88, 112, 27), Bounds(232, 120, 112, 27), Bounds(94, 568, 182, 27)};
     for (int index = 0; index < TMainForm::ButtonCount; ++index) {
         const TMyButton& button = form.Button(index);
@@ -80,6 +92,9 @@ void ExpectLaidOutAt(const TMainForm& form, int dpi)
     EXPECT_LE(form.Label(TMainForm::ChangeEveryLabel).Bounds().right, ClientBoundsOf(form.MinutesBox()).left);
     EXPECT_LE(form.Label(TMainForm::MinutesLabel).Bounds().right, client.right - AtDpi(4, dpi));
     EXPECT_LE(form.Label(TMainForm::RandomLabel).Bounds().right, client.right - AtDpi(4, dpi));
+
+    EXPECT_EQ(IconSide(form.Handle(), ICON_SMALL), AtDpi(16, dpi));
+    EXPECT_EQ(IconSide(form.Handle(), ICON_BIG), AtDpi(32, dpi));
 
     const TRegionShape region = RegionShapeOf(form.Handle());
     EXPECT_EQ(region.Box.right, client.right);
@@ -133,8 +148,8 @@ TEST_F(MainFormTest, HighDpiScreenShowsTheWindowOneAndAHalfTimesItsDesign)
     EXPECT_EQ(window.bottom - window.top, 929);
     ExpectLaidOutAt(*Form, 144);
     // The pictures are the 150 % set's own, not another set stretched.
-    for (const auto& [index, resource] : {std::pair{TMainForm::ChangeNowBtn, L"CHANGENOWBTN0"},
-                                          std::pair{TMainForm::HelpBtn, L"HELPBTN0"}}) {
+    for (const auto& [index, resource] :
+         {std::pair{TMainForm::ChangeNowBtn, L"CHANGENOWBTN0"}, std::pair{TMainForm::HelpBtn, L"HELPBTN0"}}) {
         const OwnedBitmap drawn = LoadSkinPictureAt(resource, 150);
         EXPECT_EQ(PixelsOf(Form->Button(index).BtnASimple()), PixelsOf(drawn.Get())) << "button " << index;
     }

@@ -37,8 +37,8 @@ void ExpectAboutAt(const TAboutForm& about, int dpi)
     const RECT expected = AtDpi(RECT{16, 29, 16 + 270, 29 + 136}, dpi);
     EXPECT_TRUE(EqualRect(&background, &expected)) << Describe(background);
     const std::pair<const TWindowLabel*, const char*> labels[] = {
-        {&about.Line0(), "line 0"}, {&about.Line1(), "line 1"},    {&about.Line2(), "line 2"},
-        {&about.Line3(), "line 3"}, {&about.Line4(), "line 4"},    {&about.InetLink(), "web link"},
+        {&about.Line0(), "line 0"},       {&about.Line1(), "line 1"}, {&about.Line2(), "line 2"},
+        {&about.Line3(), "line 3"},       {&about.Line4(), "line 4"}, {&about.InetLink(), "web link"},
         {&about.MailLink(), "mail link"},
     };
     for (const auto& [label, name] : labels)
