@@ -47,6 +47,16 @@ function(tapistro_add_test name)
   endif()
 endfunction()
 
+# tapistro_add_test_at_dpi(<name> <dpi> <gtest filter>): the test program's cases that match the
+# filter again, with Wine reporting the DPI (scripts/wine-at-dpi.sh, a prefix of its own).
+function(tapistro_add_test_at_dpi name dpi filter)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name}_${dpi}dpi
+             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-at-dpi.sh ${dpi} $<TARGET_FILE:${name}> --gtest_filter=${filter})
+    set_tests_properties(${name}_${dpi}dpi PROPERTIES TIMEOUT 300 RESOURCE_LOCK wineprefix-dpi${dpi})
+  endif()
+endfunction()
+
 # tapistro_add_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir>...): a libFuzzer program; the
 # test script runs each one for a bounded time over its corpus directories.
 function(tapistro_add_fuzzer name)

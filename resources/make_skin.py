@@ -5,6 +5,14 @@ gradient, the button pictures, the logo and the program icon.
 
     make_skin.py OUTPUT_FOLDER
 
+Each picture is drawn once for every scale of SCALES (percent of the 96-dpi design), as
+NAME_PERCENT.bmpz: the BMP file compressed with zlib, which the program inflates when a
+window needs that set. The frame pieces are pixel art: design pixel i covers output pixels
+scaled(i) to scaled(i + 1), so one-pixel lines stay whole and crisp, and their gradients
+are computed anew for every output row. Buttons, glyphs, the logo and the icon are shapes,
+sampled at the scale's own resolution. skin.rc lists every picture for the resource
+compiler.
+
 Every colour of the frame follows the window look: body RGB(240, 240, 240), title
 strip lines RGB(170, 170, 170) around a gradient from 249 to 202, border and shadow
 205/106/155/213, panel outlines 187. Pixels that the window region clips away are
@@ -12,10 +20,14 @@ magenta, RGB(255, 0, 255); the preview corners' see-through pixel is RGB(255, 0,
 """
 
 import math
+import multiprocessing
 import os
 import struct
 import sys
 import zlib
+
+# The scales the program picks from (src/skin/DpiScale.h keeps the same list).
+SCALES = (100, 125, 150, 175, 200, 250, 300)
 
 BODY = (240, 240, 240)
 STRIP_LINE = (170, 170, 170)
@@ -30,7 +42,7 @@ BLACK = (0, 0, 0)
 
 # ---------------------------------------------------------------- file writers
 
-def write_bmp(path, pixels):
+def bmp_bytes(pixels):
     """24-bit bottom-up BMP from rows of (r, g, b)."""
     height = len(pixels)
     width = len(pixels[0])
@@ -44,8 +56,26 @@ def write_bmp(path, pixels):
         data += line
     header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + bytes(data)
+
+
+def write_compressed(path, data):
     with open(path, "wb") as out:
-        out.write(header + info + data)
+        out.write(zlib.compress(data, 9))
+
+
+def scaled(length, percent):
+    """A design length at a scale, rounded as the program's ScaleToDpi rounds: to the nearest
+    pixel, halves away from zero."""
+    product = length * percent
+    return (product + 50) // 100 if product >= 0 else -((-product + 50) // 100)
+
+
+def samples_at(design_factor, percent):
+    """Supersampling per side at a scale: as fine in design units as at 100 %, at least 2."""
+    if percent == 100:
+        return design_factor
+    return max(2, round(design_factor * 100 / percent))
 
 
 def png_bytes(pixels):
@@ -120,14 +150,36 @@ def blend(under, over, alpha):
     return tuple(round(u + (o - u) * alpha) for u, o in zip(under, over))
 
 
-def strip_row_colour(row):
-    """Colour of a title strip row 0 to 23."""
-    if row in (0, 22):
+def strip_row_colour(row, percent=100):
+    """Colour of an output row of the title strip at a scale: a line (design row 0), the
+    gradient from 249 to 202 (design rows 1 to 21), a line (22) and the body (23)."""
+    gradient_top, gradient_end = scaled(1, percent), scaled(22, percent)
+    if row < gradient_top or gradient_end <= row < scaled(23, percent):
         return STRIP_LINE
-    if row == 23:
+    if row >= scaled(23, percent):
         return BODY
-    grey = round(249 + (202 - 249) * (row - 1) / 20)
+    grey = round(249 + (202 - 249) * (row - gradient_top) / (gradient_end - gradient_top - 1))
     return (grey, grey, grey)
+
+
+def band_scale(pixels, percent, strip=False):
+    """Pixel art at a scale: design pixel i covers output pixels scaled(i) to scaled(i + 1).
+    With strip set, the title strip's own colours are taken anew for each output row, so a
+    piece's gradient meets the strip's without steps."""
+    if percent == 100:
+        return pixels
+
+    def sources(count):
+        return [i for i in range(count) for _ in range(scaled(i + 1, percent) - scaled(i, percent))]
+
+    rows, columns = sources(len(pixels)), sources(len(pixels[0]))
+    out = []
+    for y, design_y in enumerate(rows):
+        design_row = pixels[design_y]
+        strip_design = strip_row_colour(design_y)
+        strip_here = strip_row_colour(y, percent)
+        out.append([strip_here if strip and design_row[x] == strip_design else design_row[x] for x in columns])
+    return out
 
 
 # ---------------------------------------------------------------- frame pieces
@@ -148,8 +200,8 @@ def decor01():
     return pixels
 
 
-def decor02():
-    return [[strip_row_colour(y)] for y in range(24)]
+def decor02(percent):
+    return [[strip_row_colour(y, percent)] for y in range(scaled(24, percent))]
 
 
 def decor03():
@@ -224,11 +276,11 @@ def preview_corner():
     ]
 
 
-def decor20():
-    """1 x 146: from RGB(229, 229, 229) at the top to white at row 83, then white."""
+def decor20(percent):
+    """1 x 146: from RGB(229, 229, 229) at the top to white at design row 83, then white."""
     rows = []
-    for y in range(146):
-        grey = round(229 + (255 - 229) * min(y, 83) / 83)
+    for y in range(scaled(146, percent)):
+        grey = round(229 + (255 - 229) * min(y * 100 / percent, 83) / 83)
         rows.append([(grey, grey, grey)])
     return rows
 
@@ -244,17 +296,20 @@ def rounded_rect_coverage(px, py, left, top, right, bottom, radius):
     return (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius
 
 
-def supersample(width, height, shader, factor=4):
-    """Averages shader(x, y) -> (r, g, b) over factor x factor points per pixel."""
+def supersample(width, height, shader, percent=100, design_factor=4):
+    """A width x height design picture at a scale: averages shader(x, y) -> (r, g, b), in
+    design units, over factor x factor points per output pixel."""
+    factor = samples_at(design_factor, percent)
+    unit = 100 / percent
     pixels = []
     step = 1.0 / factor
-    for y in range(height):
+    for y in range(scaled(height, percent)):
         row = []
-        for x in range(width):
+        for x in range(scaled(width, percent)):
             acc = [0, 0, 0]
             for sy in range(factor):
                 for sx in range(factor):
-                    c = shader(x + (sx + 0.5) * step, y + (sy + 0.5) * step)
+                    c = shader((x + (sx + 0.5) * step) * unit, (y + (sy + 0.5) * step) * unit)
                     acc[0] += c[0]
                     acc[1] += c[1]
                     acc[2] += c[2]
@@ -272,7 +327,7 @@ BUTTON_STYLES = {
 }
 
 
-def push_button(width, height, state):
+def push_button(width, height, state, percent):
     """A rounded push button on the body colour."""
     border, top, bottom = BUTTON_STYLES[state]
 
@@ -286,7 +341,7 @@ def push_button(width, height, state):
             return lerp(fill, WHITE, 0.6)
         return fill
 
-    return supersample(width, height, shader)
+    return supersample(width, height, shader, percent)
 
 
 def segment_distance(px, py, ax, ay, bx, by):
@@ -311,14 +366,14 @@ def help_glyph(px, py, shift):
     return on_arc or stem or dot
 
 
-def title_button(glyph, state):
-    """A 15 x 15 title strip button sitting at row 4 of the strip."""
+def title_button(glyph, state, percent):
+    """A 15 x 15 title strip button sitting at design row 4 of the strip."""
     border, top, bottom = BUTTON_STYLES[state]
     ink = (80, 80, 80) if state == 0 else (30, 60, 110)
     shift = 1 if state == 2 else 0
 
     def shader(px, py):
-        background = strip_row_colour(4 + int(py))
+        background = strip_row_colour(scaled(4, percent) + int(py * percent / 100), percent)
         colour = background
         if state != 0 and rounded_rect_coverage(px, py, 0, 0, 15, 15, 3):
             inner = rounded_rect_coverage(px, py, 1, 1, 14, 14, 2)
@@ -327,7 +382,7 @@ def title_button(glyph, state):
             colour = ink
         return colour
 
-    return supersample(15, 15, shader)
+    return supersample(15, 15, shader, percent)
 
 
 # ---------------------------------------------------------------- logo and icon
@@ -449,45 +504,74 @@ def render_logo(size, factor, background=None):
 
 # ---------------------------------------------------------------- main
 
+PICTURES = [
+    "decor01", "decor02", "decor03", "decor04", "decor05", "decor06", "decor07", "decor08",
+    "decor10", "decor11", "decor12", "decor13", "decor16", "decor17", "decor18", "decor19", "decor20",
+    "btn112x27", "changenowbtn0", "changenowbtn1", "changenowbtn2",
+    "helpbtn0", "helpbtn1", "helpbtn2", "closebtn0", "closebtn1", "closebtn2", "logo",
+]
+
+# Sides of the program icon's images: the small and large icons at every scale, and the
+# shell's big views.
+ICON_SIZES = (16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 256)
+
+
+def skin_set(percent):
+    """Every skin picture at one scale, by name."""
+    pictures = {
+        "decor01": band_scale(decor01(), percent, strip=True),
+        "decor02": decor02(percent),
+        "decor03": band_scale(decor03(), percent, strip=True),
+    }
+    for name, piece in (("decor04", decor04), ("decor05", decor05), ("decor06", decor06), ("decor07", decor07),
+                        ("decor08", decor08)):
+        pictures[name] = band_scale(piece(), percent)
+    corner = band_scale(list_corner(), percent)
+    pictures.update(decor10=corner, decor11=mirror_x(corner), decor12=mirror_y(corner),
+                    decor13=mirror_x(mirror_y(corner)))
+    corner = band_scale(preview_corner(), percent)
+    pictures.update(decor16=corner, decor17=mirror_x(corner), decor18=mirror_y(corner),
+                    decor19=mirror_x(mirror_y(corner)))
+    pictures["decor20"] = decor20(percent)
+
+    states = [push_button(112, 27, s, percent) for s in range(3)]
+    pictures["btn112x27"] = [states[0][y] + states[1][y] + states[2][y] for y in range(len(states[0]))]
+    for s in range(3):
+        pictures["changenowbtn%d" % s] = push_button(182, 27, s, percent)
+        pictures["helpbtn%d" % s] = title_button(help_glyph, s, percent)
+        pictures["closebtn%d" % s] = title_button(close_glyph, s, percent)
+    logo = render_logo(scaled(125, percent), samples_at(3, percent), BODY)
+    pictures["logo"] = [[px[:3] for px in row] for row in logo]
+    return pictures
+
+
+def write_set(job):
+    out, percent = job
+    for name, pixels in skin_set(percent).items():
+        write_compressed(os.path.join(out, "%s_%d.bmpz" % (name, percent)), bmp_bytes(pixels))
+
+
+def icon_image(size):
+    return size, render_logo(size, 2 if size >= 128 else 4)
+
+
+def resource_list(names, folder_name):
+    """Lines of an .rc file naming every picture of every scale as RCDATA."""
+    return "".join('%s_%d RCDATA "%s/%s_%d.bmpz"\n' % (name.upper(), percent, folder_name, name, percent)
+                   for name in names for percent in SCALES)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_skin.py OUTPUT_FOLDER")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-
-    def bmp(name, pixels):
-        write_bmp(os.path.join(out, name + ".bmp"), pixels)
-
-    bmp("decor01", decor01())
-    bmp("decor02", decor02())
-    bmp("decor03", decor03())
-    bmp("decor04", decor04())
-    bmp("decor05", decor05())
-    bmp("decor06", decor06())
-    bmp("decor07", decor07())
-    bmp("decor08", decor08())
-    corner = list_corner()
-    bmp("decor10", corner)
-    bmp("decor11", mirror_x(corner))
-    bmp("decor12", mirror_y(corner))
-    bmp("decor13", mirror_x(mirror_y(corner)))
-    corner = preview_corner()
-    bmp("decor16", corner)
-    bmp("decor17", mirror_x(corner))
-    bmp("decor18", mirror_y(corner))
-    bmp("decor19", mirror_x(mirror_y(corner)))
-    bmp("decor20", decor20())
-
-    states = [push_button(112, 27, s) for s in range(3)]
-    bmp("btn112x27", [states[0][y] + states[1][y] + states[2][y] for y in range(27)])
-    for s in range(3):
-        bmp("changenowbtn%d" % s, push_button(182, 27, s))
-        bmp("helpbtn%d" % s, title_button(help_glyph, s))
-        bmp("closebtn%d" % s, title_button(close_glyph, s))
-
-    bmp("logo", [[px[:3] for px in row] for row in render_logo(125, 3, BODY)])
-    icons = {size: render_logo(size, 2 if size >= 128 else 4) for size in (16, 24, 32, 48, 64, 128, 256)}
-    write_ico(os.path.join(out, "tapistro.ico"), icons)
+    with multiprocessing.Pool() as pool:
+        icons = pool.map_async(icon_image, ICON_SIZES)
+        pool.map(write_set, [(out, percent) for percent in SCALES])
+        write_ico(os.path.join(out, "tapistro.ico"), dict(icons.get()))
+    with open(os.path.join(out, "skin.rc"), "w") as rc:
+        rc.write(resource_list(PICTURES, out.replace("\\", "/")))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 # Sourced by the scripts that run Windows programs: the project's Wine prefix and a display.
-# Wine needs an X display even for hidden windows; without one we share a private Xvfb.
+# Wine needs an X display even for hidden windows; without one we share a private Xvfb
+# (TAPISTRO_XVFB_SIZE wide and high, 1024x768 unless set).
 tapistro_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$tapistro_root/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -13,7 +14,7 @@ tapistro_ensure_display() {
   (exec 9>/tmp/tapistro-xvfb-$n.lock; flock 9
    if ! xdpyinfo -display ":$n" >/dev/null 2>&1; then
      rm -f /tmp/.X$n-lock
-     setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
+     setsid Xvfb ":$n" -screen 0 "${TAPISTRO_XVFB_SIZE:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 < /dev/null &
      for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
    fi)
 }

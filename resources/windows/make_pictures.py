@@ -6,10 +6,15 @@ Standard library only, so the build needs nothing but Python 3. Shapes are fille
 3 x 3 supersampling for smooth edges; letters come from a small stroke alphabet, so no
 font file is involved and the output is the same on every machine.
 
+Each picture is drawn for every scale of make_skin.SCALES: shapes keep their design
+coordinates (pixels at 96 dpi) and are sampled at the scale's resolution, then stored as
+NAME_PERCENT.bmpz (the BMP compressed with zlib); pictures.rc lists them.
+
 Usage: make_pictures.py OUTPUT_FOLDER
 """
 
 import math
+import multiprocessing
 import os
 import struct
 import sys
@@ -22,41 +27,50 @@ SAMPLES = 3
 
 
 class Canvas:
-    def __init__(self, width, height, background=BODY):
-        self.width = width
-        self.height = height
-        self.pixels = [[list(background) for _ in range(width)] for _ in range(height)]
+    """A picture of width x height design pixels, held at a scale (percent)."""
+
+    def __init__(self, width, height, percent=100, background=BODY):
+        self.percent = percent
+        self.unit = percent / 100.0
+        self.samples = make_skin.samples_at(SAMPLES, percent)
+        self.width = make_skin.scaled(width, percent)
+        self.height = make_skin.scaled(height, percent)
+        self.pixels = [[list(background) for _ in range(self.width)] for _ in range(self.height)]
 
     def fill(self, shape, colour, opacity=1.0):
         """Blends colour over every pixel that the shape covers, weighted by coverage.
 
         colour may be a function of (x, y) for gradients."""
-        left, top, right, bottom = shape.bounds()
+        left, top, right, bottom = (edge * self.unit for edge in shape.bounds())
         left = max(0, int(math.floor(left)))
         top = max(0, int(math.floor(top)))
         right = min(self.width, int(math.ceil(right)) + 1)
         bottom = min(self.height, int(math.ceil(bottom)) + 1)
-        step = 1.0 / SAMPLES
-        offsets = [(i + 0.5) * step for i in range(SAMPLES)]
-        total = SAMPLES * SAMPLES
+        unit = self.unit
+        step = 1.0 / self.samples
+        offsets = [(i + 0.5) * step for i in range(self.samples)]
+        total = self.samples * self.samples
         for y in range(top, bottom):
             row = self.pixels[y]
             for x in range(left, right):
                 hits = 0
                 for oy in offsets:
                     for ox in offsets:
-                        if shape.contains(x + ox, y + oy):
+                        if shape.contains((x + ox) / unit, (y + oy) / unit):
                             hits += 1
                 if hits == 0:
                     continue
                 alpha = opacity * hits / total
-                c = colour(x + 0.5, y + 0.5) if callable(colour) else colour
+                c = colour((x + 0.5) / unit, (y + 0.5) / unit) if callable(colour) else colour
                 px = row[x]
                 for i in range(3):
                     px[i] = px[i] + (c[i] - px[i]) * alpha
 
     def paste_faded(self, other, left, top, strength):
-        """Copies another canvas at (left, top), moved towards this canvas's pixels."""
+        """Copies another canvas of the same scale at design (left, top), moved towards this
+        canvas's pixels."""
+        left = make_skin.scaled(left, self.percent)
+        top = make_skin.scaled(top, self.percent)
         for y in range(other.height):
             ty = top + y
             if not 0 <= ty < self.height:
@@ -70,19 +84,8 @@ class Canvas:
                 for i in range(3):
                     dst[i] = dst[i] + (src[i] - dst[i]) * strength
 
-    def save_bmp(self, path):
-        row_bytes = self.width * 3
-        padding = (4 - row_bytes % 4) % 4
-        image_size = (row_bytes + padding) * self.height
-        with open(path, "wb") as out:
-            out.write(struct.pack("<2sIHHI", b"BM", 54 + image_size, 0, 0, 54))
-            out.write(struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0,
-                                  image_size, 3780, 3780, 0, 0))
-            for y in range(self.height - 1, -1, -1):
-                line = bytearray()
-                for r, g, b in self.pixels[y]:
-                    line += bytes((clamp(b), clamp(g), clamp(r)))
-                out.write(line + b"\0" * padding)
+    def bmp_bytes(self):
+        return make_skin.bmp_bytes([[tuple(clamp(v) for v in px) for px in row] for row in self.pixels])
 
 
 def clamp(value):
@@ -238,12 +241,13 @@ def draw_centred_text(canvas, text, centre_x, top, height, weight, spacing, colo
 
 # ---- the pictures ---------------------------------------------------------------------
 
-def about_background():
+def about_background(percent):
     """270 x 136: a faded copy of the program's logo (drawn by the skin's own script, so
     it is the very logo of the icon) under the program's name in large dark letters."""
-    canvas = Canvas(270, 136)
-    logo = Canvas(132, 132)
-    logo.pixels = [[list(px[:3]) for px in row] for row in make_skin.render_logo(132, 3, BODY)]
+    canvas = Canvas(270, 136, percent)
+    logo = Canvas(132, 132, percent)
+    logo.pixels = [[list(px[:3]) for px in row]
+                   for row in make_skin.render_logo(logo.width, make_skin.samples_at(3, percent), BODY)]
     canvas.paste_faded(logo, 69, 6, 0.16)
     draw_centred_text(canvas, "TAPISTRO", 135, 6, 28, 4.6, 6.5, (44, 50, 62))
     return canvas
@@ -274,9 +278,9 @@ def draw_shield(canvas, cx, cy, size, colour, mark):
 BOX_PLACE = (10, 20, 98, 112, 14)  # left, top, width, height, depth of both boxes
 
 
-def brisko_box():
+def brisko_box(percent):
     """142 x 142: the product's box in blue."""
-    canvas = Canvas(142, 142)
+    canvas = Canvas(142, 142, percent)
     canvas.fill(Ellipse(62, 133, 56, 5), (214, 214, 218))
     draw_box(canvas, *BOX_PLACE, (46, 132, 218), (18, 62, 140), (14, 48, 112), (96, 164, 232))
     canvas.fill(Polygon([(10, 104), (108, 86), (108, 100), (10, 118)]), (255, 186, 48))
@@ -286,7 +290,10 @@ def brisko_box():
 
 
 def reflect_below(canvas, mirror_row, strength, fade_rows):
-    """A floor reflection: the rows above mirror_row mirrored below it, fading out."""
+    """A floor reflection: the rows above design row mirror_row mirrored below it, fading
+    out over fade_rows design rows."""
+    mirror_row = make_skin.scaled(mirror_row, canvas.percent)
+    fade_rows = make_skin.scaled(fade_rows, canvas.percent)
     for offset in range(fade_rows):
         target = mirror_row + offset
         source = mirror_row - 1 - offset
@@ -300,11 +307,11 @@ def reflect_below(canvas, mirror_row, strength, fade_rows):
                 dst[i] = dst[i] + (src[i] - dst[i]) * alpha
 
 
-def brisko_pro_box():
+def brisko_pro_box(percent):
     """142 x 186: the professional edition's box, the same size and place as the plain
     box, standing on a glossy floor. The plain box covers its upper 142 rows, so only the
     faint reflection shows, beneath the texts of the window's lower part."""
-    canvas = Canvas(142, 186)
+    canvas = Canvas(142, 186, percent)
     draw_box(canvas, *BOX_PLACE, (70, 74, 86), (28, 30, 38), (20, 22, 28), (110, 114, 126))
     canvas.fill(Polygon([(10, 104), (108, 86), (108, 100), (10, 118)]), (212, 164, 52))
     draw_shield(canvas, 59, 48, 34, (212, 164, 52), (40, 42, 52))
@@ -314,10 +321,16 @@ def brisko_pro_box():
 
 
 PICTURES = {
-    "about_background.bmp": about_background,
-    "brisko_box.bmp": brisko_box,
-    "brisko_pro_box.bmp": brisko_pro_box,
+    "about_background": about_background,
+    "brisko_box": brisko_box,
+    "brisko_pro_box": brisko_pro_box,
 }
+
+
+def write_picture(job):
+    folder, name, percent = job
+    make_skin.write_compressed(os.path.join(folder, "%s_%d.bmpz" % (name, percent)),
+                               PICTURES[name](percent).bmp_bytes())
 
 
 def main(argv):
@@ -325,8 +338,13 @@ def main(argv):
         sys.stderr.write("usage: make_pictures.py OUTPUT_FOLDER\n")
         return 2
     os.makedirs(argv[1], exist_ok=True)
-    for name, draw in PICTURES.items():
-        draw().save_bmp(os.path.join(argv[1], name))
+    jobs = [(argv[1], name, percent) for percent in make_skin.SCALES for name in PICTURES]
+    # The largest pictures first, so the two workers end together.
+    jobs.sort(key=lambda job: -job[2])
+    with multiprocessing.Pool() as pool:
+        pool.map(write_picture, jobs, chunksize=1)
+    with open(os.path.join(argv[1], "pictures.rc"), "w") as rc:
+        rc.write(make_skin.resource_list(list(PICTURES), argv[1].replace("\\", "/")))
     return 0
 
 

@@ -34,7 +34,8 @@ TMainForm::~TMainForm()
 
 void TMainForm::Create(HINSTANCE instance)
 {
-    // The class takes the icons when this window registers it.
+    // The class takes the icons at 96 dpi when this window registers it; the window sets its
+    // own for its DPI (SetIcons).
     bigIcon_ = LoadProgramIcon(32);
     smallIcon_ = LoadProgramIcon(16);
     CreateSkinnedWindow(instance, TWindowClass{kWindowClass, bigIcon_.Get(), smallIcon_.Get()},
@@ -75,7 +76,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     // The title strip moves the window, on a double-click's second press too.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (PointOf(lParam).y < TitleLabelHeight) {
+        if (PointOf(lParam).y < Scaled(TitleLabelHeight)) {
             DragByTitle();
             return 0;
         }
@@ -144,7 +145,7 @@ void TMainForm::PaintBackground(HDC dc) const
 void TMainForm::PaintPreview(HDC dc) const
 {
     panelFrames_.PaintPreviewBackground(dc);
-    const RECT& box = TPanelFrames::PreviewBox;
+    const RECT box = panelFrames_.PreviewBoxHere();
     if (preview_) {
         OwnedMemoryDC source(CreateCompatibleDC(dc));
         SelectGuard selectPreview(source.Get(), preview_.Get());

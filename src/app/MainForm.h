@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/KeyCommands.h"
@@ -72,8 +73,9 @@ public:
 
     // Given by the entry point once the secondary windows exist.
     void SetSecondaryWindows(SecondaryWindows* windows) noexcept { secondaryWindows_ = windows; }
-    // The shared 112 x 27 button images that the secondary windows' OK buttons use.
+    // The 112 x 27 button images (at 96 dpi) of the list's buttons, at the window's DPI.
     HIMAGELIST ButtonImages() const noexcept { return buttonImages_.Get(); }
+    const TPanelFrames& PanelFrames() const noexcept { return panelFrames_; }
 
     TWallpaperEngine& Engine() noexcept { return *engine_; }
     bool Quitting() const noexcept { return quitting_; }
@@ -202,7 +204,11 @@ private:
     // MainFormLayout.cpp
     void AddTrayIcon();
     void CreateControls();
-    HWND CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id);
+    HWND CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, int id);
+    std::vector<std::pair<HWND, RECT>> ControlPlaces() const;
+    void LayOut() override;
+    void LayOutButtons();
+    void SetIcons();
     void CreateButtons();
     void CreateMenus();
     void SetTexts();
@@ -266,8 +272,11 @@ private:
     OwnedFont bodyFont_;
     OwnedFont boldFont_;
     OwnedImageList buttonImages_;
-    OwnedIcon bigIcon_;
-    OwnedIcon smallIcon_;
+    OwnedIcon bigIcon_;    // the class's, at 96 dpi
+    OwnedIcon smallIcon_;  // the class's, at 96 dpi
+    OwnedIcon windowBigIcon_;
+    OwnedIcon windowSmallIcon_;
+    OwnedIcon trayIcon_;
     OwnedBitmap preview_;
     std::u16string filter_;
 

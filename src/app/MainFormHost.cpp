@@ -10,6 +10,7 @@
 #include "app/WindowPlacement.h"
 #include "engine/Placement.h"
 #include "storage/TextConv.h"
+#include "win/WindowDpi.h"
 
 namespace tapistro {
 
@@ -101,11 +102,15 @@ void TMainForm::Stop()
     KillTimer(handle_, kChangeTimerId);
 }
 
-// The work area of the primary screen, without its own offset.
+// The work area of the primary screen, without its own offset, in its physical pixels as
+// the window's own size and the stored place are.
 void TMainForm::PlaceWindow()
 {
     RECT workArea{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    {
+        TPhysicalPixelsScope physical;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    }
     RECT window{};
     GetWindowRect(handle_, &window);
     const int width = window.right - window.left;

@@ -1,4 +1,5 @@
-// The main window's creation: its controls at their places, its menus and its texts.
+// The main window's creation: its controls, its menus and its texts, and the layout that
+// puts controls and buttons at their places for the window's DPI.
 #include <windowsx.h>
 
 #include "app/DataFolder.h"
@@ -26,15 +27,26 @@ constexpr TLabelLook kPreviewLook{kPreviewTextColour, TLabelFont::Regular, DT_CE
 constexpr TLabelLook kBoxLabelLook{kBlack, TLabelFont::Regular, DT_LEFT, false, false};
 // Too long for one line of the options' column: it wraps beside its box.
 constexpr TLabelLook kPerMonitorLook{kBlack, TLabelFont::Regular, DT_LEFT, false, true};
+// Sizes and places below are the design's, in pixels at 96 dpi.
 constexpr int kFileListColumnWidth = 162;
 // The placement box's closed height; its drop-down list hangs below it.
 constexpr int kPlacementBoxHeight = 21;
 constexpr int kPlacementBoxDropHeight = 140;
 
-RECT Bounds(int left, int top, int width, int height)
+constexpr RECT Bounds(int left, int top, int width, int height)
 {
     return RECT{left, top, left + width, top + height};
 }
+
+// The buttons' places, by TMainForm::ButtonIndex.
+constexpr RECT kButtonPlaces[TMainForm::ButtonCount] = {
+    Bounds(323, 4, 15, 15),     // help
+    Bounds(340, 4, 15, 15),     // close
+    Bounds(232, 56, 112, 27),   // add files
+    Bounds(232, 88, 112, 27),   // add folder
+    Bounds(232, 120, 112, 27),  // remove
+    Bounds(94, 568, 182, 27),   // change now
+};
 
 void SetMenuText(HMENU menu, UINT item, const std::u16string& text)
 {
@@ -93,61 +105,115 @@ void TMainForm::FormCreate()
 
 void TMainForm::AddTrayIcon()
 {
-    if (!smallIcon_) smallIcon_ = LoadProgramIcon(16);
-    tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, smallIcon_.Get(), setup_.TrayNotify,
+    // The notification area shows small icons at the DPI of the screen the window opens on.
+    trayIcon_ = LoadProgramIcon(Scaled(16));
+    tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, trayIcon_.Get(), setup_.TrayNotify,
                                        setup_.TrayRetryMilliseconds);
     tray_->SetHint(L"Tapistro");
     tray_->Add();
 }
 
-HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, RECT bounds, int id)
+// Made where the design places it at 96 dpi; LayOut moves it for the window's DPI.
+HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, int id)
 {
     const HWND control =
-        CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
-                        bounds.right - bounds.left, bounds.bottom - bounds.top, handle_,
+        CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, handle_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(bodyFont_.Get()), FALSE);
     HookControlKeys(control);
     return control;
+}
+
+// Every control's place in the design, at 96 dpi: the one table LayOut scales. A new
+// control of the window gets its row here.
+std::vector<std::pair<HWND, RECT>> TMainForm::ControlPlaces() const
+{
+    return {
+        {fileList_, Bounds(20, 44, 185, 201)},       {changeOnTimerBox_, Bounds(28, 530, 13, 13)},
+        {minutesBox_, Bounds(170, 527, 25, 21)},     {changeOnStartupBox_, Bounds(44, 506, 13, 13)},
+        {runOnStartupBox_, Bounds(28, 482, 13, 13)}, {placementBox_, Bounds(236, 296, 97, kPlacementBoxDropHeight)},
+        {randomBox_, Bounds(236, 346, 13, 13)},      {perMonitorBox_, Bounds(236, 370, 13, 13)},
+    };
+}
+
+// At creation and at every change of DPI: fonts, pictures, controls and buttons for Dpi().
+void TMainForm::LayOut()
+{
+    bodyFont_ = CreateBodyFont(false, Dpi());
+    boldFont_ = CreateBodyFont(true, Dpi());
+    panelFrames_ = TPanelFrames(Dpi());
+    for (const auto& [control, place] : ControlPlaces()) {
+        const RECT bounds = Scaled(place);
+        SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(bodyFont_.Get()), TRUE);
+    }
+    ListView_SetColumnWidth(fileList_, 0, Scaled(kFileListColumnWidth));
+    FitClosedHeight(placementBox_, Scaled(kPlacementBoxHeight));
+    // The title and the preview's text are painted by the window itself, not as parts.
+    labels_[TitleLabel].ApplyDpi(handle_, Fonts(), Dpi());
+    labels_[PreviewLabel].ApplyDpi(handle_, Fonts(), Dpi());
+    LayOutButtons();
+    SetIcons();
+    // The preview is decoded anew for the box's new size.
+    if (preview_) Guarded([this] { ShowPreviewOf(FocusedRow()); });
+}
+
+void TMainForm::LayOutButtons()
+{
+    buttonImages_ = LoadButtonImages(Dpi());
+    for (int index = 0; index < ButtonCount; ++index) {
+        TMyButton& button = *buttons_[static_cast<std::size_t>(index)];
+        const RECT place = Scaled(kButtonPlaces[index]);
+        button.SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
+        if (button.ImageList()) button.SetImageList(buttonImages_.Get());
+    }
+    LoadButtonPictures(*buttons_[HelpBtn], TSkinButton::Help, Dpi());
+    LoadButtonPictures(*buttons_[CloseBtn], TSkinButton::Close, Dpi());
+    LoadButtonPictures(*buttons_[ChangeNowBtn], TSkinButton::ChangeNow, Dpi());
+}
+
+// The window's icons at the sizes the system shows them at this DPI; the old ones go once
+// the window has let go of them.
+void TMainForm::SetIcons()
+{
+    OwnedIcon bigIcon = LoadProgramIcon(Scaled(32));
+    OwnedIcon smallIcon = LoadProgramIcon(Scaled(16));
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
+    windowBigIcon_ = std::move(bigIcon);
+    windowSmallIcon_ = std::move(smallIcon);
 }
 
 // Created in the tab order: list, timer box, minutes, change box, run box, placement, order.
 void TMainForm::CreateControls()
 {
-    bodyFont_ = CreateBodyFont(false);
-    boldFont_ = CreateBodyFont(true);
-    buttonImages_ = LoadButtonImages();
-
     const DWORD box = WS_TABSTOP | BS_AUTOCHECKBOX | BS_FLAT;
-    fileList_ =
-        CreateControl(WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0,
-                      Bounds(20, 44, 185, 201), idFileList);
+    fileList_ = CreateControl(
+        WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0, idFileList);
     ListView_SetExtendedListViewStyle(fileList_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = kFileListColumnWidth;
     ListView_InsertColumn(fileList_, 0, &column);
 
-    changeOnTimerBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 530, 13, 13), idChangeOnTimerBox);
-    minutesBox_ =
-        CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, Bounds(170, 527, 25, 21), idMinutesBox);
+    changeOnTimerBox_ = CreateControl(WC_BUTTONW, box, 0, idChangeOnTimerBox);
+    minutesBox_ = CreateControl(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, idMinutesBox);
     Edit_LimitText(minutesBox_, 5);
     settingMinutes_ = true;
     SetWindowTextW(minutesBox_, L"0");
     settingMinutes_ = false;
-    changeOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(44, 506, 13, 13), idChangeOnStartupBox);
-    runOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(28, 482, 13, 13), idRunOnStartupBox);
-    placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                                  Bounds(236, 296, 97, kPlacementBoxDropHeight), idPlacementBox);
+    changeOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, idChangeOnStartupBox);
+    runOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, idRunOnStartupBox);
+    placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, idPlacementBox);
     for (int item = 0; item < kPlacementItems; ++item)
         ComboBox_AddString(placementBox_, L"");
-    FitClosedHeight(placementBox_, kPlacementBoxHeight);
-    randomBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 346, 13, 13), idRandomBox);
-    perMonitorBox_ = CreateControl(WC_BUTTONW, box, 0, Bounds(236, 370, 13, 13), idPerMonitorBox);
+    randomBox_ = CreateControl(WC_BUTTONW, box, 0, idRandomBox);
+    perMonitorBox_ = CreateControl(WC_BUTTONW, box, 0, idPerMonitorBox);
     tabOrder_ = {fileList_,        changeOnTimerBox_, minutesBox_, changeOnStartupBox_,
                  runOnStartupBox_, placementBox_,     randomBox_,  perMonitorBox_};
 
     labels_.clear();
+    // The labels' design places; the skinned window lays them out for its DPI.
     labels_.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
     labels_.emplace_back(Bounds(236, 272, 97, 21), kPlacementLook);
     labels_.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
@@ -178,19 +244,12 @@ void TMainForm::CreateButtons()
         button = std::make_unique<TMyButton>();
         AddButton(*button);
     }
-    buttons_[HelpBtn]->SetBounds(323, 4, 15, 15);
-    LoadButtonPictures(*buttons_[HelpBtn], TSkinButton::Help);
-    buttons_[CloseBtn]->SetBounds(340, 4, 15, 15);
-    LoadButtonPictures(*buttons_[CloseBtn], TSkinButton::Close);
-    buttons_[ChangeNowBtn]->SetBounds(94, 568, 182, 27);
-    LoadButtonPictures(*buttons_[ChangeNowBtn], TSkinButton::ChangeNow);
-
+    // Places and pictures come with the layout (LayOutButtons).
     TFontSpec bold;
     bold.Bold = true;
-    const int listButtonTops[] = {56, 88, 120};
+    buttonImages_ = LoadButtonImages(Dpi());
     for (int index = AddFileBtn; index <= RemoveBtn; ++index) {
         TMyButton& button = *buttons_[static_cast<std::size_t>(index)];
-        button.SetBounds(232, listButtonTops[index - AddFileBtn], 112, 27);
         button.SetImageList(buttonImages_.Get());
         button.SetIndexASimple(0);
         button.SetIndexHiLited(1);

@@ -10,9 +10,6 @@ namespace tapistro {
 
 namespace {
 
-constexpr int kPreviewWidth = 185;
-constexpr int kPreviewHeight = 148;
-
 // A 32-bit top-down DIB holding the decoded preview.
 OwnedBitmap BitmapOf(const Bitmap& picture)
 {
@@ -153,17 +150,21 @@ void TMainForm::ShowPreviewOf(int row)
     const TWallpaperFiles& files = engine_->Files();
     if (static_cast<std::size_t>(row) >= files.size()) return;
     const std::u16string path = files[static_cast<std::size_t>(row)].FullPath;
+    // The box's pixels at the window's DPI, so the preview is as sharp as the screen.
+    const RECT box = panelFrames_.PreviewBoxHere();
     Bitmap preview;
-    const PictureStatus status = DecodePreview(path, kPreviewWidth, kPreviewHeight, preview);
+    const PictureStatus status = DecodePreview(path, box.right - box.left, box.bottom - box.top, preview);
     if (status != PictureStatus::Ok) throw EWideError(PreviewFailure(status, path));
     preview_ = BitmapOf(preview);
-    InvalidateRect(handle_, &TPanelFrames::PreviewFrame, FALSE);
+    const RECT frame = panelFrames_.PreviewFrameHere();
+    InvalidateRect(handle_, &frame, FALSE);
 }
 
 void TMainForm::ClearPreview()
 {
     preview_.Reset();
-    InvalidateRect(handle_, &TPanelFrames::PreviewFrame, FALSE);
+    const RECT frame = panelFrames_.PreviewFrameHere();
+    InvalidateRect(handle_, &frame, FALSE);
 }
 
 // The focus comes before the selection, so the selection's change loads the preview.

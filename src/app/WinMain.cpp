@@ -44,7 +44,6 @@ TFormOwner FormOwnerOf(const TMainForm& mainForm)
 {
     TFormOwner owner;
     owner.MainWindow = mainForm.Handle();
-    owner.ButtonImages = mainForm.ButtonImages();
     return owner;
 }
 

@@ -3,14 +3,16 @@
 #include <vector>
 
 #include "engine/DesktopMonitors.h"
-
 #include "storage/TextConv.h"
 #include "win/Registry.h"
+#include "win/WindowDpi.h"
 
 namespace tapistro {
 
 TScreenSize PrimaryScreenSize()
 {
+    // A thread that is not DPI aware would be told a screen shrunk by the scale.
+    TPhysicalPixelsScope physical;
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
@@ -34,11 +36,12 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
     return TRUE;
 }
 
-// The program is aware of each monitor's DPI, so the areas are physical pixels.
+// The areas in physical pixels, whatever the calling thread's DPI awareness.
 class SystemDesktopMonitors final : public DesktopMonitors {
 public:
     std::vector<MonitorArea> Monitors() const override
     {
+        TPhysicalPixelsScope physical;
         std::vector<MonitorArea> monitors;
         EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
         if (monitors.empty()) {

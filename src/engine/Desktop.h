@@ -15,7 +15,7 @@ struct TScreenSize {
     int Width = 0;
     int Height = 0;
 };
-// The primary screen's whole size in pixels.
+// The primary screen's whole size in its physical pixels, at any DPI and awareness.
 TScreenSize PrimaryScreenSize();
 
 // Writes "Wallpaper", "WallpaperStyle" and "TileWallpaper" under HKCU\Control Panel\Desktop

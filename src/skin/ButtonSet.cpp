@@ -32,6 +32,12 @@ void TButtonSet::Paint(HDC dc) const
         if (button->Visible()) button->Paint(dc);
 }
 
+void TButtonSet::SetDpi(int dpi)
+{
+    for (TMyButton* button : buttons_)
+        button->SetDpi(dpi);
+}
+
 TMyButton* TButtonSet::ButtonAt(POINT clientPoint, bool enabledOnly) const
 {
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {

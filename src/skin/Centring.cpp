@@ -27,11 +27,11 @@ int CentredEdge(int outerEdge, int outerSize, int innerSize) noexcept
     return outerEdge + HalfRoundedToEven(outerSize - innerSize);
 }
 
-TDontShowPlaces PlaceDontShowPair(int clientWidth, int labelWidth) noexcept
+TDontShowPlaces PlaceDontShowPair(int clientWidth, int labelWidth, int dpi) noexcept
 {
     TDontShowPlaces places;
-    places.BoxLeft = HalfRoundedToEven(clientWidth - labelWidth - kPairAllowance);
-    places.LabelLeft = places.BoxLeft + kLabelOffset;
+    places.BoxLeft = HalfRoundedToEven(clientWidth - labelWidth - ScaleToDpi(kPairAllowance, dpi));
+    places.LabelLeft = places.BoxLeft + ScaleToDpi(kLabelOffset, dpi);
     return places;
 }
 

@@ -3,6 +3,8 @@
 // of sizes always falls the same way.
 #pragma once
 
+#include "skin/DpiScale.h"
+
 namespace tapistro {
 
 // round(value / 2), halves to the even neighbour.
@@ -13,11 +15,12 @@ int CentredEdge(int outerEdge, int outerSize, int innerSize) noexcept;
 
 // The check box and its text as a pair, centred in a window of clientWidth. The rule
 // counts 22 pixels for the box and the gap before the text, which take 18, so the pair
-// sits about 2 pixels left of the middle.
+// sits about 2 pixels left of the middle. Widths are in pixels at `dpi`, and so are the
+// places given back.
 struct TDontShowPlaces {
     int BoxLeft = 0;
     int LabelLeft = 0;
 };
-TDontShowPlaces PlaceDontShowPair(int clientWidth, int labelWidth) noexcept;
+TDontShowPlaces PlaceDontShowPair(int clientWidth, int labelWidth, int dpi = kDesignDpi) noexcept;
 
 }  // namespace tapistro

@@ -3,38 +3,16 @@
 #include <windowsx.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
+#include "skin/SkinPictures.h"
 #include "win/GdiHelpers.h"
+#include "win/WindowDpi.h"
 
 namespace tapistro {
 
 namespace {
-
-// Rectangles (left, top, right, bottom) taken off the window: the clipped top-left,
-// bottom-left and top-right corners.
-std::array<RECT, 11> CornerCuts(int width, int height)
-{
-    const int w = width;
-    const int h = height;
-    return {{
-        {0, 0, 2, 2},
-        {0, 0, 4, 1},
-        {0, 0, 1, 4},
-        {0, h - 2, 2, h},
-        {0, h - 1, 3, h},
-        {0, h - 3, 1, h},
-        {w - 7, 0, w, 1},
-        {w - 5, 1, w, 2},
-        {w - 4, 2, w, 4},
-        {w - 2, 4, w, 5},
-        {w - 1, 5, w, 7},
-    }};
-}
-
-HINSTANCE ProgramModule()
-{
-    return GetModuleHandleW(nullptr);
-}
 
 // Draws the whole picture into (x, y, width, height), stretched when the sizes differ.
 void DrawPiece(HDC dc, HBITMAP picture, int x, int y, int width, int height)
@@ -65,10 +43,10 @@ void DrawTransparentPiece(HDC dc, HBITMAP picture, int x, int y, COLORREF transp
     GdiTransparentBlt(dc, x, y, size.cx, size.cy, source.Get(), 0, 0, size.cx, size.cy, transparent);
 }
 
-// A shape control: a one-pixel outline around a filled rectangle.
-void DrawOutlinedRect(HDC dc, const RECT& area, COLORREF outline, COLORREF fill)
+// A shape control: an outline, one design pixel wide, around a filled rectangle.
+void DrawOutlinedRect(HDC dc, const RECT& area, int lineWidth, COLORREF outline, COLORREF fill)
 {
-    OwnedPen pen(CreatePen(PS_SOLID, 1, outline));
+    OwnedPen pen(CreatePen(PS_INSIDEFRAME, lineWidth, outline));
     OwnedBrush brush(CreateSolidBrush(fill));
     SelectGuard selectPen(dc, pen.Get());
     SelectGuard selectBrush(dc, brush.Get());
@@ -77,21 +55,70 @@ void DrawOutlinedRect(HDC dc, const RECT& area, COLORREF outline, COLORREF fill)
 
 constexpr COLORREF PanelOutline = RGB(187, 187, 187);
 
-}  // namespace
-
-OwnedRegion CreateFrameRegion(int width, int height)
+// Frame pieces and panel corners are pixel art: a DPI between two sets keeps whole pixels.
+OwnedBitmap LoadPiece(const wchar_t* name, int dpi)
 {
-    OwnedRegion region(CreateRectRgn(0, 0, width, height));
-    for (const RECT& cut : CornerCuts(width, height)) {
-        OwnedRegion piece(CreateRectRgn(cut.left, cut.top, cut.right, cut.bottom));
-        CombineRgn(region.Get(), region.Get(), piece.Get(), RGN_DIFF);
-    }
-    return region;
+    return LoadSkinPicture(name, dpi, TResize::WholePixels);
 }
 
-void ShapeWindow(HWND window, int width, int height)
+// Takes the picture's magenta pixels, placed at (left, top), away from the region.
+void CutClippedPixels(HRGN region, HBITMAP picture, int left, int top)
 {
-    OwnedRegion region = CreateFrameRegion(width, height);
+    const SIZE size = BitmapSize(picture);
+    if (size.cx <= 0 || size.cy <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!GetDIBits(dc.Get(), picture, 0, static_cast<UINT>(size.cy), pixels.data(), &info, DIB_RGB_COLORS)) return;
+    // The frame pieces' clipped colour, RGB(255, 0, 255), as GetDIBits gives it.
+    constexpr std::uint32_t clipped = 0xFF00FF;
+    for (int y = 0; y < size.cy; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.cx);
+        for (int x = 0; x < size.cx;) {
+            if ((row[x] & 0xFFFFFF) != clipped) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < size.cx && (row[x] & 0xFFFFFF) == clipped)
+                ++x;
+            OwnedRegion piece(CreateRectRgn(left + start, top + y, left + x, top + y + 1));
+            CombineRgn(region, region, piece.Get(), RGN_DIFF);
+        }
+    }
+}
+
+}  // namespace
+
+RECT ScaleToDpi(const RECT& design, int dpi) noexcept
+{
+    return RECT{ScaleToDpi(design.left, dpi), ScaleToDpi(design.top, dpi), ScaleToDpi(design.right, dpi),
+                ScaleToDpi(design.bottom, dpi)};
+}
+
+POINT ScaleToDpi(POINT design, int dpi) noexcept
+{
+    return POINT{ScaleToDpi(design.x, dpi), ScaleToDpi(design.y, dpi)};
+}
+
+SIZE ScaleToDpi(SIZE design, int dpi) noexcept
+{
+    return SIZE{ScaleToDpi(design.cx, dpi), ScaleToDpi(design.cy, dpi)};
+}
+
+OwnedRegion CreateFrameRegion(int width, int height, int dpi)
+{
+    return TWindowFrame(dpi).Region(width, height);
+}
+
+void ShapeWindow(HWND window, int width, int height, int dpi)
+{
+    OwnedRegion region = CreateFrameRegion(width, height, dpi);
     // On success the window owns the region; on failure it stays ours to free.
     if (SetWindowRgn(window, region.Get(), TRUE) != 0) region.Release();
 }
@@ -107,40 +134,46 @@ LRESULT TitleStripHitTest(HWND window, LPARAM lParam, LRESULT defaultAnswer)
 {
     RECT area{};
     if (!GetWindowRect(window, &area)) return defaultAnswer;
-    return GET_Y_LPARAM(lParam) < area.top + CaptionRows ? HTCAPTION : defaultAnswer;
+    const int captionRows = ScaleToDpi(CaptionRows, WindowDpi(window));
+    return GET_Y_LPARAM(lParam) < area.top + captionRows ? HTCAPTION : defaultAnswer;
 }
 
-OwnedFont CreateBodyFont(bool bold)
+OwnedFont CreateBodyFont(bool bold, int dpi)
 {
     TFontSpec spec;
     spec.Bold = bold;
-    return MakeFont(spec);
+    return MakeFont(spec, dpi);
 }
 
-TWindowFrame::TWindowFrame()
-    : decor01_(LoadResourcePicture(L"DECOR01")), decor02_(LoadResourcePicture(L"DECOR02")),
-      decor03_(LoadResourcePicture(L"DECOR03")), decor04_(LoadResourcePicture(L"DECOR04")),
-      decor05_(LoadResourcePicture(L"DECOR05")), decor06_(LoadResourcePicture(L"DECOR06")),
-      decor07_(LoadResourcePicture(L"DECOR07")), decor08_(LoadResourcePicture(L"DECOR08")),
-      titleFont_(CreateBodyFont(true))
+TWindowFrame::TWindowFrame(int dpi)
+    : dpi_(dpi), decor01_(LoadPiece(L"DECOR01", dpi)), decor02_(LoadPiece(L"DECOR02", dpi)),
+      decor03_(LoadPiece(L"DECOR03", dpi)), decor04_(LoadPiece(L"DECOR04", dpi)), decor05_(LoadPiece(L"DECOR05", dpi)),
+      decor06_(LoadPiece(L"DECOR06", dpi)), decor07_(LoadPiece(L"DECOR07", dpi)), decor08_(LoadPiece(L"DECOR08", dpi)),
+      titleFont_(CreateBodyFont(true, dpi))
 {
 }
 
+// The pieces' own sizes say how wide the borders are at this DPI.
 void TWindowFrame::Paint(HDC dc, int width, int height) const
 {
     OwnedBrush body(CreateSolidBrush(BodyColour));
     const RECT all{0, 0, width, height};
     FillRect(dc, &all, body.Get());
 
-    const int sideHeight = height - 4 - TitleStripHeight;
-    DrawPiece(dc, decor02_.Get(), 0, 0, width, TitleStripHeight);
-    DrawPiece(dc, decor04_.Get(), 0, TitleStripHeight, 1, sideHeight);
-    DrawPiece(dc, decor05_.Get(), width - 4, TitleStripHeight, 4, sideHeight);
-    DrawPiece(dc, decor07_.Get(), 0, height - 4, width, 4);
+    const int strip = ScaleToDpi(TitleStripHeight, dpi_);
+    const SIZE leftSide = BitmapSize(decor04_.Get());
+    const SIZE rightSide = BitmapSize(decor05_.Get());
+    const SIZE bottom = BitmapSize(decor07_.Get());
+    const int sideHeight = height - bottom.cy - strip;
+    DrawPiece(dc, decor02_.Get(), 0, 0, width, strip);
+    DrawPiece(dc, decor04_.Get(), 0, strip, leftSide.cx, sideHeight);
+    DrawPiece(dc, decor05_.Get(), width - rightSide.cx, strip, rightSide.cx, sideHeight);
+    DrawPiece(dc, decor07_.Get(), 0, height - bottom.cy, width, bottom.cy);
     DrawPiece(dc, decor01_.Get(), 0, 0);
-    DrawPiece(dc, decor03_.Get(), width - 8, 0);
-    DrawPiece(dc, decor06_.Get(), 0, height - 4);
-    DrawPiece(dc, decor08_.Get(), width - 4, height - 4);
+    DrawPiece(dc, decor03_.Get(), width - BitmapSize(decor03_.Get()).cx, 0);
+    DrawPiece(dc, decor06_.Get(), 0, height - BitmapSize(decor06_.Get()).cy);
+    const SIZE corner = BitmapSize(decor08_.Get());
+    DrawPiece(dc, decor08_.Get(), width - corner.cx, height - corner.cy);
 }
 
 void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view title) const
@@ -149,56 +182,83 @@ void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view t
     SelectObject(dc, titleFont_.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    RECT label{left, 0, left + width, TitleLabelHeight};
+    RECT label = ScaleToDpi(RECT{left, 0, left + width, TitleLabelHeight}, dpi_);
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(title.data()), static_cast<int>(title.size()), &label,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-TPanelFrames::TPanelFrames()
-    : decor10_(LoadResourcePicture(L"DECOR10")), decor11_(LoadResourcePicture(L"DECOR11")),
-      decor12_(LoadResourcePicture(L"DECOR12")), decor13_(LoadResourcePicture(L"DECOR13")),
-      decor16_(LoadResourcePicture(L"DECOR16")), decor17_(LoadResourcePicture(L"DECOR17")),
-      decor18_(LoadResourcePicture(L"DECOR18")), decor19_(LoadResourcePicture(L"DECOR19")),
-      decor20_(LoadResourcePicture(L"DECOR20"))
+OwnedRegion TWindowFrame::Region(int width, int height) const
+{
+    OwnedRegion region(CreateRectRgn(0, 0, width, height));
+    CutClippedPixels(region.Get(), decor01_.Get(), 0, 0);
+    CutClippedPixels(region.Get(), decor03_.Get(), width - BitmapSize(decor03_.Get()).cx, 0);
+    CutClippedPixels(region.Get(), decor06_.Get(), 0, height - BitmapSize(decor06_.Get()).cy);
+    return region;
+}
+
+TPanelFrames::TPanelFrames(int dpi)
+    : dpi_(dpi), decor10_(LoadPiece(L"DECOR10", dpi)), decor11_(LoadPiece(L"DECOR11", dpi)),
+      decor12_(LoadPiece(L"DECOR12", dpi)), decor13_(LoadPiece(L"DECOR13", dpi)), decor16_(LoadPiece(L"DECOR16", dpi)),
+      decor17_(LoadPiece(L"DECOR17", dpi)), decor18_(LoadPiece(L"DECOR18", dpi)), decor19_(LoadPiece(L"DECOR19", dpi)),
+      decor20_(LoadSkinPicture(L"DECOR20", dpi))
 {
 }
 
+namespace {
+
+// The four corner pieces in the corners of a frame, each flush with its own corner;
+// `transparent` null: the pieces are opaque.
+void DrawCorners(HDC dc, const RECT& frame, const std::array<HBITMAP, 4>& pieces, const COLORREF* transparent)
+{
+    const SIZE size = BitmapSize(pieces[0]);
+    const POINT places[] = {{frame.left, frame.top},
+                            {frame.right - size.cx, frame.top},
+                            {frame.left, frame.bottom - size.cy},
+                            {frame.right - size.cx, frame.bottom - size.cy}};
+    for (std::size_t corner = 0; corner < pieces.size(); ++corner) {
+        const POINT at = places[corner];
+        if (transparent)
+            DrawTransparentPiece(dc, pieces[corner], at.x, at.y, *transparent);
+        else
+            DrawPiece(dc, pieces[corner], at.x, at.y);
+    }
+}
+
+}  // namespace
+
 void TPanelFrames::PaintListFrame(HDC dc) const
 {
-    DrawOutlinedRect(dc, ListFrame, PanelOutline, RGB(255, 255, 255));
-    DrawPiece(dc, decor10_.Get(), 16, 40);
-    DrawPiece(dc, decor11_.Get(), 205, 40);
-    DrawPiece(dc, decor12_.Get(), 16, 245);
-    DrawPiece(dc, decor13_.Get(), 205, 245);
+    const RECT frame = ScaleToDpi(ListFrame, dpi_);
+    DrawOutlinedRect(dc, frame, ScaleToDpi(1, dpi_), PanelOutline, RGB(255, 255, 255));
+    DrawCorners(dc, frame, {decor10_.Get(), decor11_.Get(), decor12_.Get(), decor13_.Get()}, nullptr);
 }
 
 void TPanelFrames::PaintPreviewBackground(HDC dc) const
 {
-    DrawOutlinedRect(dc, PreviewFrame, PanelOutline, RGB(0, 0, 0));
-    DrawOutlinedRect(dc, PreviewBox, PanelOutline, RGB(255, 255, 255));
-    DrawPiece(dc, decor20_.Get(), PreviewBox.left, PreviewBox.top, PreviewBox.right - PreviewBox.left,
-              PreviewBox.bottom - PreviewBox.top);
+    const RECT box = PreviewBoxHere();
+    DrawOutlinedRect(dc, PreviewFrameHere(), ScaleToDpi(1, dpi_), PanelOutline, RGB(0, 0, 0));
+    DrawOutlinedRect(dc, box, ScaleToDpi(1, dpi_), PanelOutline, RGB(255, 255, 255));
+    DrawPiece(dc, decor20_.Get(), box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
 void TPanelFrames::PaintPreviewCorners(HDC dc) const
 {
-    DrawTransparentPiece(dc, decor16_.Get(), 16, 272, PreviewCornerTransparentColour);
-    DrawTransparentPiece(dc, decor17_.Get(), 203, 272, PreviewCornerTransparentColour);
-    DrawTransparentPiece(dc, decor18_.Get(), 16, 422, PreviewCornerTransparentColour);
-    DrawTransparentPiece(dc, decor19_.Get(), 203, 422, PreviewCornerTransparentColour);
+    DrawCorners(dc, PreviewFrameHere(), {decor16_.Get(), decor17_.Get(), decor18_.Get(), decor19_.Get()},
+                &PreviewCornerTransparentColour);
 }
 
-OwnedImageList LoadButtonImages()
+OwnedImageList LoadButtonImages(int dpi)
 {
-    constexpr int width = 112;
-    constexpr int height = 27;
-    OwnedImageList list(ImageList_Create(width, height, ILC_COLOR24, 3, 0));
-    OwnedBitmap strip = LoadResourcePicture(L"BTN112X27");
+    const SIZE image = ScaleToDpi(ButtonImageSize, dpi);
+    OwnedImageList list(ImageList_Create(image.cx, image.cy, ILC_COLOR24, 3, 0));
+    // The three states side by side, each exactly one image wide at any DPI.
+    OwnedBitmap strip = FitPicture(LoadSkinPictureAt(L"BTN112X27", SkinScaleForDpi(dpi)), SIZE{3 * image.cx, image.cy},
+                                   TResize::Smooth);
     if (list && strip) ImageList_Add(list.Get(), strip.Get(), nullptr);
     return list;
 }
 
-void LoadButtonPictures(TMyButton& button, TSkinButton which)
+void LoadButtonPictures(TMyButton& button, TSkinButton which, int dpi)
 {
     struct Names {
         const wchar_t* Simple;
@@ -217,19 +277,19 @@ void LoadButtonPictures(TMyButton& button, TSkinButton which)
         names = {L"CHANGENOWBTN0", L"CHANGENOWBTN1", L"CHANGENOWBTN2"};
         break;
     }
-    button.SetBtnASimple(LoadResourcePicture(names.Simple).Get());
-    button.SetBtnHiLited(LoadResourcePicture(names.HiLited).Get());
-    button.SetBtnPressed(LoadResourcePicture(names.Pressed).Get());
+    button.SetBtnASimple(LoadSkinPicture(names.Simple, dpi).Get());
+    button.SetBtnHiLited(LoadSkinPicture(names.HiLited, dpi).Get());
+    button.SetBtnPressed(LoadSkinPicture(names.Pressed, dpi).Get());
 }
 
 OwnedIcon LoadProgramIcon(int size)
 {
-    return OwnedIcon(static_cast<HICON>(LoadImageW(ProgramModule(), L"MAINICON", IMAGE_ICON, size, size, 0)));
+    return OwnedIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
-OwnedBitmap LoadLogoPicture()
+OwnedBitmap LoadLogoPicture(int dpi)
 {
-    return LoadResourcePicture(L"LOGO");
+    return LoadSkinPicture(L"LOGO", dpi);
 }
 
 }  // namespace tapistro

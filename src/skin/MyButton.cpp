@@ -9,14 +9,10 @@
 
 namespace tapistro {
 
-namespace {
-
-}  // namespace
-
-OwnedFont MakeFont(const TFontSpec& spec)
+OwnedFont MakeFont(const TFontSpec& spec, int dpi)
 {
     LOGFONTW font{};
-    font.lfHeight = -spec.PixelHeight;
+    font.lfHeight = -ScaleToDpi(spec.PixelHeight, dpi);
     font.lfWeight = spec.Bold ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -28,7 +24,7 @@ OwnedFont MakeFont(const TFontSpec& spec)
     return OwnedFont(CreateFontIndirectW(&font));
 }
 
-TMyButton::TMyButton() : fontHandle_(MakeFont(font_)) {}
+TMyButton::TMyButton() : fontHandle_(MakeFont(font_, dpi_)) {}
 
 void TMyButton::SetBounds(int left, int top, int width, int height)
 {
@@ -110,8 +106,15 @@ void TMyButton::SetAutoSize(bool autoSize)
 void TMyButton::SetFont(const TFontSpec& font)
 {
     font_ = font;
-    fontHandle_ = MakeFont(font_);
+    fontHandle_ = MakeFont(font_, dpi_);
     Repaint();
+}
+
+void TMyButton::SetDpi(int dpi)
+{
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    SetFont(font_);
 }
 
 void TMyButton::Repaint() const

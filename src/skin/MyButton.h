@@ -18,18 +18,19 @@
 #include <vector>
 
 #include "skin/ButtonLogic.h"
+#include "skin/DpiScale.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro {
 
 struct TFontSpec {
     std::u16string Face = u"Tahoma";
-    int PixelHeight = 11;  // character height (8 points at 96 dpi, never scaled with the DPI)
+    int PixelHeight = 11;  // character height at 96 dpi (8 points), scaled to the window's DPI
     bool Bold = false;
     COLORREF Color = RGB(0, 0, 0);
 };
 
-OwnedFont MakeFont(const TFontSpec& spec);
+OwnedFont MakeFont(const TFontSpec& spec, int dpi = kDesignDpi);
 
 class TMyButton {
 public:
@@ -94,6 +95,9 @@ public:
 
     const TFontSpec& Font() const noexcept { return font_; }
     void SetFont(const TFontSpec& font);
+    // The DPI the caption's font is made for (the parent window's).
+    int Dpi() const noexcept { return dpi_; }
+    void SetDpi(int dpi);
 
     const std::u16string& Hint() const noexcept { return hint_; }
     void SetHint(std::u16string hint) { hint_ = std::move(hint); }
@@ -152,6 +156,7 @@ private:
     bool autoSize_ = false;
     bool cutBigLines_ = false;
     TFontSpec font_;
+    int dpi_ = kDesignDpi;
     OwnedFont fontHandle_;
     std::u16string hint_;
     TButtonBehaviour behaviour_;
@@ -177,6 +182,8 @@ public:
 
     // Paints every visible button, in the order they were added.
     void Paint(HDC dc) const;
+    // Every button's caption font for the parent's new DPI.
+    void SetDpi(int dpi);
 
     // The topmost visible button under a point of the parent's client area.
     TMyButton* ButtonAt(POINT clientPoint, bool enabledOnly) const;

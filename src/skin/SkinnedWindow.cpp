@@ -7,6 +7,7 @@
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 #include "win/GdiHelpers.h"
+#include "win/WindowDpi.h"
 
 namespace tapistro {
 
@@ -25,9 +26,14 @@ bool IsMouseMessage(UINT message)
 
 }  // namespace
 
-TSkinnedWindow::TSkinnedWindow(SIZE clientSize, TErrorReport reportError)
-    : clientSize_(clientSize), reportError_(std::move(reportError)), titleWidth_(clientSize.cx)
+TSkinnedWindow::TSkinnedWindow(SIZE designSize, TErrorReport reportError)
+    : designSize_(designSize), reportError_(std::move(reportError)), titleWidth_(designSize.cx)
 {
+}
+
+SIZE TSkinnedWindow::ClientSize() const noexcept
+{
+    return ScaleToDpi(designSize_, dpi_);
 }
 
 TSkinnedWindow::~TSkinnedWindow()
@@ -55,15 +61,44 @@ void TSkinnedWindow::CreateSkinnedWindow(HINSTANCE instance, const TWindowClass&
         registered.lpszClassName = windowClass.Name;
         RegisterClassExW(&registered);
     }
-    // The client area is the whole window: no border, no caption, no scaling.
+    // The client area is the whole window: no border, no caption. Its size at the window's
+    // DPI is set once that DPI is known, before WM_CREATE.
     const HWND window = CreateWindowExW(exStyle, windowClass.Name, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                        clientSize_.cx, clientSize_.cy, owner, nullptr, instance, this);
+                                        designSize_.cx, designSize_.cy, owner, nullptr, instance, this);
     if (!window) {
         const DWORD code = GetLastError();
         if (createError_) std::rethrow_exception(std::exchange(createError_, nullptr));
         throw EOSError(std::u16string(failure), code);
     }
-    ShapeWindow(window, clientSize_.cx, clientSize_.cy);
+    const SIZE size = ClientSize();
+    ShapeWindow(window, size.cx, size.cy, dpi_);
+    LayOutForDpi();
+}
+
+void TSkinnedWindow::AdoptDpi(int dpi)
+{
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    frame_ = TWindowFrame(dpi);
+    fonts_ = TLabelFonts(dpi);
+}
+
+void TSkinnedWindow::LayOutForDpi()
+{
+    for (TWindowPart* part : parts_)
+        part->ApplyDpi(handle_, fonts_, dpi_);
+    buttons_.SetDpi(dpi_);
+    LayOut();
+    InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void TSkinnedWindow::MoveToDpi(int dpi, int left, int top)
+{
+    AdoptDpi(dpi);
+    const SIZE size = ClientSize();
+    SetWindowPos(handle_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShapeWindow(handle_, size.cx, size.cy, dpi_);
+    LayOutForDpi();
 }
 
 LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -72,6 +107,7 @@ LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wP
         auto* created = static_cast<TSkinnedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         created->handle_ = window;
         created->buttons_.Attach(window);
+        created->AdoptDpi(WindowDpi(window));
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     auto* self = reinterpret_cast<TSkinnedWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -90,6 +126,8 @@ LRESULT CALLBACK TSkinnedWindow::WindowProc(HWND window, UINT message, WPARAM wP
 LRESULT TSkinnedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE) {
+        const SIZE size = ClientSize();
+        SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         try {
             return Route(message, wParam, lParam);
         } catch (...) {
@@ -109,6 +147,13 @@ LRESULT TSkinnedWindow::Route(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
+    // The system's rectangle places the window; its size is the design's at the new DPI,
+    // which the system's proportional one can miss by a rounding.
+    case WM_DPICHANGED: {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        MoveToDpi(HIWORD(wParam), suggested.left, suggested.top);
+        return 0;
+    }
     case WM_PAINT:
         PaintBuffered();
         return 0;
@@ -176,7 +221,8 @@ void TSkinnedWindow::Guarded(const std::function<void()>& handler) const noexcep
 
 void TSkinnedWindow::Paint(HDC dc) const
 {
-    frame_.Paint(dc, clientSize_.cx, clientSize_.cy);
+    const SIZE size = ClientSize();
+    frame_.Paint(dc, size.cx, size.cy);
     frame_.PaintTitle(dc, titleLeft_, titleWidth_, title_);
     PaintBackground(dc);
     for (const TWindowPart* part : parts_)
@@ -188,7 +234,8 @@ void TSkinnedWindow::PaintBuffered()
 {
     PaintDC screen(handle_);
     OwnedMemoryDC buffer(CreateCompatibleDC(screen.Get()));
-    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), clientSize_.cx, clientSize_.cy));
+    const SIZE size = ClientSize();
+    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
     if (!buffer || !surface) {
         Paint(screen.Get());
         return;

@@ -6,6 +6,11 @@
 // the windowless parts, the image buttons) and copied at once, so the overlapping skin
 // pieces do not flicker; a click on a windowless part is a press and a release on it.
 // A window adds only its own messages (Dispatch) and its own background.
+//
+// Every window is designed in pixels at 96 dpi and shown at the DPI of its monitor: the
+// base scales its size, frame, fonts, parts and buttons' fonts; the window places what
+// else it has in LayOut, from its design places through Scaled. A move to a monitor of
+// another DPI (WM_DPICHANGED) does it all again at the rectangle the system suggests.
 #pragma once
 
 #include <windows.h>
@@ -31,13 +36,17 @@ public:
     TSkinnedWindow& operator=(const TSkinnedWindow&) = delete;
 
     HWND Handle() const noexcept { return handle_; }
-    SIZE ClientSize() const noexcept { return clientSize_; }
+    // The client size at the window's DPI, and as designed at 96 dpi.
+    SIZE ClientSize() const noexcept;
+    SIZE DesignSize() const noexcept { return designSize_; }
+    int Dpi() const noexcept { return dpi_; }
     // The title strip's text, which is the window's caption too.
     const std::u16string& Title() const noexcept { return title_; }
 
 protected:
-    // `reportError` empty: a message box with the error's text.
-    TSkinnedWindow(SIZE clientSize, TErrorReport reportError);
+    // `designSize`: the client size at 96 dpi. `reportError` empty: a message box with the
+    // error's text.
+    TSkinnedWindow(SIZE designSize, TErrorReport reportError);
 
     struct TWindowClass {
         const wchar_t* Name;
@@ -45,9 +54,9 @@ protected:
         HICON SmallIcon = nullptr;
     };
     // Registers the class when this process has not yet, creates the window at (0, 0),
-    // hidden, and gives it the frame's clipped corners. WM_CREATE reaches Dispatch before
-    // this returns. A window whose WM_CREATE raises an error is no window: the error comes
-    // out of this call, with no report of its own, so that the caller decides (the entry
+    // hidden, sized and laid out for its DPI, and gives it the frame's clipped corners.
+    // WM_CREATE reaches Dispatch before this returns, with the DPI known. A window whose WM_CREATE raises an error is
+    // no window: the error comes out of this call, with no report of its own, so that the caller decides (the entry
     // point shows it and ends the program, so a later start finds no instance running).
     // Raises EOSError with `failure` when the system refuses the window.
     void CreateSkinnedWindow(HINSTANCE instance, const TWindowClass& windowClass, DWORD exStyle, HWND owner,
@@ -63,6 +72,19 @@ protected:
     virtual void CreationFailed() noexcept {}
     // WM_NCDESTROY: the window is gone, Handle() is empty from now on.
     virtual void WindowDestroyed() noexcept {}
+    // Places the window's own controls and buttons for Dpi(), from their design places;
+    // the parts are laid out already. Runs after the window's creation and after every
+    // change of its DPI.
+    virtual void LayOut() {}
+
+    // A design length or place (pixels at 96 dpi) at the window's DPI.
+    int Scaled(int design) const noexcept { return ScaleToDpi(design, dpi_); }
+    RECT Scaled(const RECT& design) const noexcept { return ScaleToDpi(design, dpi_); }
+    // Lays everything out again: the parts, the buttons' fonts and LayOut.
+    void LayOutForDpi();
+    // The window at another DPI, its top-left corner at (left, top): size, region, frame,
+    // fonts and layout (WM_DPICHANGED, or a window about to be shown where its owner is).
+    void MoveToDpi(int dpi, int left, int top);
 
     // The title strip and the window's caption (the task-bar text), in full UTF-16.
     void SetTitle(std::u16string title);
@@ -93,8 +115,10 @@ private:
     bool PartMouseDown(POINT clientPoint);
     bool PartMouseUp(POINT clientPoint);
     bool SetPointer(LPARAM hitTest) const;
+    void AdoptDpi(int dpi);
 
-    SIZE clientSize_;
+    SIZE designSize_;
+    int dpi_ = kDesignDpi;
     TErrorReport reportError_;
     TWindowFrame frame_;
     TLabelFonts fonts_;

@@ -1,6 +1,7 @@
 #include "skin/WindowParts.h"
 
 #include "skin/Frame.h"
+#include "skin/SkinPictures.h"
 #include "storage/TextConv.h"
 #include "win/GdiHelpers.h"
 
@@ -18,9 +19,9 @@ OwnedFont UnderlinedCopy(HFONT font)
 
 }  // namespace
 
-TLabelFonts::TLabelFonts()
-    : regular_(CreateBodyFont(false)), bold_(CreateBodyFont(true)), underlined_(UnderlinedCopy(regular_.Get())),
-      boldUnderlined_(UnderlinedCopy(bold_.Get()))
+TLabelFonts::TLabelFonts(int dpi)
+    : regular_(CreateBodyFont(false, dpi)), bold_(CreateBodyFont(true, dpi)),
+      underlined_(UnderlinedCopy(regular_.Get())), boldUnderlined_(UnderlinedCopy(bold_.Get()))
 {
 }
 
@@ -39,6 +40,11 @@ HFONT TLabelFonts::Get(TLabelFont font) const noexcept
     return regular_.Get();
 }
 
+void TWindowPart::ApplyDpi(HWND, const TLabelFonts&, int dpi)
+{
+    bounds_ = ScaleToDpi(design_, dpi);
+}
+
 void TWindowPart::SetEnabled(HWND window, bool enabled)
 {
     if (enabled_ == enabled) return;
@@ -51,6 +57,12 @@ TWindowLabel TWindowLabel::AutoSized(int left, int top, TLabelLook look)
     TWindowLabel label(RECT{left, top, left, top}, look);
     label.autoSize_ = true;
     return label;
+}
+
+void TWindowLabel::ApplyDpi(HWND window, const TLabelFonts& fonts, int dpi)
+{
+    TWindowPart::ApplyDpi(window, fonts, dpi);
+    SetText(window, fonts, std::move(text_));
 }
 
 void TWindowLabel::SetText(HWND window, const TLabelFonts& fonts, std::u16string text)
@@ -105,12 +117,24 @@ void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
     DrawTextW(dc, AsWide(text_), static_cast<int>(text_.size()), &box, Format());
 }
 
-TWindowPicture::TWindowPicture(int left, int top, OwnedBitmap picture)
-    : TWindowPart(RECT{left, top, left, top}), picture_(std::move(picture))
+TWindowPicture::TWindowPicture(int left, int top, const wchar_t* resource)
+    : TWindowPart(RECT{left, top, left, top}), resource_(resource), picture_(LoadSkinPicture(resource, kDesignDpi))
+{
+    FitBounds();
+}
+
+void TWindowPicture::ApplyDpi(HWND window, const TLabelFonts& fonts, int dpi)
+{
+    TWindowPart::ApplyDpi(window, fonts, dpi);
+    picture_ = LoadSkinPicture(resource_, dpi);
+    FitBounds();
+}
+
+void TWindowPicture::FitBounds()
 {
     const SIZE size = BitmapSize(picture_.Get());
-    bounds_.right = left + size.cx;
-    bounds_.bottom = top + size.cy;
+    bounds_.right = bounds_.left + size.cx;
+    bounds_.bottom = bounds_.top + size.cy;
 }
 
 void TWindowPicture::Paint(HDC dc, const TLabelFonts&) const

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "skin/DpiScale.h"
 #include "win/GdiHelpers.h"
 #include "win/Win32Handles.h"
 
@@ -16,10 +17,10 @@ namespace tapistro {
 
 enum class TLabelFont { Regular, Bold, Underlined, BoldUnderlined };
 
-// The four body fonts (Tahoma, 11 pixels) a window's labels use.
+// The four body fonts (Tahoma, 11 pixels at 96 dpi) a window's labels use, at a DPI.
 class TLabelFonts {
 public:
-    TLabelFonts();
+    explicit TLabelFonts(int dpi = kDesignDpi);
     HFONT Get(TLabelFont font) const noexcept;
 
 private:
@@ -31,7 +32,11 @@ public:
     virtual ~TWindowPart() = default;
 
     virtual void Paint(HDC dc, const TLabelFonts& fonts) const = 0;
+    // Where the part lies now, in the window's pixels at its DPI.
     const RECT& Bounds() const noexcept { return bounds_; }
+    // Lays the part out anew for a DPI: its design place scaled; `fonts` are the window's
+    // at that DPI and `window` the window it is painted on.
+    virtual void ApplyDpi(HWND window, const TLabelFonts& fonts, int dpi);
     bool Contains(POINT clientPoint) const noexcept { return PtInRect(&bounds_, clientPoint) != FALSE; }
 
     // A disabled part draws greyed (a label) and takes no clicks; `window` is the window
@@ -44,10 +49,12 @@ public:
     std::function<void()> OnClick;
 
 protected:
-    explicit TWindowPart(RECT bounds) : bounds_(bounds) {}
+    // `design`: the place in pixels at 96 dpi.
+    explicit TWindowPart(RECT design) : design_(design), bounds_(design) {}
     TWindowPart(const TWindowPart&) = default;
     TWindowPart& operator=(const TWindowPart&) = default;
 
+    RECT design_;
     RECT bounds_;
     bool enabled_ = true;
 };
@@ -64,13 +71,18 @@ struct TLabelLook {
 
 class TWindowLabel final : public TWindowPart {
 public:
-    TWindowLabel(RECT bounds, TLabelLook look) : TWindowPart(bounds), look_(look) {}
-    // A label whose size follows its text, from its top-left corner.
+    // `design`: the label's place in pixels at 96 dpi.
+    TWindowLabel(RECT design, TLabelLook look) : TWindowPart(design), look_(look) {}
+    // A label whose size follows its text, from its top-left corner (at 96 dpi).
     static TWindowLabel AutoSized(int left, int top, TLabelLook look);
+
+    void ApplyDpi(HWND window, const TLabelFonts& fonts, int dpi) override;
 
     // Measures the text when the label sizes itself; `window` is the window it is painted on.
     void SetText(HWND window, const TLabelFonts& fonts, std::u16string text);
     const std::u16string& Text() const noexcept { return text_; }
+    const TLabelLook& Look() const noexcept { return look_; }
+    // Moves the label, in the window's pixels at its DPI, until the next ApplyDpi.
     void MoveTo(int left, int top) noexcept;
 
     // Where the text lands inside the label: its lines' box, before clipping.
@@ -87,13 +99,19 @@ private:
 
 class TWindowPicture final : public TWindowPart {
 public:
-    // Shown at its natural size with its top-left corner at (left, top).
-    TWindowPicture(int left, int top, OwnedBitmap picture);
+    // A skin picture by its resource name, shown at its natural size for the window's DPI
+    // with its top-left corner at (left, top) at 96 dpi.
+    TWindowPicture(int left, int top, const wchar_t* resource);
 
     HBITMAP Picture() const noexcept { return picture_.Get(); }
+    // Takes the picture of the skin set for the DPI.
+    void ApplyDpi(HWND window, const TLabelFonts& fonts, int dpi) override;
     void Paint(HDC dc, const TLabelFonts& fonts) const override;
 
 private:
+    void FitBounds();
+
+    const wchar_t* resource_;
     OwnedBitmap picture_;
 };
 

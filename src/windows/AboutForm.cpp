@@ -9,7 +9,7 @@ namespace tapistro {
 using looks::Place;
 
 TAboutForm::TAboutForm(TFormOwner owner)
-    : TSecondaryForm(std::move(owner), AboutWindowSize), FBGImage(16, 29, LoadResourcePicture(L"ABOUT_BACKGROUND")),
+    : TSecondaryForm(std::move(owner), AboutWindowSize), FBGImage(16, 29, L"ABOUT_BACKGROUND"),
       line0_(Place(9, 72, 282, 17), looks::Centred), line1_(Place(9, 88, 282, 17), looks::Centred),
       line2_(Place(9, 104, 282, 17), looks::Centred), inetLink_(Place(106, 120, 151, 17), looks::Link),
       line3_(Place(9, 120, 90, 17), looks::RightAligned), line4_(Place(9, 136, 90, 17), looks::RightAligned),

@@ -17,7 +17,7 @@ constexpr COLORREF kBoxColour = RGB(237, 241, 252);
 
 TDontShowChoice::TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop)
     : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), settingsPath_(std::move(settingsPath)),
-      settingKey_(settingKey), boxBrush_(CreateSolidBrush(kBoxColour))
+      settingKey_(settingKey), labelTop_(labelTop), boxBrush_(CreateSolidBrush(kBoxColour))
 {
 }
 
@@ -37,13 +37,15 @@ void TDontShowChoice::CreateBox(HWND window, std::function<void()> closeWindow)
     SetWindowSubclass(box_, &TDontShowChoice::BoxKeyProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void TDontShowChoice::Place(int clientWidth)
+void TDontShowChoice::LayOut(int clientWidth, int dpi)
 {
     const RECT& text = Label.Bounds();
-    const TDontShowPlaces places = PlaceDontShowPair(clientWidth, text.right - text.left);
+    const TDontShowPlaces places = PlaceDontShowPair(clientWidth, text.right - text.left, dpi);
     Label.MoveTo(places.LabelLeft, text.top);
+    const int boxSize = ScaleToDpi(kBoxSize, dpi);
     if (box_)
-        SetWindowPos(box_, nullptr, places.BoxLeft, text.top + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(box_, nullptr, places.BoxLeft, ScaleToDpi(labelTop_ + 1, dpi), boxSize, boxSize,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TDontShowChoice::Ticked() const

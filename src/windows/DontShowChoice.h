@@ -25,8 +25,9 @@ public:
 
     // Makes the unticked box on the window; Enter or Escape in it runs `closeWindow`.
     void CreateBox(HWND window, std::function<void()> closeWindow);
-    // Centres box and text as a pair for the text the label holds now.
-    void Place(int clientWidth);
+    // The box's size and the pair's places at the window's DPI, box and text centred as a
+    // pair for the text the label holds now (the label is laid out for `dpi` already).
+    void LayOut(int clientWidth, int dpi);
 
     HWND Box() const noexcept { return box_; }
     bool Ticked() const;
@@ -48,6 +49,7 @@ private:
 
     std::u16string settingsPath_;
     const TSettingKey* settingKey_;
+    int labelTop_;
     HWND box_ = nullptr;
     OwnedBrush boxBrush_;
     std::function<void()> closeWindow_;

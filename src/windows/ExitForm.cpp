@@ -38,7 +38,7 @@ TExitForm::TExitForm(TFormOwner owner, const TExitWindowLayout& layout, std::u16
     // Filled once: the window keeps pointers to its parts.
     pictures_.reserve(layout.Pictures.size());
     for (const TExitPictureRow& row : layout.Pictures)
-        pictures_.emplace_back(row.Left, row.Top, LoadResourcePicture(row.Resource));
+        pictures_.emplace_back(row.Left, row.Top, row.Resource);
     labels_.reserve(layout.Labels.size());
     for (const TExitLabelRow& row : layout.Labels)
         labels_.push_back(LabelOf(row));
@@ -74,7 +74,12 @@ void TExitForm::FormCreate()
     for (std::size_t index = 0; index < labels_.size(); ++index)
         SetLabelText(labels_[index], TextOf(layout_.Labels[index].Text));
     SetLabelText(dontShow_.Label, LanguageText(TextId::WndButtonsDontShow));
-    dontShow_.Place(ClientSize().cx);
+}
+
+void TExitForm::LayOut()
+{
+    TSecondaryForm::LayOut();
+    dontShow_.LayOut(ClientSize().cx, Dpi());
 }
 
 void TExitForm::MakeLinkOf(TWindowPart& part, const std::u16string& address)

@@ -74,6 +74,7 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;
+    void LayOut() override;
     HWND FocusControl() const override { return dontShow_.Box(); }
     HBRUSH ControlBackground(HDC dc, HWND control) override;
 

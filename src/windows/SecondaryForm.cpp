@@ -4,6 +4,7 @@
 
 #include "skin/Centring.h"
 #include "storage/TextConv.h"
+#include "win/WindowDpi.h"
 
 namespace tapistro {
 
@@ -23,6 +24,7 @@ void TSecondaryForm::Create(HINSTANCE instance)
     CreateSkinnedWindow(instance, TWindowClass{kWindowClass}, 0, owner_.MainWindow, u"Cannot create a window");
     AddButton(FOKBtn);
     FormCreate();
+    LayOutForDpi();
 }
 
 LRESULT TSecondaryForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
@@ -74,8 +76,7 @@ HBRUSH TSecondaryForm::ControlBackground(HDC, HWND)
 
 void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
 {
-    FOKBtn.SetBounds(left, top, 112, 27);
-    FOKBtn.SetImageList(owner_.ButtonImages);
+    okPlace_ = POINT{left, top};
     FOKBtn.SetIndexHiLited(1);
     FOKBtn.SetIndexPressed(2);
     TFontSpec bold;
@@ -85,12 +86,25 @@ void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
     FOKBtn.OnClick = [this](TMyButton&, int, int) { Close(); };
 }
 
+void TSecondaryForm::LayOut()
+{
+    okImages_ = LoadButtonImages(Dpi());
+    FOKBtn.SetImageList(okImages_.Get());
+    const RECT place =
+        Scaled(RECT{okPlace_.x, okPlace_.y, okPlace_.x + ButtonImageSize.cx, okPlace_.y + ButtonImageSize.cy});
+    FOKBtn.SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
+}
+
+// First laid out at the main window's DPI, so that it opens on the main window's monitor
+// already at that monitor's scale.
 void TSecondaryForm::CentreOverMainWindow()
 {
     RECT mainPlace{};
     RECT mainClient{};
     GetWindowRect(owner_.MainWindow, &mainPlace);
     GetClientRect(owner_.MainWindow, &mainClient);
+    const int mainDpi = WindowDpi(owner_.MainWindow);
+    if (mainDpi != Dpi()) MoveToDpi(mainDpi, mainPlace.left, mainPlace.top);
     const SIZE size = ClientSize();
     const int left = CentredEdge(mainPlace.left, mainClient.right, size.cx);
     const int top = CentredEdge(mainPlace.top, mainClient.bottom, size.cy);
@@ -99,10 +113,16 @@ void TSecondaryForm::CentreOverMainWindow()
 
 void TSecondaryForm::CentreOnScreen()
 {
-    // The whole primary screen, task bar included.
+    // The whole primary screen, task bar included, in its physical pixels as the window's
+    // own size is; the window was made on that screen, at its DPI.
+    SIZE screen{};
+    {
+        TPhysicalPixelsScope physical;
+        screen = SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
     const SIZE size = ClientSize();
-    const int left = CentredEdge(0, GetSystemMetrics(SM_CXSCREEN), size.cx);
-    const int top = CentredEdge(0, GetSystemMetrics(SM_CYSCREEN), size.cy);
+    const int left = CentredEdge(0, screen.cx, size.cx);
+    const int top = CentredEdge(0, screen.cy, size.cy);
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -1,7 +1,8 @@
 // What the four secondary windows (information, About, exit advert, feedback) add to the
 // skinned window: owned by the main window, created once and hidden between uses, always
-// shown modally; the title strip that moves it, the OK button on the main window's button
-// images, the keys, and the links it opens.
+// shown modally; the title strip that moves it, the OK button on the skin's button
+// images, the keys, and the links it opens. Each is shown at the DPI of the place it opens
+// at: over the main window, at the main window's.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +18,6 @@ namespace tapistro {
 // What a secondary window takes from the main window.
 struct TFormOwner {
     HWND MainWindow = nullptr;
-    // The main window's ButtonImages; it outlives the secondary windows.
-    HIMAGELIST ButtonImages = nullptr;
     // The general error report; empty: a message box with the error's text.
     TErrorReport ReportError;
     // Opens a web or mail address; empty: the shell's "open" on it.
@@ -56,7 +55,11 @@ protected:
     // itself when it has none that takes it.
     virtual HWND FocusControl() const;
 
+    // The OK button at (left, top) in pixels at 96 dpi.
     void SetUpOKBtn(int left, int top, std::u16string caption);
+    // The OK button's place and pictures for the window's DPI; a window that places more
+    // calls this first.
+    void LayOut() override;
 
     void OpenLink(const std::u16string& address) const;
 
@@ -72,6 +75,8 @@ private:
 
     TFormOwner owner_;
     TMyButton FOKBtn;
+    POINT okPlace_{};
+    OwnedImageList okImages_;
     bool modal_ = false;
 };
 

@@ -133,7 +133,8 @@ E2E_DATA_WIN="C:\\users\\$(id -un)\\AppData\\Roaming\\Tapistro"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "  $*"; }
 
-# Starts Xvfb and a 1024x768 Wine desktop with no Tapistro data and no Run entry.
+# Starts Xvfb and a Wine desktop (E2E_DESKTOP_SIZE, 1024x768 unless set) with no Tapistro data
+# and no Run entry.
 e2e_start() {
   [ -x "$TAPISTRO_EXE" ] || [ -f "$TAPISTRO_EXE" ] || fail "no $TAPISTRO_EXE (build the windows preset first)"
   tapistro_ensure_display
@@ -143,7 +144,7 @@ e2e_start() {
   wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tapistro /f >/dev/null 2>&1 || true
   trap e2e_stop EXIT
   # The Default desktop closes when its last program ends, so an idle console program keeps it.
-  e2e_use_virtual_desktop 1024x768
+  e2e_use_virtual_desktop "${E2E_DESKTOP_SIZE:-1024x768}"
   setsid bash -c 'echo $$ > "$0"; sleep 3600 | wine cmd.exe' "$E2E_OUT/.keeper" >/dev/null 2>&1 < /dev/null &
   e2e_wait_window "Default - Wine desktop" 30 || fail "the Wine desktop did not come up"
   sleep 2

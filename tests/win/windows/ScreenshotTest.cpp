@@ -1,5 +1,6 @@
 // Shows each window as it appears, with the default texts, and keeps a screenshot of
-// it in the build tree (test-tmp/windows_tests/screenshots) for a look at the result.
+// it in the build tree (test-tmp/windows_tests/screenshots, NAME.bmp at 96 dpi and
+// NAME-DPI.bmp at any other) for a look at the result.
 // The check here is only that the windows draw at all: their skin's title strip and
 // body colour show at known places.
 #include "WindowsFixture.h"
@@ -23,7 +24,7 @@ COLORREF ScreenPixel(HWND window, int x, int y)
     return GetPixel(screen.Get(), point.x, point.y);
 }
 
-void Capture(TSecondaryForm& form, const char* name, const std::function<void()>& show = {})
+void Capture(TSecondaryForm& form, const std::string& name, const std::function<void()>& show = {})
 {
     const std::u16string folder = TestFolder("screenshots");
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder)));
@@ -32,7 +33,8 @@ void Capture(TSecondaryForm& form, const char* name, const std::function<void()>
     SecondaryWindowTest::WhileShown(
         form,
         [&] {
-            SaveScreenshot(form.Handle(), folder + u"\\" + Utf8ToUtf16(name) + u".bmp");
+            const std::string dpi = form.Dpi() == 96 ? "" : "-" + std::to_string(form.Dpi());
+            SaveScreenshot(form.Handle(), folder + u"\\" + Utf8ToUtf16(name + dpi) + u".bmp");
             body = ScreenPixel(form.Handle(), 2, form.ClientSize().cy - 8);
             strip = ScreenPixel(form.Handle(), form.ClientSize().cx / 2, 0);
         },

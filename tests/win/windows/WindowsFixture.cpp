@@ -59,7 +59,6 @@ void SecondaryWindowTest::SetUp()
     CloseLanguageFile();
     MainWindow.Reset(CreateStandInMainWindow());
     ASSERT_TRUE(MainWindow);
-    ButtonImages = LoadButtonImages();
 }
 
 void SecondaryWindowTest::TearDown()
@@ -71,7 +70,6 @@ TFormOwner SecondaryWindowTest::Owner()
 {
     TFormOwner owner;
     owner.MainWindow = MainWindow.Get();
-    owner.ButtonImages = ButtonImages.Get();
     owner.ReportError = [this](const std::u16string& message) { ReportedErrors.push_back(message); };
     owner.OpenLink = [this](const std::u16string& address) { OpenedLinks.push_back(address); };
     return owner;

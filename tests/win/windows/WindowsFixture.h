@@ -62,7 +62,6 @@ public:
 
 protected:
     OwnedWindow MainWindow;
-    OwnedImageList ButtonImages;
     std::u16string Folder;
     std::vector<std::u16string> OpenedLinks;
     std::vector<std::u16string> ReportedErrors;
