@@ -68,32 +68,32 @@ TEST(MonitorRender, FitAndFillPlaceThePictureAndTheBarsExactly)
         FitMode mode;
         BoxRegion shown;  // where the picture lies in the box
     } cases[] = {
-        // 1600 x 900 into 1024 x 768, tenfold smaller: 576 rows high, bars of 96 above and below.
-        {160, 90, 128, 96, FitMode::Fit, {0, 12, 128, 72}},
+        // 1600 x 900 into 1024 x 768: 576 rows high with bars of 96 above and below.
         {1600, 900, 1024, 768, FitMode::Fit, {0, 96, 1024, 576}},
+        {160, 90, 128, 96, FitMode::Fit, {0, 12, 128, 72}},  // the same, smaller
         {90, 160, 128, 96, FitMode::Fit, {37, 0, 54, 96}},   // portrait picture, bars left and right
         {160, 90, 96, 128, FitMode::Fit, {0, 37, 96, 54}},   // landscape picture on a portrait monitor
         {100, 100, 128, 97, FitMode::Fit, {15, 0, 97, 97}},  // an odd difference: the right bar is wider
         {3, 1, 10, 10, FitMode::Fit, {0, 3, 10, 3}},         // 3.33 rows rounded to 3
-        {7, 5, 7, 5, FitMode::Fit, {0, 0, 7, 5}},
-        {160, 90, 128, 96, FitMode::Fill, {0, 0, 128, 96}},
-        {90, 160, 128, 96, FitMode::Fill, {0, 0, 128, 96}},
-        {1, 1, 40, 30, FitMode::Fill, {0, 0, 40, 30}},
-        {997, 743, 64, 48, FitMode::Fill, {0, 0, 64, 48}},
+        {7, 5, 7, 5, FitMode::Fit, {0, 0, 7, 5}},            // the box's own size
+        {160, 90, 128, 96, FitMode::Fill, {0, 0, 128, 96}},  // cut at the sides
+        {90, 160, 128, 96, FitMode::Fill, {0, 0, 128, 96}},  // cut above and below
+        {1, 1, 40, 30, FitMode::Fill, {0, 0, 40, 30}},       // one pixel enlarged
+        {997, 743, 64, 48, FitMode::Fill, {0, 0, 64, 48}},   // reduced by an uneven ratio
     };
     const Bgra colour{200, 100, 37, 255};
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.width << "x" << test.height << " " << NameOf(test.mode) << " "
                                         << test.boxWidth << "x" << test.boxHeight);
-        const Bitmap box = Rendered(Flat(test.width, test.height, colour), test.boxWidth, test.boxHeight, test.mode,
-                                    kTeal);
+        const Bitmap box =
+            Rendered(Flat(test.width, test.height, colour), test.boxWidth, test.boxHeight, test.mode, kTeal);
         int wrong = 0;
         for (std::uint32_t y = 0; y < box.height; ++y)
             for (std::uint32_t x = 0; x < box.width; ++x) {
                 const bool inside = x >= test.shown.left && x < test.shown.left + test.shown.width &&
                                     y >= test.shown.top && y < test.shown.top + test.shown.height;
-                const Rgb expected = inside ? Rgb{colour.red, colour.green, colour.blue}
-                                            : Rgb{kTeal.red, kTeal.green, kTeal.blue};
+                const Rgb expected =
+                    inside ? Rgb{colour.red, colour.green, colour.blue} : Rgb{kTeal.red, kTeal.green, kTeal.blue};
                 const bool opaque = box.pixels[(std::size_t{y} * box.width + x) * 4 + 3] == 255;
                 if (!Near(PixelAt(box, x, y), expected, 0) || !opaque) ++wrong;
             }
@@ -219,8 +219,8 @@ void ExpectRegionHolds(const Bitmap& desktop, BoxRegion region, const Bitmap& bo
     int wrong = 0;
     for (std::uint32_t y = 0; y < desktop.height; ++y)
         for (std::uint32_t x = 0; x < desktop.width; ++x) {
-            const bool inside = x >= region.left && x < region.left + region.width && y >= region.top &&
-                                y < region.top + region.height;
+            const bool inside =
+                x >= region.left && x < region.left + region.width && y >= region.top && y < region.top + region.height;
             const std::uint8_t* actual = &desktop.pixels[(std::size_t{y} * desktop.width + x) * 4];
             const std::uint8_t* expected =
                 inside ? &box.pixels[(std::size_t{y - region.top} * box.width + x - region.left) * 4]
@@ -248,8 +248,7 @@ TEST(MonitorRender, RenderingIntoARegionTouchesOnlyThatRegion)
     Bitmap desktop = Desktop(68, 40);
     EXPECT_THROW(RenderBitmapIntoRegion(picture, {50, 0, 20, 10}, FitMode::Fill, kTeal, desktop),
                  std::invalid_argument);
-    EXPECT_THROW(RenderBitmapIntoRegion(picture, {0, 0, 0, 10}, FitMode::Fill, kTeal, desktop),
-                 std::invalid_argument);
+    EXPECT_THROW(RenderBitmapIntoRegion(picture, {0, 0, 0, 10}, FitMode::Fill, kTeal, desktop), std::invalid_argument);
 }
 
 class MonitorRenderFileTest : public ::testing::Test {
@@ -302,8 +301,8 @@ Bitmap RenderedInOrder(const Bitmap& picture, FitMode mode, const std::vector<st
 TEST(MonitorRender, RowsHandedOverUpThePictureRenderAsThoseHandedOverDown)
 {
     const Bitmap picture = Drawn(83, 47, [](std::uint32_t x, std::uint32_t y) {
-        return Bgra{static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x ^ y),
-                    255};
+        return Bgra{static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5),
+                    static_cast<std::uint8_t>(x ^ y), 255};
     });
     std::vector<std::uint32_t> down(picture.height);
     for (std::uint32_t y = 0; y < picture.height; ++y)
@@ -342,11 +341,11 @@ TEST_F(MonitorRenderFileTest, JpegIsDecodedAtTheSmallestEighthBigEnoughForThePla
         std::uint32_t width, height;  // handed over, as shown
     } cases[] = {
         // 800 x 600: Fill must cover the box; Fit need only reach it on the fitted side.
-        {"Fill 480x270", 480, 270, false, 1, 500, 375},      // 5/8: 4/8 would be 400 wide
-        {"Fit 480x270", 480, 270, true, 1, 400, 300},        // 4/8: 300 rows reach 270
-        {"Fit 400x600", 400, 600, true, 1, 400, 300},        // 4/8: 400 columns reach 400
-        {"Fill 400x600", 400, 600, false, 1, 800, 600},      // nothing smaller covers 600 rows
-        {"Fill 100x75", 100, 75, false, 1, 100, 75},         // 1/8, the smallest there is
+        {"Fill 480x270", 480, 270, false, 1, 500, 375},  // 5/8: 4/8 would be 400 wide
+        {"Fit 480x270", 480, 270, true, 1, 400, 300},    // 4/8: 300 rows reach 270
+        {"Fit 400x600", 400, 600, true, 1, 400, 300},    // 4/8: 400 columns reach 400
+        {"Fill 400x600", 400, 600, false, 1, 800, 600},  // nothing smaller covers 600 rows
+        {"Fill 100x75", 100, 75, false, 1, 100, 75},     // 1/8, the smallest there is
         {"Fill larger than the picture", 1000, 700, false, 1, 800, 600},
         {"Fill 270x480 turned", 270, 480, false, 6, 375, 500},  // shown 600 x 800
         {"Fit 480x270 turned", 480, 270, true, 6, 225, 300},    // 3/8 of 600 x 800 reaches 270 rows
