@@ -12,6 +12,7 @@
 #include "imaging/Decoders.h"
 #include "imaging/MonitorRender.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PreviewScale.h"
 #include "imaging/RegionRenderSink.h"
 #include "storage/StorageErrors.h"
 
@@ -364,6 +365,46 @@ TEST_F(MonitorRenderFileTest, JpegIsDecodedAtTheSmallestEighthBigEnoughForThePla
         EXPECT_EQ(sink.width_, test.width);
         EXPECT_EQ(sink.height_, test.height);
     }
+}
+
+TEST(MonitorRender, OtherDecodersReduceToASizeBigEnoughForThePlacement)
+{
+    const struct {
+        const char* name;
+        std::uint32_t boxWidth, boxHeight;
+        bool fitInside;
+        int orientation;
+        ReducedSize reduced;  // of the 800 x 600 picture as stored
+    } cases[] = {
+        {"Fill 480x270", 480, 270, false, 1, {480, 360}},        {"Fit 480x270", 480, 270, true, 1, {360, 270}},
+        {"Fit 1000x500", 1000, 500, true, 1, {667, 500}},  // 666.67 rounded up
+        {"Fill 1000x500", 1000, 500, false, 1, {800, 600}},      {"Fit 1000x700", 1000, 700, true, 1, {800, 600}},
+        {"Fill 270x480 turned", 270, 480, false, 6, {480, 360}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        DecodeOptions options;
+        options.fitWidth = test.boxWidth;
+        options.fitHeight = test.boxHeight;
+        options.fitInside = test.fitInside;
+        const ReducedSize reduced = ReduceForFitBox(800, 600, options, test.orientation);
+        EXPECT_EQ(reduced.width, test.reduced.width);
+        EXPECT_EQ(reduced.height, test.reduced.height);
+    }
+}
+
+TEST(MonitorRender, AnAvifIsNotReducedByPickingPixels)
+{
+    // AV1 has no reduced decode; the preview picks pixels, a monitor's picture takes them all.
+    const FilePtr file = OpenPictureFile(Wide(Fixtures() / "avif" / "8bit-420.avif"));
+    DecodeOptions options;
+    options.fitWidth = 60;
+    options.fitHeight = 40;
+    options.smoothReduction = true;
+    SizeSink sink;
+    ASSERT_EQ(DecodeAvif(file.get(), sink, options), DecodeResult::Ok);
+    EXPECT_EQ(sink.width_, 301u);
+    EXPECT_EQ(sink.height_, 203u);
 }
 
 TEST_F(MonitorRenderFileTest, AJpegIsTurnedByItsOrientation)
