@@ -9,7 +9,7 @@ packages=(
   mingw-w64 nasm meson libz-mingw-w64-dev
   wine wine64 xvfb x11-apps x11-utils x11-xserver-utils xdotool imagemagick
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libjpeg-turbo-progs
-  libwebp-dev libdav1d-dev webp libavif-bin
+  libwebp-dev libdav1d-dev webp libavif-bin libvips-tools
   fp-utils nsis zip unzip dpkg-dev time
 )
 

@@ -2,14 +2,19 @@
 # Converts the same pictures to a BMP with Tapistro's converter, djpeg -bmp and ImageMagick,
 # a 24-megapixel WebP and AVIF beside dwebp -bmp and avifdec (to an uncompressed PNG: it
 # writes no BMP), and prints wall times (best of three), peak memory and the ratios; then
-# the preview figures. The pictures are made with ImageMagick, cwebp and avifenc on the
-# first run.
+# the preview figures, and the 6000x4000 JPEG rendered as Fill for a 3840x2160 monitor beside
+# vipsthumbnail and ImageMagick, with the PSNR against ImageMagick's Lanczos. The pictures
+# are made with ImageMagick, cwebp and avifenc on the first run.
 #   bench/imaging/compare.sh [build/release]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
 ours=$(find "$build" -name imaging_convert -type f -perm -u+x | head -1)
 add_thumbnail=$(find "$build" -name add_exif_thumbnail -type f -perm -u+x | head -1)
+if ! command -v vipsthumbnail >/dev/null; then
+  echo "vipsthumbnail is missing: apt-get install libvips-tools (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
 if [ -z "$ours" ] || [ -z "$add_thumbnail" ]; then
   echo "imaging_convert or add_exif_thumbnail not built: cmake --preset release && cmake --build --preset release" >&2
   exit 1
@@ -47,17 +52,20 @@ if [ ! -f photo-6000x4000.avif ]; then
   rm -f photo-6000x4000.png
 fi
 
-# Runs a command three times; prints "<best seconds> <peak KB>".
+# Runs a command three times; prints "<best seconds> <peak KB> <best processor seconds>"
+# (user and system: steadier than the wall time on a machine shared with other work, but
+# blind to what a program gains from a second core).
 measure() {
-  local best="" peak=0 i out seconds kb
+  local best="" peak=0 cpu="" i seconds kb user system
   for i in 1 2 3; do
-    /usr/bin/time -o time.txt -f "%e %M" "$@" >/dev/null 2>&1
-    out=$(tail -1 time.txt)
-    seconds=${out% *}; kb=${out#* }
+    /usr/bin/time -o time.txt -f "%e %M %U %S" "$@" >/dev/null 2>&1
+    read -r seconds kb user system < <(tail -1 time.txt)
+    user=$(awk "BEGIN{print $user + $system}")
     if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
+    if [ -z "$cpu" ] || awk "BEGIN{exit !($user < $cpu)}"; then cpu=$user; fi
     [ "$kb" -gt "$peak" ] && peak=$kb
   done
-  echo "$best $peak"
+  echo "$best $peak $cpu"
 }
 
 row() {  # name seconds kb [reference seconds]
@@ -68,7 +76,7 @@ row() {  # name seconds kb [reference seconds]
 
 reference() {  # name our-seconds our-kb command...
   local name=$1 our_s=$2 our_kb=$3 ref_s ref_kb; shift 3
-  read -r ref_s ref_kb < <(measure "$@")
+  read -r ref_s ref_kb _ < <(measure "$@")
   row "$name" "$ref_s" "$ref_kb"
   printf "    tapistro / %-13s time %s  memory %s\n" "${name%% *}:" "$(awk "BEGIN{printf \"%.2f\", $our_s/$ref_s}")" \
     "$(awk "BEGIN{printf \"%.2f\", $our_kb/$ref_kb}")"
@@ -77,10 +85,10 @@ reference() {  # name our-seconds our-kb command...
 compare() {  # picture
   local picture=$1 our_s our_kb dj_s dj_kb im_s im_kb
   echo "$picture:"
-  read -r our_s our_kb < <(measure "$ours" "$picture" wallpaper.bmp)
+  read -r our_s our_kb _ < <(measure "$ours" "$picture" wallpaper.bmp)
   row "tapistro" "$our_s" "$our_kb"
   if [[ $picture == *.jpg ]]; then
-    read -r dj_s dj_kb < <(measure sh -c "djpeg -bmp '$picture' > djpeg.bmp")
+    read -r dj_s dj_kb _ < <(measure sh -c "djpeg -bmp '$picture' > djpeg.bmp")
     row "djpeg -bmp" "$dj_s" "$dj_kb"
     echo "    tapistro / djpeg:       time $(awk "BEGIN{printf \"%.2f\", $our_s/$dj_s}")  memory $(awk "BEGIN{printf \"%.2f\", $our_kb/$dj_kb}")"
   fi
@@ -92,7 +100,7 @@ compare() {  # picture
     reference "avifdec (PNG)" "$our_s" "$our_kb" avifdec -j 1 -c dav1d -d 8 --png-compress 0 "$picture" reference.png
     return
   fi
-  read -r im_s im_kb < <(measure convert "$picture" -type TrueColor BMP3:magick.bmp)
+  read -r im_s im_kb _ < <(measure convert "$picture" -type TrueColor BMP3:magick.bmp)
   row "ImageMagick convert" "$im_s" "$im_kb"
   echo "    tapistro / ImageMagick: time $(awk "BEGIN{printf \"%.2f\", $our_s/$im_s}")  memory $(awk "BEGIN{printf \"%.2f\", $our_kb/$im_kb}")"
 }
@@ -113,4 +121,33 @@ echo "  $("$ours" --preview photo-6000x4000.avif)"
 echo "preview of camera JPEGs with a 320x240 EXIF thumbnail (4:3 picture, 3:2 picture):"
 echo "  $("$ours" --preview camera-5664x4248.jpg)"
 echo "  $("$ours" --preview camera-6000x4000-barred.jpg)"
-rm -f wallpaper.bmp djpeg.bmp magick.bmp reference.bmp reference.png time.txt
+
+# PSNR in dB of a picture against another, as ImageMagick's compare prints it ("command":
+# this script's own compare() would answer otherwise).
+psnr() {
+  command compare -metric PSNR "$1" "$2" null: 2>&1 | awk '{printf "%.1f", $1}' || true
+}
+
+ratio() {
+  awk "BEGIN{printf \"%.2f\", $1 / $2}"
+}
+
+# The 6000x4000 photograph as Fill for a 3840x2160 monitor: scaled to cover it, centred, cut.
+monitor=3840x2160
+echo "photo-6000x4000.jpg as Fill for a $monitor monitor:"
+read -r our_s our_kb our_cpu < <(measure "$ours" --fill $monitor photo-6000x4000.jpg fill.bmp)
+row "tapistro --fill" "$our_s" "$our_kb"
+read -r vips_s vips_kb vips_cpu < <(measure vipsthumbnail photo-6000x4000.jpg --size $monitor --smartcrop centre -o vips.ppm)
+row "vipsthumbnail" "$vips_s" "$vips_kb"
+read -r im_s im_kb im_cpu < <(measure convert photo-6000x4000.jpg -resize "$monitor^" -gravity center -extent $monitor magick.ppm)
+row "ImageMagick convert" "$im_s" "$im_kb"
+convert photo-6000x4000.jpg -filter Lanczos -resize "$monitor^" -gravity center -extent $monitor lanczos.ppm
+echo "    processor time: tapistro $our_cpu s, vipsthumbnail $vips_cpu s, ImageMagick $im_cpu s"
+echo "    tapistro / vipsthumbnail: time $(ratio "$our_s" "$vips_s") (target at most 1.00)" \
+  "processor $(ratio "$our_cpu" "$vips_cpu")  memory $(ratio "$our_kb" "$vips_kb")"
+echo "    tapistro / ImageMagick:   time $(ratio "$our_s" "$im_s") (target at most 0.25)" \
+  "processor $(ratio "$our_cpu" "$im_cpu")  memory $(ratio "$our_kb" "$im_kb")"
+echo "    tapistro peak memory $(awk "BEGIN{printf \"%.1f\", $our_kb / 1024}") MB (target at most 64 MB)"
+echo "    PSNR against ImageMagick's Lanczos: tapistro $(psnr fill.bmp lanczos.ppm) dB (target at least 40)," \
+  "vipsthumbnail $(psnr vips.ppm lanczos.ppm) dB"
+rm -f wallpaper.bmp djpeg.bmp magick.bmp reference.bmp reference.png time.txt fill.bmp vips.ppm magick.ppm lanczos.ppm

@@ -31,7 +31,7 @@ struct DecodeOptions {
 
 struct JpegOptions : DecodeOptions {
     // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling). With a fit
-    // box, the smallest eighth-scale whose picture still covers it is used instead.
+    // box, the smallest eighth-scale whose picture is still big enough for it is used instead.
     unsigned scaleNumerator = 1;
     unsigned scaleDenominator = 1;
     bool fancyUpsampling = true;

@@ -12,6 +12,7 @@
 #include "imaging/Decoders.h"
 #include "imaging/MonitorRender.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PreviewScale.h"
 #include "imaging/RegionRenderSink.h"
 #include "storage/StorageErrors.h"
 
@@ -68,15 +69,18 @@ TEST(MonitorRender, FitAndFillPlaceThePictureAndTheBarsExactly)
         FitMode mode;
         BoxRegion shown;  // where the picture lies in the box
     } cases[] = {
-        // 1600 x 900 into 1024 x 768, tenfold smaller: 576 rows high, bars of 96 above and below.
-        {160, 90, 128, 96, FitMode::Fit, {0, 12, 128, 72}}, {1600, 900, 1024, 768, FitMode::Fit, {0, 96, 1024, 576}},
+        // 1600 x 900 into 1024 x 768: 576 rows high with bars of 96 above and below.
+        {1600, 900, 1024, 768, FitMode::Fit, {0, 96, 1024, 576}},
+        {160, 90, 128, 96, FitMode::Fit, {0, 12, 128, 72}},  // the same, smaller
         {90, 160, 128, 96, FitMode::Fit, {37, 0, 54, 96}},   // portrait picture, bars left and right
         {160, 90, 96, 128, FitMode::Fit, {0, 37, 96, 54}},   // landscape picture on a portrait monitor
         {100, 100, 128, 97, FitMode::Fit, {15, 0, 97, 97}},  // an odd difference: the right bar is wider
         {3, 1, 10, 10, FitMode::Fit, {0, 3, 10, 3}},         // 3.33 rows rounded to 3
-        {7, 5, 7, 5, FitMode::Fit, {0, 0, 7, 5}},           {160, 90, 128, 96, FitMode::Fill, {0, 0, 128, 96}},
-        {90, 160, 128, 96, FitMode::Fill, {0, 0, 128, 96}}, {1, 1, 40, 30, FitMode::Fill, {0, 0, 40, 30}},
-        {997, 743, 64, 48, FitMode::Fill, {0, 0, 64, 48}},
+        {7, 5, 7, 5, FitMode::Fit, {0, 0, 7, 5}},            // the box's own size
+        {160, 90, 128, 96, FitMode::Fill, {0, 0, 128, 96}},  // cut at the sides
+        {90, 160, 128, 96, FitMode::Fill, {0, 0, 128, 96}},  // cut above and below
+        {1, 1, 40, 30, FitMode::Fill, {0, 0, 40, 30}},       // one pixel enlarged
+        {997, 743, 64, 48, FitMode::Fill, {0, 0, 64, 48}},   // reduced by an uneven ratio
     };
     const Bgra colour{200, 100, 37, 255};
     for (const auto& test : cases) {
@@ -361,6 +365,46 @@ TEST_F(MonitorRenderFileTest, JpegIsDecodedAtTheSmallestEighthBigEnoughForThePla
         EXPECT_EQ(sink.width_, test.width);
         EXPECT_EQ(sink.height_, test.height);
     }
+}
+
+TEST(MonitorRender, OtherDecodersReduceToASizeBigEnoughForThePlacement)
+{
+    const struct {
+        const char* name;
+        std::uint32_t boxWidth, boxHeight;
+        bool fitInside;
+        int orientation;
+        ReducedSize reduced;  // of the 800 x 600 picture as stored
+    } cases[] = {
+        {"Fill 480x270", 480, 270, false, 1, {480, 360}},        {"Fit 480x270", 480, 270, true, 1, {360, 270}},
+        {"Fit 1000x500", 1000, 500, true, 1, {667, 500}},  // 666.67 rounded up
+        {"Fill 1000x500", 1000, 500, false, 1, {800, 600}},      {"Fit 1000x700", 1000, 700, true, 1, {800, 600}},
+        {"Fill 270x480 turned", 270, 480, false, 6, {480, 360}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        DecodeOptions options;
+        options.fitWidth = test.boxWidth;
+        options.fitHeight = test.boxHeight;
+        options.fitInside = test.fitInside;
+        const ReducedSize reduced = ReduceForFitBox(800, 600, options, test.orientation);
+        EXPECT_EQ(reduced.width, test.reduced.width);
+        EXPECT_EQ(reduced.height, test.reduced.height);
+    }
+}
+
+TEST(MonitorRender, AnAvifIsNotReducedByPickingPixels)
+{
+    // AV1 has no reduced decode; the preview picks pixels, a monitor's picture takes them all.
+    const FilePtr file = OpenPictureFile(Wide(Fixtures() / "avif" / "8bit-420.avif"));
+    DecodeOptions options;
+    options.fitWidth = 60;
+    options.fitHeight = 40;
+    options.smoothReduction = true;
+    SizeSink sink;
+    ASSERT_EQ(DecodeAvif(file.get(), sink, options), DecodeResult::Ok);
+    EXPECT_EQ(sink.width_, 301u);
+    EXPECT_EQ(sink.height_, 203u);
 }
 
 TEST_F(MonitorRenderFileTest, AJpegIsTurnedByItsOrientation)
