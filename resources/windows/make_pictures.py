@@ -176,7 +176,11 @@ class Stroke:
 
     def contains(self, x, y):
         limit = self.half * self.half
+        h = self.half
         for (ax, ay), (bx, by) in self.segments:
+            # A segment whose box, widened by half the stroke, misses the point cannot hold it.
+            if x < min(ax, bx) - h or x > max(ax, bx) + h or y < min(ay, by) - h or y > max(ay, by) + h:
+                continue
             dx, dy = bx - ax, by - ay
             length = dx * dx + dy * dy
             t = 0.0 if length == 0 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length))

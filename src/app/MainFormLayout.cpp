@@ -158,15 +158,18 @@ void TMainForm::LayOut()
     if (preview_) Guarded([this] { ShowPreviewOf(FocusedRow()); });
 }
 
+// A moved button repaints at once, so it takes the new images before its new place, and the
+// old images go only when no button draws them any more.
 void TMainForm::LayOutButtons()
 {
-    buttonImages_ = LoadButtonImages(Dpi());
+    OwnedImageList images = LoadButtonImages(Dpi());
     for (int index = 0; index < ButtonCount; ++index) {
         TMyButton& button = *buttons_[static_cast<std::size_t>(index)];
+        if (button.ImageList()) button.SetImageList(images.Get());
         const RECT place = Scaled(kButtonPlaces[index]);
         button.SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
-        if (button.ImageList()) button.SetImageList(buttonImages_.Get());
     }
+    buttonImages_ = std::move(images);
     LoadButtonPictures(*buttons_[HelpBtn], TSkinButton::Help, Dpi());
     LoadButtonPictures(*buttons_[CloseBtn], TSkinButton::Close, Dpi());
     LoadButtonPictures(*buttons_[ChangeNowBtn], TSkinButton::ChangeNow, Dpi());

@@ -88,8 +88,10 @@ void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
 
 void TSecondaryForm::LayOut()
 {
-    okImages_ = LoadButtonImages(Dpi());
-    FOKBtn.SetImageList(okImages_.Get());
+    // The button takes the new images before the old ones go.
+    OwnedImageList images = LoadButtonImages(Dpi());
+    FOKBtn.SetImageList(images.Get());
+    okImages_ = std::move(images);
     const RECT place =
         Scaled(RECT{okPlace_.x, okPlace_.y, okPlace_.x + ButtonImageSize.cx, okPlace_.y + ButtonImageSize.cy});
     FOKBtn.SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
