@@ -65,16 +65,8 @@ OwnedBitmap LoadPiece(const wchar_t* name, int dpi)
 void CutClippedPixels(HRGN region, HBITMAP picture, int left, int top)
 {
     const SIZE size = BitmapSize(picture);
-    if (size.cx <= 0 || size.cy <= 0) return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!GetDIBits(dc.Get(), picture, 0, static_cast<UINT>(size.cy), pixels.data(), &info, DIB_RGB_COLORS)) return;
+    const std::vector<std::uint32_t> pixels = TopDownPixels(picture);
+    if (pixels.empty()) return;
     // The frame pieces' clipped colour, RGB(255, 0, 255), as GetDIBits gives it.
     constexpr std::uint32_t clipped = 0xFF00FF;
     for (int y = 0; y < size.cy; ++y) {

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "storage/TextConv.h"
 #include "win/Win32Handles.h"
@@ -17,6 +19,24 @@ inline SIZE BitmapSize(HBITMAP picture) noexcept
     BITMAP info{};
     if (picture == nullptr || GetObjectW(picture, sizeof info, &info) == 0) return SIZE{0, 0};
     return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// The picture's pixels as 32-bit top-down rows, 0x00RRGGBB in each pixel's low bytes as
+// GetDIBits gives them; empty for no picture or when they cannot be read.
+inline std::vector<std::uint32_t> TopDownPixels(HBITMAP picture)
+{
+    const SIZE size = BitmapSize(picture);
+    if (size.cx <= 0 || size.cy <= 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!GetDIBits(dc.Get(), picture, 0, static_cast<UINT>(size.cy), pixels.data(), &info, DIB_RGB_COLORS)) return {};
+    return pixels;
 }
 
 // A bitmap of the program's resources, by name, as a DIB section; none when missing.

@@ -394,4 +394,18 @@ bool Near(Rgb actual, Rgb expected, int tolerance)
            std::abs(actual.blue - expected.blue) <= tolerance;
 }
 
+void ScratchFolderTest::SetUp()
+{
+    folder_ = Scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+}
+
+std::filesystem::path ScratchFolderTest::Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    const std::filesystem::path path = folder_ / name;
+    WriteBytes(path, bytes);
+    return path;
+}
+
 }  // namespace tapistro::imaging::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "imaging/Picture.h"
 #include "imaging/RowSink.h"
 
@@ -104,5 +106,14 @@ struct Rgb {
 Rgb PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y);
 // Whether each channel is within tolerance of the expected colour.
 bool Near(Rgb actual, Rgb expected, int tolerance);
+
+// A test with a scratch folder of its own, made empty before it runs, and files written there.
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes);
+
+    std::filesystem::path folder_;
+};
 
 }  // namespace tapistro::imaging::test

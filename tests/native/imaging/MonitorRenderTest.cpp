@@ -252,24 +252,7 @@ TEST(MonitorRender, RenderingIntoARegionTouchesOnlyThatRegion)
     EXPECT_THROW(RenderBitmapIntoRegion(picture, {0, 0, 0, 10}, FitMode::Fill, kTeal, desktop), std::invalid_argument);
 }
 
-class MonitorRenderFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = Scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-
-    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
-    {
-        const fs::path path = folder_ / name;
-        WriteBytes(path, bytes);
-        return path;
-    }
-
-    fs::path folder_;
-};
+using MonitorRenderFileTest = ScratchFolderTest;
 
 TEST_F(MonitorRenderFileTest, ABottomUpBmpRendersAsItsPicture)
 {

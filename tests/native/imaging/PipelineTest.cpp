@@ -16,24 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PipelineTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = Scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-
-    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
-    {
-        const fs::path path = folder_ / name;
-        WriteBytes(path, bytes);
-        return path;
-    }
-
-    fs::path folder_;
-};
+using PipelineTest = ScratchFolderTest;
 
 TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCaseOnAToZOnly)
 {

@@ -22,23 +22,7 @@ fs::path Tiff(const std::string& name)
 
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-class SystemCodecTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = Scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-
-    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
-    {
-        WriteBytes(folder_ / name, bytes);
-        return folder_ / name;
-    }
-
-    fs::path folder_;
-};
+using SystemCodecTest = ScratchFolderTest;
 
 TEST_F(SystemCodecTest, TiffDecodesToThePictureItWasMadeFrom)
 {

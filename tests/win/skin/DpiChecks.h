@@ -13,6 +13,7 @@
 
 #include "skin/MyButton.h"
 #include "skin/WindowParts.h"
+#include "win/GdiHelpers.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro::testing {
@@ -72,20 +73,11 @@ inline void ExpectCaptionFits(const TMyButton& button, int dpi, const std::strin
 // The picture's pixels, as 32-bit top-down rows; empty for no picture.
 inline std::vector<std::uint32_t> PixelsOf(HBITMAP picture)
 {
-    BITMAP info{};
-    if (!picture || !GetObjectW(picture, sizeof info, &info)) return {};
-    BITMAPINFO wanted{};
-    wanted.bmiHeader.biSize = sizeof wanted.bmiHeader;
-    wanted.bmiHeader.biWidth = info.bmWidth;
-    wanted.bmiHeader.biHeight = -info.bmHeight;
-    wanted.bmiHeader.biPlanes = 1;
-    wanted.bmiHeader.biBitCount = 32;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(info.bmHeight));
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-    GetDIBits(dc.Get(), picture, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &wanted, DIB_RGB_COLORS);
+    std::vector<std::uint32_t> pixels = TopDownPixels(picture);
+    if (pixels.empty()) return {};
     for (std::uint32_t& pixel : pixels)
         pixel &= 0xFFFFFF;
-    pixels.push_back(static_cast<std::uint32_t>(info.bmWidth));
+    pixels.push_back(static_cast<std::uint32_t>(BitmapSize(picture).cx));
     return pixels;
 }
 
