@@ -18,6 +18,14 @@ std::u16string_view WithoutTrailingBackslash(std::u16string_view path)
     return path;
 }
 
+// "C:\..." or "\\server\share...": a relative path would depend on the folder the
+// program was started in.
+bool IsFullPath(std::u16string_view path)
+{
+    const bool drive = path.size() >= 3 && path[1] == u':' && path[2] == u'\\';
+    return drive || (path.size() > 2 && path[0] == u'\\' && path[1] == u'\\');
+}
+
 std::optional<std::u16string> FolderOfLine(const TIniPair& pair)
 {
     if (const std::optional<TWatchedFolder> folder = ParseWatchedFolder(pair.Value)) return folder->Path;
@@ -40,7 +48,7 @@ std::optional<TWatchedFolder> ParseWatchedFolder(std::u16string_view value)
         value.remove_prefix(1);
     while (!value.empty() && value.back() == u' ')
         value.remove_suffix(1);
-    if (value.empty()) return std::nullopt;
+    if (!IsFullPath(value)) return std::nullopt;
     folder.Path = std::u16string(value);
     return folder;
 }
@@ -83,7 +91,7 @@ void RememberWatchedFolder(TIniDocument& settings, const TWatchedFolder& folder)
     for (const TIniPair& pair : settings.Pairs(setting::kFolders)) {
         const std::optional<std::u16string> path = FolderOfLine(pair);
         if (path && IsSameFolder(*path, folder.Path)) {
-            settings.SetValue(setting::kFolders, pair.Key, WatchedFolderValue(folder));
+            settings.SetValue(setting::kFolders, pair.Key, WatchedFolderValue({*path, folder.Subfolders}));
             return;
         }
         lastKey = std::max(lastKey, ParseWallpaperKey(pair.Key).value_or(0));

@@ -25,7 +25,8 @@ struct TWatchedFolder {
     bool operator==(const TWatchedFolder&) const = default;
 };
 
-// A line's value as a folder; nothing for an empty path.
+// A line's value as a folder; nothing unless the path is a full one ("C:\..." or
+// "\\server\share...").
 std::optional<TWatchedFolder> ParseWatchedFolder(std::u16string_view value);
 std::u16string WatchedFolderValue(const TWatchedFolder& folder);
 
@@ -38,8 +39,8 @@ bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view picture
 
 // The folders of section "Folders" in file order; of a folder written twice, the first.
 std::vector<TWatchedFolder> StoredWatchedFolders(const TIniDocument& settings);
-// Remembers the folder: a line of the same folder takes the new choice of subfolders, a
-// new folder gets a line of its own after the others.
+// Remembers the folder: a line of the same folder keeps its path and takes the new choice
+// of subfolders, a new folder gets a line of its own after the others.
 void RememberWatchedFolder(TIniDocument& settings, const TWatchedFolder& folder);
 // Removes every line of that folder.
 void ForgetWatchedFolder(TIniDocument& settings, std::u16string_view folder);

@@ -26,10 +26,14 @@ TEST(WatchedFolders, LinesReadAsFolders)
         {u"\\\\server\\share\\photos|1", TWatchedFolder{u"\\\\server\\share\\photos", true}},
         {u"|1", std::nullopt},
         {u"", std::nullopt},
+        {u"Pictures|1", std::nullopt},  // relative: it would depend on the start folder
+        {u"C:|1", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseWatchedFolder(c.Value), c.Folder) << Utf16ToUtf8(c.Value);
-        if (c.Folder) EXPECT_EQ(ParseWatchedFolder(WatchedFolderValue(*c.Folder)), c.Folder);
+        if (c.Folder) {
+            EXPECT_EQ(ParseWatchedFolder(WatchedFolderValue(*c.Folder)), c.Folder);
+        }
     }
 }
 
