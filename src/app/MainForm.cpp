@@ -65,6 +65,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case kChangeAtStartMessage:
         ChangeAtStart();
         return 0;
+    case kFolderChangedMessage:
+        FolderChanged(wParam, lParam);
+        return 0;
     case WM_SETFOCUS:
         SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
         return 0;
@@ -106,6 +109,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case kDisplaySettleTimerId:
             DisplaySettled();
+            return 0;
+        case kFolderQuietTimerId:
+            RescanChangedFolders();
             return 0;
         case TrayIcon::kRetryTimerId:
             if (tray_) tray_->Retry();

@@ -35,6 +35,7 @@
 #include "skin/SkinnedWindow.h"
 #include "storage/IniFile.h"
 #include "win/ErrorReport.h"
+#include "win/FolderWatch.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro {
@@ -57,6 +58,8 @@ struct MainFormSetup {
     TErrorReport ReportError;
     // The clock the change timer's schedule goes by; empty: the system's (tests move it).
     EngineClock* Clock = nullptr;
+    // Asks the user a question; true for yes. Empty: a Yes/No message box (tests answer).
+    std::function<bool(const std::u16string& question)> AskYesNo;
 };
 
 class TMainForm final : public TSkinnedWindow, public EngineListener, public ChangeTimer {
@@ -175,6 +178,9 @@ public:
     void ChangeTimerTick();
     void WaitingChangeTick();
     void FilesDropped(HDROP drop);
+    // A watched folder changed; once the changes are quiet, the engine looks through it.
+    void FolderChanged(WPARAM generation, LPARAM place);
+    void RescanChangedFolders();
 
     // --- EngineListener.
     std::u16string DataFolderPath() const override;
@@ -254,6 +260,12 @@ private:
     void UnregisterHotkeys();
     void HotkeyPressed(WPARAM id);
 
+    // MainFormFolders.cpp
+    // Watches the engine's watched folders, anew.
+    void WatchFolders();
+    void OfferToForgetFolders(const std::vector<std::u16string>& folders);
+    bool AskYesNo(const std::u16string& question);
+
     // MainFormClose.cpp
     void StoreWindowPosition() const;
     void ShowExitWindows() const;
@@ -298,6 +310,10 @@ private:
     OwnedMenu fileListPopup_;
     OwnedMenu helpPopup_;
     std::unique_ptr<TrayIcon> tray_;
+
+    std::vector<std::unique_ptr<TFolderWatch>> folderWatches_;
+    WPARAM watchGeneration_ = 0;
+    std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
 };
 
 }  // namespace tapistro

@@ -49,6 +49,7 @@ void TMainForm::CreationFailed() noexcept
 void TMainForm::FormDestroy()
 {
     KillTimer(handle_, main_form::kChangeTimerId);
+    folderWatches_.clear();
     UnregisterHotkeys();
     tray_.reset();
     CloseLanguageFile();

@@ -194,8 +194,10 @@ void TMainForm::AddFiles()
 void TMainForm::AddFolder()
 {
     std::u16string folder = engine_->DialogStartFolder();
-    if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_)) return;
-    engine_->AddChosenFolder(folder);
+    TFolderBrowserBox subfolders{LanguageText(TextId::Dialogs1Subfolders), engine_->SubfoldersChoice()};
+    if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_, &subfolders)) return;
+    engine_->AddChosenFolder(folder, subfolders.Checked);
+    WatchFolders();
 }
 
 void TMainForm::RemoveSelected()
@@ -208,6 +210,7 @@ void TMainForm::RemoveSelected()
 // The focused row, if one is left, becomes the selection.
 void TMainForm::RemovePictures(const std::vector<std::int32_t>& ids)
 {
+    const std::vector<std::u16string> emptied = engine_->FoldersEmptiedBy(ids);
     engine_->RemoveWallpapers(ids);
     ClearSelection();
     const int focused = FocusedRow();
@@ -216,6 +219,7 @@ void TMainForm::RemovePictures(const std::vector<std::int32_t>& ids)
     } else {
         ClearPreview();
     }
+    OfferToForgetFolders(emptied);
 }
 
 void TMainForm::FilesDropped(HDROP drop)
@@ -226,6 +230,7 @@ void TMainForm::FilesDropped(HDROP drop)
         paths = dropped.Paths();
     }
     engine_->AddDroppedPaths(paths);
+    WatchFolders();
 }
 
 }  // namespace tapistro

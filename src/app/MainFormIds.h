@@ -8,6 +8,8 @@ namespace tapistro::main_form {
 inline constexpr wchar_t kWindowClass[] = L"TMainForm";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
+// A watched folder changed: wParam the watches' generation, lParam the watch's place.
+inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;
@@ -16,6 +18,9 @@ inline constexpr UINT kWaitingChangeMilliseconds = 500;
 // rearrangement brings several messages.
 inline constexpr UINT_PTR kDisplaySettleTimerId = 3;
 inline constexpr UINT kDisplaySettleMilliseconds = 1500;
+// A changed watched folder is looked through once its changes have been quiet this long.
+inline constexpr UINT_PTR kFolderQuietTimerId = 4;
+inline constexpr UINT kFolderQuietMilliseconds = 1000;
 
 // Child controls.
 enum ControlId : int {

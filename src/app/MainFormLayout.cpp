@@ -97,6 +97,9 @@ void TMainForm::FormCreate()
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
     engine_->ReloadWallpaperList();
+    // Pictures added to the watched folders while the program did not run join the list.
+    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->RescanWatchedFolders(); });
+    WatchFolders();
     engine_->SelectCurrentRow();
     RegisterHotkeys();
     created_ = true;

@@ -1,7 +1,9 @@
 #include "app/PickFolder.h"
 
 #include <shlobj.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "storage/FileHelpers.h"
@@ -106,9 +108,115 @@ LPITEMIDLIST ParseRoot(HWND owner, const std::wstring& rootFolder)
     return root;
 }
 
-int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM folder)
+// What the browser's callback works with: the folder to select at the start and the box.
+struct TBrowserState {
+    std::wstring InitialFolder;
+    TFolderBrowserBox* Box = nullptr;
+};
+
+RECT ChildRect(HWND parent, HWND child)
 {
-    if (message == BFFM_INITIALIZED) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, folder);
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The room for the box in the buttons' row: from the right of the buttons left of OK
+// ("Make New Folder") or the dialog's margin, to OK with a gap.
+RECT BoxRoom(HWND browser, HWND box)
+{
+    const HWND ok = GetDlgItem(browser, IDOK);
+    RECT gap{7, 0, 4, 0};  // dialog units: the margin and the gap between buttons
+    MapDialogRect(browser, &gap);
+    const RECT okRect = ChildRect(browser, ok);
+    RECT room{gap.left, okRect.top, okRect.left - gap.right, okRect.bottom};
+    for (HWND child = GetWindow(browser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The style, not IsWindowVisible: the browser itself is not shown yet at the start.
+        const bool shown = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (child == box || child == ok || !shown) continue;
+        const RECT rect = ChildRect(browser, child);
+        if (rect.bottom > okRect.top && rect.top < okRect.bottom && rect.right <= okRect.left)
+            room.left = std::max<LONG>(room.left, rect.right + gap.right);
+    }
+    return room;
+}
+
+// The width the box needs for its text in the dialog's font.
+int BoxWidth(HWND box)
+{
+    const int length = GetWindowTextLengthW(box);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(box, text.data(), length + 1);
+    const HDC dc = GetDC(box);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return size.cx + GetSystemMetrics(SM_CXMENUCHECK) + 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+}
+
+void PlaceBox(HWND browser, HWND box)
+{
+    const RECT room = BoxRoom(browser, box);
+    SetWindowPos(box, nullptr, room.left, room.top, std::max<LONG>(room.right - room.left, 0), room.bottom - room.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Keeps the box in its place when the browser is resized, and keeps its state when the
+// browser closes.
+LRESULT CALLBACK BoxKeeper(HWND browser, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* state = reinterpret_cast<TFolderBrowserBox*>(data);
+    const HWND box = GetDlgItem(browser, kFolderBrowserBoxId);
+    switch (message) {
+    case WM_SIZE: {
+        const LRESULT result = DefSubclassProc(browser, message, wParam, lParam);
+        PlaceBox(browser, box);
+        return result;
+    }
+    case WM_DESTROY:
+        state->Checked = IsDlgButtonChecked(browser, kFolderBrowserBoxId) == BST_CHECKED;
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(browser, &BoxKeeper, 1);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(browser, message, wParam, lParam);
+}
+
+// The browser is made wider when the row has no room for the box's text; the dialog
+// lays its buttons out anew, and the box follows.
+void AddBox(HWND browser, TFolderBrowserBox& state)
+{
+    const HWND box =
+        CreateWindowExW(0, WC_BUTTONW, ToWide(state.Text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                        0, 0, 0, 0, browser, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFolderBrowserBoxId)),
+                        GetModuleHandleW(nullptr), nullptr);
+    if (!box) return;
+    SendMessageW(box, WM_SETFONT, SendMessageW(browser, WM_GETFONT, 0, 0), FALSE);
+    CheckDlgButton(browser, kFolderBrowserBoxId, state.Checked ? BST_CHECKED : BST_UNCHECKED);
+    SetWindowSubclass(browser, &BoxKeeper, 1, reinterpret_cast<DWORD_PTR>(&state));
+    const RECT room = BoxRoom(browser, box);
+    const int missing = BoxWidth(box) - (room.right - room.left);
+    RECT window{};
+    GetWindowRect(browser, &window);
+    if (missing > 0)
+        SetWindowPos(browser, nullptr, 0, 0, window.right - window.left + missing, window.bottom - window.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceBox(browser, box);
+}
+
+int CALLBACK BrowserStarted(HWND browser, UINT message, LPARAM, LPARAM data)
+{
+    if (message != BFFM_INITIALIZED) return 0;
+    auto* state = reinterpret_cast<TBrowserState*>(data);
+    if (!state->InitialFolder.empty())
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(state->InitialFolder.c_str()));
+    if (state->Box) AddBox(browser, *state->Box);
     return 0;
 }
 
@@ -124,7 +232,8 @@ std::u16string PathOfItemList(LPCITEMIDLIST list)
 
 }  // namespace
 
-bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std::u16string& folder, HWND owner)
+bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std::u16string& folder, HWND owner,
+                TFolderBrowserBox* box)
 {
     if (!HasFolder(folder)) folder.clear();
     IMalloc* allocator = nullptr;
@@ -133,7 +242,9 @@ bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std
     const ComApartment apartment;
 
     const std::wstring title = ToWide(caption);
-    const std::wstring initialFolder = ToWide(folder);
+    // The box's state is taken only when a folder is picked.
+    TFolderBrowserBox boxShown = box ? *box : TFolderBrowserBox{};
+    TBrowserState state{ToWide(folder), box ? &boxShown : nullptr};
     const ShellItemList root(allocator, ParseRoot(owner, ToWide(rootFolder)));
     std::wstring displayName(MAX_PATH, L'\0');
 
@@ -143,9 +254,9 @@ bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std
     browse.pszDisplayName = displayName.data();
     browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-    if (!initialFolder.empty()) {
-        browse.lpfn = SelectInitialFolder;
-        browse.lParam = reinterpret_cast<LPARAM>(initialFolder.c_str());
+    if (!state.InitialFolder.empty() || state.Box) {
+        browse.lpfn = BrowserStarted;
+        browse.lParam = reinterpret_cast<LPARAM>(&state);
     }
 
     std::u16string chosen;
@@ -158,6 +269,7 @@ bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std
     }
     if (chosen.empty()) return false;
     folder = std::move(chosen);
+    if (box) box->Checked = boxShown.Checked;
     return true;
 }
 

@@ -1,10 +1,13 @@
 // Adding, listing and removing the user's pictures.
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
+#include "engine/AddBatch.h"
 #include "engine/Collection.h"
+#include "engine/WatchedFolders.h"
 #include "engine/WallpaperEngine.h"
 #include "imaging/PictureFormats.h"
 #include "storage/FileHelpers.h"
@@ -30,130 +33,16 @@ bool IsPictureFilePresent(const std::u16string& path)
 
 }  // namespace
 
-// The adds of one command. Each new picture gets its ID as the one-by-one adds would
-// give it, but the settings file is written once at the end: the new keys after the
-// section's last line, then "LastID", every other line of the file as it was. A folder of
-// thousands of pictures therefore costs one rewrite of the file instead of one per
-// picture. When the adds fail (the IDs run out, the file cannot be written) the list is
-// built again from the file, so it shows exactly what the file holds.
-class TWallpaperEngine::TAddBatch {
-public:
-    explicit TAddBatch(TWallpaperEngine& engine) : engine_(engine)
-    {
-        for (const TWallpaperFile& file : engine_.files_)
-            identities_.insert(PictureIdentity(file.FullPath));
-    }
-
-    void AddFile(const std::u16string& path)
-    {
-        if (HasFile(path)) AddExistingFile(path);
-    }
-
-    void AddFolder(const std::u16string& folder)
-    {
-        if (!HasFolder(folder)) return;
-        TBusyCursor busy(engine_.listener_);
-        TSearchRecW entry;
-        for (std::uint32_t code = StartSearch(folder + u"\\*.*", faAnyFile, entry); code == 0;
-             code = ContinueSearch(entry)) {
-            if (entry.EntryName == u"." || entry.EntryName == u".." ||
-                (entry.Attributes & (faVolumeID | faDirectory)) != 0 ||
-                !IsPictureExtension(ExtensionOf(entry.EntryName)))
-                continue;
-            AddExistingFile(folder + u"\\" + entry.EntryName);
-        }
-        EndSearch(entry);
-    }
-
-    // Runs the adds, then writes them, also those made before the IDs ran out.
-    template <typename Adds>
-    void Run(Adds adds)
-    {
-        try {
-            try {
-                adds();
-            } catch (const EWallpaperIDsExhausted&) {
-                Commit();
-                throw;
-            }
-            Commit();
-        } catch (...) {
-            RebuildAfterFailure();
-            throw;
-        }
-    }
-
-private:
-    // Writes what was added. Nothing is written when nothing was added.
-    void Commit()
-    {
-        if (added_.empty()) return;
-        engine_.Settings().Update([&](TIniDocument& settings) {
-            settings.AppendPairs(setting::kFiles, added_);
-            settings.SetValue(setting::LastID.Section, setting::LastID.Name, FormatNumber(ids_->LastID()));
-        });
-        added_.clear();
-    }
-
-    void RebuildAfterFailure() noexcept
-    {
-        try {
-            engine_.ReloadWallpaperList();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-    }
-
-    class TBusyCursor {
-    public:
-        explicit TBusyCursor(EngineListener& listener) : listener_(listener) { listener_.BusyChanged(true); }
-        ~TBusyCursor() { listener_.BusyChanged(false); }
-        TBusyCursor(const TBusyCursor&) = delete;
-        TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-    private:
-        EngineListener& listener_;
-    };
-
-    void AddExistingFile(const std::u16string& path)
-    {
-        if (identities_.count(PictureIdentity(path)) != 0) return;
-        const std::int32_t id = NextID();
-        identities_.insert(PictureIdentity(path));
-        engine_.files_.push_back({NameOf(path), path, id});
-        added_.push_back({WallpaperKey(id), path});
-    }
-
-    // The IDs continue from "LastID" as the file holds it when the first picture comes.
-    std::int32_t NextID()
-    {
-        if (!ids_) {
-            const TIniDocument settings = engine_.Settings().Read();
-            std::vector<std::int32_t> taken;
-            for (const TStoredPair& pair : settings.Pairs(setting::kFiles)) {
-                if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) taken.push_back(*id);
-            }
-            ids_.emplace(ReadNumber(settings, setting::LastID), std::move(taken));
-        }
-        return ids_->Next();
-    }
-
-    TWallpaperEngine& engine_;
-    std::unordered_set<std::u16string> identities_;
-    std::optional<TWallpaperIDs> ids_;
-    std::vector<TStoredPair> added_;
-};
-
 void TWallpaperEngine::AddWallpaperFile(const std::u16string& path)
 {
     TAddBatch batch(*this);
     batch.Run([&] { batch.AddFile(path); });
 }
 
-void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder)
+void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder, bool subfolders)
 {
     TAddBatch batch(*this);
-    batch.Run([&] { batch.AddFolder(folder); });
+    batch.Run([&] { batch.AddFolder(folder, subfolders); });
 }
 
 void TWallpaperEngine::ReloadWallpaperList()
@@ -173,16 +62,24 @@ void TWallpaperEngine::ReloadWallpaperList()
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 {
     if (paths.empty()) return;
+    const bool subfolders = SubfoldersChoice();
     TAddBatch batch(*this);
     batch.Run([&] {
         for (const std::u16string& path : paths) {
-            if (HasFolder(path))
-                batch.AddFolder(path);
-            else
+            if (HasFolder(path)) {
+                batch.AddFolder(path, subfolders);
+                batch.RememberFolder({path, subfolders});
+            } else {
                 batch.AddFile(path);
+            }
         }
     });
     ReloadWallpaperList();
+}
+
+bool TWallpaperEngine::SubfoldersChoice() const
+{
+    return ReadFlag(Settings().Read(), setting::Subfolders);
 }
 
 std::u16string TWallpaperEngine::DialogStartFolder() const
@@ -205,13 +102,20 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
     ReloadWallpaperList();
 }
 
-void TWallpaperEngine::AddChosenFolder(const std::u16string& folder)
+void TWallpaperEngine::AddChosenFolder(const std::u16string& folder, bool subfolders)
 {
-    AddWallpaperFolder(folder);
-    if (HasFolder(folder)) Settings().Write(setting::LastDir, folder);
+    TAddBatch batch(*this);
+    batch.Run([&] {
+        batch.AddFolder(folder, subfolders);
+        batch.SetValue(setting::Subfolders, subfolders ? u"1" : u"0");
+        if (!HasFolder(folder)) return;
+        batch.SetValue(setting::LastDir, folder);
+        batch.RememberFolder({folder, subfolders});
+    });
     ReloadWallpaperList();
 }
 
+// A removed picture of a watched folder is kept in "Removed" (engine/AddBatch.h).
 void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
 {
     const std::unordered_set<std::int32_t> removed(ids.begin(), ids.end());
@@ -220,6 +124,15 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
             const std::optional<std::int32_t> id = ParseWallpaperKey(key);
             return id && removed.count(*id) != 0;
         });
+        const std::vector<TWatchedFolder> folders = StoredWatchedFolders(settings);
+        std::vector<TStoredPair> keptOut;
+        for (const TWallpaperFile& file : files_) {
+            const bool watched = std::any_of(folders.begin(), folders.end(), [&](const TWatchedFolder& folder) {
+                return IsInWatchedFolder(folder, file.FullPath);
+            });
+            if (watched && removed.count(file.ID) != 0) keptOut.push_back({WallpaperKey(file.ID), file.FullPath});
+        }
+        if (!keptOut.empty()) settings.AppendPairs(setting::kRemoved, keptOut);
     });
     ReloadWallpaperList();
 }

@@ -28,6 +28,10 @@ struct TSettingKey {
 namespace setting {
 inline constexpr std::u16string_view kMain = u"Main";
 inline constexpr std::u16string_view kFiles = u"Files";
+// The watched folders (engine/WatchedFolders.h) and the pictures removed from them
+// (engine/AddBatch.h).
+inline constexpr std::u16string_view kFolders = u"Folders";
+inline constexpr std::u16string_view kRemoved = u"Removed";
 inline constexpr TSettingKey X{kMain, u"X", u"-1", true, u"-1", u"\t\t"};
 inline constexpr TSettingKey Y{kMain, u"Y", u"-1", true, u"-1", u"\t\t"};
 inline constexpr TSettingKey RunOnStartup{kMain, u"RunOnStartup", u"0", true, u"1", u"\t"};
@@ -49,10 +53,12 @@ inline constexpr TSettingKey HistoryAt{kMain, u"HistoryAt", u"-1", false, u"", u
 // "Different picture on each monitor", and the pictures on the monitors, the primary's first.
 inline constexpr TSettingKey PicturePerMonitor{kMain, u"PicturePerMonitor", u"0", false, u"", u""};
 inline constexpr TSettingKey MonitorPictures{kMain, u"MonitorPictures", u"", false, u"", u""};
+// "Include subfolders" as last chosen in the folder browser; dropped folders follow it.
+inline constexpr TSettingKey Subfolders{kMain, u"Subfolders", u"0", false, u"", u""};
 inline constexpr const TSettingKey* kAll[] = {
-    &X,          &Y,       &RunOnStartup, &ChgOnStartup,      &ChgTime,        &Pos,    &LastID,
-    &CurrentID,  &Random,  &ShowAdvert,   &ShowFeedback,      &LastDir,        &Paused, &WaitOnBatterySaver,
-    &NextChange, &History, &HistoryAt,    &PicturePerMonitor, &MonitorPictures};
+    &X,          &Y,       &RunOnStartup, &ChgOnStartup,      &ChgTime,         &Pos,       &LastID,
+    &CurrentID,  &Random,  &ShowAdvert,   &ShowFeedback,      &LastDir,         &Paused,    &WaitOnBatterySaver,
+    &NextChange, &History, &HistoryAt,    &PicturePerMonitor, &MonitorPictures, &Subfolders};
 }  // namespace setting
 
 // The fifteen lines from which a missing settings.ini is made, drawn from the key table.

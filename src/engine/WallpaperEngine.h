@@ -15,6 +15,7 @@
 #ifdef _WIN32
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -30,6 +31,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/ShuffleDeck.h"
 #include "engine/WallpaperFile.h"
+#include "engine/WatchedFolders.h"
 
 namespace tapistro {
 
@@ -72,27 +74,54 @@ public:
 
     // Adds an existing file (any extension) unless the list already has the same picture.
     void AddWallpaperFile(const std::u16string& path);
-    // Adds the picture files directly in the folder (hidden ones too, no subfolders), with
-    // one write of the settings file for the whole folder.
-    void AddWallpaperFolder(const std::u16string& folder);
+    // Adds the picture files of the folder (hidden ones too) and, with `subfolders`, of
+    // the folders below it (engine/FolderScan.h), with one write of the settings file for
+    // the whole folder.
+    void AddWallpaperFolder(const std::u16string& folder, bool subfolders = false);
     // Rebuilds the list from section "Files" (IDs 1 to "LastID" whose files exist, in ID
     // order) and tells the listener.
     void ReloadWallpaperList();
 
-    // Files and folders dropped on the window: folders add their pictures, other paths
-    // are added as files; rebuilds when anything was dropped. "LastDir" is not changed.
+    // Files and folders dropped on the window: folders add their pictures, with their
+    // subfolders' as last chosen in the folder browser; other paths are added as files;
+    // rebuilds when anything was dropped. "LastDir" is not changed.
     void AddDroppedPaths(const std::vector<std::u16string>& paths);
     // Where the add dialogs start: "LastDir" when a folder exists there, else empty.
     std::u16string DialogStartFolder() const;
+    // "Include subfolders" as the user last chose it ("Subfolders"; unticked at first).
+    bool SubfoldersChoice() const;
     // The files chosen in the open dialog: adds them in order, stores the first one's
     // folder as "LastDir", rebuilds.
     void AddChosenFiles(const std::vector<std::u16string>& files);
-    // The folder chosen in the folder browser: adds its pictures, stores it as
-    // "LastDir", rebuilds.
-    void AddChosenFolder(const std::u16string& folder);
+    // The folder chosen in the folder browser: adds its pictures (and its subfolders',
+    // when ticked), stores it as "LastDir" and the choice as "Subfolders" in the add's
+    // one write, rebuilds.
+    void AddChosenFolder(const std::u16string& folder, bool subfolders);
     // The IDs of the rows the user removes: removes their keys and rebuilds. "LastID",
     // "CurrentID" and the files on disk stay. The window then fixes the selection.
+    // Pictures of a watched folder stay out of its rescans.
     void RemoveWallpapers(const std::vector<std::int32_t>& ids);
+
+    // --- The watched folders: "Add folder..." and dropped folders are remembered with
+    // their choice of subfolders (section "Folders") and looked through again when they
+    // change.
+
+    std::vector<TWatchedFolder> WatchedFolders() const;
+    // Looks through the watched folder of that path again: pictures that appeared join
+    // the list under new IDs (one write for them all), pictures gone leave it as missing
+    // files do, pictures the user removed stay out. A folder that is not there, or whose
+    // drive is not, is no error: its pictures are not listed until it comes back. A
+    // picture renamed or moved within the folder is a picture gone and a new one.
+    // Rebuilds the list.
+    void RescanWatchedFolder(const std::u16string& folder);
+    // The same for every watched folder, once at start: pictures added while the program
+    // did not run join the list.
+    void RescanWatchedFolders();
+    // The watched folders whose every listed picture is among `ids` (a folder with none
+    // listed is not one of them).
+    std::vector<std::u16string> FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const;
+    // Stops watching the folders; their listed pictures stay.
+    void ForgetWatchedFolders(const std::vector<std::u16string>& folders);
 
     // --- Applying.
 
@@ -165,6 +194,7 @@ private:
     class TAddBatch;
     class TTimerRestore;
 
+    void RescanFolders(const std::function<bool(const TWatchedFolder&)>& which);
     bool ApplyPicture(std::int32_t id, std::optional<std::size_t> historyPlace);
     // Writes wallpaper.bmp for the picture: decoded as it is for the system to place, or
     // drawn for the monitors. Gives the placement for the desktop values and the pictures

@@ -51,6 +51,12 @@ constexpr std::array<TCatalogueEntry, static_cast<std::size_t>(TextId::Count)> E
     // %s: the keys, as written in [Hotkeys] of settings.ini.
     {TextId::MainHotkeyTaken, u"Main", u"HotkeyTaken", u"Another program already uses %s."},
     {TextId::Dialogs1Txt, u"Dialogs", u"1Txt", u"Select folder containing wallpapers"},
+    // The folder browser's check box.
+    {TextId::Dialogs1Subfolders, u"Dialogs", u"1Subfolders", u"Include subfolders"},
+    // Asked when the removed rows were every listed picture of watched folders; %s: the
+    // folders, "; " between them.
+    {TextId::DialogsForgetFolders, u"Dialogs", u"ForgetFolders",
+     u"Every listed picture of %s is removed. Stop watching it for new pictures too?"},
     {TextId::WndButtonsOK, u"WndButtons", u"OK", u"OK"},
     {TextId::WndButtonsDontShow, u"WndButtons", u"DontShow", u"Don't show this window again"},
     {TextId::AdvertTitle, u"Advert", u"Title", u"BRISKO"},

@@ -47,6 +47,8 @@ enum class TextId : std::size_t {
     MainRemoveCurrent,
     MainHotkeyTaken,
     Dialogs1Txt,
+    Dialogs1Subfolders,
+    DialogsForgetFolders,
     WndButtonsOK,
     WndButtonsDontShow,
     AdvertTitle,

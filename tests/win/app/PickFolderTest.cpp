@@ -4,6 +4,8 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -63,15 +65,16 @@ std::wstring SelectedTreeText(HWND browser)
 }
 
 // Presses a button of the folder browser once it shows (and, when a name is given, once
-// the tree has selected that folder), from another thread.
+// the tree has selected that folder), from another thread; `before` sees the browser first.
 class BrowserPresser {
 public:
-    BrowserPresser(int button, std::wstring selectedName)
-        : thread_([this, button, name = std::move(selectedName)] {
+    BrowserPresser(int button, std::wstring selectedName, std::function<void(HWND)> before = {})
+        : thread_([this, button, name = std::move(selectedName), before = std::move(before)] {
               for (int tries = 0; tries < 400 && !stop_; ++tries) {
                   Sleep(50);
                   const HWND browser = FindBrowserOfThisProcess();
                   if (browser && (name.empty() || SelectedTreeText(browser) == name)) {
+                      if (before) before(browser);
                       PostMessageW(browser, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
                       pressed_ = true;
                       return;
@@ -124,6 +127,70 @@ TEST(PickFolder, CancelLeavesAFolderThatNoLongerExistsEmpty)
     }
     EXPECT_FALSE(picked);
     EXPECT_EQ(chosen, u"");
+}
+
+// What the browser showed of its check box, seen from the pressing thread.
+struct SeenBox {
+    std::wstring Text;
+    bool Checked = false;
+    bool Clear = false;  // wholly inside the dialog, over no other control
+};
+
+SeenBox LookAtBox(HWND browser)
+{
+    SeenBox seen;
+    const HWND box = GetDlgItem(browser, kFolderBrowserBoxId);
+    if (!box) return seen;
+    wchar_t text[128] = {};
+    GetWindowTextW(box, text, 128);
+    seen.Text = text;
+    seen.Checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    RECT client{};
+    GetClientRect(browser, &client);
+    RECT boxRect{};
+    GetWindowRect(box, &boxRect);
+    MapWindowPoints(nullptr, browser, reinterpret_cast<POINT*>(&boxRect), 2);
+    RECT inside{};
+    seen.Clear =
+        boxRect.right > boxRect.left && IntersectRect(&inside, &boxRect, &client) && EqualRect(&inside, &boxRect);
+    for (HWND child = GetWindow(browser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, browser, reinterpret_cast<POINT*>(&rect), 2);
+        if (child != box && IsWindowVisible(child) && IntersectRect(&inside, &rect, &boxRect)) seen.Clear = false;
+    }
+    return seen;
+}
+
+// The box starts as given and, when a folder is picked, gives back the user's click;
+// a cancel keeps the caller's state.
+TEST(PickFolder, SubfolderBoxStartsAsGivenAndGivesTheClickBack)
+{
+    const std::u16string folder = u"C:\\tapistro box";
+    ASSERT_TRUE(MakeFolders(folder));
+    struct Case {
+        bool StartsChecked;
+        int Button;
+        bool PickedChecked;  // what the caller holds afterwards
+    };
+    for (const Case c : {Case{false, IDOK, true}, Case{true, IDOK, false}, Case{false, IDCANCEL, false}}) {
+        std::u16string chosen = folder;
+        TFolderBrowserBox box{u"Include subfolders \u0416", c.StartsChecked};
+        SeenBox seen;
+        {
+            BrowserPresser presser(c.Button, L"tapistro box", [&](HWND browser) {
+                seen = LookAtBox(browser);
+                SendMessageW(GetDlgItem(browser, kFolderBrowserBoxId), BM_CLICK, 0, 0);
+            });
+            PickFolder(u"Choose a folder", u"", chosen, nullptr, &box);
+            ASSERT_TRUE(presser.Pressed());
+        }
+        EXPECT_EQ(seen.Text, L"Include subfolders \u0416");
+        EXPECT_EQ(seen.Checked, c.StartsChecked);
+        EXPECT_TRUE(seen.Clear);
+        EXPECT_EQ(box.Checked, c.PickedChecked);
+    }
+    RemoveDirectoryW(ToWide(folder).c_str());
 }
 
 }  // namespace

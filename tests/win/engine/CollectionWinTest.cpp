@@ -313,7 +313,7 @@ TEST_F(CollectionTest, DialogsStartInTheFolderLastAdded)
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2}));
 
     MakeFile(u"browsed\\three.png");
-    engine.AddChosenFolder(Scratch(u"browsed"));
+    engine.AddChosenFolder(Scratch(u"browsed"), false);
     EXPECT_EQ(engine.DialogStartFolder(), Scratch(u"browsed"));
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
 

@@ -1,0 +1,74 @@
+// The watched folders of the main window: a watch per folder on its own thread, whose news
+// comes here as a message; the window's thread has the engine look through the folder.
+// A burst of changes (a hundred pictures copied in) waits for a short quiet spell and is
+// looked through once.
+#include <algorithm>
+
+#include "app/MainForm.h"
+#include "app/MainFormIds.h"
+#include "i18n/LanguageFile.h"
+#include "storage/TextConv.h"
+
+namespace tapistro {
+
+using namespace main_form;
+
+void TMainForm::WatchFolders()
+{
+    folderWatches_.clear();
+    ++watchGeneration_;
+    const HWND window = handle_;
+    const WPARAM generation = watchGeneration_;
+    const std::vector<TWatchedFolder> folders = engine_->WatchedFolders();
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        const LPARAM place = static_cast<LPARAM>(index);
+        folderWatches_.push_back(
+            std::make_unique<TFolderWatch>(folders[index].Path, folders[index].Subfolders, [window, generation, place] {
+                PostMessageW(window, kFolderChangedMessage, generation, place);
+            }));
+    }
+}
+
+// News of watches since replaced is passed over: the new ones look for themselves.
+void TMainForm::FolderChanged(WPARAM generation, LPARAM place)
+{
+    if (generation != watchGeneration_ || place < 0 || static_cast<std::size_t>(place) >= folderWatches_.size()) return;
+    const std::u16string& folder = folderWatches_[static_cast<std::size_t>(place)]->Folder();
+    if (std::find(changedFolders_.begin(), changedFolders_.end(), folder) == changedFolders_.end())
+        changedFolders_.push_back(folder);
+    SetTimer(handle_, kFolderQuietTimerId, kFolderQuietMilliseconds, nullptr);
+}
+
+void TMainForm::RescanChangedFolders()
+{
+    KillTimer(handle_, kFolderQuietTimerId);
+    const std::vector<std::u16string> folders = std::move(changedFolders_);
+    changedFolders_.clear();
+    for (const std::u16string& folder : folders)
+        engine_->RescanWatchedFolder(folder);
+}
+
+// Removing pictures forgets no folder; removing every listed picture of one asks once
+// whether to stop watching it too.
+void TMainForm::OfferToForgetFolders(const std::vector<std::u16string>& folders)
+{
+    if (folders.empty()) return;
+    std::u16string names;
+    for (const std::u16string& folder : folders)
+        names += (names.empty() ? u"" : u"; ") + folder;
+    std::u16string question = LanguageText(TextId::DialogsForgetFolders);
+    const std::size_t place = question.find(u"%s");
+    if (place != std::u16string::npos) question.replace(place, 2, names);
+    if (!AskYesNo(question)) return;
+    engine_->ForgetWatchedFolders(folders);
+    WatchFolders();
+}
+
+bool TMainForm::AskYesNo(const std::u16string& question)
+{
+    if (setup_.AskYesNo) return setup_.AskYesNo(question);
+    return MessageBoxW(handle_, ToWide(question).c_str(), ToWide(LanguageText(TextId::MainTitle)).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace tapistro

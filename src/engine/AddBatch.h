@@ -1,0 +1,187 @@
+// The adds of one command or one rescan, for the engine's collection files only.
+#pragma once
+
+#ifdef _WIN32
+
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/Collection.h"
+#include "engine/FolderScan.h"
+#include "engine/WallpaperEngine.h"
+#include "engine/WatchedFolders.h"
+#include "storage/FileHelpers.h"
+#include "storage/IniDocument.h"
+#include "storage/NumberText.h"
+#include "storage/PathParts.h"
+
+namespace tapistro {
+
+// Each new picture gets its ID as the one-by-one adds would give it, but the settings
+// file is written once at the end: the new keys after the section's last line, then
+// "LastID" and the other keys the add sets, every other line of the file as it was. A
+// folder of thousands of pictures therefore costs one rewrite of the file instead of one
+// per picture. When the adds fail (the IDs run out, the file cannot be written) the list
+// is built again from the file, so it shows exactly what the file holds.
+//
+// A picture the user removed from a watched folder is kept in section "Removed" (its old
+// ID and its path), so that no rescan brings it back; the user's own add of it does, and
+// a rescan forgets it once its file is gone from a folder that is there.
+class TWallpaperEngine::TAddBatch {
+public:
+    enum class TWhose { User, Rescan };
+
+    // A stored picture whose file is missing now is no new picture either: it comes back
+    // under its own ID (a watched folder on a drive plugged in again).
+    explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User) : engine_(engine), whose_(whose)
+    {
+        const TIniDocument settings = engine_.Settings().Read();
+        for (const TWallpaperFile& file :
+             CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID)))
+            identities_.insert(PictureIdentity(file.FullPath));
+        for (const TWallpaperFile& file : engine_.files_)
+            identities_.insert(PictureIdentity(file.FullPath));
+        for (TStoredPair& pair : settings.Pairs(setting::kRemoved))
+            removed_.emplace(PictureIdentity(pair.Value), std::move(pair));
+    }
+
+    void AddFile(const std::u16string& path)
+    {
+        if (HasFile(path)) AddExistingFile(path);
+    }
+
+    void AddFolder(const std::u16string& folder, bool subfolders)
+    {
+        if (!HasFolder(folder)) return;
+        TBusyCursor busy(engine_.listener_);
+        for (const std::u16string& path : ScanPictureFolder(folder, subfolders))
+            AddExistingFile(path);
+        if (whose_ == TWhose::Rescan) ForgetRemovedThatAreGone({folder, subfolders});
+    }
+
+    // A key of [Main] that the add's one write sets too.
+    void SetValue(const TSettingKey& key, std::u16string value) { values_.emplace_back(&key, std::move(value)); }
+    // A folder for section "Folders", written with the add.
+    void RememberFolder(TWatchedFolder folder) { remembered_.push_back(std::move(folder)); }
+
+    // Runs the adds, then writes them, also those made before the IDs ran out.
+    template <typename Adds>
+    void Run(Adds adds)
+    {
+        try {
+            try {
+                adds();
+            } catch (const EWallpaperIDsExhausted&) {
+                Commit();
+                throw;
+            }
+            Commit();
+        } catch (...) {
+            RebuildAfterFailure();
+            throw;
+        }
+    }
+
+private:
+    // Writes what was added and the keys set. Nothing is written when there is nothing.
+    void Commit()
+    {
+        if (added_.empty() && values_.empty() && remembered_.empty() && unremoved_.empty()) return;
+        engine_.Settings().Update([&](TIniDocument& settings) {
+            if (!added_.empty()) {
+                settings.AppendPairs(setting::kFiles, added_);
+                settings.SetValue(setting::LastID.Section, setting::LastID.Name, FormatNumber(ids_->LastID()));
+            }
+            for (const auto& [key, value] : values_)
+                settings.SetValue(key->Section, key->Name, value);
+            for (const TWatchedFolder& folder : remembered_)
+                RememberWatchedFolder(settings, folder);
+            settings.RemoveKeys(setting::kRemoved,
+                                [&](std::u16string_view key) { return unremoved_.count(std::u16string(key)) != 0; });
+        });
+        added_.clear();
+        values_.clear();
+        remembered_.clear();
+        unremoved_.clear();
+    }
+
+    void RebuildAfterFailure() noexcept
+    {
+        try {
+            engine_.ReloadWallpaperList();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+    }
+
+    class TBusyCursor {
+    public:
+        explicit TBusyCursor(EngineListener& listener) : listener_(listener) { listener_.BusyChanged(true); }
+        ~TBusyCursor() { listener_.BusyChanged(false); }
+        TBusyCursor(const TBusyCursor&) = delete;
+        TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+    private:
+        EngineListener& listener_;
+    };
+
+    void AddExistingFile(const std::u16string& path)
+    {
+        const std::u16string identity = PictureIdentity(path);
+        if (identities_.count(identity) != 0) return;
+        if (const auto removed = removed_.find(identity); removed != removed_.end()) {
+            if (whose_ == TWhose::Rescan) return;
+            unremoved_.insert(removed->second.Key);
+            removed_.erase(removed);
+        }
+        const std::int32_t id = NextID();
+        identities_.insert(identity);
+        engine_.files_.push_back({NameOf(path), path, id});
+        added_.push_back({WallpaperKey(id), path});
+    }
+
+    // A new file of that name later is a new picture.
+    void ForgetRemovedThatAreGone(const TWatchedFolder& folder)
+    {
+        for (auto entry = removed_.begin(); entry != removed_.end();) {
+            const std::u16string& path = entry->second.Value;
+            if (IsInWatchedFolder(folder, path) && !HasFile(path)) {
+                unremoved_.insert(entry->second.Key);
+                entry = removed_.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+
+    // The IDs continue from "LastID" as the file holds it when the first picture comes.
+    std::int32_t NextID()
+    {
+        if (!ids_) {
+            const TIniDocument settings = engine_.Settings().Read();
+            std::vector<std::int32_t> taken;
+            for (const TStoredPair& pair : settings.Pairs(setting::kFiles)) {
+                if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) taken.push_back(*id);
+            }
+            ids_.emplace(ReadNumber(settings, setting::LastID), std::move(taken));
+        }
+        return ids_->Next();
+    }
+
+    TWallpaperEngine& engine_;
+    TWhose whose_;
+    std::unordered_set<std::u16string> identities_;
+    std::unordered_map<std::u16string, TStoredPair> removed_;  // by the path's identity
+    std::unordered_set<std::u16string> unremoved_;             // keys of "Removed" to drop
+    std::optional<TWallpaperIDs> ids_;
+    std::vector<TStoredPair> added_;
+    std::vector<std::pair<const TSettingKey*, std::u16string>> values_;
+    std::vector<TWatchedFolder> remembered_;
+};
+
+}  // namespace tapistro
+
+#endif

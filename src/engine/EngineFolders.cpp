@@ -1,0 +1,77 @@
+// The watched folders: what "Add folder..." and drops remember, looked through again when
+// they change and once at start, and forgotten when the user says so.
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/AddBatch.h"
+#include "engine/WallpaperEngine.h"
+#include "engine/WatchedFolders.h"
+
+namespace tapistro {
+
+std::vector<TWatchedFolder> TWallpaperEngine::WatchedFolders() const
+{
+    return StoredWatchedFolders(Settings().Read());
+}
+
+void TWallpaperEngine::RescanWatchedFolder(const std::u16string& folder)
+{
+    RescanFolders([&](const TWatchedFolder& watched) { return IsSameFolder(watched.Path, folder); });
+}
+
+void TWallpaperEngine::RescanWatchedFolders()
+{
+    RescanFolders([](const TWatchedFolder&) { return true; });
+}
+
+void TWallpaperEngine::RescanFolders(const std::function<bool(const TWatchedFolder&)>& which)
+{
+    const std::vector<TWatchedFolder> folders = WatchedFolders();
+    TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
+    batch.Run([&] {
+        for (const TWatchedFolder& folder : folders) {
+            if (which(folder)) batch.AddFolder(folder.Path, folder.Subfolders);
+        }
+    });
+    ReloadWallpaperList();
+}
+
+std::vector<std::u16string> TWallpaperEngine::FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const
+{
+    const std::unordered_set<std::int32_t> removed(ids.begin(), ids.end());
+    std::vector<std::u16string> emptied;
+    for (const TWatchedFolder& folder : WatchedFolders()) {
+        bool listed = false;
+        bool allRemoved = true;
+        for (const TWallpaperFile& file : files_) {
+            if (!IsInWatchedFolder(folder, file.FullPath)) continue;
+            listed = true;
+            allRemoved = allRemoved && removed.count(file.ID) != 0;
+        }
+        if (listed && allRemoved) emptied.push_back(folder.Path);
+    }
+    return emptied;
+}
+
+// The removed pictures kept for the folders go with them.
+void TWallpaperEngine::ForgetWatchedFolders(const std::vector<std::u16string>& folders)
+{
+    if (folders.empty()) return;
+    Settings().Update([&](TIniDocument& settings) {
+        for (const TWatchedFolder& stored : StoredWatchedFolders(settings)) {
+            const bool forgotten = std::any_of(folders.begin(), folders.end(), [&](const std::u16string& folder) {
+                return IsSameFolder(folder, stored.Path);
+            });
+            if (!forgotten) continue;
+            std::unordered_set<std::u16string> keys;
+            for (const TStoredPair& pair : settings.Pairs(setting::kRemoved)) {
+                if (IsInWatchedFolder(stored, pair.Value)) keys.insert(pair.Key);
+            }
+            settings.RemoveKeys(setting::kRemoved,
+                                [&](std::u16string_view key) { return keys.count(std::u16string(key)) != 0; });
+            ForgetWatchedFolder(settings, stored.Path);
+        }
+    });
+}
+
+}  // namespace tapistro

@@ -1,0 +1,118 @@
+#include "engine/FolderScan.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "imaging/PictureFormats.h"
+#include "storage/FileHelpers.h"
+#include "storage/PathParts.h"
+#include "storage/TextConv.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+
+namespace {
+
+// A folder as the file system knows it, whatever the path that led to it: the volume's
+// serial number and the folder's file index.
+using TFolderID = std::pair<std::uint32_t, std::uint64_t>;
+
+std::optional<TFolderID> IdentifyFolder(const std::u16string& folder)
+{
+    // No access rights are needed to read the IDs; the flag lets a folder be opened, and
+    // a junction or link is followed to the folder it names.
+    const OwnedKernelHandle handle(CreateFileW(ToWide(folder).c_str(), 0,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!handle || !GetFileInformationByHandle(handle.Get(), &information)) return std::nullopt;
+    return TFolderID(information.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow);
+}
+
+// "No disk in drive" and its kin fail quietly on this thread while it lasts.
+class TNoDriveErrorBoxes {
+public:
+    TNoDriveErrorBoxes() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
+    ~TNoDriveErrorBoxes() { SetThreadErrorMode(previous_, nullptr); }
+    TNoDriveErrorBoxes(const TNoDriveErrorBoxes&) = delete;
+    TNoDriveErrorBoxes& operator=(const TNoDriveErrorBoxes&) = delete;
+
+private:
+    DWORD previous_ = 0;
+};
+
+bool IsPassedOverFolder(std::uint32_t attributes)
+{
+    return (attributes & (faHidden | faSysFile)) == (faHidden | faSysFile);
+}
+
+class TFolderWalk {
+public:
+    explicit TFolderWalk(bool subfolders) : subfolders_(subfolders) {}
+
+    std::vector<std::u16string> Run(const std::u16string& root)
+    {
+        std::vector<std::u16string> pending{root};
+        while (!pending.empty()) {
+            const std::u16string folder = std::move(pending.back());
+            pending.pop_back();
+            if (!FirstVisit(folder)) continue;
+            const std::vector<std::u16string> below = ListFolder(folder);
+            pending.insert(pending.end(), below.rbegin(), below.rend());
+        }
+        return std::move(pictures_);
+    }
+
+private:
+    bool FirstVisit(const std::u16string& folder)
+    {
+        const std::optional<TFolderID> id = IdentifyFolder(folder);
+        return id && visited_.insert(*id).second;
+    }
+
+    // Adds the folder's pictures; gives its subfolders to scan, when they are wanted.
+    std::vector<std::u16string> ListFolder(const std::u16string& folder)
+    {
+        std::vector<std::u16string> below;
+        TSearchRecW entry;
+        for (std::uint32_t code = StartSearch(PathInFolder(folder, u"*.*"), faAnyFile, entry); code == 0;
+             code = ContinueSearch(entry)) {
+            if (entry.EntryName == u"." || entry.EntryName == u"..") continue;
+            if ((entry.Attributes & faDirectory) != 0) {
+                if (subfolders_ && !IsPassedOverFolder(entry.Attributes))
+                    below.push_back(PathInFolder(folder, entry.EntryName));
+            } else if ((entry.Attributes & faVolumeID) == 0 && IsPictureExtension(ExtensionOf(entry.EntryName))) {
+                pictures_.push_back(PathInFolder(folder, entry.EntryName));
+            }
+        }
+        EndSearch(entry);
+        return below;
+    }
+
+    bool subfolders_;
+    std::set<TFolderID> visited_;
+    std::vector<std::u16string> pictures_;
+};
+
+}  // namespace
+
+std::u16string PathInFolder(const std::u16string& folder, const std::u16string& name)
+{
+    if (!folder.empty() && folder.back() == u'\\') return folder + name;
+    return folder + u"\\" + name;
+}
+
+// A watched folder on a drive without its disk is looked at without the system's box.
+std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool subfolders)
+{
+    const TNoDriveErrorBoxes quiet;
+    if (!HasFolder(folder)) return {};
+    return TFolderWalk(subfolders).Run(folder);
+}
+
+}  // namespace tapistro

@@ -1,0 +1,30 @@
+// The picture files of a folder, and of the folders below it when asked, as an add and a
+// rescan of a watched folder list them (Windows only).
+#pragma once
+
+#ifdef _WIN32
+
+#include <string>
+#include <vector>
+
+namespace tapistro {
+
+// The picture files of `folder` (by extension, hidden ones too) and, with `subfolders`,
+// of the folders below it, folder by folder: a folder's own pictures in the order the
+// system lists them, then each of its subfolders in that order, depth first.
+//
+// A subfolder that is both hidden and system (the recycle bin, System Volume Information)
+// is passed over. So is a folder that this scan has already been through under any path:
+// a junction or symbolic link that leads back up the tree, or to a folder listed before,
+// adds nothing twice and never loops. Folders are told apart by their volume's serial
+// number and their file ID, which every path to one folder shares. A folder that cannot
+// be opened or listed gives nothing, and is no error.
+std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool subfolders);
+
+// `folder` and a name in it, with one backslash between them (a drive's root "C:\" has
+// its own).
+std::u16string PathInFolder(const std::u16string& folder, const std::u16string& name);
+
+}  // namespace tapistro
+
+#endif

@@ -1,0 +1,114 @@
+#include "engine/WatchedFolders.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/Collection.h"
+#include "engine/SettingsFile.h"
+#include "storage/NumberText.h"
+
+namespace tapistro {
+
+namespace {
+
+std::u16string_view WithoutTrailingBackslash(std::u16string_view path)
+{
+    while (!path.empty() && path.back() == u'\\')
+        path.remove_suffix(1);
+    return path;
+}
+
+// "C:\..." or "\\server\share...": a relative path would depend on the folder the
+// program was started in.
+bool IsFullPath(std::u16string_view path)
+{
+    const bool drive = path.size() >= 3 && path[1] == u':' && path[2] == u'\\';
+    return drive || (path.size() > 2 && path[0] == u'\\' && path[1] == u'\\');
+}
+
+std::optional<std::u16string> FolderOfLine(const TIniPair& pair)
+{
+    if (const std::optional<TWatchedFolder> folder = ParseWatchedFolder(pair.Value)) return folder->Path;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TWatchedFolder> ParseWatchedFolder(std::u16string_view value)
+{
+    TWatchedFolder folder;
+    const std::size_t bar = value.rfind(u'|');
+    if (bar != std::u16string_view::npos) {
+        const std::u16string_view flag = value.substr(bar + 1);
+        folder.Subfolders = ParseNumber(flag).value_or(0) != 0;
+        value = value.substr(0, bar);
+    }
+    // Blanks around the path are the line's, not the folder's.
+    while (!value.empty() && value.front() == u' ')
+        value.remove_prefix(1);
+    while (!value.empty() && value.back() == u' ')
+        value.remove_suffix(1);
+    if (!IsFullPath(value)) return std::nullopt;
+    folder.Path = std::u16string(value);
+    return folder;
+}
+
+std::u16string WatchedFolderValue(const TWatchedFolder& folder)
+{
+    return folder.Path + (folder.Subfolders ? u"|1" : u"|0");
+}
+
+bool IsSameFolder(std::u16string_view left, std::u16string_view right)
+{
+    return IsSamePicture(WithoutTrailingBackslash(left), WithoutTrailingBackslash(right));
+}
+
+bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view picturePath)
+{
+    const std::u16string prefix = PictureIdentity(WithoutTrailingBackslash(folder.Path)) + u"\\";
+    const std::u16string picture = PictureIdentity(picturePath);
+    if (picture.size() <= prefix.size() || picture.compare(0, prefix.size(), prefix) != 0) return false;
+    return folder.Subfolders || picture.find(u'\\', prefix.size()) == std::u16string::npos;
+}
+
+std::vector<TWatchedFolder> StoredWatchedFolders(const TIniDocument& settings)
+{
+    std::vector<TWatchedFolder> folders;
+    for (const TIniPair& pair : settings.Pairs(setting::kFolders)) {
+        const std::optional<TWatchedFolder> folder = ParseWatchedFolder(pair.Value);
+        if (!folder) continue;
+        const bool known = std::any_of(folders.begin(), folders.end(), [&](const TWatchedFolder& other) {
+            return IsSameFolder(other.Path, folder->Path);
+        });
+        if (!known) folders.push_back(*folder);
+    }
+    return folders;
+}
+
+void RememberWatchedFolder(TIniDocument& settings, const TWatchedFolder& folder)
+{
+    std::int32_t lastKey = 0;
+    for (const TIniPair& pair : settings.Pairs(setting::kFolders)) {
+        const std::optional<std::u16string> path = FolderOfLine(pair);
+        if (path && IsSameFolder(*path, folder.Path)) {
+            settings.SetValue(setting::kFolders, pair.Key, WatchedFolderValue({*path, folder.Subfolders}));
+            return;
+        }
+        lastKey = std::max(lastKey, ParseWallpaperKey(pair.Key).value_or(0));
+    }
+    settings.AppendPairs(setting::kFolders, {{WallpaperKey(lastKey + 1), WatchedFolderValue(folder)}});
+}
+
+void ForgetWatchedFolder(TIniDocument& settings, std::u16string_view folder)
+{
+    std::vector<std::u16string> keys;
+    for (const TIniPair& pair : settings.Pairs(setting::kFolders)) {
+        const std::optional<std::u16string> path = FolderOfLine(pair);
+        if (path && IsSameFolder(*path, folder)) keys.push_back(pair.Key);
+    }
+    settings.RemoveKeys(setting::kFolders, [&](std::u16string_view key) {
+        return std::any_of(keys.begin(), keys.end(), [&](const std::u16string& k) { return IsSamePicture(k, key); });
+    });
+}
+
+}  // namespace tapistro
