@@ -11,6 +11,7 @@
 #include "imaging/MonitorRender.h"
 #include "imaging/Picture.h"
 #include "storage/FileHelpers.h"
+#include "storage/StorageErrors.h"
 
 namespace tapistro {
 
@@ -85,12 +86,21 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
         region.id = id;
         if (!CopyDrawnRegion(drawn, region, canvas)) {
             const std::u16string& path = files_[static_cast<std::size_t>(row)].FullPath;
-            const BoxRegion box{region.at.x, region.at.y, region.width, region.height};
-            if (!HasFile(path) || RenderPictureIntoRegion(path, box, mode, background, canvas) != PictureStatus::Ok)
+            const BoxRegion area{region.at.x, region.at.y, region.width, region.height};
+            if (!HasFile(path) || RenderPictureIntoRegion(path, area, mode, background, canvas) != PictureStatus::Ok)
                 return false;
         }
         drawn.push_back(region);
         return true;
+    };
+    // A secondary monitor's picture that cannot be opened (locked, gone meanwhile) is passed
+    // over like a damaged one; only the primary's failure is the change's.
+    const auto drawSecondary = [&](std::int32_t id, const DrawnRegion& place) {
+        try {
+            return draw(id, place);
+        } catch (const EFOpenError&) {
+            return false;
+        }
     };
 
     shown.clear();
@@ -112,7 +122,8 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
                 return std::find(shown.begin(), shown.end(), id) == shown.end();
             };
             std::optional<std::int32_t> picked;
-            if (index < wanted.size() && fresh(wanted[index]) && draw(wanted[index], place)) picked = wanted[index];
+            if (index < wanted.size() && fresh(wanted[index]) && drawSecondary(wanted[index], place))
+                picked = wanted[index];
             // The monitors after the primary take the change order's next pictures: the
             // following rows in list order, distinct ones from the deck at random.
             if (!more) {
@@ -122,7 +133,7 @@ bool TWallpaperEngine::RenderDesktop(const std::vector<std::int32_t>& wanted, TP
             while (!picked) {
                 const std::optional<std::int32_t> next = more->Next();
                 if (!next) break;
-                if (fresh(*next) && draw(*next, place)) picked = *next;
+                if (fresh(*next) && drawSecondary(*next, place)) picked = *next;
             }
             if (!picked && draw(primary, place)) picked = primary;  // fewer pictures than monitors
             shown.push_back(picked.value_or(primary));
