@@ -34,7 +34,13 @@ note "CurrentID moved to 2"
 size=$(identify -format '%wx%h' "$E2E_DATA/wallpaper.bmp" 2>/dev/null)
 [ "$size" = 1024x768 ] || fail "wallpaper.bmp is '$size', not 1024x768"
 
-wallpaper=$(e2e_reg_query 'HKCU\Control Panel\Desktop' Wallpaper)
+# reg.exe is a process of its own; on a loaded machine one query was seen to come back empty,
+# so the value is read again for a few seconds before that counts.
+for _ in $(seq 10); do
+  wallpaper=$(e2e_reg_query 'HKCU\Control Panel\Desktop' Wallpaper)
+  [ -n "$wallpaper" ] && break
+  sleep 1
+done
 [ "$wallpaper" = "$E2E_DATA_WIN\\wallpaper.bmp" ] || fail "Wallpaper is '$wallpaper'"
 [ "$(e2e_reg_query 'HKCU\Control Panel\Desktop' WallpaperStyle)" = 2 ] || fail "WallpaperStyle is not 2"
 [ "$(e2e_reg_query 'HKCU\Control Panel\Desktop' TileWallpaper)" = 0 ] || fail "TileWallpaper is not 0"
