@@ -11,6 +11,7 @@
 #include "storage/FileHelpers.h"
 #include "storage/PathParts.h"
 #include "storage/TextConv.h"
+#include "win/NoDriveErrorBoxes.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro {
@@ -33,18 +34,6 @@ std::optional<TFolderID> IdentifyFolder(const std::u16string& folder)
     return TFolderID(information.dwVolumeSerialNumber,
                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow);
 }
-
-// "No disk in drive" and its kin fail quietly on this thread while it lasts.
-class TNoDriveErrorBoxes {
-public:
-    TNoDriveErrorBoxes() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
-    ~TNoDriveErrorBoxes() { SetThreadErrorMode(previous_, nullptr); }
-    TNoDriveErrorBoxes(const TNoDriveErrorBoxes&) = delete;
-    TNoDriveErrorBoxes& operator=(const TNoDriveErrorBoxes&) = delete;
-
-private:
-    DWORD previous_ = 0;
-};
 
 bool IsPassedOverFolder(std::uint32_t attributes)
 {

@@ -1,6 +1,7 @@
 #include "win/FolderWatch.h"
 
 #include "storage/TextConv.h"
+#include "win/NoDriveErrorBoxes.h"
 
 namespace tapistro {
 
@@ -34,15 +35,11 @@ TFolderWatch::~TFolderWatch()
 // folder name. A drive without its disk shows no box of the system.
 HANDLE TFolderWatch::StartWatching() const
 {
-    DWORD previous = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous);
+    const TNoDriveErrorBoxes quiet;
     const std::wstring folder = ToWide(folder_);
-    const HANDLE change = IsFolder(folder)
-                              ? FindFirstChangeNotificationW(folder.c_str(), subtree_,
-                                                             FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME)
-                              : INVALID_HANDLE_VALUE;
-    SetThreadErrorMode(previous, nullptr);
-    return change;
+    return IsFolder(folder) ? FindFirstChangeNotificationW(folder.c_str(), subtree_,
+                                                           FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME)
+                            : INVALID_HANDLE_VALUE;
 }
 
 void TFolderWatch::Run(HANDLE change)
