@@ -75,10 +75,8 @@ void TMainForm::RegisterHotkeys()
         taken += texts[index];
     }
     if (!taken.empty() && tray_) {
-        std::u16string message = LanguageText(TextId::MainHotkeyTaken);
-        const std::size_t place = message.find(u"%s");
-        if (place != std::u16string::npos) message.replace(place, 2, taken);
-        tray_->ShowBalloon(ToWide(LanguageText(TextId::MainTitle)), ToWide(message));
+        tray_->ShowBalloon(ToWide(LanguageText(TextId::MainTitle)),
+                           ToWide(LanguageTextWith(TextId::MainHotkeyTaken, taken)));
     }
 }
 

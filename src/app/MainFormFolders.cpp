@@ -56,10 +56,7 @@ void TMainForm::OfferToForgetFolders(const std::vector<std::u16string>& folders)
     std::u16string names;
     for (const std::u16string& folder : folders)
         names += (names.empty() ? u"" : u"; ") + folder;
-    std::u16string question = LanguageText(TextId::DialogsForgetFolders);
-    const std::size_t place = question.find(u"%s");
-    if (place != std::u16string::npos) question.replace(place, 2, names);
-    if (!AskYesNo(question)) return;
+    if (!AskYesNo(LanguageTextWith(TextId::DialogsForgetFolders, names))) return;
     engine_->ForgetWatchedFolders(folders);
     WatchFolders();
 }

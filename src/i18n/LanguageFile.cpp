@@ -37,6 +37,14 @@ std::u16string LanguageText(TextId id)
     return ReadCatalogueText(CurrentFile(), id);
 }
 
+std::u16string LanguageTextWith(TextId id, const std::u16string& insert)
+{
+    std::u16string text = LanguageText(id);
+    const std::size_t place = text.find(u"%s");
+    if (place != std::u16string::npos) text.replace(place, 2, insert);
+    return text;
+}
+
 std::u16string LanguageMessageTitle(InfoMessage message)
 {
     return ReadMessageTitle(CurrentFile(), message);

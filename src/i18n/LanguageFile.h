@@ -20,6 +20,8 @@ void CloseLanguageFile() noexcept;
 
 // Texts through LanguageFile.
 std::u16string LanguageText(TextId id);
+// The text with its first "%s" replaced by `insert` (a translation without one shows as it is).
+std::u16string LanguageTextWith(TextId id, const std::u16string& insert);
 std::u16string LanguageMessageTitle(InfoMessage message);
 std::u16string LanguageMessageText(InfoMessage message);
 
