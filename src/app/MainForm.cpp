@@ -21,7 +21,8 @@ POINT PointOf(LPARAM lParam)
 TMainForm::TMainForm(MainFormSetup setup)
     : TSkinnedWindow(MainWindowSize, setup.ReportError), setup_(std::move(setup)),
       engine_(setup_.Clock ? std::make_unique<TWallpaperEngine>(*this, *this, *setup_.Clock, ProgramArgument(0))
-                           : std::make_unique<TWallpaperEngine>(*this, *this))
+                           : std::make_unique<TWallpaperEngine>(*this, *this)),
+      applyQueue_(*engine_, drawThread_)
 {
 }
 
@@ -54,6 +55,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_CREATE:
+        drawThread_.Attach(handle_, kApplyDoneMessage);
         FormCreate();
         return 0;
     case WM_DESTROY:
@@ -67,6 +69,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFolderChangedMessage:
         FolderChanged(wParam, lParam);
+        return 0;
+    case kApplyDoneMessage:
+        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
         return 0;
     case WM_SETFOCUS:
         SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
@@ -133,7 +138,8 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         DisplayChanged();
         return 0;
     case WM_POWERBROADCAST:
-        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) engine_->Resumed();
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+            applyQueue_.Post({TApplyRequest::Kind::Resumed});
         return TRUE;
     default:
         break;

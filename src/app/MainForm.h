@@ -26,9 +26,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/DrawThread.h"
 #include "app/KeyCommands.h"
 #include "app/SecondaryWindows.h"
 #include "app/TrayIcon.h"
+#include "engine/ApplyQueue.h"
 #include "engine/EngineListener.h"
 #include "engine/WallpaperEngine.h"
 #include "skin/MyButton.h"
@@ -81,6 +83,8 @@ public:
     const TPanelFrames& PanelFrames() const noexcept { return panelFrames_; }
 
     TWallpaperEngine& Engine() noexcept { return *engine_; }
+    // Every request that puts a picture on the desktop goes through this queue.
+    TApplyQueue& Applies() noexcept { return applyQueue_; }
     bool Quitting() const noexcept { return quitting_; }
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
     const TrayIcon* Tray() const noexcept { return tray_.get(); }
@@ -273,6 +277,8 @@ private:
     MainFormSetup setup_;
     SecondaryWindows* secondaryWindows_ = nullptr;
     std::unique_ptr<TWallpaperEngine> engine_;
+    TDrawThread drawThread_;
+    TApplyQueue applyQueue_;
 
     bool quitting_ = false;
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's

@@ -48,6 +48,11 @@ void TMainForm::CreationFailed() noexcept
 
 void TMainForm::FormDestroy()
 {
+    // A picture being drawn is waited for and recorded, so settings.ini names what the
+    // desktop shows; requests still waiting are dropped.
+    applyQueue_.DropWaiting();
+    while (applyQueue_.Busy())
+        Guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
     UnregisterHotkeys();

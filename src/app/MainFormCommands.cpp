@@ -108,7 +108,7 @@ void TMainForm::Command(WORD id, WORD code)
 
 void TMainForm::ChangeAtStart()
 {
-    engine_->ChangeWallpaper();
+    applyQueue_.Post({TApplyRequest::Kind::Change});
 }
 
 // A tick while one of the program's error boxes is open would only pile a second box on
@@ -116,7 +116,7 @@ void TMainForm::ChangeAtStart()
 void TMainForm::ChangeTimerTick()
 {
     if (!ErrorBoxIsOpen()) {
-        engine_->ChangeTimerTick();
+        applyQueue_.Post({TApplyRequest::Kind::TimerTick});
         return;
     }
     if (changeWaiting_) return;
@@ -129,12 +129,12 @@ void TMainForm::WaitingChangeTick()
     if (ErrorBoxIsOpen()) return;
     KillTimer(handle_, kWaitingChangeTimerId);
     changeWaiting_ = false;
-    if (engine_->TimerRunning()) engine_->ChangeTimerTick();
+    if (engine_->TimerRunning()) applyQueue_.Post({TApplyRequest::Kind::TimerTick});
 }
 
 void TMainForm::ChangeNow()
 {
-    engine_->ChangeWallpaper();
+    applyQueue_.Post({TApplyRequest::Kind::Change});
 }
 
 // A label click inverts its box, which then acts as if clicked itself.

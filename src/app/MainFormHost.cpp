@@ -159,7 +159,7 @@ void TMainForm::DisplayChanged()
 void TMainForm::DisplaySettled()
 {
     KillTimer(handle_, kDisplaySettleTimerId);
-    engine_->DisplayChanged();
+    applyQueue_.Post({TApplyRequest::Kind::Redraw});
 }
 
 }  // namespace tapistro

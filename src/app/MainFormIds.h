@@ -10,6 +10,8 @@ inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
 // A watched folder changed: wParam the watches' generation, lParam the watch's place.
 inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
+// The drawing thread has the wallpaper's result ready.
+inline constexpr UINT kApplyDoneMessage = WM_APP + 5;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;

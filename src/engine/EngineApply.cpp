@@ -1,61 +1,269 @@
-// Putting one picture of the collection on the desktop.
+// Applying: the operations that put pictures on the desktop, each planned here and drawn by
+// DrawWallpaper, in place or on another thread.
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/Collection.h"
-#include "engine/Desktop.h"
-#include "engine/EngineScopes.h"
-#include "engine/Placement.h"
+#include "engine/NextPicture.h"
+#include "engine/SettingsFile.h"
+#include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
 #include "storage/NumberText.h"
 
 namespace tapistro {
 
+namespace {
+
+// While a full-screen program runs (or the rest), a due change looks again this often.
+constexpr std::uint32_t kWaitingChangeMilliseconds = 30000;
+
+using Kind = TApplyRequest::Kind;
+
+}  // namespace
+
 bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
 {
-    return ApplyPicture(id, std::nullopt);
+    return RunInPlace({Kind::Apply, id});
 }
 
-// `historyPlace`: the picture comes from going back or on through the history, which then
-// moves there; otherwise it joins the history.
-bool TWallpaperEngine::ApplyPicture(std::int32_t id, std::optional<std::size_t> historyPlace)
+void TWallpaperEngine::ChangeWallpaper()
 {
-    // The list holds the path: the file is not read again for it.
-    const std::ptrdiff_t row = RowOfID(files_, id);
-    if (row < 0) return false;
-    const std::u16string picturePath = files_[static_cast<std::size_t>(row)].FullPath;
-    if (!HasFile(picturePath)) return false;
+    RunInPlace({Kind::Change});
+}
 
-    TTimerRestore timerRestore(*this);
+bool TWallpaperEngine::ShowPreviousPicture()
+{
+    return RunInPlace({Kind::Previous});
+}
+
+void TWallpaperEngine::ChangeTimerTick()
+{
+    RunInPlace({Kind::TimerTick});
+}
+
+void TWallpaperEngine::Resumed()
+{
+    RunInPlace({Kind::Resumed});
+}
+
+void TWallpaperEngine::DisplayChanged()
+{
+    RunInPlace({Kind::Redraw});
+}
+
+bool TWallpaperEngine::RunInPlace(const TApplyRequest& request)
+{
+    std::optional<TDrawJob> job = BeginApply(request);
+    while (job)
+        job = FinishDraw(DrawWallpaper(*job));
+    return lastApplied_;
+}
+
+std::optional<TDrawJob> TWallpaperEngine::BeginApply(const TApplyRequest& request)
+{
+    if (operation_) throw std::logic_error("an operation of applying is already running");
+    lastApplied_ = false;
+    TOperation operation;
+    operation.kind = request.kind;
+    operation.restoreTimerOn = timerOn_;
+    switch (request.kind) {
+    case Kind::Apply: {
+        // The list holds the path: the file is not read again for it.
+        const std::ptrdiff_t row = RowOfID(files_, request.id);
+        if (row < 0 || !HasFile(files_[static_cast<std::size_t>(row)].FullPath)) return std::nullopt;
+        operation.id = request.id;
+        StartOperation(std::move(operation));
+        return PlanDraw({request.id});
+    }
+    case Kind::Change:
+    case Kind::Previous:
+        operation.from = LastShownID();
+        operation.trial = history_;
+        StartOperation(std::move(operation));
+        return NextAttempt();
+    case Kind::TimerTick:
+        return BeginTimerTick();
+    case Kind::Resumed:
+        if (!timerOn_ || options_.paused) return std::nullopt;
+        if (schedule_.Due(clock_.Now())) return BeginTimerTick();
+        ArmTimer(clock_.Now());
+        return std::nullopt;
+    case Kind::Redraw:
+        return BeginRedraw();
+    }
+    return std::nullopt;
+}
+
+// The change when it is due and nothing must wait for it; the next interval counts from
+// the end of the change, also after a failed one.
+std::optional<TDrawJob> TWallpaperEngine::BeginTimerTick()
+{
+    if (!timerOn_ || options_.paused) return std::nullopt;  // a tick sent before the timer stopped
+    const std::int64_t now = clock_.Now();
+    if (!schedule_.Due(now)) {
+        ArmTimer(now);  // early, or the clock went back
+        return std::nullopt;
+    }
+    if (clock_.ChangesMustWait(options_.waitOnBatterySaver)) {
+        timer_.Start(kWaitingChangeMilliseconds);
+        return std::nullopt;
+    }
+    TOperation operation;
+    operation.kind = Kind::Change;
+    operation.restoreTimerOn = true;
+    operation.onTimer = true;
+    operation.from = LastShownID();
+    operation.trial = history_;
+    StartOperation(std::move(operation));
+    HoldTimer();
+    return NextAttempt();
+}
+
+std::optional<TDrawJob> TWallpaperEngine::BeginRedraw()
+{
+    const TPlacement placement = PlacementOfIndex(options_.placementItem);
+    if (!IsRenderedPlacement(placement) || RowOfID(files_, currentID_) < 0) return std::nullopt;
+    std::vector<std::int32_t> wanted = monitorPictures_;
+    if (wanted.empty() || wanted.front() != currentID_) wanted = {currentID_};
+    TOperation operation;
+    operation.kind = Kind::Redraw;
+    operation.stopsTimer = false;
+    operation.id = currentID_;
+    StartOperation(std::move(operation));
+    return PlanDraw(wanted);
+}
+
+void TWallpaperEngine::StartOperation(TOperation operation)
+{
+    operation_ = std::move(operation);
+}
+
+// Only an operation that draws holds the timer: a change with nothing to change leaves it
+// counting.
+void TWallpaperEngine::HoldTimer()
+{
+    if (!operation_ || !operation_->stopsTimer || operation_->timerHeld) return;
+    operation_->timerHeld = true;
     SetTimerRunning(false, clock_.Now());
+}
 
-    // wallpaper.bmp is replaced only by a complete new one, so a picture that cannot be
-    // decoded, or a write that fails, leaves the old wallpaper, the desktop values and
-    // the current picture as they were.
-    std::vector<std::int32_t> shown;
-    const std::optional<TPlacement> placement = WriteWallpaperBitmap(id, picturePath, shown);
-    if (!placement) return false;
-    SetDesktopWallpaper(WallpaperPath(), *placement);
+// A picture that cannot be applied (gone, damaged) is passed over in silence, so one bad
+// file never stops the slideshow; the change gives up only when none can be applied. A
+// change first goes on through the history after going back; "previous" goes back through
+// it, passing over pictures no longer listed or whose file is gone.
+std::optional<TDrawJob> TWallpaperEngine::NextAttempt()
+{
+    TOperation& operation = *operation_;
+    const bool back = operation.kind == Kind::Previous;
+    if (back || (operation.kind == Kind::Change && !operation.historyDone)) {
+        const auto usable = [&](std::int32_t id) {
+            const std::ptrdiff_t row = RowOfID(files_, id);
+            return row >= 0 && HasFile(files_[static_cast<std::size_t>(row)].FullPath);
+        };
+        const std::optional<std::size_t> place = back ? operation.trial.Back(usable) : operation.trial.Forward(usable);
+        if (place) {
+            operation.id = operation.trial.At(*place);
+            operation.historyPlace = place;
+            return PlanDraw({operation.id});
+        }
+        operation.historyDone = true;
+    }
+    operation.historyPlace.reset();
+    if (operation.kind == Kind::Change) {
+        if (const std::optional<std::int32_t> next = NextInChangeOrder(operation)) {
+            operation.id = *next;
+            return PlanDraw({*next});
+        }
+    }
+    EndOperation(false);
+    return std::nullopt;
+}
 
+// The change order is taken anew for each try, as the list may have changed while the
+// last one was drawn; the pictures tried already are passed over.
+std::optional<std::int32_t> TWallpaperEngine::NextInChangeOrder(TOperation& operation)
+{
+    operation.deckUsed = operation.deckUsed || options_.random;
+    TChangeOrder order(files_, operation.from, options_.random ? &deck_ : nullptr, random_);
+    for (std::optional<std::int32_t> next = order.Next(); next; next = order.Next()) {
+        if (std::find(operation.tried.begin(), operation.tried.end(), *next) != operation.tried.end()) continue;
+        if (HasFile(files_[static_cast<std::size_t>(RowOfID(files_, *next))].FullPath)) return next;
+        operation.tried.push_back(*next);
+    }
+    return std::nullopt;
+}
+
+std::optional<TDrawJob> TWallpaperEngine::FinishDraw(TDrawResult result)
+{
+    if (!operation_) throw std::logic_error("no operation of applying waits for a drawing");
+    try {
+        if (result.error) {
+            EndOperation(false);
+            std::rethrow_exception(result.error);
+        }
+        TOperation& operation = *operation_;
+        if (!result.placement) {
+            if (operation.kind == Kind::Apply || operation.kind == Kind::Redraw) {
+                EndOperation(false);
+                return std::nullopt;
+            }
+            if (operation.historyPlace)
+                operation.trial.MoveTo(*operation.historyPlace);
+            else
+                operation.tried.push_back(operation.id);
+            return NextAttempt();
+        }
+        if (operation.kind == Kind::Redraw)
+            CommitRedraw(result);
+        else
+            CommitPicture(result);
+        EndOperation(true);
+        return std::nullopt;
+    } catch (...) {
+        if (operation_) EndOperation(false);
+        throw;
+    }
+}
+
+// wallpaper.bmp was replaced only by a complete new one, so a picture that could not be
+// decoded, or a write that failed, left the old wallpaper, the desktop values and the
+// current picture as they were; only a drawn picture is recorded.
+void TWallpaperEngine::CommitPicture(const TDrawResult& result)
+{
+    const TOperation& operation = *operation_;
     TPictureHistory history = history_;
-    if (historyPlace)
-        history.MoveTo(*historyPlace);
+    if (operation.historyPlace)
+        history.MoveTo(*operation.historyPlace);
     else
-        history.Record(id);
+        history.Record(operation.id);
     // The timer counts anew from this change; its next time is stored with it.
-    const bool timerCounts = timerRestore.RestoresOn() || changingOnTimer_;
+    const bool timerCounts = operation.restoreTimerOn || operation.onTimer;
     if (timerCounts) schedule_.Restart(clock_.Now(), schedule_.Interval());
     Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::CurrentID.Section, setting::CurrentID.Name, FormatNumber(id));
+        settings.SetValue(setting::CurrentID.Section, setting::CurrentID.Name, FormatNumber(operation.id));
         settings.SetValue(setting::History.Section, setting::History.Name, history.IDsText());
         settings.SetValue(setting::HistoryAt.Section, setting::HistoryAt.Name,
                           FormatNumber(static_cast<std::int32_t>(history.Place())));
-        settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(shown));
+        settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(result.shown));
         if (timerCounts)
             settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
     });
     history_ = std::move(history);
-    monitorPictures_ = std::move(shown);
-    currentID_ = id;
+    monitorPictures_ = result.shown;
+    currentID_ = operation.id;
+    TakeMorePictures(operation.id, result.moreTaken);
     listener_.CurrentPictureChanged();
-    return true;
+}
+
+void TWallpaperEngine::EndOperation(bool applied)
+{
+    const TOperation operation = std::move(*operation_);
+    operation_.reset();
+    lastApplied_ = applied;
+    if (operation.timerHeld) SetTimerRunning(operation.restoreTimerOn, clock_.Now());
+    if (operation.deckUsed) SaveDeck();
+    const bool moved = operation.kind == Kind::Change || operation.kind == Kind::Previous;
+    if (applied && moved) SelectCurrentRow();
 }
 
 }  // namespace tapistro

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ApplyRequest.h"
 #include "engine/ChangeSchedule.h"
 #include "engine/DesktopMonitors.h"
 #include "engine/EngineClock.h"
@@ -30,6 +31,7 @@
 #include "engine/Placement.h"
 #include "engine/SettingsStore.h"
 #include "engine/ShuffleDeck.h"
+#include "engine/WallpaperDraw.h"
 #include "engine/WallpaperFile.h"
 #include "engine/WatchedFolders.h"
 
@@ -123,7 +125,20 @@ public:
     // Stops watching the folders; their listed pictures stay.
     void ForgetWatchedFolders(const std::vector<std::u16string>& folders);
 
-    // --- Applying.
+    // --- Applying. Each operation plans a drawing (TDrawJob, engine/WallpaperDraw.h),
+    // which DrawWallpaper carries out on any thread, and takes its result back on the
+    // engine's thread; a change may try several pictures so. The operations below run the
+    // drawing in place; the window runs the same ones through TApplyQueue, off its thread.
+
+    // Begins the request's operation: the job to draw, or nothing when the operation ended
+    // at once (nothing to do). One operation at a time.
+    std::optional<TDrawJob> BeginApply(const TApplyRequest& request);
+    // The drawing's result: the job to draw next (a change passing over a damaged picture),
+    // or nothing when the operation ended. A failure the result carries (a file that could
+    // not be opened or written) is raised here once the operation has ended.
+    std::optional<TDrawJob> FinishDraw(TDrawResult result);
+    // An operation waits for its drawing.
+    bool Applying() const noexcept { return operation_.has_value(); }
 
     // Decodes the listed picture of the ID, replaces wallpaper.bmp, sets the desktop
     // values with the chosen placement, reloads the desktop and records the picture as
@@ -192,23 +207,45 @@ public:
 
 private:
     class TAddBatch;
-    class TTimerRestore;
+    // An operation of applying, between its drawings.
+    struct TOperation {
+        TApplyRequest::Kind kind = TApplyRequest::Kind::Apply;
+        bool stopsTimer = true;           // a redraw leaves the timer alone
+        bool timerHeld = false;           // the timer is off until the operation ends
+        bool restoreTimerOn = false;      // the timer's state then
+        bool onTimer = false;             // the timer's change: the timer counts anew from its end
+        std::int32_t from = 0;            // a change goes on after this picture
+        TPictureHistory trial;            // going back or on through the history
+        bool historyDone = false;         // a change has gone past the history's end
+        std::vector<std::int32_t> tried;  // pictures of the change order that failed
+        bool deckUsed = false;
+        std::int32_t id = 0;                      // the picture being drawn
+        std::optional<std::size_t> historyPlace;  // its place, when it comes from the history
+    };
 
     void RescanFolders(const std::function<bool(const TWatchedFolder&)>& which);
-    bool ApplyPicture(std::int32_t id, std::optional<std::size_t> historyPlace);
-    // Writes wallpaper.bmp for the picture: decoded as it is for the system to place, or
-    // drawn for the monitors. Gives the placement for the desktop values and the pictures
-    // shown, or nothing when the picture cannot be decoded.
-    std::optional<TPlacement> WriteWallpaperBitmap(std::int32_t id, const std::u16string& picturePath,
-                                                   std::vector<std::int32_t>& shown);
-    // Draws the monitors, the first picture of `wanted` on the primary one (or across all
-    // with Span) and, one a monitor, the others on the others; false when the first cannot
-    // be decoded. A monitor whose wanted picture is missing or damaged gets the next
-    // picture of the change order.
-    bool RenderDesktop(const std::vector<std::int32_t>& wanted, TPlacement placement, std::vector<std::int32_t>& shown);
+    // Runs the request's operation to its end, drawing in place; whether it applied a picture.
+    bool RunInPlace(const TApplyRequest& request);
+    std::optional<TDrawJob> BeginTimerTick();
+    std::optional<TDrawJob> BeginRedraw();
+    void StartOperation(TOperation operation);
+    // The timer is off while a picture is drawn, so no tick starts a second change.
+    void HoldTimer();
+    // The next picture the operation tries, or its end when none is left.
+    std::optional<TDrawJob> NextAttempt();
+    std::optional<std::int32_t> NextInChangeOrder(TOperation& operation);
+    void EndOperation(bool applied);
+    // The job that draws `wanted` (the primary's picture first, each listed) as the options
+    // say, for every monitor when the placement is drawn by the program.
+    TDrawJob PlanDraw(const std::vector<std::int32_t>& wanted);
+    // The pictures after `primary` in the change order, without drawing them from the deck.
+    std::vector<TPictureRef> MorePictures(std::int32_t primary, std::size_t count);
+    // The drawing took `taken` of those: they are drawn from the deck now.
+    void TakeMorePictures(std::int32_t primary, std::size_t taken);
+    void CommitPicture(const TDrawResult& result);
+    void CommitRedraw(const TDrawResult& result);
     // The picture after which a change goes on: the last monitor's when each has its own.
     std::int32_t LastShownID() const;
-    bool StepThroughHistory(bool back);
     void SetTimerRunning(bool running, std::int64_t now);
     // The interval begins anew at `now`, and the timer waits for it.
     void StartCountdown(std::int64_t now);
@@ -229,7 +266,8 @@ private:
     std::vector<std::int32_t> monitorPictures_;
     DesktopMonitors* monitors_;
     bool timerOn_ = false;
-    bool changingOnTimer_ = false;  // the timer's tick is changing the picture
+    std::optional<TOperation> operation_;
+    bool lastApplied_ = false;  // the last operation put a picture on the desktop
     TChangeSchedule schedule_;
     TPictureHistory history_;
     TShuffleDeck deck_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"
 #include "storage/IniFile.h"
 #include "storage/TextConv.h"
@@ -107,6 +108,24 @@ void MainFormTest::PumpMessages()
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
+}
+
+void MainFormTest::WaitForApplies()
+{
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (Form->Applies().Busy() || Form->Applies().Waiting() > 0) {
+        if (GetTickCount64() > deadline) {
+            ADD_FAILURE() << "the applies did not end within 30 s";
+            return;
+        }
+        // Only the drawing's messages run, so what a test looks at next (a list waiting to
+        // be painted) is as the apply left it.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+        MSG message{};
+        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kApplyDoneMessage,
+                            PM_REMOVE))
+            DispatchMessageW(&message);
     }
 }
 

@@ -52,6 +52,9 @@ protected:
     void DestroyForm();
     // Lets posted messages (closing, timers) run.
     void PumpMessages();
+    // Lets the drawing thread's messages run until every request to apply a picture has
+    // been drawn and recorded (fails the test after 30 s).
+    void WaitForApplies();
 
     std::u16string SettingsPath() const { return DataFolderPath + u"\\settings.ini"; }
     std::u16string ReadSetting(const std::u16string& section, const std::u16string& key) const;

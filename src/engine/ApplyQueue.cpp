@@ -1,0 +1,66 @@
+#include "engine/ApplyQueue.h"
+
+#include <exception>
+
+#include "engine/WallpaperEngine.h"
+
+namespace tapistro {
+
+void TApplyQueue::Post(const TApplyRequest& request)
+{
+    waiting_.push_back(request);
+    if (!drawing_) BeginWaiting();
+}
+
+void TApplyQueue::DrawFinished(TDrawResult result)
+{
+    drawing_ = false;
+    std::exception_ptr failure;
+    try {
+        if (std::optional<TDrawJob> next = engine_.FinishDraw(std::move(result))) {
+            Draw(std::move(*next));
+            return;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failed picture does not hold up the requests that wait.
+    try {
+        BeginWaiting();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TApplyQueue::BeginWaiting()
+{
+    std::exception_ptr failure;
+    while (!drawing_ && !waiting_.empty()) {
+        const TApplyRequest request = waiting_.front();
+        waiting_.pop_front();
+        try {
+            if (std::optional<TDrawJob> job = engine_.BeginApply(request)) Draw(std::move(*job));
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Marked before the runner starts, as a runner may hand its result back at once. A runner
+// that cannot start ends the operation with its failure.
+void TApplyQueue::Draw(TDrawJob job)
+{
+    drawing_ = true;
+    try {
+        runner_.Start(std::move(job));
+    } catch (...) {
+        drawing_ = false;
+        TDrawResult failed;
+        failed.error = std::current_exception();
+        engine_.FinishDraw(std::move(failed));
+    }
+}
+
+}  // namespace tapistro

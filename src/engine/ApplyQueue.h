@@ -1,0 +1,56 @@
+// The one way the window applies pictures: the change-now button, the tray, "/c", the
+// hotkeys, the timer, a double-click and the redraw after a display change all post their
+// request here. One picture is drawn at a time, off the window's thread; a request made
+// meanwhile waits and runs once after it, in the order they came (Windows only).
+#pragma once
+
+#ifdef _WIN32
+
+#include <deque>
+
+#include "engine/ApplyRequest.h"
+#include "engine/WallpaperDraw.h"
+
+namespace tapistro {
+
+class TWallpaperEngine;
+
+// Runs DrawWallpaper for a job elsewhere, and hands the result to TApplyQueue::DrawFinished
+// on the engine's thread when it is done.
+class DrawRunner {
+public:
+    virtual ~DrawRunner() = default;
+    virtual void Start(TDrawJob job) = 0;
+};
+
+class TApplyQueue {
+public:
+    TApplyQueue(TWallpaperEngine& engine, DrawRunner& runner) : engine_(engine), runner_(runner) {}
+    TApplyQueue(const TApplyQueue&) = delete;
+    TApplyQueue& operator=(const TApplyQueue&) = delete;
+
+    // Begins the request now when nothing is being drawn, else after the requests before it.
+    void Post(const TApplyRequest& request);
+    // The runner's result. A failure is raised once the next requests have begun.
+    void DrawFinished(TDrawResult result);
+    // A picture is being drawn.
+    bool Busy() const noexcept { return drawing_; }
+    std::size_t Waiting() const noexcept { return waiting_.size(); }
+    // Forgets the requests that wait (the program ends).
+    void DropWaiting() noexcept { waiting_.clear(); }
+
+private:
+    // Begins the waiting requests in order until one needs a drawing; raises the first
+    // failure once it has gone as far as it can.
+    void BeginWaiting();
+    void Draw(TDrawJob job);
+
+    TWallpaperEngine& engine_;
+    DrawRunner& runner_;
+    std::deque<TApplyRequest> waiting_;
+    bool drawing_ = false;
+};
+
+}  // namespace tapistro
+
+#endif

@@ -1,0 +1,166 @@
+// Writing wallpaper.bmp: the decoded picture for the system to place, or, for Fill, Fit
+// and Span, one bitmap drawn for every monitor at its own resolution.
+#include "engine/WallpaperDraw.h"
+
+#include <algorithm>
+
+#include "imaging/MonitorRender.h"
+#include "imaging/Picture.h"
+#include "storage/FileHelpers.h"
+#include "storage/StorageErrors.h"
+
+namespace tapistro {
+
+namespace {
+
+struct DrawnRegion {
+    std::int32_t id = 0;
+    CanvasPoint at;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// A monitor of the same size as one already drawn with the same picture gets a copy.
+bool CopyDrawnRegion(const std::vector<DrawnRegion>& drawn, const DrawnRegion& region, Bitmap& canvas)
+{
+    const auto same = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnRegion& earlier) {
+        return earlier.id == region.id && earlier.width == region.width && earlier.height == region.height;
+    });
+    if (same == drawn.end()) return false;
+    const std::size_t stride = std::size_t{canvas.width} * 4;
+    for (std::uint32_t y = 0; y < region.height; ++y) {
+        const std::uint8_t* source =
+            &canvas.pixels[(std::size_t{same->at.y} + y) * stride + std::size_t{same->at.x} * 4];
+        std::uint8_t* target = &canvas.pixels[(std::size_t{region.at.y} + y) * stride + std::size_t{region.at.x} * 4];
+        std::copy_n(source, std::size_t{region.width} * 4, target);
+    }
+    return true;
+}
+
+Bitmap BlankCanvas(const DesktopBox& box, Rgb background)
+{
+    Bitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4)};
+    const std::uint8_t pixel[4] = {background.blue, background.green, background.red, 255};
+    for (std::size_t offset = 0; offset < canvas.pixels.size(); offset += 4)
+        std::copy_n(pixel, 4, &canvas.pixels[offset]);
+    return canvas;
+}
+
+class TDesktopPainter {
+public:
+    explicit TDesktopPainter(const TDrawJob& job)
+        : job_(job), box_(BoxAround(job.monitors)),
+          background_{static_cast<std::uint8_t>(job.background >> 16), static_cast<std::uint8_t>(job.background >> 8),
+                      static_cast<std::uint8_t>(job.background)},
+          canvas_(BlankCanvas(box_, background_))
+    {
+    }
+
+    // False when the primary's picture cannot be drawn.
+    bool Paint(TPlacement placement, TDrawResult& result)
+    {
+        mode_ = placement == TPlacement::Fit ? FitMode::Fit : FitMode::Fill;
+        const TPictureRef& primary = job_.wanted.front();
+        if (placement == TPlacement::Span) {
+            if (!Draw(primary, {0, {0, 0}, box_.width, box_.height})) return false;
+            result.shown.push_back(primary.id);
+        } else {
+            for (std::size_t index = 0; index < job_.monitors.size(); ++index) {
+                const MonitorArea& monitor = job_.monitors[index];
+                const DrawnRegion place{0, PlaceInBox(box_, monitor), monitor.width, monitor.height};
+                if (index == 0 || !job_.picturePerMonitor) {
+                    if (!Draw(primary, place)) return false;
+                    result.shown.push_back(primary.id);
+                } else {
+                    result.shown.push_back(PaintSecondary(index, place, result));
+                }
+            }
+        }
+        TurnForTiling(box_, canvas_);
+        WriteBmpFile(canvas_, job_.wallpaperPath);
+        return true;
+    }
+
+private:
+    // The wanted picture, else the next of the change order's that is not shown yet, else
+    // the primary's (fewer pictures than monitors).
+    std::int32_t PaintSecondary(std::size_t index, const DrawnRegion& place, TDrawResult& result)
+    {
+        const auto fresh = [&](std::int32_t id) {
+            return std::find(result.shown.begin(), result.shown.end(), id) == result.shown.end();
+        };
+        if (index < job_.wanted.size() && fresh(job_.wanted[index].id) && DrawSecondary(job_.wanted[index], place))
+            return job_.wanted[index].id;
+        while (result.moreTaken < job_.more.size()) {
+            const TPictureRef& next = job_.more[result.moreTaken++];
+            if (fresh(next.id) && DrawSecondary(next, place)) return next.id;
+        }
+        Draw(job_.wanted.front(), place);
+        return job_.wanted.front().id;
+    }
+
+    // A secondary monitor's picture that cannot be opened (locked, gone meanwhile) is passed
+    // over like a damaged one; only the primary's failure is the change's.
+    bool DrawSecondary(const TPictureRef& picture, const DrawnRegion& place)
+    {
+        try {
+            return Draw(picture, place);
+        } catch (const EFOpenError&) {
+            return false;
+        }
+    }
+
+    bool Draw(const TPictureRef& picture, const DrawnRegion& place)
+    {
+        DrawnRegion region = place;
+        region.id = picture.id;
+        if (!CopyDrawnRegion(drawn_, region, canvas_)) {
+            const BoxRegion area{region.at.x, region.at.y, region.width, region.height};
+            if (!HasFile(picture.path) ||
+                RenderPictureIntoRegion(picture.path, area, mode_, background_, canvas_) != PictureStatus::Ok)
+                return false;
+        }
+        drawn_.push_back(region);
+        return true;
+    }
+
+    const TDrawJob& job_;
+    DesktopBox box_;
+    Rgb background_;
+    Bitmap canvas_;
+    FitMode mode_ = FitMode::Fill;
+    std::vector<DrawnRegion> drawn_;
+};
+
+TDrawResult WriteAndSet(const TDrawJob& job)
+{
+    TDrawResult result;
+    const TPlacement chosen = PlacementOfIndex(job.placementItem);
+    if (IsRenderedPlacement(chosen)) {
+        if (!TDesktopPainter(job).Paint(chosen, result)) return TDrawResult{};
+        result.placement = chosen;
+    } else {
+        const ConvertResult converted = ConvertPictureToBmp(job.wanted.front().path, job.wallpaperPath);
+        if (converted.status != PictureStatus::Ok) return result;
+        result.shown = {job.wanted.front().id};
+        result.placement = ResolvePlacement(job.placementItem, converted.width, converted.height, job.screen.Width,
+                                            job.screen.Height);
+    }
+    SetDesktopWallpaper(job.wallpaperPath, *result.placement);
+    return result;
+}
+
+}  // namespace
+
+TDrawResult DrawWallpaper(const TDrawJob& job)
+{
+    try {
+        return WriteAndSet(job);
+    } catch (...) {
+        TDrawResult failed;
+        failed.error = std::current_exception();
+        return failed;
+    }
+}
+
+}  // namespace tapistro

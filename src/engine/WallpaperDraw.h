@@ -1,0 +1,57 @@
+// The heavy half of applying a picture: decoding it, writing wallpaper.bmp and telling the
+// system. A job holds copies of all it needs, so it runs on any thread while the engine goes
+// on with the window; the engine plans the job and takes the result back (Windows only).
+#pragma once
+
+#ifdef _WIN32
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Desktop.h"
+#include "engine/Placement.h"
+#include "imaging/DesktopCanvas.h"
+
+namespace tapistro {
+
+struct TPictureRef {
+    std::int32_t id = 0;
+    std::u16string path;
+};
+
+struct TDrawJob {
+    std::u16string wallpaperPath;
+    int placementItem = 0;  // the Position box's item
+    TScreenSize screen;     // the primary screen, for Automatic
+    // Fill, Fit and Span: every monitor (the primary first) and the desktop's colour.
+    std::vector<MonitorArea> monitors;
+    std::uint32_t background = 0;
+    bool picturePerMonitor = false;
+    // The picture each monitor should show, the primary's first; a monitor beyond the list
+    // shows the next of `more`.
+    std::vector<TPictureRef> wanted;
+    // The change order's next pictures, for the monitors after the primary whose wanted
+    // picture is missing or damaged.
+    std::vector<TPictureRef> more;
+};
+
+struct TDrawResult {
+    // The placement the desktop values were set for; nothing when the primary's picture
+    // could not be decoded, and then wallpaper.bmp and the desktop are as they were.
+    std::optional<TPlacement> placement;
+    std::vector<std::int32_t> shown;  // the pictures on the monitors, the primary's first
+    std::size_t moreTaken = 0;        // how many of `more` were tried
+    std::exception_ptr error;         // a failure to open or write, raised where the result is taken
+};
+
+// Writes wallpaper.bmp for the job (replaced only by a complete new one) and sets the
+// desktop to it. Never throws: a failure comes back in the result.
+TDrawResult DrawWallpaper(const TDrawJob& job);
+
+}  // namespace tapistro
+
+#endif

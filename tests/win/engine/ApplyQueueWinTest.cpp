@@ -1,0 +1,98 @@
+// The queue the window applies pictures through: one drawing at a time, held here by the
+// test; requests made meanwhile run once after it, in the order they came.
+#include <windows.h>
+
+#include "EngineFixture.h"
+#include "engine/ApplyQueue.h"
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+
+namespace tapistro::test {
+namespace {
+
+using Kind = TApplyRequest::Kind;
+
+// Keeps each job until the test lets it draw.
+class HeldRunner : public DrawRunner {
+public:
+    void Start(TDrawJob job) override { held.push_back(std::move(job)); }
+    std::vector<TDrawJob> held;
+};
+
+class ApplyQueueTest : public EngineTest {
+protected:
+    // Draws the one job the runner holds, hands its result back, and gives the picture
+    // current afterwards.
+    std::int32_t DrawHeld()
+    {
+        EXPECT_EQ(runner.held.size(), 1u);
+        if (runner.held.empty()) return -1;
+        const TDrawJob job = std::move(runner.held.front());
+        runner.held.clear();
+        queue.DrawFinished(DrawWallpaper(job));
+        return engine.CurrentID();
+    }
+
+    HeldRunner runner;
+    TApplyQueue queue{engine, runner};
+};
+
+TEST_F(ApplyQueueTest, RequestsDuringADrawingRunOnceAfterItInOrder)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
+    engine.SetRandom(false);
+    queue.Post({Kind::Apply, 3});
+    ASSERT_TRUE(queue.Busy());
+    queue.Post({Kind::Change});
+    queue.Post({Kind::Apply, 1});
+    queue.Post({Kind::Previous});
+    EXPECT_EQ(runner.held.size(), 1u) << "nothing else draws meanwhile";
+    EXPECT_EQ(queue.Waiting(), 3u);
+    EXPECT_EQ(engine.CurrentID(), 0) << "nothing is recorded before its drawing ends";
+
+    std::vector<std::int32_t> applied;
+    while (!runner.held.empty()) applied.push_back(DrawHeld());
+    EXPECT_EQ(applied, (std::vector<std::int32_t>{3, 4, 1, 4}));
+    EXPECT_FALSE(queue.Busy());
+    EXPECT_EQ(queue.Waiting(), 0u);
+    EXPECT_EQ(listener.currentChanges, 4);
+    EXPECT_EQ(StoredText(u"Main", u"History"), u"3,4,1");
+}
+
+// A damaged picture is passed over within the same request, and the timer stays off until
+// the change has ended.
+TEST_F(ApplyQueueTest, AChangeTriesTheNextPictureAndHoldsTheTimerUntilItEnds)
+{
+    AddPictures({u"a.png", u"bad.png", u"c.png"});
+    engine.SetRandom(false);
+    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    RunTimer();
+    queue.Post({Kind::Change});
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(DrawHeld(), 1) << "the damaged picture changed nothing";
+    EXPECT_TRUE(queue.Busy()) << "the change goes on with the next picture";
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(DrawHeld(), 3);
+    EXPECT_FALSE(queue.Busy());
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.starts, 1) << "the countdown starts anew once, after the change";
+}
+
+// A failure is reported once the next request has begun, so it never stops the queue.
+TEST_F(ApplyQueueTest, AFailedRecordIsRaisedAndTheNextRequestStillRuns)
+{
+    AddPictures({u"a.png", u"b.png"});
+    queue.Post({Kind::Apply, 1});
+    queue.Post({Kind::Apply, 2});
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
+    const TDrawJob first = std::move(runner.held.front());
+    runner.held.clear();
+    EXPECT_THROW(queue.DrawFinished(DrawWallpaper(first)), EWideError);
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(engine.CurrentID(), 0);
+    EXPECT_EQ(DrawHeld(), 2);
+    EXPECT_FALSE(engine.Applying());
+}
+
+}  // namespace
+}  // namespace tapistro::test
