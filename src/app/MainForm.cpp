@@ -56,6 +56,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         drawThread_.Attach(handle_, kApplyDoneMessage);
+        folderScan_.Attach(handle_, kFolderScanDoneMessage);
         FormCreate();
         return 0;
     case WM_DESTROY:
@@ -69,6 +70,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFolderChangedMessage:
         FolderChanged(wParam, lParam);
+        return 0;
+    case kFolderScanDoneMessage:
+        if (folderScan_.Running()) FoldersScanned();
         return 0;
     case kApplyDoneMessage:
         if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());

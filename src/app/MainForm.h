@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/BackgroundJob.h"
 #include "app/DrawThread.h"
 #include "app/KeyCommands.h"
 #include "app/SecondaryWindows.h"
@@ -85,6 +86,8 @@ public:
     TWallpaperEngine& Engine() noexcept { return *engine_; }
     // Every request that puts a picture on the desktop goes through this queue.
     TApplyQueue& Applies() noexcept { return applyQueue_; }
+    // Watched folders are being looked through, off the window's thread.
+    bool ScanningFolders() const noexcept { return folderScan_.Running(); }
     bool Quitting() const noexcept { return quitting_; }
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
     const TrayIcon* Tray() const noexcept { return tray_.get(); }
@@ -267,6 +270,10 @@ private:
     // MainFormFolders.cpp
     // Watches the engine's watched folders, anew.
     void WatchFolders();
+    // Looks through the folders off the window's thread; folders asked for meanwhile are
+    // looked through after it.
+    void ScanFolders(const std::vector<TWatchedFolder>& folders);
+    void FoldersScanned();
     void OfferToForgetFolders(const std::vector<std::u16string>& folders);
     bool AskYesNo(const std::u16string& question);
 
@@ -279,6 +286,8 @@ private:
     std::unique_ptr<TWallpaperEngine> engine_;
     TDrawThread drawThread_;
     TApplyQueue applyQueue_;
+    TBackgroundJob<std::vector<TScannedFolder>> folderScan_;
+    std::vector<TWatchedFolder> foldersToScan_;  // asked for while a scan ran
 
     bool quitting_ = false;
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's

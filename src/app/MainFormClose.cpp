@@ -53,6 +53,8 @@ void TMainForm::FormDestroy()
     applyQueue_.DropWaiting();
     while (applyQueue_.Busy())
         Guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
+    foldersToScan_.clear();
+    if (folderScan_.Running()) folderScan_.Take();  // looked at again at the next start
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
     UnregisterHotkeys();

@@ -1,8 +1,10 @@
 // The watched folders of the main window: a watch per folder on its own thread, whose news
-// comes here as a message; the window's thread has the engine look through the folder.
+// comes here as a message; the folder is looked through on another thread, and the engine
+// takes what was found on the window's thread.
 // A burst of changes (a hundred pictures copied in) waits for a short quiet spell and is
 // looked through once.
 #include <algorithm>
+#include <utility>
 
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
@@ -44,8 +46,35 @@ void TMainForm::RescanChangedFolders()
     KillTimer(handle_, kFolderQuietTimerId);
     const std::vector<std::u16string> folders = std::move(changedFolders_);
     changedFolders_.clear();
-    for (const std::u16string& folder : folders)
-        engine_->RescanWatchedFolder(folder);
+    ScanFolders(engine_->WatchedFoldersAt(folders));
+}
+
+// A library of many thousands of pictures takes seconds to look through: the window stays
+// with the user meanwhile, and only the new pictures' IDs are given out here.
+void TMainForm::ScanFolders(const std::vector<TWatchedFolder>& folders)
+{
+    if (folderScan_.Running()) {
+        for (const TWatchedFolder& folder : folders) {
+            const bool asked = std::any_of(foldersToScan_.begin(), foldersToScan_.end(),
+                                           [&](const TWatchedFolder& waiting) { return waiting.Path == folder.Path; });
+            if (!asked) foldersToScan_.push_back(folder);
+        }
+        return;
+    }
+    if (folders.empty()) return;
+    folderScan_.Start([folders] {
+        std::vector<TScannedFolder> scanned;
+        for (const TWatchedFolder& folder : folders)
+            scanned.push_back(ScanWatchedFolder(folder));
+        return scanned;
+    });
+}
+
+void TMainForm::FoldersScanned()
+{
+    const std::vector<TScannedFolder> scanned = folderScan_.Take();
+    ScanFolders(std::exchange(foldersToScan_, {}));
+    engine_->TakeScannedFolders(scanned);
 }
 
 // Removing pictures forgets no folder; removing every listed picture of one asks once

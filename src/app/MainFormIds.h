@@ -12,6 +12,8 @@ inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
 inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
 // The drawing thread has the wallpaper's result ready.
 inline constexpr UINT kApplyDoneMessage = WM_APP + 5;
+// The look through watched folders on its own thread has ended.
+inline constexpr UINT kFolderScanDoneMessage = WM_APP + 6;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;

@@ -98,7 +98,7 @@ void TMainForm::FormCreate()
     PlaceWindow();
     engine_->ReloadWallpaperList();
     // Pictures added to the watched folders while the program did not run join the list.
-    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->RescanWatchedFolders(); });
+    RunReportingErrors(handle_, setup_.ReportError, [&] { ScanFolders(engine_->WatchedFolders()); });
     WatchFolders();
     engine_->SelectCurrentRow();
     RegisterHotkeys();

@@ -55,11 +55,18 @@ public:
 
     void AddFolder(const std::u16string& folder, bool subfolders)
     {
-        if (!HasFolder(folder)) return;
         TBusyCursor busy(engine_.listener_);
-        for (const std::u16string& path : ScanPictureFolder(folder, subfolders))
+        AddScannedFolder(ScanWatchedFolder({folder, subfolders}));
+    }
+
+    // A folder as a look through it found it, maybe on another thread. A folder that was
+    // not there changes nothing, its removed pictures included.
+    void AddScannedFolder(const TScannedFolder& scanned)
+    {
+        if (!scanned.present) return;
+        for (const std::u16string& path : scanned.pictures)
             AddExistingFile(path);
-        if (whose_ == TWhose::Rescan) ForgetRemovedThatAreGone({folder, subfolders});
+        if (whose_ == TWhose::Rescan) ForgetRemovedThatAreGone(scanned.folder);
     }
 
     // A key of [Main] that the add's one write sets too.

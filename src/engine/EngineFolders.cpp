@@ -16,22 +16,39 @@ std::vector<TWatchedFolder> TWallpaperEngine::WatchedFolders() const
 
 void TWallpaperEngine::RescanWatchedFolder(const std::u16string& folder)
 {
-    RescanFolders([&](const TWatchedFolder& watched) { return IsSameFolder(watched.Path, folder); });
+    RescanFolders(WatchedFoldersAt({folder}));
 }
 
 void TWallpaperEngine::RescanWatchedFolders()
 {
-    RescanFolders([](const TWatchedFolder&) { return true; });
+    RescanFolders(WatchedFolders());
 }
 
-void TWallpaperEngine::RescanFolders(const std::function<bool(const TWatchedFolder&)>& which)
+std::vector<TWatchedFolder> TWallpaperEngine::WatchedFoldersAt(const std::vector<std::u16string>& paths) const
 {
-    const std::vector<TWatchedFolder> folders = WatchedFolders();
+    std::vector<TWatchedFolder> matching;
+    for (const TWatchedFolder& watched : WatchedFolders()) {
+        const bool named = std::any_of(paths.begin(), paths.end(),
+                                       [&](const std::u16string& path) { return IsSameFolder(watched.Path, path); });
+        if (named) matching.push_back(watched);
+    }
+    return matching;
+}
+
+void TWallpaperEngine::RescanFolders(const std::vector<TWatchedFolder>& folders)
+{
+    std::vector<TScannedFolder> scanned;
+    for (const TWatchedFolder& folder : folders)
+        scanned.push_back(ScanWatchedFolder(folder));
+    TakeScannedFolders(scanned);
+}
+
+void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& scanned)
+{
     TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
     batch.Run([&] {
-        for (const TWatchedFolder& folder : folders) {
-            if (which(folder)) batch.AddFolder(folder.Path, folder.Subfolders);
-        }
+        for (const TScannedFolder& folder : scanned)
+            batch.AddScannedFolder(folder);
     });
     ReloadWallpaperList();
 }

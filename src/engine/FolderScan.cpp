@@ -104,4 +104,14 @@ std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool
     return TFolderWalk(subfolders).Run(folder);
 }
 
+TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder)
+{
+    TScannedFolder scanned{folder, false, {}};
+    const TNoDriveErrorBoxes quiet;
+    if (!HasFolder(folder.Path)) return scanned;
+    scanned.present = true;
+    scanned.pictures = TFolderWalk(folder.Subfolders).Run(folder.Path);
+    return scanned;
+}
+
 }  // namespace tapistro

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/WatchedFolders.h"
+
 namespace tapistro {
 
 // The picture files of `folder` (by extension, hidden ones too) and, with `subfolders`,
@@ -20,6 +22,16 @@ namespace tapistro {
 // number and their file ID, which every path to one folder shares. A folder that cannot
 // be opened or listed gives nothing, and is no error.
 std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool subfolders);
+
+// A watched folder as one look through it found it.
+struct TScannedFolder {
+    TWatchedFolder folder;
+    bool present = false;  // the folder, and its drive, were there
+    std::vector<std::u16string> pictures;
+};
+
+// Looks through a watched folder (on any thread) as ScanPictureFolder does.
+TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder);
 
 // `folder` and a name in it, with one backslash between them (a drive's root "C:\" has
 // its own).

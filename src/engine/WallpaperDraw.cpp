@@ -49,9 +49,9 @@ Bitmap BlankCanvas(const DesktopBox& box, Rgb background)
 class TDesktopPainter {
 public:
     explicit TDesktopPainter(const TDrawJob& job)
-        : job_(job), box_(BoxAround(job.monitors)),
-          background_{static_cast<std::uint8_t>(job.background >> 16), static_cast<std::uint8_t>(job.background >> 8),
-                      static_cast<std::uint8_t>(job.background)},
+        : job_(job), box_(BoxAround(job.monitors)), background_{static_cast<std::uint8_t>(job.background >> 16),
+                                                                static_cast<std::uint8_t>(job.background >> 8),
+                                                                static_cast<std::uint8_t>(job.background)},
           canvas_(BlankCanvas(box_, background_))
     {
     }
@@ -143,8 +143,8 @@ TDrawResult WriteAndSet(const TDrawJob& job)
         const ConvertResult converted = ConvertPictureToBmp(job.wanted.front().path, job.wallpaperPath);
         if (converted.status != PictureStatus::Ok) return result;
         result.shown = {job.wanted.front().id};
-        result.placement = ResolvePlacement(job.placementItem, converted.width, converted.height, job.screen.Width,
-                                            job.screen.Height);
+        result.placement =
+            ResolvePlacement(job.placementItem, converted.width, converted.height, job.screen.Width, job.screen.Height);
     }
     SetDesktopWallpaper(job.wallpaperPath, *result.placement);
     return result;

@@ -27,6 +27,7 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
+#include "engine/FolderScan.h"
 #include "engine/PictureHistory.h"
 #include "engine/Placement.h"
 #include "engine/SettingsStore.h"
@@ -119,6 +120,11 @@ public:
     // The same for every watched folder, once at start: pictures added while the program
     // did not run join the list.
     void RescanWatchedFolders();
+    // The same in two halves, so the look through the folders can run on another thread:
+    // the watched folders of those paths, then what ScanWatchedFolder (engine/FolderScan.h)
+    // found in them.
+    std::vector<TWatchedFolder> WatchedFoldersAt(const std::vector<std::u16string>& paths) const;
+    void TakeScannedFolders(const std::vector<TScannedFolder>& scanned);
     // The watched folders whose every listed picture is among `ids` (a folder with none
     // listed is not one of them).
     std::vector<std::u16string> FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const;
@@ -223,7 +229,7 @@ private:
         std::optional<std::size_t> historyPlace;  // its place, when it comes from the history
     };
 
-    void RescanFolders(const std::function<bool(const TWatchedFolder&)>& which);
+    void RescanFolders(const std::vector<TWatchedFolder>& folders);
     // Runs the request's operation to its end, drawing in place; whether it applied a picture.
     bool RunInPlace(const TApplyRequest& request);
     std::optional<TDrawJob> BeginTimerTick();

@@ -49,10 +49,10 @@ TEST_F(MainFormTest, TheTrayMenuHasTheEverydayItemsAboveItsOwn)
     const HWND window = Form->Handle();
     Command(window, main_form::idNextPicture);
     Command(window, main_form::idNextPicture);  // waits for the first, then runs once
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_EQ(Form->Engine().CurrentID(), 2);
     Command(window, main_form::idPreviousPicture);
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_EQ(Form->Engine().CurrentID(), 1);
 
     Command(window, main_form::idPauseChanges);
@@ -76,10 +76,10 @@ TEST_F(MainFormTest, HotkeysMoveOnBackAndPause)
     const HWND window = Form->Handle();
     SendMessageW(window, WM_HOTKEY, main_form::kHotkeyIdBase + 0, 0);
     SendMessageW(window, WM_HOTKEY, main_form::kHotkeyIdBase + 0, 0);
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_EQ(Form->Engine().CurrentID(), 2);
     SendMessageW(window, WM_HOTKEY, main_form::kHotkeyIdBase + 1, 0);
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_EQ(Form->Engine().CurrentID(), 1);
     SendMessageW(window, WM_HOTKEY, main_form::kHotkeyIdBase + 2, 0);
     EXPECT_TRUE(Form->Engine().Options().paused);

@@ -111,19 +111,19 @@ void MainFormTest::PumpMessages()
     }
 }
 
-void MainFormTest::WaitForApplies()
+void MainFormTest::WaitForBackgroundWork()
 {
     const ULONGLONG deadline = GetTickCount64() + 30000;
-    while (Form->Applies().Busy() || Form->Applies().Waiting() > 0) {
+    while (Form->Applies().Busy() || Form->Applies().Waiting() > 0 || Form->ScanningFolders()) {
         if (GetTickCount64() > deadline) {
-            ADD_FAILURE() << "the applies did not end within 30 s";
+            ADD_FAILURE() << "the background work did not end within 30 s";
             return;
         }
-        // Only the drawing's messages run, so what a test looks at next (a list waiting to
-        // be painted) is as the apply left it.
+        // Only the background work's messages run, so what a test looks at next (a list
+        // waiting to be painted) is as the work left it.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
         MSG message{};
-        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kApplyDoneMessage,
+        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kFolderScanDoneMessage,
                             PM_REMOVE))
             DispatchMessageW(&message);
     }

@@ -52,9 +52,10 @@ protected:
     void DestroyForm();
     // Lets posted messages (closing, timers) run.
     void PumpMessages();
-    // Lets the drawing thread's messages run until every request to apply a picture has
-    // been drawn and recorded (fails the test after 30 s).
-    void WaitForApplies();
+    // Lets the messages of the work off the window's thread run until every request to
+    // apply a picture has been drawn and recorded and no folder is being looked through
+    // (fails the test after 30 s).
+    void WaitForBackgroundWork();
 
     std::u16string SettingsPath() const { return DataFolderPath + u"\\settings.ini"; }
     std::u16string ReadSetting(const std::u16string& section, const std::u16string& key) const;

@@ -181,7 +181,7 @@ TEST_F(MainFormTest, AChangedDisplayIsDrawnAgainOnceItSettles)
         SendMessageW(Form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
     EXPECT_EQ(GetFileAttributesW(ToWide(wallpaper).c_str()), INVALID_FILE_ATTRIBUTES);  // not before it settles
     SendMessageW(Form->Handle(), WM_TIMER, main_form::kDisplaySettleTimerId, 0);
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_NE(GetFileAttributesW(ToWide(wallpaper).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Form->Engine().CurrentID(), 2);
     EXPECT_EQ(ReadSetting(u"Main", u"MonitorPictures"), u"2");

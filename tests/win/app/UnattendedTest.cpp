@@ -60,7 +60,7 @@ TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture)
     CreateForm([](MainFormSetup& setup) { setup.ChangeAtStart = true; });
     EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"1") << "the change waits for the message loop";
     PumpMessages();
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"3");
     EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_SELECTED), 2);
 
@@ -149,11 +149,11 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp)
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
     clock.offsetSeconds = 120;  // the minute has passed
     SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
-    WaitForApplies();
+    WaitForBackgroundWork();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0], u"Unable to write to " + SettingsPath());
     PumpFor(1500);
-    WaitForApplies();
+    WaitForBackgroundWork();
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(Errors.size(), 2u) << "the waiting ticks made one change after the report";
     EXPECT_TRUE(Form->Engine().TimerRunning());
@@ -172,7 +172,7 @@ TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList)
     ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     UpdateWindow(Form->FileList());
     Form->ApplyFocusedRow();
-    WaitForApplies();
+    WaitForBackgroundWork();
     EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"2");
     RECT dirty{};
     EXPECT_TRUE(GetUpdateRect(Form->FileList(), &dirty, FALSE));

@@ -49,6 +49,7 @@ TEST_F(WatchedFoldersFormTest, PicturesComingAndGoingShowWhileTheProgramRuns)
             return true;
         };
     });
+    WaitForBackgroundWork();
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 1) << "the compare at start";
 
     // A file in the folder itself: Wine 8 reports no change deeper down.
@@ -73,7 +74,7 @@ TEST_F(WatchedFoldersFormTest, FolderOnAMissingDriveIsNoError)
     WriteSettings({});
     TIniFileW(SettingsPath()).WriteText(u"Folders", u"1", u"Q:\\Pictures|1");
     CreateForm();
-    PumpMessages();
+    WaitForBackgroundWork();
     EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 0);
     EXPECT_TRUE(Errors.empty());
 }

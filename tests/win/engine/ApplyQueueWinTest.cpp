@@ -51,7 +51,8 @@ TEST_F(ApplyQueueTest, RequestsDuringADrawingRunOnceAfterItInOrder)
     EXPECT_EQ(engine.CurrentID(), 0) << "nothing is recorded before its drawing ends";
 
     std::vector<std::int32_t> applied;
-    while (!runner.held.empty()) applied.push_back(DrawHeld());
+    while (!runner.held.empty())
+        applied.push_back(DrawHeld());
     EXPECT_EQ(applied, (std::vector<std::int32_t>{3, 4, 1, 4}));
     EXPECT_FALSE(queue.Busy());
     EXPECT_EQ(queue.Waiting(), 0u);
