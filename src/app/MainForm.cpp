@@ -57,6 +57,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         drawThread_.Attach(handle_, kApplyDoneMessage);
         folderScan_.Attach(handle_, kFolderScanDoneMessage);
+        addScan_.Attach(handle_, kAddScanDoneMessage);
         FormCreate();
         return 0;
     case WM_DESTROY:
@@ -73,6 +74,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFolderScanDoneMessage:
         if (folderScan_.Running()) FoldersScanned();
+        return 0;
+    case kAddScanDoneMessage:
+        if (addScan_.Running()) AddScanned();
         return 0;
     case kApplyDoneMessage:
         if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());

@@ -17,6 +17,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -86,8 +87,9 @@ public:
     TWallpaperEngine& Engine() noexcept { return *engine_; }
     // Every request that puts a picture on the desktop goes through this queue.
     TApplyQueue& Applies() noexcept { return applyQueue_; }
-    // Watched folders are being looked through, off the window's thread.
-    bool ScanningFolders() const noexcept { return folderScan_.Running(); }
+    // Watched folders, or the folders of an add, are being looked through off the window's
+    // thread.
+    bool ScanningFolders() const noexcept { return folderScan_.Running() || addScan_.Running(); }
     bool Quitting() const noexcept { return quitting_; }
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
     const TrayIcon* Tray() const noexcept { return tray_.get(); }
@@ -274,6 +276,14 @@ private:
     // looked through after it.
     void ScanFolders(const std::vector<TWatchedFolder>& folders);
     void FoldersScanned();
+    // An add whose folders are looked through off the window's thread, then handed to the
+    // engine; an add asked for meanwhile runs after it.
+    struct TPendingAdd {
+        std::function<TAddScan()> scan;
+        std::function<void(const TAddScan&)> take;
+    };
+    void StartAdd(TPendingAdd add);
+    void AddScanned();
     void OfferToForgetFolders(const std::vector<std::u16string>& folders);
     bool AskYesNo(const std::u16string& question);
 
@@ -288,6 +298,9 @@ private:
     TApplyQueue applyQueue_;
     TBackgroundJob<std::vector<TScannedFolder>> folderScan_;
     std::vector<TWatchedFolder> foldersToScan_;  // asked for while a scan ran
+    TBackgroundJob<TAddScan> addScan_;
+    std::function<void(const TAddScan&)> addTake_;  // what the running add does with its scan
+    std::deque<TPendingAdd> addsWaiting_;
 
     bool quitting_ = false;
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's

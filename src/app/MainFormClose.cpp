@@ -55,6 +55,8 @@ void TMainForm::FormDestroy()
         Guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
     foldersToScan_.clear();
     if (folderScan_.Running()) folderScan_.Take();  // looked at again at the next start
+    addsWaiting_.clear();
+    if (addScan_.Running()) Guarded([this] { AddScanned(); });  // the user asked for it
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
     UnregisterHotkeys();

@@ -196,8 +196,12 @@ void TMainForm::AddFolder()
     std::u16string folder = engine_->DialogStartFolder();
     TFolderBrowserBox subfolders{LanguageText(TextId::Dialogs1Subfolders), engine_->SubfoldersChoice()};
     if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_, &subfolders)) return;
-    engine_->AddChosenFolder(folder, subfolders.Checked);
-    WatchFolders();
+    const bool withSubfolders = subfolders.Checked;
+    StartAdd({[folder, withSubfolders] { return ScanChosenFolder(folder, withSubfolders); },
+              [this](const TAddScan& chosen) {
+                  engine_->AddChosenFolder(chosen);
+                  WatchFolders();
+              }});
 }
 
 void TMainForm::RemoveSelected()
@@ -229,8 +233,12 @@ void TMainForm::FilesDropped(HDROP drop)
         const DropHandle dropped(drop);
         paths = dropped.Paths();
     }
-    engine_->AddDroppedPaths(paths);
-    WatchFolders();
+    const bool subfolders = engine_->SubfoldersChoice();
+    StartAdd({[paths, subfolders] { return ScanDroppedPaths(paths, subfolders); },
+              [this](const TAddScan& dropped) {
+                  engine_->AddDroppedPaths(dropped);
+                  WatchFolders();
+              }});
 }
 
 }  // namespace tapistro

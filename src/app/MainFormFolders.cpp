@@ -70,6 +70,28 @@ void TMainForm::ScanFolders(const std::vector<TWatchedFolder>& folders)
     });
 }
 
+void TMainForm::StartAdd(TPendingAdd add)
+{
+    if (addScan_.Running()) {
+        addsWaiting_.push_back(std::move(add));
+        return;
+    }
+    addTake_ = std::move(add.take);
+    addScan_.Start(std::move(add.scan));
+}
+
+void TMainForm::AddScanned()
+{
+    const TAddScan scanned = addScan_.Take();
+    const std::function<void(const TAddScan&)> take = std::move(addTake_);
+    if (!addsWaiting_.empty()) {
+        TPendingAdd next = std::move(addsWaiting_.front());
+        addsWaiting_.pop_front();
+        StartAdd(std::move(next));
+    }
+    take(scanned);
+}
+
 void TMainForm::FoldersScanned()
 {
     const std::vector<TScannedFolder> scanned = folderScan_.Take();

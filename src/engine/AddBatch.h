@@ -55,7 +55,6 @@ public:
 
     void AddFolder(const std::u16string& folder, bool subfolders)
     {
-        TBusyCursor busy(engine_.listener_);
         AddScannedFolder(ScanWatchedFolder({folder, subfolders}));
     }
 
@@ -64,6 +63,7 @@ public:
     void AddScannedFolder(const TScannedFolder& scanned)
     {
         if (!scanned.present) return;
+        TBusyCursor busy(engine_.listener_);
         for (const std::u16string& path : scanned.pictures)
             AddExistingFile(path);
         if (whose_ == TWhose::Rescan) ForgetRemovedThatAreGone(scanned.folder);

@@ -61,16 +61,20 @@ void TWallpaperEngine::ReloadWallpaperList()
 
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 {
-    if (paths.empty()) return;
-    const bool subfolders = SubfoldersChoice();
+    AddDroppedPaths(ScanDroppedPaths(paths, SubfoldersChoice()));
+}
+
+void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
+{
+    if (dropped.items.empty()) return;
     TAddBatch batch(*this);
     batch.Run([&] {
-        for (const std::u16string& path : paths) {
-            if (HasFolder(path)) {
-                batch.AddFolder(path, subfolders);
-                batch.RememberFolder({path, subfolders});
+        for (const TAddScan::TItem& item : dropped.items) {
+            if (item.folder) {
+                batch.AddScannedFolder(*item.folder);
+                if (item.folder->present) batch.RememberFolder(item.folder->folder);
             } else {
-                batch.AddFile(path);
+                batch.AddFile(item.file);
             }
         }
     });
@@ -104,13 +108,19 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
 
 void TWallpaperEngine::AddChosenFolder(const std::u16string& folder, bool subfolders)
 {
+    AddChosenFolder(ScanChosenFolder(folder, subfolders));
+}
+
+void TWallpaperEngine::AddChosenFolder(const TAddScan& chosen)
+{
+    const TScannedFolder& scanned = chosen.items.at(0).folder.value();
     TAddBatch batch(*this);
     batch.Run([&] {
-        batch.AddFolder(folder, subfolders);
-        batch.SetValue(setting::Subfolders, subfolders ? u"1" : u"0");
-        if (!HasFolder(folder)) return;
-        batch.SetValue(setting::LastDir, folder);
-        batch.RememberFolder({folder, subfolders});
+        batch.AddScannedFolder(scanned);
+        batch.SetValue(setting::Subfolders, scanned.folder.Subfolders ? u"1" : u"0");
+        if (!scanned.present) return;
+        batch.SetValue(setting::LastDir, scanned.folder.Path);
+        batch.RememberFolder(scanned.folder);
     });
     ReloadWallpaperList();
 }

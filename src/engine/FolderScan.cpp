@@ -104,6 +104,23 @@ std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool
     return TFolderWalk(subfolders).Run(folder);
 }
 
+TAddScan ScanDroppedPaths(const std::vector<std::u16string>& paths, bool subfolders)
+{
+    TAddScan scan;
+    for (const std::u16string& path : paths) {
+        if (HasFolder(path))
+            scan.items.push_back({u"", ScanWatchedFolder({path, subfolders})});
+        else
+            scan.items.push_back({path, std::nullopt});
+    }
+    return scan;
+}
+
+TAddScan ScanChosenFolder(const std::u16string& folder, bool subfolders)
+{
+    return TAddScan{{{u"", ScanWatchedFolder({folder, subfolders})}}};
+}
+
 TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder)
 {
     TScannedFolder scanned{folder, false, {}};

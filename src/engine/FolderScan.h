@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ struct TScannedFolder {
 
 // Looks through a watched folder (on any thread) as ScanPictureFolder does.
 TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder);
+
+// The paths of an add (dropped, or the folder chosen in the folder browser) in their order,
+// each folder looked through already, so the add gives out IDs at once.
+struct TAddScan {
+    struct TItem {
+        std::u16string file;                   // a path that is no folder
+        std::optional<TScannedFolder> folder;  // or a folder
+    };
+    std::vector<TItem> items;
+};
+
+// Looks through dropped paths (on any thread): the folders among them with `subfolders`.
+TAddScan ScanDroppedPaths(const std::vector<std::u16string>& paths, bool subfolders);
+// The folder chosen in the folder browser, which is a folder even when it is gone.
+TAddScan ScanChosenFolder(const std::u16string& folder, bool subfolders);
 
 // `folder` and a name in it, with one backslash between them (a drive's root "C:\" has
 // its own).

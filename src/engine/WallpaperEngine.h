@@ -89,6 +89,9 @@ public:
     // subfolders' as last chosen in the folder browser; other paths are added as files;
     // rebuilds when anything was dropped. "LastDir" is not changed.
     void AddDroppedPaths(const std::vector<std::u16string>& paths);
+    // The same with the paths looked through already, maybe on another thread
+    // (ScanDroppedPaths with SubfoldersChoice()).
+    void AddDroppedPaths(const TAddScan& dropped);
     // Where the add dialogs start: "LastDir" when a folder exists there, else empty.
     std::u16string DialogStartFolder() const;
     // "Include subfolders" as the user last chose it ("Subfolders"; unticked at first).
@@ -100,6 +103,8 @@ public:
     // when ticked), stores it as "LastDir" and the choice as "Subfolders" in the add's
     // one write, rebuilds.
     void AddChosenFolder(const std::u16string& folder, bool subfolders);
+    // The same with the folder looked through already (ScanChosenFolder).
+    void AddChosenFolder(const TAddScan& chosen);
     // The IDs of the rows the user removes: removes their keys and rebuilds. "LastID",
     // "CurrentID" and the files on disk stay. The window then fixes the selection.
     // Pictures of a watched folder stay out of its rescans.

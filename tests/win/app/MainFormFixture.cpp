@@ -123,7 +123,7 @@ void MainFormTest::WaitForBackgroundWork()
         // waiting to be painted) is as the work left it.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
         MSG message{};
-        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kFolderScanDoneMessage,
+        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kAddScanDoneMessage,
                             PM_REMOVE))
             DispatchMessageW(&message);
     }
