@@ -68,6 +68,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case kFolderChangedMessage:
         FolderChanged(wParam, lParam);
         return 0;
+    case kPreviewReadyMessage:
+        PreviewReady(static_cast<std::uint64_t>(wParam));
+        return 0;
     case WM_SETFOCUS:
         SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
         return 0;

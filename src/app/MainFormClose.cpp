@@ -50,6 +50,8 @@ void TMainForm::FormDestroy()
 {
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
+    // Waits for a decode in progress; a result not yet taken goes with the loader.
+    previewLoader_.reset();
     UnregisterHotkeys();
     tray_.reset();
     CloseLanguageFile();

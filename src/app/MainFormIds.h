@@ -10,6 +10,9 @@ inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
 // A watched folder changed: wParam the watches' generation, lParam the watch's place.
 inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
+// The preview loader has the answer to a request: wParam the request's number (0: the
+// preview of a cleared selection is let go, see TMainForm::ClearPreview).
+inline constexpr UINT kPreviewReadyMessage = WM_APP + 4;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;

@@ -84,6 +84,7 @@ bool TMainForm::StartsHidden()
 // it must be there before anything that can fail.
 void TMainForm::FormCreate()
 {
+    StartPreviewLoader();
     AddTrayIcon();
     CreateControls();
     quitting_ = false;
