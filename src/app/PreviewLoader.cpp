@@ -1,5 +1,6 @@
 #include "app/PreviewLoader.h"
 
+#include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 
 namespace tapistro {
@@ -28,7 +29,7 @@ bool TPreviewLoader::CacheKey::operator==(const CacheKey& other) const noexcept
 TPreviewLoader::TPreviewLoader(TDecode decode, TReady ready)
     : decode_(std::move(decode)), ready_(std::move(ready)), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {
-    if (!wake_) throw std::bad_alloc();
+    if (!wake_) throw EOSError(u"Cannot create the preview's event", GetLastError());
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -101,37 +102,38 @@ PreviewResult TPreviewLoader::Load(const Job& job)
         return result;
     }
     try {
-        auto picture = std::make_shared<Bitmap>();
+        auto picture = std::make_unique<Bitmap>();
         result.status = decode_(job.path, job.width, job.height, *picture);
         if (result.status == PictureStatus::Ok) result.picture = std::move(picture);
     } catch (...) {
         result.error = std::current_exception();
     }
     // Kept even when a newer request overtook it meanwhile: the user may come back to it.
-    if (stamped && result.picture) Remember(std::move(key), result.picture);
+    if (stamped && result.picture) Remember(std::move(key), *result.picture);
     return result;
 }
 
-std::shared_ptr<const Bitmap> TPreviewLoader::Cached(const CacheKey& key)
+std::unique_ptr<Bitmap> TPreviewLoader::Cached(const CacheKey& key)
 {
     for (auto entry = cache_.begin(); entry != cache_.end(); ++entry) {
         if (entry->key == key) {
             cache_.splice(cache_.begin(), cache_, entry);
-            return cache_.front().picture;
+            return std::make_unique<Bitmap>(cache_.front().picture);
         }
     }
     return nullptr;
 }
 
-void TPreviewLoader::Remember(CacheKey key, std::shared_ptr<const Bitmap> picture)
+void TPreviewLoader::Remember(CacheKey key, const Bitmap& picture)
 {
-    cache_.push_front(CacheEntry{std::move(key), std::move(picture)});
+    cache_.push_front(CacheEntry{std::move(key), picture});
     if (cache_.size() > kCachedPreviews) cache_.pop_back();
 }
 
-// The result stays here until the window takes it; the window hears only the request's
-// number. So a message the window never handles (it was destroyed first) leaves nothing
-// behind: what the loader holds goes with it. An overtaken result is dropped at once.
+// The result, with pixels of its own, stays here until the window takes it; the window hears
+// only the request's number. So a message the window never handles (it was destroyed first)
+// leaves nothing behind: what the loader holds goes with it. An overtaken result is dropped
+// at once.
 void TPreviewLoader::Deliver(PreviewResult result)
 {
     const std::uint64_t number = result.number;

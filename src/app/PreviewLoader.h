@@ -26,15 +26,15 @@ struct PreviewResult {
     std::uint64_t number = 0;
     std::u16string path;
     PictureStatus status = PictureStatus::Damaged;
-    std::shared_ptr<const Bitmap> picture;  // with PictureStatus::Ok
-    std::exception_ptr error;               // the decode threw (the file cannot be opened)
+    std::unique_ptr<Bitmap> picture;  // with PictureStatus::Ok; the taker's own, not shared with the cache
+    std::exception_ptr error;         // the decode threw (the file cannot be opened)
 };
 
 class TPreviewLoader {
 public:
     // Decodes `path` stretched to the box, as DecodePreview does (tests hold it).
-    using TDecode = std::function<PictureStatus(const std::u16string& path, std::uint32_t width,
-                                                std::uint32_t height, Bitmap& preview)>;
+    using TDecode = std::function<PictureStatus(const std::u16string& path, std::uint32_t width, std::uint32_t height,
+                                                Bitmap& preview)>;
     // Called on the loader's thread when the newest request's result is ready: pass the
     // number to the window's thread, which takes the result with TakeResult.
     using TReady = std::function<void(std::uint64_t number)>;
@@ -73,13 +73,14 @@ private:
     };
     struct CacheEntry {
         CacheKey key;
-        std::shared_ptr<const Bitmap> picture;
+        Bitmap picture;
     };
 
     void Run();
     PreviewResult Load(const Job& job);
-    std::shared_ptr<const Bitmap> Cached(const CacheKey& key);
-    void Remember(CacheKey key, std::shared_ptr<const Bitmap> picture);
+    // A copy of the kept preview, or nothing.
+    std::unique_ptr<Bitmap> Cached(const CacheKey& key);
+    void Remember(CacheKey key, const Bitmap& picture);
     void Deliver(PreviewResult result);
 
     TDecode decode_;

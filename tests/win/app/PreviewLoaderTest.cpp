@@ -185,10 +185,7 @@ TEST_F(RealDecodeTest, EachOutcomeIsHandedOverWithItsRequest)
 
 class PreviewCacheTest : public PreviewLoaderTest {
 protected:
-    void SetUp() override
-    {
-        folder_ = ScratchFolder("PreviewCache");
-    }
+    void SetUp() override { folder_ = ScratchFolder("PreviewCache"); }
     std::u16string Picture(const std::string& name, const std::string& content = "pixels")
     {
         const std::u16string path = folder_ + u"\\" + Utf8ToUtf16(name);
@@ -219,8 +216,8 @@ TEST_F(PreviewCacheTest, TheSameFileInTheSameBoxIsNotDecodedAgainUntilItChanges)
     EXPECT_EQ(DecodesFor(photo), 0u);
 
     // Only the time of the last write moves.
-    OwnedKernelHandle file(CreateFileW(ToWide(photo).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
-                                       nullptr));
+    OwnedKernelHandle file(
+        CreateFileW(ToWide(photo).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(file);
     FILETIME written{};
     ASSERT_TRUE(GetFileTime(file.Get(), nullptr, nullptr, &written));
