@@ -84,8 +84,8 @@ bool TMainForm::StartsHidden()
 // it must be there before anything that can fail.
 void TMainForm::FormCreate()
 {
-    StartPreviewLoader();
     AddTrayIcon();
+    StartPreviewLoader();
     CreateControls();
     quitting_ = false;
     SetUpDataFolder(setup_.DataFolder);
