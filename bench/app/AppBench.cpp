@@ -26,6 +26,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"
+#include "imaging/Picture.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"
 #include "storage/NumberText.h"
@@ -257,6 +258,22 @@ auto AndThen(Condition condition, DWORD milliseconds)
     };
 }
 
+// What one row's preview costs to decode: the time a row change held the window's thread
+// when the preview was decoded there.
+void PrintPreviewDecode(const std::vector<std::u16string>& pictures, const RECT& box)
+{
+    double longest = 0;
+    for (std::size_t index = 0; index < std::min<std::size_t>(pictures.size(), 5); ++index) {
+        Bitmap preview;
+        const std::int64_t start = Ticks();
+        DecodePreview(pictures[index], static_cast<std::uint32_t>(box.right - box.left),
+                      static_cast<std::uint32_t>(box.bottom - box.top), preview);
+        longest = std::max(longest, Milliseconds(Ticks() - start));
+    }
+    std::printf("one preview decode (%ld x %ld box): up to %.1f ms over 5 pictures\n", box.right - box.left,
+                box.bottom - box.top, longest);
+}
+
 MainFormSetup SetupFor(const std::u16string& folder, bool hidden)
 {
     MainFormSetup setup;
@@ -287,6 +304,7 @@ int Run(int pictureCount, unsigned width, bool hidden)
     SetFocus(form.FileList());
     std::printf("main window (%s): %zu rows, first preview %s\n", hidden ? "hidden" : "shown", rows,
                 form.HasPreview() ? "shown" : "missing");
+    PrintPreviewDecode(pictures, form.PanelFrames().PreviewBoxHere());
 
     ClockThread clock(GetCurrentThreadId(), form.FileList());
     clock.PressKeys(kKeyPresses);
