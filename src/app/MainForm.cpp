@@ -72,6 +72,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case kFolderChangedMessage:
         FolderChanged(wParam, lParam);
         return 0;
+    case kPreviewReadyMessage:
+        PreviewReady(static_cast<std::uint64_t>(wParam));
+        return 0;
     case kFolderScanDoneMessage:
         if (folderScan_.Running()) FoldersScanned();
         return 0;

@@ -30,6 +30,7 @@
 #include "app/BackgroundJob.h"
 #include "app/DrawThread.h"
 #include "app/KeyCommands.h"
+#include "app/PreviewLoader.h"
 #include "app/SecondaryWindows.h"
 #include "app/TrayIcon.h"
 #include "engine/ApplyQueue.h"
@@ -92,6 +93,9 @@ public:
     bool ScanningFolders() const noexcept { return folderScan_.Running() || addScan_.Running(); }
     bool Quitting() const noexcept { return quitting_; }
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
+    HBITMAP PreviewBitmap() const noexcept { return preview_.Get(); }
+    // A preview was asked for and its answer (picture or failure) has not come yet.
+    bool PreviewPending() const noexcept { return previewPending_ != 0; }
     const TrayIcon* Tray() const noexcept { return tray_.get(); }
 
     // Controls, for the secondary windows' placing and for tests.
@@ -181,6 +185,9 @@ public:
     void FileListData(NMLVDISPINFOW& request);
     LRESULT FileListCustomDrawItem(NMLVCUSTOMDRAW& draw);
     void FileListSelectItem(int row);
+    // The loader's answer to preview request `number`, shown if no newer one was made;
+    // 0: the preview of a cleared selection is let go.
+    void PreviewReady(std::uint64_t number);
     // The focused row's picture on the desktop when that row is selected (a double-click).
     void ApplyFocusedRow();
     // A tick while an error box is open waits for the box; the change then runs once.
@@ -234,6 +241,7 @@ private:
     bool IsRowSelected(int row) const;
     std::vector<std::int32_t> SelectedIDs() const;
     void ClearSelection();
+    void StartPreviewLoader();
     void ShowPreviewOf(int row);
     void ClearPreview();
 
@@ -318,6 +326,9 @@ private:
     OwnedIcon windowSmallIcon_;
     OwnedIcon trayIcon_;
     OwnedBitmap preview_;
+    OwnedBitmap clearedPreview_;                     // see ClearPreview
+    std::unique_ptr<TPreviewLoader> previewLoader_;  // from FormCreate to FormDestroy
+    std::uint64_t previewPending_ = 0;               // the request waited for, 0 for none
     std::u16string filter_;
 
     HWND fileList_ = nullptr;

@@ -59,6 +59,8 @@ void TMainForm::FormDestroy()
     if (addScan_.Running()) Guarded([this] { AddScanned(); });  // the user asked for it
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
+    // Waits for a decode in progress; a result not yet taken goes with the loader.
+    previewLoader_.reset();
     UnregisterHotkeys();
     tray_.reset();
     CloseLanguageFile();

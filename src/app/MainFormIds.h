@@ -10,6 +10,9 @@ inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
 // A watched folder changed: wParam the watches' generation, lParam the watch's place.
 inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
+// The preview loader has the answer to a request: wParam the request's number (0: the
+// preview of a cleared selection is let go, see TMainForm::ClearPreview).
+inline constexpr UINT kPreviewReadyMessage = WM_APP + 4;
 // The drawing thread has the wallpaper's result ready.
 inline constexpr UINT kApplyDoneMessage = WM_APP + 5;
 // The look through watched folders on its own thread has ended.

@@ -85,6 +85,7 @@ bool TMainForm::StartsHidden()
 void TMainForm::FormCreate()
 {
     AddTrayIcon();
+    StartPreviewLoader();
     CreateControls();
     quitting_ = false;
     SetUpDataFolder(setup_.DataFolder);

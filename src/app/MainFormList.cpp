@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/MainForm.h"
+#include "app/MainFormIds.h"
 #include "imaging/Picture.h"
 #include "storage/StorageErrors.h"
 
@@ -143,26 +144,59 @@ void TMainForm::SelectAll()
     ListView_SetItemState(fileList_, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-// Decoded from the file at each change, stretched to the box without keeping proportions.
-// A failure leaves the former preview and is reported.
+// Before the list selects its first row. The loader's thread only posts to the window.
+void TMainForm::StartPreviewLoader()
+{
+    previewLoader_ = std::make_unique<TPreviewLoader>(DecodePreview, [window = handle_](std::uint64_t number) {
+        PostMessageW(window, main_form::kPreviewReadyMessage, static_cast<WPARAM>(number), 0);
+    });
+}
+
+// Asked of the preview loader at each change, stretched to the box without keeping
+// proportions; the picture comes back as kPreviewReadyMessage (PreviewReady).
 void TMainForm::ShowPreviewOf(int row)
 {
     const TWallpaperFiles& files = engine_->Files();
-    if (static_cast<std::size_t>(row) >= files.size()) return;
-    const std::u16string path = files[static_cast<std::size_t>(row)].FullPath;
+    // No loader while the window is being destroyed: its list may still report changes.
+    if (!previewLoader_ || static_cast<std::size_t>(row) >= files.size()) return;
     // The box's pixels at the window's DPI, so the preview is as sharp as the screen.
     const RECT box = panelFrames_.PreviewBoxHere();
-    Bitmap preview;
-    const PictureStatus status = DecodePreview(path, box.right - box.left, box.bottom - box.top, preview);
-    if (status != PictureStatus::Ok) throw EWideError(PreviewFailure(status, path));
-    preview_ = BitmapOf(preview);
+    previewPending_ = previewLoader_->Request(files[static_cast<std::size_t>(row)].FullPath,
+                                              static_cast<std::uint32_t>(box.right - box.left),
+                                              static_cast<std::uint32_t>(box.bottom - box.top));
+    if (!preview_ && clearedPreview_) preview_ = std::move(clearedPreview_);
+}
+
+// Only the newest request's preview is shown: one overtaken by another row, or by a cleared
+// selection, is not even handed over. A failure leaves the former preview and is reported.
+void TMainForm::PreviewReady(std::uint64_t number)
+{
+    if (number == 0) {
+        clearedPreview_.Reset();
+        return;
+    }
+    if (!previewLoader_) return;
+    std::optional<PreviewResult> result = previewLoader_->TakeResult(number);
+    if (!result) return;
+    previewPending_ = 0;
+    if (result->error) std::rethrow_exception(result->error);
+    if (result->status != PictureStatus::Ok) throw EWideError(PreviewFailure(result->status, result->path));
+    preview_ = BitmapOf(*result->picture);
     const RECT frame = panelFrames_.PreviewFrameHere();
     InvalidateRect(handle_, &frame, FALSE);
 }
 
+// The list clears the whole selection just before it selects the next row (a key that moves
+// does): the cleared preview is kept until the messages posted meanwhile have run, so that a
+// row selected in the same breath shows it until its own comes, instead of blinking empty.
 void TMainForm::ClearPreview()
 {
-    preview_.Reset();
+    if (previewLoader_) previewLoader_->Cancel();
+    previewPending_ = 0;
+    if (preview_) {
+        clearedPreview_ = std::move(preview_);
+        PostMessageW(handle_, main_form::kPreviewReadyMessage, 0, 0);
+    }
     const RECT frame = panelFrames_.PreviewFrameHere();
     InvalidateRect(handle_, &frame, FALSE);
 }

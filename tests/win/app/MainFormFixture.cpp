@@ -129,6 +129,20 @@ void MainFormTest::WaitForBackgroundWork()
     }
 }
 
+void MainFormTest::WaitForPreview()
+{
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    for (;;) {
+        PumpMessages();
+        if (!Form->PreviewPending()) return;
+        if (GetTickCount64() >= deadline) {
+            ADD_FAILURE() << "The preview asked for did not come within 10 s";
+            return;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    }
+}
+
 std::u16string MainFormTest::ReadSetting(const std::u16string& section, const std::u16string& key) const
 {
     return TIniFileW(SettingsPath()).ReadText(section, key, u"<missing>");

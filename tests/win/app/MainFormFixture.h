@@ -56,6 +56,9 @@ protected:
     // apply a picture has been drawn and recorded and no folder is being looked through
     // (fails the test after 30 s).
     void WaitForBackgroundWork();
+    // Lets messages run until the preview asked for last has come (shown, or its failure
+    // reported); fails the test when it has not come within 10 s.
+    void WaitForPreview();
 
     std::u16string SettingsPath() const { return DataFolderPath + u"\\settings.ini"; }
     std::u16string ReadSetting(const std::u16string& section, const std::u16string& key) const;

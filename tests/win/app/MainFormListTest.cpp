@@ -6,6 +6,7 @@
 
 #include "MainFormFixture.h"
 #include "app/MainFormIds.h"
+#include "imaging/Picture.h"
 #include "storage/TextConv.h"
 
 namespace tapistro::testing {
@@ -67,6 +68,7 @@ TEST_F(MainFormTest, RowsShowTheFileNamesAndTheCurrentPictureIsBoldSelectedAndPr
     EXPECT_EQ(RowFont(*Form, 0), Form->BodyFont());
     EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_FOCUSED), 1);
     EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_SELECTED), 1);
+    WaitForPreview();
     EXPECT_TRUE(Form->HasPreview());
     EXPECT_TRUE(Errors.empty());
 }
@@ -85,9 +87,21 @@ TEST_F(MainFormTest, ClearingTheWholeSelectionEmptiesThePreview)
 {
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture(kPictureBmp)});
     CreateForm();
+    WaitForPreview();
     ASSERT_TRUE(Form->HasPreview());
     ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
     EXPECT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_FOCUSED), 0);
+    EXPECT_FALSE(Form->HasPreview());
+
+    // A preview asked for just before the selection was cleared does not come afterwards.
+    ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetItemState(Form->FileList(), 1, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
+    EXPECT_FALSE(Form->PreviewPending());
+    for (int pause = 0; pause < 10; ++pause) {
+        Sleep(50);
+        PumpMessages();
+    }
     EXPECT_FALSE(Form->HasPreview());
 }
 
@@ -97,14 +111,66 @@ TEST_F(MainFormTest, APictureWithoutADecoderIsReportedAndThePreviewKeepsItsPictu
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), text});
     std::ofstream(std::filesystem::path(ToWide(text))) << "not a picture";
     CreateForm();
+    WaitForPreview();
     ASSERT_TRUE(Form->HasPreview());
     ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 2);
     // As a click on the row does: the focus moves, then the row is selected.
     ListView_SetItemState(Form->FileList(), 1, LVIS_FOCUSED, LVIS_FOCUSED);
     ListView_SetItemState(Form->FileList(), 1, LVIS_SELECTED, LVIS_SELECTED);
+    WaitForPreview();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_NE(Errors[0].find(u"notes.txt"), std::u16string::npos);
     EXPECT_TRUE(Form->HasPreview());
+}
+
+// The pixels the window shows as its preview, and those of `path` decoded for that box.
+std::vector<std::uint8_t> ShownPreview(const TMainForm& form)
+{
+    DIBSECTION section{};
+    if (!form.PreviewBitmap() || GetObjectW(form.PreviewBitmap(), sizeof(section), &section) != sizeof(section))
+        return {};
+    const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+    return {bits, bits + section.dsBm.bmWidthBytes * section.dsBm.bmHeight};
+}
+
+std::vector<std::uint8_t> PreviewOf(const TMainForm& form, const std::u16string& path)
+{
+    BITMAP shown{};
+    EXPECT_EQ(GetObjectW(form.PreviewBitmap(), sizeof(shown), &shown), static_cast<int>(sizeof(shown)));
+    Bitmap preview;
+    EXPECT_EQ(DecodePreview(path, static_cast<std::uint32_t>(shown.bmWidth), static_cast<std::uint32_t>(shown.bmHeight),
+                            preview),
+              PictureStatus::Ok);
+    return preview.pixels;
+}
+
+// Down pressed faster than the previews come: only the row it ends on is previewed, and a
+// picture passed over on the way is neither shown nor reported.
+TEST_F(MainFormTest, MovingDownThroughTheListPreviewsTheRowItEndsOn)
+{
+    const std::u16string notes = Root + u"\\notes.txt";
+    const std::u16string letter = Root + u"\\letter.txt";
+    WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), notes, TestPicture(kPictureBmp), letter});
+    std::ofstream(std::filesystem::path(ToWide(notes))) << "not a picture";
+    std::ofstream(std::filesystem::path(ToWide(letter))) << "not a picture either";
+    CreateForm();
+    WaitForPreview();
+    ASSERT_TRUE(Form->HasPreview());
+
+    SendMessageW(Form->FileList(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(Form->FileList(), WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(ListView_GetNextItem(Form->FileList(), -1, LVNI_FOCUSED), 2);
+    WaitForPreview();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(ShownPreview(*Form), PreviewOf(*Form, TestPicture(kPictureBmp)));
+
+    // Ending on a picture that cannot be read: reported once, the former preview stays.
+    SendMessageW(Form->FileList(), WM_KEYDOWN, VK_DOWN, 0);
+    WaitForPreview();
+    PumpMessages();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find(u"letter.txt"), std::u16string::npos);
+    EXPECT_EQ(ShownPreview(*Form), PreviewOf(*Form, TestPicture(kPictureBmp)));
 }
 
 TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)

@@ -1,0 +1,101 @@
+// The main window's preview, decoded on a thread of its own so that moving through the
+// list never waits for a picture. The newest request wins: a request made while another
+// waits replaces it, and a decode overtaken by a newer request is never handed over.
+// The last previews are kept, so going back to a row shows it without a decode.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "imaging/Picture.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+
+// What the window gets for its newest request: the picture, or why there is none.
+struct PreviewResult {
+    std::uint64_t number = 0;
+    std::u16string path;
+    PictureStatus status = PictureStatus::Damaged;
+    std::unique_ptr<Bitmap> picture;  // with PictureStatus::Ok; the taker's own, not shared with the cache
+    std::exception_ptr error;         // the decode threw (the file cannot be opened)
+};
+
+class TPreviewLoader {
+public:
+    // Decodes `path` stretched to the box, as DecodePreview does (tests hold it).
+    using TDecode = std::function<PictureStatus(const std::u16string& path, std::uint32_t width, std::uint32_t height,
+                                                Bitmap& preview)>;
+    // Called on the loader's thread when the newest request's result is ready: pass the
+    // number to the window's thread, which takes the result with TakeResult.
+    using TReady = std::function<void(std::uint64_t number)>;
+    static constexpr std::size_t kCachedPreviews = 8;
+
+    TPreviewLoader(TDecode decode, TReady ready);
+    // Stops the thread and waits for it (and for a decode in progress): no call comes after this.
+    ~TPreviewLoader();
+    TPreviewLoader(const TPreviewLoader&) = delete;
+    TPreviewLoader& operator=(const TPreviewLoader&) = delete;
+
+    // Asks for the preview of `path` in a box of width x height pixels; returns the
+    // request's number (growing from 1). Whatever was asked before is overtaken.
+    std::uint64_t Request(std::u16string path, std::uint32_t width, std::uint32_t height);
+    // Overtakes every request made so far without asking for anything new.
+    void Cancel();
+    // The result of request `number`, once ready, if no newer request was made since;
+    // each result is taken once.
+    std::optional<PreviewResult> TakeResult(std::uint64_t number);
+
+private:
+    struct Job {
+        std::uint64_t number = 0;
+        std::u16string path;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    // A cached preview is the same only for the same file as it is now, in the same box.
+    struct CacheKey {
+        std::u16string path;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        FILETIME lastWrite{};
+        std::uint64_t size = 0;
+        bool operator==(const CacheKey& other) const noexcept;
+    };
+    struct CacheEntry {
+        CacheKey key;
+        Bitmap picture;
+    };
+
+    void Run();
+    PreviewResult Load(const Job& job);
+    // A copy of the kept preview, or nothing.
+    std::unique_ptr<Bitmap> Cached(const CacheKey& key);
+    void Remember(CacheKey key, const Bitmap& picture);
+    void Deliver(PreviewResult result);
+
+    TDecode decode_;
+    TReady ready_;
+    OwnedKernelHandle wake_;  // auto-reset: a job waits, or the thread is to stop
+
+    std::mutex mutex_;  // guards the members below, not the decode
+    std::uint64_t newest_ = 0;
+    std::optional<Job> waiting_;
+    std::optional<PreviewResult> readyResult_;
+    bool stopping_ = false;
+
+    std::list<CacheEntry> cache_;  // the thread's own; most recently used first, at most kCachedPreviews
+
+    std::thread thread_;
+};
+
+}  // namespace tapistro
