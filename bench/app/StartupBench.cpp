@@ -73,7 +73,8 @@ BOOL CALLBACK FindShownMainWindow(HWND window, LPARAM param)
     GetWindowThreadProcessId(window, &processId);
     wchar_t className[64] = {};
     GetClassNameW(window, className, 64);
-    if (processId != search.ProcessId || !IsWindowVisible(window) || std::wstring_view(className) != main_form::kWindowClass)
+    if (processId != search.ProcessId || !IsWindowVisible(window) ||
+        std::wstring_view(className) != main_form::kWindowClass)
         return TRUE;
     search.Found = true;
     return FALSE;
@@ -113,7 +114,10 @@ TStartFigures MeasureStart(const std::u16string& program)
     PROCESS_MEMORY_COUNTERS_EX memory{};
     memory.cb = sizeof(memory);
     if (GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) {
-        figures.PrivateMegabytes = static_cast<double>(memory.PrivateUsage) / (1024 * 1024);
+        // Wine leaves PrivateUsage at 0 and counts the same private commit in PagefileUsage,
+        // which Windows also fills with the private commit.
+        const SIZE_T privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
+        figures.PrivateMegabytes = static_cast<double>(privateBytes) / (1024 * 1024);
         figures.PeakPrivateMegabytes = static_cast<double>(memory.PeakPagefileUsage) / (1024 * 1024);
     }
     TerminateProcess(process.hProcess, 0);

@@ -96,9 +96,11 @@ void TMainForm::FormCreate()
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
-    engine_->ReloadWallpaperList();
     // Pictures added to the watched folders while the program did not run join the list.
-    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->RescanWatchedFolders(); });
+    // The rescan builds the list once it has added them (a big list takes a while to build,
+    // so only once); when it fails, the list is built as the file holds it.
+    if (!RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->RescanWatchedFolders(); }))
+        engine_->ReloadWallpaperList();
     WatchFolders();
     engine_->SelectCurrentRow();
     RegisterHotkeys();

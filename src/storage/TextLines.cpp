@@ -1,5 +1,8 @@
 #include "storage/TextLines.h"
 
+#include <bit>
+#include <cstring>
+
 #include "storage/TextConv.h"
 
 namespace tapistro {
@@ -10,9 +13,18 @@ bool StartsWith(std::string_view bytes, std::string_view mark)
     return bytes.substr(0, mark.size()) == mark;
 }
 
+// settings.ini holds a line per picture, so a big list makes a file of many megabytes that
+// every write reads and writes whole: where the file's byte order is the machine's, the
+// units are copied as they stand.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
     std::u16string text(bytes.size() / 2, u'\0');
+    if (kLittleEndian && !bigEndian) {
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        return text;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto first = static_cast<unsigned char>(bytes[2 * i]);
         const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
@@ -53,6 +65,18 @@ std::vector<std::u16string> SplitLines(std::u16string_view text)
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines)
 {
     std::string bytes = "\xFF\xFE";
+    std::size_t size = bytes.size();
+    for (const std::u16string& line : lines)
+        size += (line.size() + 2) * 2;
+    bytes.reserve(size);
+    if (kLittleEndian) {
+        static constexpr char16_t kLineEnd[] = u"\r\n";
+        for (const std::u16string& line : lines) {
+            bytes.append(reinterpret_cast<const char*>(line.data()), line.size() * 2);
+            bytes.append(reinterpret_cast<const char*>(kLineEnd), 4);
+        }
+        return bytes;
+    }
     auto put = [&bytes](char16_t unit) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
