@@ -35,8 +35,8 @@ std::unordered_set<std::u16string> FileNamesIn(const std::u16string& folder)
 {
     std::unordered_set<std::u16string> names;
     WIN32_FIND_DATAW entry{};
-    const OwnedFindHandle search(FindFirstFileExW(ToWide(PathInFolder(folder, u"*")).c_str(), FindExInfoBasic,
-                                                  &entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    const OwnedFindHandle search(FindFirstFileExW(ToWide(PathInFolder(folder, u"*")).c_str(), FindExInfoBasic, &entry,
+                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!search) return names;
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(FromWide(entry.cFileName));

@@ -33,6 +33,28 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
     return text;
 }
 
+// The lines of `size` units, read one at a time by `unitAt`; `line(start, length)` makes one.
+template <typename UnitAt, typename MakeLine>
+std::vector<std::u16string> SplitUnits(std::size_t size, UnitAt unitAt, MakeLine line)
+{
+    std::size_t textEnd = 0;
+    while (textEnd < size && unitAt(textEnd) != u'\0')
+        ++textEnd;
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    while (start < textEnd) {
+        std::size_t end = start;
+        while (end < textEnd && unitAt(end) != u'\r' && unitAt(end) != u'\n' && unitAt(end) != u'\u2028')
+            ++end;
+        lines.push_back(line(start, end - start));
+        if (end < textEnd && unitAt(end) == u'\r') ++end;
+        if (end < textEnd && unitAt(end) == u'\n') ++end;
+        if (end < textEnd && unitAt(end) == u'\u2028') ++end;
+        start = end;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::u16string DecodeTextFile(std::string_view bytes)
@@ -45,21 +67,26 @@ std::u16string DecodeTextFile(std::string_view bytes)
 
 std::vector<std::u16string> SplitLines(std::u16string_view text)
 {
-    const auto nul = text.find(u'\0');
-    if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != u'\u2028')
-            ++end;
-        lines.emplace_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == u'\r') ++end;
-        if (end < text.size() && text[end] == u'\n') ++end;
-        if (end < text.size() && text[end] == u'\u2028') ++end;
-        start = end;
-    }
-    return lines;
+    return SplitUnits(
+        text.size(), [text](std::size_t at) { return text[at]; },
+        [text](std::size_t start, std::size_t length) { return std::u16string(text.substr(start, length)); });
+}
+
+std::vector<std::u16string> DecodeTextLines(std::string_view bytes)
+{
+    if (!kLittleEndian || !StartsWith(bytes, "\xFF\xFE")) return SplitLines(DecodeTextFile(bytes));
+    const std::string_view units = bytes.substr(2);
+    return SplitUnits(
+        units.size() / 2,
+        [units](std::size_t at) {
+            return static_cast<char16_t>(static_cast<unsigned char>(units[2 * at]) |
+                                         (static_cast<unsigned char>(units[2 * at + 1]) << 8));
+        },
+        [units](std::size_t start, std::size_t length) {
+            std::u16string line(length, u'\0');
+            std::memcpy(line.data(), units.data() + 2 * start, 2 * length);
+            return line;
+        });
 }
 
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines)
