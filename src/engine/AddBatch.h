@@ -36,9 +36,14 @@ public:
 
     // A stored picture whose file is missing now is no new picture either: it comes back
     // under its own ID (a watched folder on a drive plugged in again).
-    explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User) : engine_(engine), whose_(whose)
+    explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User)
+        : TAddBatch(engine, engine.Settings().Read(), whose)
     {
-        const TIniDocument settings = engine_.Settings().Read();
+    }
+
+    // With the settings file just read by the caller: a big list makes it many megabytes.
+    TAddBatch(TWallpaperEngine& engine, const TIniDocument& settings, TWhose whose) : engine_(engine), whose_(whose)
+    {
         for (const TWallpaperFile& file :
              CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID)))
             identities_.insert(PictureIdentity(file.FullPath));

@@ -1,6 +1,7 @@
 // The watched folders: what "Add folder..." and drops remember, looked through again when
 // they change and once at start, and forgotten when the user says so.
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/AddBatch.h"
@@ -26,8 +27,12 @@ void TWallpaperEngine::RescanWatchedFolders()
 
 void TWallpaperEngine::RescanFolders(const std::function<bool(const TWatchedFolder&)>& which)
 {
-    const std::vector<TWatchedFolder> folders = WatchedFolders();
-    TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
+    // One read of the file gives the folders and what is listed already; the file's text is
+    // let go before the scan, as a big list makes it many megabytes.
+    auto settings = std::make_unique<TIniDocument>(Settings().Read());
+    const std::vector<TWatchedFolder> folders = StoredWatchedFolders(*settings);
+    TAddBatch batch(*this, *settings, TAddBatch::TWhose::Rescan);
+    settings.reset();
     batch.Run([&] {
         for (const TWatchedFolder& folder : folders) {
             if (which(folder)) batch.AddFolder(folder.Path, folder.Subfolders);
