@@ -34,10 +34,14 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder, bool sub
 void TWallpaperEngine::ReloadWallpaperList()
 {
     files_.clear();
-    const TIniDocument settings = Settings().Read();
-    const std::int32_t lastID = ReadNumber(settings, setting::LastID);
-    TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(setting::kFiles), lastID);
+    // The file's text goes before the list is made: with a big list both are many megabytes.
+    TWallpaperFiles stored;
+    {
+        const TIniDocument settings = Settings().Read();
+        stored = CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID));
+    }
     const std::vector<bool> present = PresentPictures(stored);
+    files_.reserve(stored.size());
     for (std::size_t index = 0; index < stored.size(); ++index) {
         if (present[index]) files_.push_back(std::move(stored[index]));
     }

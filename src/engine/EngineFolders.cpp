@@ -27,17 +27,20 @@ void TWallpaperEngine::RescanWatchedFolders()
 
 void TWallpaperEngine::RescanFolders(const std::function<bool(const TWatchedFolder&)>& which)
 {
-    // One read of the file gives the folders and what is listed already; the file's text is
-    // let go before the scan, as a big list makes it many megabytes.
-    auto settings = std::make_unique<TIniDocument>(Settings().Read());
-    const std::vector<TWatchedFolder> folders = StoredWatchedFolders(*settings);
-    TAddBatch batch(*this, *settings, TAddBatch::TWhose::Rescan);
-    settings.reset();
-    batch.Run([&] {
-        for (const TWatchedFolder& folder : folders) {
-            if (which(folder)) batch.AddFolder(folder.Path, folder.Subfolders);
-        }
-    });
+    {
+        // One read of the file gives the folders and what is listed already. With a big list
+        // the file's text and the batch's record are many megabytes: the text goes before the
+        // scan, the record before the list is built anew.
+        auto settings = std::make_unique<TIniDocument>(Settings().Read());
+        const std::vector<TWatchedFolder> folders = StoredWatchedFolders(*settings);
+        TAddBatch batch(*this, *settings, TAddBatch::TWhose::Rescan);
+        settings.reset();
+        batch.Run([&] {
+            for (const TWatchedFolder& folder : folders) {
+                if (which(folder)) batch.AddFolder(folder.Path, folder.Subfolders);
+            }
+        });
+    }
     ReloadWallpaperList();
 }
 
