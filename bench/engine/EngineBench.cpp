@@ -1,88 +1,43 @@
-// Prints how long the engine takes for its heavy operations, each on a fresh data folder
-// under %TEMP%:
-//   engine_bench [pictures]   (default 10000)
+// Prints how long the engine takes for its heavy operations under Wine, each on a fresh data
+// folder under %TEMP%, every figure beside its target:
+//   engine_bench [pictures]   (default 100000, in 100 subfolders of one folder)
+// - adding the folder with its subfolders (AddWallpaperFolder(folder, true)), at most 5 s;
+// - rebuilding that list (ReloadWallpaperList), at most 1 s;
+// - applying a 24-megapixel JPEG with that list loaded, against the same apply with a list of
+//   10 pictures: the same time.
+// The pictures are one small real JPEG written again and again; making them is set-up, done
+// once and kept under %TEMP% for the next runs (bench/engine/BenchPictures.h).
+//
+// How to run it (by hand; no CI stage runs it): build the windows-bench preset, then in one
+// shell, with a Wine prefix of the benchmark's own,
+//   cmake --preset windows-bench && cmake --build --preset windows-bench -j1
+//   . scripts/wine-env.sh; export WINEPREFIX=<prefix>; tapistro_ensure_display; tapistro_ensure_prefix
+//   wine build/windows-bench/bin/engine_bench.exe
+// The start-up and memory of Tapistro.exe with such a list: bench/app (startup_bench).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <jpeglib.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "BenchListener.h"
+#include "BenchPictures.h"
 #include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
-#include "storage/TextConv.h"
 
 namespace tapistro::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::u16string TempFolder()
-{
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    std::u16string folder = FromWide(std::wstring_view(buffer, length));
-    if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
-    return folder + u"\\tapistro-engine-bench";
-}
-
-std::filesystem::path Fs(const std::u16string& path)
-{
-    return std::filesystem::path(ToWide(path));
-}
-
-// A photograph-like JPEG: smooth gradients with a little noise, quality 90.
-std::string EncodeJpeg(unsigned width, unsigned height)
-{
-    jpeg_compress_struct compress{};
-    jpeg_error_mgr errors{};
-    compress.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compress);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&compress, &output, &outputSize);
-    compress.image_width = width;
-    compress.image_height = height;
-    compress.input_components = 3;
-    compress.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&compress);
-    jpeg_set_quality(&compress, 90, TRUE);
-    jpeg_start_compress(&compress, TRUE);
-    std::vector<unsigned char> row(width * 3);
-    std::minstd_rand noise(7);
-    while (compress.next_scanline < height) {
-        const unsigned y = compress.next_scanline;
-        for (unsigned x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<unsigned char>((x * 255 / width + noise() % 8) & 0xFF);
-            row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / height + noise() % 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<unsigned char>(((x + y) % 256));
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&compress, rows, 1);
-    }
-    jpeg_finish_compress(&compress);
-    std::string bytes(reinterpret_cast<char*>(output), outputSize);
-    free(output);
-    jpeg_destroy_compress(&compress);
-    return bytes;
-}
+constexpr int kFolders = 100;
+constexpr int kApplyRuns = 3;
 
 struct Fixture {
     explicit Fixture(const std::u16string& folder)
-        : listener(folder + u"\\data"), engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe")
+        : listener(folder), engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe")
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
@@ -91,6 +46,30 @@ struct Fixture {
     TWallpaperEngine engine;
 };
 
+double SettingsKilobytes(const TWallpaperEngine& engine)
+{
+    return static_cast<double>(std::filesystem::file_size(Fs(engine.SettingsPath()))) / 1024;
+}
+
+std::int32_t LastListedID(const TWallpaperEngine& engine)
+{
+    return engine.Files().back().ID;
+}
+
+// The fastest of a few applies of the list's last picture.
+double FastestApply(TWallpaperEngine& engine, const char* name)
+{
+    double fastest = 1e9;
+    for (int run = 1; run <= kApplyRuns; ++run) {
+        const auto start = Clock::now();
+        if (!engine.ApplyWallpaper(LastListedID(engine))) std::printf("  the apply failed!\n");
+        const double seconds = SecondsSince(start);
+        std::printf("  apply with %s, run %d: %.3f s\n", name, run, seconds);
+        fastest = std::min(fastest, seconds);
+    }
+    return fastest;
+}
+
 }  // namespace
 }  // namespace tapistro::bench
 
@@ -98,41 +77,41 @@ int main(int argc, char** argv)
 {
     using namespace tapistro;
     using namespace tapistro::bench;
-    const int pictureCount = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::u16string root = TempFolder();
-    std::error_code ignored;
-    std::filesystem::remove_all(Fs(root), ignored);
+    const int pictureCount = argc > 1 ? std::max(kFolders, std::atoi(argv[1])) / kFolders * kFolders : 100000;
+    const std::u16string root = FreshTempFolder(u"tapistro-engine-bench");
 
-    const std::u16string pictures = root + u"\\pictures";
-    std::filesystem::create_directories(Fs(pictures));
     auto start = Clock::now();
-    for (int n = 1; n <= pictureCount; ++n)
-        WriteFileBytes(pictures + u"\\IMG_" + FormatNumber(100000 + n) + u".jpg", "");
-    std::printf("setup: %d empty picture files made in %.2f s\n", pictureCount, SecondsSince(start));
-
-    Fixture collection(root);
-    start = Clock::now();
-    collection.engine.AddWallpaperFolder(pictures);
-    std::printf("add a folder of %d pictures: %.2f s (settings.ini %.0f KB)\n", pictureCount, SecondsSince(start),
-                static_cast<double>(std::filesystem::file_size(Fs(collection.engine.SettingsPath()))) / 1024);
-
-    start = Clock::now();
-    collection.engine.ReloadWallpaperList();
-    std::printf("rebuild a list of %zu pictures: %.2f s\n", collection.engine.Files().size(), SecondsSince(start));
-
-    Fixture apply(root + u"\\apply");
+    const std::u16string pictures = KeptPictureTree(kFolders, pictureCount / kFolders);
     const std::u16string jpeg = root + u"\\photo-6000x4000.jpg";
     WriteFileBytes(jpeg, EncodeJpeg(6000, 4000));
-    apply.engine.AddWallpaperFile(jpeg);
-    apply.engine.ReloadWallpaperList();
-    for (int run = 1; run <= 3; ++run) {
-        start = Clock::now();
-        apply.engine.ApplyWallpaper(1);
-        std::printf("apply a 24-megapixel JPEG (6000 x 4000, %.1f MB), run %d: %.2f s\n",
-                    static_cast<double>(std::filesystem::file_size(Fs(jpeg))) / 1e6, run, SecondsSince(start));
-    }
+    std::printf("set-up: %d small JPEGs in %d subfolders, and a 24-megapixel JPEG (%.1f MB): %.2f s\n", pictureCount,
+                kFolders, static_cast<double>(std::filesystem::file_size(Fs(jpeg))) / 1e6, SecondsSince(start));
+
+    Fixture big(root + u"\\big");
+    start = Clock::now();
+    big.engine.AddWallpaperFolder(pictures, true);
+    std::printf("add a folder of %d pictures with its subfolders: %.2f s (target at most 5 s; settings.ini %.0f KB)\n",
+                pictureCount, SecondsSince(start), SettingsKilobytes(big.engine));
+
+    start = Clock::now();
+    big.engine.ReloadWallpaperList();
+    std::printf("rebuild a list of %zu pictures: %.2f s (target at most 1 s)\n", big.engine.Files().size(),
+                SecondsSince(start));
+    const bool bigListed = big.engine.Files().size() == static_cast<std::size_t>(pictureCount);
+
+    Fixture few(root + u"\\few");
+    for (int n = 1; n <= 9; ++n)
+        few.engine.AddWallpaperFile(pictures + u"\\set001\\IMG_" + u"00000" + FormatNumber(n) + u".jpg");
+    few.engine.AddWallpaperFile(jpeg);
+    big.engine.AddWallpaperFile(jpeg);
+    std::printf("apply the 24-megapixel JPEG, with %zu and with %zu pictures listed:\n", few.engine.Files().size(),
+                big.engine.Files().size());
+    const double fewSeconds = FastestApply(few.engine, "10 pictures");
+    const double bigSeconds = FastestApply(big.engine, "the big list");
+    std::printf("apply, fastest of %d: %.3f s with 10 pictures, %.3f s with %zu (%+.3f s; target the same time)\n",
+                kApplyRuns, fewSeconds, bigSeconds, big.engine.Files().size(), bigSeconds - fewSeconds);
+
+    std::error_code ignored;
     std::filesystem::remove_all(Fs(root), ignored);
-    return apply.engine.CurrentID() == 1 && collection.engine.Files().size() == static_cast<std::size_t>(pictureCount)
-               ? 0
-               : 1;
+    return bigListed && few.engine.CurrentID() == LastListedID(few.engine) ? 0 : 1;
 }

@@ -97,8 +97,10 @@ void TMainForm::FormCreate()
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
+    // The list as the file holds it comes at once; pictures added to the watched folders
+    // while the program did not run join it once they have been looked through, off the
+    // window's thread.
     engine_->ReloadWallpaperList();
-    // Pictures added to the watched folders while the program did not run join the list.
     RunReportingErrors(handle_, setup_.ReportError, [&] { ScanFolders(engine_->WatchedFolders()); });
     WatchFolders();
     engine_->SelectCurrentRow();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <utility>
 
 #include "storage/NumberText.h"
 #include "storage/PathParts.h"
@@ -63,15 +63,21 @@ std::int32_t CountedLastID(std::int32_t storedLastID)
 
 TWallpaperFiles CollectStoredPictures(const std::vector<TStoredPair>& files, std::int32_t lastID)
 {
-    std::map<std::int32_t, const std::u16string*> pathOfID;
-    for (const TStoredPair& pair : files) {
-        const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key);
-        if (id && *id <= lastID) pathOfID.emplace(*id, &pair.Value);  // the first line with a key wins
+    // Each ID with its line's place, in ID order; of the lines with one key the first wins.
+    std::vector<std::pair<std::int32_t, std::size_t>> lineOfID;
+    lineOfID.reserve(files.size());
+    for (std::size_t line = 0; line < files.size(); ++line) {
+        const std::optional<std::int32_t> id = ParseWallpaperKey(files[line].Key);
+        if (id && *id <= lastID) lineOfID.emplace_back(*id, line);
     }
+    std::sort(lineOfID.begin(), lineOfID.end());
+    lineOfID.erase(std::unique(lineOfID.begin(), lineOfID.end(),
+                               [](const auto& left, const auto& right) { return left.first == right.first; }),
+                   lineOfID.end());
     TWallpaperFiles pictures;
-    pictures.reserve(pathOfID.size());
-    for (const auto& [id, value] : pathOfID) {
-        std::u16string path = UnquotedValue(*value);
+    pictures.reserve(lineOfID.size());
+    for (const auto& [id, line] : lineOfID) {
+        std::u16string path = UnquotedValue(files[line].Value);
         std::u16string name = NameOf(path);
         pictures.push_back({std::move(name), std::move(path), id});
     }

@@ -7,6 +7,7 @@
 
 #include "engine/AddBatch.h"
 #include "engine/Collection.h"
+#include "engine/PresentPictures.h"
 #include "engine/WatchedFolders.h"
 #include "engine/WallpaperEngine.h"
 #include "imaging/PictureFormats.h"
@@ -17,21 +18,6 @@
 #include "storage/TextConv.h"
 
 namespace tapistro {
-
-namespace {
-
-// Whether a stored picture's file is there. HasFile lists the folder for the name, which
-// some file systems do entry by entry, so a rebuild of thousands of pictures in one
-// folder would cost the square of their number; reading the attributes finds the file
-// by its path. Like HasFile, a folder is no picture file.
-bool IsPictureFilePresent(const std::u16string& path)
-{
-    if (path.empty()) return false;
-    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-}  // namespace
 
 void TWallpaperEngine::AddWallpaperFile(const std::u16string& path)
 {
@@ -48,11 +34,16 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder, bool sub
 void TWallpaperEngine::ReloadWallpaperList()
 {
     files_.clear();
-    const TIniDocument settings = Settings().Read();
-    const std::int32_t lastID = ReadNumber(settings, setting::LastID);
-    TWallpaperFiles stored = CollectStoredPictures(settings.Pairs(setting::kFiles), lastID);
-    for (TWallpaperFile& file : stored) {
-        if (IsPictureFilePresent(file.FullPath)) files_.push_back(std::move(file));
+    // The file's text goes before the list is made: with a big list both are many megabytes.
+    TWallpaperFiles stored;
+    {
+        const TIniDocument settings = Settings().Read();
+        stored = CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID));
+    }
+    const std::vector<bool> present = PresentPictures(stored);
+    files_.reserve(stored.size());
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        if (present[index]) files_.push_back(std::move(stored[index]));
     }
     // Added pictures join the random order's round, removed ones leave it.
     deck_.Sync(files_, random_);

@@ -1,6 +1,7 @@
 // The watched folders: what "Add folder..." and drops remember, looked through again when
 // they change and once at start, and forgotten when the user says so.
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/AddBatch.h"
@@ -45,11 +46,15 @@ void TWallpaperEngine::RescanFolders(const std::vector<TWatchedFolder>& folders)
 
 void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& scanned)
 {
-    TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
-    batch.Run([&] {
-        for (const TScannedFolder& folder : scanned)
-            batch.AddScannedFolder(folder);
-    });
+    {
+        // The batch's record of what is listed is many megabytes with a big list: it goes
+        // before the list is built anew.
+        TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
+        batch.Run([&] {
+            for (const TScannedFolder& folder : scanned)
+                batch.AddScannedFolder(folder);
+        });
+    }
     ReloadWallpaperList();
 }
 

@@ -69,15 +69,25 @@ std::string ReadFileBytes(std::u16string_view path)
     const FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
+    // Read in parts as big as the file (settings.ini with a big list is many megabytes), until
+    // a read gives nothing: a file that grows meanwhile is read to its end.
+    LARGE_INTEGER size{};
+    const std::size_t part = GetFileSizeEx(file.Get(), &size)
+                                 ? std::clamp<std::size_t>(static_cast<std::size_t>(size.QuadPart) + 1, 65536, 1u << 26)
+                                 : 65536;
     std::string bytes;
-    char chunk[65536];
-    DWORD got = 0;
+    std::size_t used = 0;
     for (;;) {
-        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) {
+        bytes.resize(used + part);
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), bytes.data() + used, static_cast<DWORD>(part), &got, nullptr)) {
             throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
         }
-        if (got == 0) return bytes;
-        bytes.append(chunk, got);
+        used += got;
+        if (got == 0) {
+            bytes.resize(used);
+            return bytes;
+        }
     }
 }
 

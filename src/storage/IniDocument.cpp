@@ -38,7 +38,7 @@ std::u16string PairLine(const TIniPair& pair)
 TIniDocument TIniDocument::FromBytes(std::string_view bytes)
 {
     TIniDocument document;
-    document.lines_ = SplitLines(DecodeTextFile(bytes));
+    document.lines_ = DecodeTextLines(bytes);
     return document;
 }
 

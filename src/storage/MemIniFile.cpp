@@ -40,7 +40,7 @@ void TMemIniFileW::LoadFile()
 
 void TMemIniFileW::LoadFromBytes(std::string_view bytes)
 {
-    ParseLines(SplitLines(DecodeTextFile(bytes)));
+    ParseLines(DecodeTextLines(bytes));
 }
 
 void TMemIniFileW::ParseLines(const std::vector<std::u16string>& lines)

@@ -1,5 +1,8 @@
 #include "storage/TextLines.h"
 
+#include <bit>
+#include <cstring>
+
 #include "storage/TextConv.h"
 
 namespace tapistro {
@@ -10,15 +13,46 @@ bool StartsWith(std::string_view bytes, std::string_view mark)
     return bytes.substr(0, mark.size()) == mark;
 }
 
+// settings.ini holds a line per picture, so a big list makes a file of many megabytes that
+// every write reads and writes whole: where the file's byte order is the machine's, the
+// units are copied as they stand.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
     std::u16string text(bytes.size() / 2, u'\0');
+    if (kLittleEndian && !bigEndian) {
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        return text;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto first = static_cast<unsigned char>(bytes[2 * i]);
         const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
         text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     }
     return text;
+}
+
+// The lines of `size` units, read one at a time by `unitAt`; `line(start, length)` makes one.
+template <typename UnitAt, typename MakeLine>
+std::vector<std::u16string> SplitUnits(std::size_t size, UnitAt unitAt, MakeLine line)
+{
+    std::size_t textEnd = 0;
+    while (textEnd < size && unitAt(textEnd) != u'\0')
+        ++textEnd;
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    while (start < textEnd) {
+        std::size_t end = start;
+        while (end < textEnd && unitAt(end) != u'\r' && unitAt(end) != u'\n' && unitAt(end) != u'\u2028')
+            ++end;
+        lines.push_back(line(start, end - start));
+        if (end < textEnd && unitAt(end) == u'\r') ++end;
+        if (end < textEnd && unitAt(end) == u'\n') ++end;
+        if (end < textEnd && unitAt(end) == u'\u2028') ++end;
+        start = end;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -33,26 +67,43 @@ std::u16string DecodeTextFile(std::string_view bytes)
 
 std::vector<std::u16string> SplitLines(std::u16string_view text)
 {
-    const auto nul = text.find(u'\0');
-    if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != u'\u2028')
-            ++end;
-        lines.emplace_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == u'\r') ++end;
-        if (end < text.size() && text[end] == u'\n') ++end;
-        if (end < text.size() && text[end] == u'\u2028') ++end;
-        start = end;
-    }
-    return lines;
+    return SplitUnits(
+        text.size(), [text](std::size_t at) { return text[at]; },
+        [text](std::size_t start, std::size_t length) { return std::u16string(text.substr(start, length)); });
+}
+
+std::vector<std::u16string> DecodeTextLines(std::string_view bytes)
+{
+    if (!kLittleEndian || !StartsWith(bytes, "\xFF\xFE")) return SplitLines(DecodeTextFile(bytes));
+    const std::string_view units = bytes.substr(2);
+    return SplitUnits(
+        units.size() / 2,
+        [units](std::size_t at) {
+            return static_cast<char16_t>(static_cast<unsigned char>(units[2 * at]) |
+                                         (static_cast<unsigned char>(units[2 * at + 1]) << 8));
+        },
+        [units](std::size_t start, std::size_t length) {
+            std::u16string line(length, u'\0');
+            std::memcpy(line.data(), units.data() + 2 * start, 2 * length);
+            return line;
+        });
 }
 
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines)
 {
     std::string bytes = "\xFF\xFE";
+    std::size_t size = bytes.size();
+    for (const std::u16string& line : lines)
+        size += (line.size() + 2) * 2;
+    bytes.reserve(size);
+    if (kLittleEndian) {
+        static constexpr char16_t kLineEnd[] = u"\r\n";
+        for (const std::u16string& line : lines) {
+            bytes.append(reinterpret_cast<const char*>(line.data()), line.size() * 2);
+            bytes.append(reinterpret_cast<const char*>(kLineEnd), 4);
+        }
+        return bytes;
+    }
     auto put = [&bytes](char16_t unit) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);

@@ -16,6 +16,10 @@ std::u16string DecodeTextFile(std::string_view bytes);
 // passed over); a NUL ends the text; a final break makes no empty last line.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 
+// The lines of a text file's bytes, as SplitLines(DecodeTextFile(bytes)) gives them; a
+// UTF-16 LE file is cut into lines straight from its bytes, without a copy of the whole text.
+std::vector<std::u16string> DecodeTextLines(std::string_view bytes);
+
 // FF FE, then every line in UTF-16 LE followed by CR LF.
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines);
 

@@ -236,6 +236,30 @@ TEST(TextLines, SplitsAtEveryBreakFormAndStopsAtNul)
     EXPECT_TRUE(SplitLines(u"").empty());
 }
 
+// A file's lines come straight from its bytes as from its decoded text, in every encoding.
+TEST(TextLines, LinesOfTheBytesAreTheLinesOfTheDecodedText)
+{
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "\xFF\xFE"s,
+        "\xFF\xFE"
+        "a\0\r\0b\0\n\0\r\0\n\0c\0(\x20\n\0d\0"s,
+        "\xFF\xFE"
+        "a\0\n\0\n\0\xE9\0\0\0z\0"s,
+        "\xFF\xFE"
+        "a\0\r\0\n\0b"s,
+        "\xFF\xFE"
+        "\x3D\xD8\x00\xDE\r\0"s,
+        "\xFE\xFF\0a\0\r\0b"s,
+        "\xEF\xBB\xBF"
+        "a\r\n\xC3\xA9\n"s,
+        "a=1\r\n[b]"s,
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_EQ(DecodeTextLines(bytes), SplitLines(DecodeTextFile(bytes))) << bytes.size();
+    EXPECT_EQ(DecodeTextLines(cases[1]), (std::vector<std::u16string>{u"a", u"b", u"", u"c", u"", u"d"}));
+}
+
 TEST(TextLines, ShortOrMarklessInputDecodes)
 {
     EXPECT_EQ(DecodeTextFile("\xFF\xFE"), u"");

@@ -178,6 +178,28 @@ TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
     EXPECT_EQ(StoredFileKeys().size(), 5000u);
 }
 
+// A folder with many listed pictures is listed once; the list must still say for every
+// stored path what the path itself says.
+TEST_F(CollectionTest, RebuildOfABigFolderListsWhatEachPathNames)
+{
+    const std::u16string folder = MakeFolder(u"big");
+    std::u16string files;
+    for (int n = 1; n <= 20; ++n)
+        files += FormatNumber(n) + u"=" + MakeFile(u"big\\p" + FormatNumber(n) + u".jpg") + u"\n";
+    DeleteFileW(ToWide(folder + u"\\p3.jpg").c_str());
+    DeleteFileW(ToWide(folder + u"\\p7.jpg").c_str());
+    MakeFolder(u"big\\sub.jpg");
+    WriteSettings(u"[Main]\nLastID=24\n[Files]\n" + files + u"21=" + folder + u"\\P5.JPG\n22=" + folder +
+                  u"\\sub.jpg\n23=" + folder + u"\\.\\p1.jpg\n24=" + folder + u"\\..\\big\\p7.jpg\n");
+    engine.ReloadWallpaperList();
+    std::vector<std::int32_t> expected;
+    for (std::int32_t id = 1; id <= 23; ++id) {
+        if (id != 3 && id != 7 && id != 22) expected.push_back(id);
+    }
+    EXPECT_EQ(ListedIDs(), expected);
+    EXPECT_EQ(engine.Files()[18].FullPath, folder + u"\\P5.JPG");  // as stored
+}
+
 TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
 {
     const std::u16string a = MakeFile(u"pics\\a.jpg");

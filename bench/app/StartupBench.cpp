@@ -1,0 +1,186 @@
+// Prints how long Tapistro.exe takes from its start until its main window shows, and its
+// private memory then, with a list of 10 pictures and with one of 100,000 (in 100 subfolders
+// of one watched folder), each beside its target: at most 1 s and at most 40 MB with the big
+// list.
+//   startup_bench [pictures]   (default 100000)
+// Tapistro.exe is the one beside this program. It runs on the data folder it would use for
+// the user who runs the bench (%APPDATA%\Tapistro): a folder there is put aside for the run
+// and put back afterwards, and the bench refuses to run while Tapistro runs. Use a Wine
+// prefix of the bench's own, with a virtual desktop (the tray answers at once there; with no
+// tray, adding the tray icon waits about 2 s under Wine), as bench/app/CMakeLists.txt shows.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "BenchListener.h"
+#include "BenchPictures.h"
+#include "app/DataFolder.h"
+#include "app/MainFormIds.h"
+#include "engine/SettingsFile.h"
+#include "engine/WallpaperEngine.h"
+#include "storage/FileHelpers.h"
+#include "storage/FileIO.h"
+#include "storage/PathParts.h"
+#include "storage/TextConv.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro::bench {
+namespace {
+
+constexpr int kFolders = 100;
+constexpr int kRuns = 2;
+constexpr DWORD kPatienceMilliseconds = 120000;
+
+struct TStartFigures {
+    double Seconds = -1;
+    double PrivateMegabytes = 0;
+    double PeakPrivateMegabytes = 0;
+};
+
+std::u16string ProgramBesideThis()
+{
+    wchar_t buffer[MAX_PATH * 4] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
+    return FolderOf(FromWide(std::wstring_view(buffer, length))) + u"\\Tapistro.exe";
+}
+
+// A settings.ini in the data folder listing every picture under `pictures`, written by the
+// engine as "Add folder..." writes it: the folder is watched, so the start looks it through too.
+void WriteListedSettings(const std::u16string& dataFolder, const std::u16string& pictures)
+{
+    std::filesystem::create_directories(Fs(dataFolder));
+    BenchListener listener(dataFolder);
+    TWallpaperEngine engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe");
+    WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
+    engine.AddChosenFolder(pictures, true);
+}
+
+struct TWindowSearch {
+    DWORD ProcessId;
+    bool Found;
+};
+
+BOOL CALLBACK FindShownMainWindow(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<TWindowSearch*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (processId != search.ProcessId || !IsWindowVisible(window) ||
+        std::wstring_view(className) != main_form::kWindowClass)
+        return TRUE;
+    search.Found = true;
+    return FALSE;
+}
+
+bool MainWindowShown(DWORD processId)
+{
+    TWindowSearch search{processId, false};
+    EnumWindows(FindShownMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+TStartFigures MeasureStart(const std::u16string& program)
+{
+    TStartFigures figures;
+    std::wstring commandLine = L"\"" + ToWide(program) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    const auto start = Clock::now();
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("  Tapistro.exe could not be started (error %lu)\n", GetLastError());
+        return figures;
+    }
+    const OwnedKernelHandle processHandle(process.hProcess);
+    const OwnedKernelHandle threadHandle(process.hThread);
+    while (SecondsSince(start) * 1000 < kPatienceMilliseconds) {
+        if (MainWindowShown(process.dwProcessId)) {
+            figures.Seconds = SecondsSince(start);
+            break;
+        }
+        if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) break;
+    }
+    // The list is loaded before the window shows; a moment more lets the first paint settle.
+    Sleep(1000);
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof(memory);
+    if (GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) {
+        // Wine leaves PrivateUsage at 0 and counts the same private commit in PagefileUsage,
+        // which Windows also fills with the private commit.
+        const SIZE_T privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
+        figures.PrivateMegabytes = static_cast<double>(privateBytes) / (1024 * 1024);
+        figures.PeakPrivateMegabytes = static_cast<double>(memory.PeakPagefileUsage) / (1024 * 1024);
+    }
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    return figures;
+}
+
+void MeasureStarts(const std::u16string& program, const char* listName)
+{
+    for (int run = 1; run <= kRuns; ++run) {
+        const TStartFigures figures = MeasureStart(program);
+        if (figures.Seconds < 0) {
+            std::printf("  %s, run %d: the main window did not show\n", listName, run);
+            continue;
+        }
+        std::printf("start-up to the window shown, %s, run %d: %.2f s (target at most 1 s); private memory %.1f MB, "
+                    "peak %.1f MB (target at most 40 MB)\n",
+                    listName, run, figures.Seconds, figures.PrivateMegabytes, figures.PeakPrivateMegabytes);
+    }
+}
+
+bool TapistroRuns()
+{
+    const OwnedKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, L"Tapistro"));
+    return mutex.Get() != nullptr;
+}
+
+}  // namespace
+}  // namespace tapistro::bench
+
+int main(int argc, char** argv)
+{
+    using namespace tapistro;
+    using namespace tapistro::bench;
+    const int pictureCount = argc > 1 ? std::max(kFolders, std::atoi(argv[1])) / kFolders * kFolders : 100000;
+    const std::u16string program = ProgramBesideThis();
+    SetUpDataFolder();
+    const std::u16string dataFolder = DataFolder;
+    const std::u16string putAside = dataFolder + u".before-bench";
+    if (TapistroRuns() || HasFolder(putAside)) {
+        std::printf("Tapistro runs, or %ls is left from a run that did not end: nothing measured\n",
+                    ToWide(putAside).c_str());
+        return 2;
+    }
+
+    const std::u16string root = FreshTempFolder(u"tapistro-startup-bench");
+    auto start = Clock::now();
+    const std::u16string big = KeptPictureTree(kFolders, pictureCount / kFolders);
+    MakePictureTree(root + u"\\few", 1, 10);
+    std::printf("set-up: %d + 10 small JPEGs: %.2f s\n", pictureCount, SecondsSince(start));
+
+    std::error_code ignored;
+    std::filesystem::rename(Fs(dataFolder), Fs(putAside), ignored);
+    WriteListedSettings(dataFolder, root + u"\\few");
+    MeasureStarts(program, "10 pictures");
+    std::filesystem::remove_all(Fs(dataFolder), ignored);
+    WriteListedSettings(dataFolder, big);
+    std::printf("settings.ini with %d pictures: %.0f KB\n", pictureCount,
+                static_cast<double>(std::filesystem::file_size(Fs(SettingsFilePath(dataFolder)))) / 1024);
+    MeasureStarts(program, "100,000 pictures");
+
+    std::filesystem::remove_all(Fs(dataFolder), ignored);
+    if (HasFolder(putAside)) std::filesystem::rename(Fs(putAside), Fs(dataFolder), ignored);
+    std::filesystem::remove_all(Fs(root), ignored);
+    return 0;
+}

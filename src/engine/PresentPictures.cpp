@@ -1,0 +1,75 @@
+#include "engine/PresentPictures.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/FolderScan.h"
+#include "storage/PathParts.h"
+#include "storage/TextConv.h"
+#include "win/NoDriveErrorBoxes.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro {
+
+namespace {
+
+// From this many listed pictures on, a folder is listed rather than asked picture by picture.
+constexpr std::size_t kPicturesWorthAListing = 16;
+
+// Reading the attributes finds the file by its path; HasFile lists the folder for the name,
+// which some file systems do entry by entry.
+bool IsFilePresent(const std::u16string& path)
+{
+    if (path.empty()) return false;
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The names of the folder's files, as the system lists them: the plain search, without
+// short names, in big batches.
+std::unordered_set<std::u16string> FileNamesIn(const std::u16string& folder)
+{
+    std::unordered_set<std::u16string> names;
+    WIN32_FIND_DATAW entry{};
+    const OwnedFindHandle search(FindFirstFileExW(ToWide(PathInFolder(folder, u"*")).c_str(), FindExInfoBasic, &entry,
+                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return names;
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(FromWide(entry.cFileName));
+    } while (FindNextFileW(search.Get(), &entry));
+    return names;
+}
+
+}  // namespace
+
+std::vector<bool> PresentPictures(const TWallpaperFiles& files)
+{
+    const TNoDriveErrorBoxes quiet;
+    std::vector<bool> present(files.size(), false);
+    // Only a path that is its folder, one backslash and its name is looked up in a listing
+    // ("C:name" names a file of the drive's current folder, not of "C:\\").
+    std::unordered_map<std::u16string, std::vector<std::size_t>> byFolder;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::u16string& path = files[index].FullPath;
+        std::u16string folder = FolderOf(path);
+        if (!folder.empty() && PathInFolder(folder, NameOf(path)) == path)
+            byFolder[std::move(folder)].push_back(index);
+        else
+            present[index] = IsFilePresent(path);
+    }
+    for (const auto& [folder, indexes] : byFolder) {
+        std::unordered_set<std::u16string> names;
+        if (indexes.size() >= kPicturesWorthAListing) names = FileNamesIn(folder);
+        for (const std::size_t index : indexes) {
+            const std::u16string& path = files[index].FullPath;
+            present[index] = names.count(NameOf(path)) != 0 || IsFilePresent(path);
+        }
+    }
+    return present;
+}
+
+}  // namespace tapistro
