@@ -58,6 +58,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         drawThread_.Attach(handle_, kApplyDoneMessage);
         folderScan_.Attach(handle_, kFolderScanDoneMessage);
         addScan_.Attach(handle_, kAddScanDoneMessage);
+        listBuild_.Attach(handle_, kListBuiltMessage);
         FormCreate();
         return 0;
     case WM_DESTROY:
@@ -77,6 +78,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFolderScanDoneMessage:
         if (folderScan_.Running()) FoldersScanned();
+        return 0;
+    case kListBuiltMessage:
+        if (listBuild_.Running()) ListBuilt();
         return 0;
     case kAddScanDoneMessage:
         if (addScan_.Running()) AddScanned();

@@ -90,7 +90,10 @@ public:
     TApplyQueue& Applies() noexcept { return applyQueue_; }
     // Watched folders, or the folders of an add, are being looked through off the window's
     // thread.
-    bool ScanningFolders() const noexcept { return folderScan_.Running() || addScan_.Running(); }
+    bool ScanningFolders() const noexcept
+    {
+        return folderScan_.Running() || addScan_.Running() || listBuild_.Running();
+    }
     bool Quitting() const noexcept { return quitting_; }
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
     HBITMAP PreviewBitmap() const noexcept { return preview_.Get(); }
@@ -292,6 +295,10 @@ private:
     };
     void StartAdd(TPendingAdd add);
     void AddScanned();
+    // Builds the list from the settings file off the window's thread; a list asked for
+    // meanwhile is built after it.
+    void BuildList();
+    void ListBuilt();
     void OfferToForgetFolders(const std::vector<std::u16string>& folders);
     bool AskYesNo(const std::u16string& question);
 
@@ -309,6 +316,10 @@ private:
     TBackgroundJob<TAddScan> addScan_;
     std::function<void(const TAddScan&)> addTake_;  // what the running add does with its scan
     std::deque<TPendingAdd> addsWaiting_;
+    TBackgroundJob<TWallpaperFiles> listBuild_;
+    std::uint64_t listBuildBegunAt_ = 0;  // the engine's list generation when it began
+    bool listAgain_ = false;              // the file changed while the list was built
+    bool firstListTaken_ = false;         // the start's list has come
 
     bool quitting_ = false;
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's

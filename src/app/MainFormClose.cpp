@@ -57,6 +57,8 @@ void TMainForm::FormDestroy()
     if (folderScan_.Running()) folderScan_.Take();  // looked at again at the next start
     addsWaiting_.clear();
     if (addScan_.Running()) Guarded([this] { AddScanned(); });  // the user asked for it
+    listAgain_ = false;
+    if (listBuild_.Running()) listBuild_.Take();
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
     // Waits for a decode in progress; a result not yet taken goes with the loader.

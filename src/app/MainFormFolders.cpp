@@ -97,6 +97,31 @@ void TMainForm::FoldersScanned()
     const std::vector<TScannedFolder> scanned = folderScan_.Take();
     ScanFolders(std::exchange(foldersToScan_, {}));
     engine_->TakeScannedFolders(scanned);
+    BuildList();
+}
+
+// With a big library, checking that every listed picture is there takes seconds.
+void TMainForm::BuildList()
+{
+    if (listBuild_.Running()) {
+        listAgain_ = true;
+        return;
+    }
+    listBuildBegunAt_ = engine_->ListGeneration();
+    listBuild_.Start([path = engine_->SettingsPath()] { return ListStoredPictures(path); });
+}
+
+void TMainForm::ListBuilt()
+{
+    TWallpaperFiles files = listBuild_.Take();
+    if (std::exchange(listAgain_, false)) {
+        BuildList();
+        return;
+    }
+    engine_->TakeWallpaperList(std::move(files), listBuildBegunAt_);
+    if (std::exchange(firstListTaken_, true)) return;
+    engine_->SelectCurrentRow();
+    if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
 }
 
 // Removing pictures forgets no folder; removing every listed picture of one asks once

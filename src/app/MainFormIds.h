@@ -19,6 +19,8 @@ inline constexpr UINT kApplyDoneMessage = WM_APP + 5;
 inline constexpr UINT kFolderScanDoneMessage = WM_APP + 6;
 // The look through an add's folders on its own thread has ended.
 inline constexpr UINT kAddScanDoneMessage = WM_APP + 7;
+// The list built on its own thread is ready.
+inline constexpr UINT kListBuiltMessage = WM_APP + 8;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;

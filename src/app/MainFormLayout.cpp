@@ -97,16 +97,15 @@ void TMainForm::FormCreate()
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
-    // The list as the file holds it comes at once; pictures added to the watched folders
-    // while the program did not run join it once they have been looked through, off the
-    // window's thread.
-    engine_->ReloadWallpaperList();
+    // The window comes before the list: the list as the file holds it is built off the
+    // window's thread (ListBuilt selects the current row and brings the change at start),
+    // and pictures added to the watched folders while the program did not run join it
+    // once they have been looked through, off the window's thread too.
+    BuildList();
     RunReportingErrors(handle_, setup_.ReportError, [&] { ScanFolders(engine_->WatchedFolders()); });
     WatchFolders();
-    engine_->SelectCurrentRow();
     RegisterHotkeys();
     created_ = true;
-    if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
 }
 
 void TMainForm::AddTrayIcon()

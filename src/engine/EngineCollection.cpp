@@ -31,23 +31,38 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder, bool sub
     batch.Run([&] { batch.AddFolder(folder, subfolders); });
 }
 
-void TWallpaperEngine::ReloadWallpaperList()
+TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath)
 {
-    files_.clear();
     // The file's text goes before the list is made: with a big list both are many megabytes.
     TWallpaperFiles stored;
     {
-        const TIniDocument settings = Settings().Read();
+        const TIniDocument settings = TSettingsStore(settingsPath).Read();
         stored = CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID));
     }
     const std::vector<bool> present = PresentPictures(stored);
-    files_.reserve(stored.size());
+    TWallpaperFiles files;
+    files.reserve(stored.size());
     for (std::size_t index = 0; index < stored.size(); ++index) {
-        if (present[index]) files_.push_back(std::move(stored[index]));
+        if (present[index]) files.push_back(std::move(stored[index]));
     }
+    return files;
+}
+
+void TWallpaperEngine::ReloadWallpaperList()
+{
+    files_.clear();
+    TakeWallpaperList(ListStoredPictures(SettingsPath()), listGeneration_);
+}
+
+bool TWallpaperEngine::TakeWallpaperList(TWallpaperFiles files, std::uint64_t begunAt)
+{
+    if (begunAt != listGeneration_) return false;
+    ++listGeneration_;
+    files_ = std::move(files);
     // Added pictures join the random order's round, removed ones leave it.
     deck_.Sync(files_, random_);
     listener_.ListChanged();
+    return true;
 }
 
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)

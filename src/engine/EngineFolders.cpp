@@ -42,20 +42,16 @@ void TWallpaperEngine::RescanFolders(const std::vector<TWatchedFolder>& folders)
     for (const TWatchedFolder& folder : folders)
         scanned.push_back(ScanWatchedFolder(folder));
     TakeScannedFolders(scanned);
+    ReloadWallpaperList();
 }
 
 void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& scanned)
 {
-    {
-        // The batch's record of what is listed is many megabytes with a big list: it goes
-        // before the list is built anew.
-        TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
-        batch.Run([&] {
-            for (const TScannedFolder& folder : scanned)
-                batch.AddScannedFolder(folder);
-        });
-    }
-    ReloadWallpaperList();
+    TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
+    batch.Run([&] {
+        for (const TScannedFolder& folder : scanned)
+            batch.AddScannedFolder(folder);
+    });
 }
 
 std::vector<std::u16string> TWallpaperEngine::FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const

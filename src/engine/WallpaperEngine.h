@@ -38,6 +38,10 @@
 
 namespace tapistro {
 
+// The list that section "Files" of the settings file holds: IDs 1 to "LastID" whose files
+// exist, in ID order. Reads the file and asks for every picture: on any thread.
+TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath);
+
 class TWallpaperEngine {
 public:
     // The system's clock; the Run entry names the running program file.
@@ -84,6 +88,12 @@ public:
     // Rebuilds the list from section "Files" (IDs 1 to "LastID" whose files exist, in ID
     // order) and tells the listener.
     void ReloadWallpaperList();
+    // The same in two halves, so that a big list is built on another thread: note the
+    // generation, build the list there (ListStoredPictures), then take it here. A list
+    // built here since the generation was noted is newer: the one taken is dropped then
+    // (false).
+    std::uint64_t ListGeneration() const noexcept { return listGeneration_; }
+    bool TakeWallpaperList(TWallpaperFiles files, std::uint64_t begunAt);
 
     // Files and folders dropped on the window: folders add their pictures, with their
     // subfolders' as last chosen in the folder browser; other paths are added as files;
@@ -125,9 +135,9 @@ public:
     // The same for every watched folder, once at start: pictures added while the program
     // did not run join the list.
     void RescanWatchedFolders();
-    // The same in two halves, so the look through the folders can run on another thread:
-    // the watched folders of those paths, then what ScanWatchedFolder (engine/FolderScan.h)
-    // found in them.
+    // The same in halves, so the look through the folders can run on another thread: the
+    // watched folders of those paths, then what ScanWatchedFolder (engine/FolderScan.h)
+    // found in them, written to the settings file; the list is then rebuilt.
     std::vector<TWatchedFolder> WatchedFoldersAt(const std::vector<std::u16string>& paths) const;
     void TakeScannedFolders(const std::vector<TScannedFolder>& scanned);
     // The watched folders whose every listed picture is among `ids` (a folder with none
@@ -278,7 +288,8 @@ private:
     DesktopMonitors* monitors_;
     bool timerOn_ = false;
     std::optional<TOperation> operation_;
-    bool lastApplied_ = false;  // the last operation put a picture on the desktop
+    std::uint64_t listGeneration_ = 0;  // lists taken so far
+    bool lastApplied_ = false;          // the last operation put a picture on the desktop
     TChangeSchedule schedule_;
     TPictureHistory history_;
     TShuffleDeck deck_;

@@ -94,6 +94,8 @@ void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust)
     Form = std::make_unique<TMainForm>(std::move(setup));
     Form->Create(GetModuleHandleW(nullptr));
     Form->SetSecondaryWindows(&Windows);
+    // The list, built off the window's thread, and the look through the watched folders.
+    WaitForBackgroundWork();
 }
 
 void MainFormTest::DestroyForm()
@@ -123,7 +125,7 @@ void MainFormTest::WaitForBackgroundWork()
         // waiting to be painted) is as the work left it.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
         MSG message{};
-        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kAddScanDoneMessage,
+        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kListBuiltMessage,
                             PM_REMOVE))
             DispatchMessageW(&message);
     }

@@ -47,7 +47,8 @@ protected:
     void WriteSettings(const std::vector<std::u16string>& mainLines, const std::vector<std::u16string>& files = {});
     // language.ini beside the "program" (UTF-16 with its byte-order mark).
     void WriteLanguageFile(const std::u16string& text);
-    // `adjust` changes the set-up before the window is created.
+    // `adjust` changes the set-up before the window is created. Returns once the list has
+    // come (WaitForBackgroundWork).
     void CreateForm(const std::function<void(MainFormSetup&)>& adjust = {});
     void DestroyForm();
     // Lets posted messages (closing, timers) run.
