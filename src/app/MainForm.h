@@ -281,8 +281,9 @@ private:
     void HotkeyPressed(WPARAM id);
 
     // MainFormFolders.cpp
-    // Watches the engine's watched folders, anew.
+    // Watches the engine's watched folders (or those given, read already), anew.
     void WatchFolders();
+    void WatchFolders(const std::vector<TWatchedFolder>& folders);
     // Looks through the folders off the window's thread; folders asked for meanwhile are
     // looked through after it.
     void ScanFolders(const std::vector<TWatchedFolder>& folders);

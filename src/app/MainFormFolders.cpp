@@ -17,11 +17,15 @@ using namespace main_form;
 
 void TMainForm::WatchFolders()
 {
+    WatchFolders(engine_->WatchedFolders());
+}
+
+void TMainForm::WatchFolders(const std::vector<TWatchedFolder>& folders)
+{
     folderWatches_.clear();
     ++watchGeneration_;
     const HWND window = handle_;
     const WPARAM generation = watchGeneration_;
-    const std::vector<TWatchedFolder> folders = engine_->WatchedFolders();
     for (std::size_t index = 0; index < folders.size(); ++index) {
         const LPARAM place = static_cast<LPARAM>(index);
         folderWatches_.push_back(

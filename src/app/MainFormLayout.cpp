@@ -102,8 +102,11 @@ void TMainForm::FormCreate()
     // and pictures added to the watched folders while the program did not run join it
     // once they have been looked through, off the window's thread too.
     BuildList();
-    RunReportingErrors(handle_, setup_.ReportError, [&] { ScanFolders(engine_->WatchedFolders()); });
-    WatchFolders();
+    // A big list makes the settings file many megabytes: it is read for the folders once.
+    std::vector<TWatchedFolder> folders;
+    RunReportingErrors(handle_, setup_.ReportError, [&] { folders = engine_->WatchedFolders(); });
+    ScanFolders(folders);
+    WatchFolders(folders);
     RegisterHotkeys();
     created_ = true;
 }
