@@ -11,7 +11,6 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPictures.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"
@@ -62,48 +62,6 @@ std::u16string BenchFolder()
     std::u16string folder = FromWide(std::wstring_view(buffer, length));
     if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
     return folder + u"\\tapistro-app-bench";
-}
-
-std::filesystem::path Fs(const std::u16string& path)
-{
-    return std::filesystem::path(ToWide(path));
-}
-
-// A photograph-like JPEG, quality 90: smooth gradients with a little noise, each picture
-// its own (`seed` shifts the gradients and the noise).
-std::string EncodeJpeg(unsigned width, unsigned height, unsigned seed)
-{
-    jpeg_compress_struct compress{};
-    jpeg_error_mgr errors{};
-    compress.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compress);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&compress, &output, &outputSize);
-    compress.image_width = width;
-    compress.image_height = height;
-    compress.input_components = 3;
-    compress.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&compress);
-    jpeg_set_quality(&compress, 90, TRUE);
-    jpeg_start_compress(&compress, TRUE);
-    std::vector<unsigned char> row(width * 3);
-    std::minstd_rand noise(seed + 1);
-    while (compress.next_scanline < height) {
-        const unsigned y = compress.next_scanline;
-        for (unsigned x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<unsigned char>(((x + seed * 300) * 255 / width + noise() % 8) & 0xFF);
-            row[x * 3 + 1] = static_cast<unsigned char>(((y + seed * 200) * 255 / height + noise() % 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<unsigned char>((x + y + seed * 40) % 256);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&compress, rows, 1);
-    }
-    jpeg_finish_compress(&compress);
-    std::string bytes(reinterpret_cast<char*>(output), outputSize);
-    free(output);
-    jpeg_destroy_compress(&compress);
-    return bytes;
 }
 
 // The pictures are made once and kept for the next run: making them takes most of a minute.

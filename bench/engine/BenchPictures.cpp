@@ -57,7 +57,7 @@ std::filesystem::path Fs(const std::u16string& path)
     return std::filesystem::path(ToWide(path));
 }
 
-std::string EncodeJpeg(unsigned width, unsigned height)
+std::string EncodeJpeg(unsigned width, unsigned height, unsigned seed)
 {
     jpeg_compress_struct compress{};
     jpeg_error_mgr errors{};
@@ -74,13 +74,13 @@ std::string EncodeJpeg(unsigned width, unsigned height)
     jpeg_set_quality(&compress, 90, TRUE);
     jpeg_start_compress(&compress, TRUE);
     std::vector<unsigned char> row(width * 3);
-    std::minstd_rand noise(7);
+    std::minstd_rand noise(seed + 1);
     while (compress.next_scanline < height) {
         const unsigned y = compress.next_scanline;
         for (unsigned x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<unsigned char>((x * 255 / width + noise() % 8) & 0xFF);
-            row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / height + noise() % 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<unsigned char>(((x + y) % 256));
+            row[x * 3] = static_cast<unsigned char>(((x + seed * 300) * 255 / width + noise() % 8) & 0xFF);
+            row[x * 3 + 1] = static_cast<unsigned char>(((y + seed * 200) * 255 / height + noise() % 8) & 0xFF);
+            row[x * 3 + 2] = static_cast<unsigned char>((x + y + seed * 40) % 256);
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&compress, rows, 1);

@@ -17,8 +17,9 @@ std::u16string FreshTempFolder(std::u16string_view name);
 
 std::filesystem::path Fs(const std::u16string& path);
 
-// A photograph-like JPEG: smooth gradients with a little noise, quality 90.
-std::string EncodeJpeg(unsigned width, unsigned height);
+// A photograph-like JPEG, quality 90: smooth gradients with a little noise, each picture
+// its own (`seed` shifts the gradients and the noise).
+std::string EncodeJpeg(unsigned width, unsigned height, unsigned seed = 0);
 
 // `folders` subfolders of `root` ("set001", ...), each with `perFolder` copies of one small
 // real JPEG ("IMG_000001.jpg", ...): a big collection of pictures, made fast.
