@@ -1,9 +1,11 @@
 // Work that runs off the window's thread: one job at a time on a thread of its own, which
-// posts `doneMessage` to the window when its result is ready to take.
+// posts `doneMessage` to the window when its result is ready to take. A job that fails
+// hands its error over instead, to be raised where the result is taken.
 #pragma once
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -31,7 +33,11 @@ public:
         Join();
         running_ = true;
         thread_ = std::thread([this, work = std::move(work)] {
-            result_ = work();
+            try {
+                result_ = work();
+            } catch (...) {
+                error_ = std::current_exception();
+            }
             PostMessageW(window_, doneMessage_, 0, 0);
         });
     }
@@ -39,12 +45,24 @@ public:
     // Between Start and Take.
     bool Running() const noexcept { return running_; }
 
-    // The result of the job whose message came (waits for it when taken earlier).
+    // The result of the job whose message came (waits for it when taken earlier), or its
+    // error raised.
     Result Take()
+    {
+        std::exception_ptr failure;
+        Result result = Take(failure);
+        if (failure) std::rethrow_exception(failure);
+        return result;
+    }
+
+    // As Take, but a failed job's error goes to `failure` (and its result is empty), so the
+    // caller can start the work waiting after it first.
+    Result Take(std::exception_ptr& failure)
     {
         Join();
         running_ = false;
-        return std::move(result_);
+        failure = std::exchange(error_, nullptr);
+        return std::exchange(result_, Result{});
     }
 
 private:
@@ -57,7 +75,8 @@ private:
     UINT doneMessage_ = 0;
     bool running_ = false;
     std::thread thread_;
-    Result result_{};  // written by the thread, read once it is joined
+    Result result_{};           // written by the thread, read once it is joined
+    std::exception_ptr error_;  // likewise
 };
 
 }  // namespace tapistro
