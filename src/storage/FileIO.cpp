@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "storage/FileHelpers.h"
 #else
@@ -23,6 +24,15 @@ namespace tapistro {
 namespace {
 
 #ifdef _WIN32
+
+// The system refuses to replace a file that is open, even for reading: settings.ini is read
+// off the window's thread while that thread writes it. A read and a replacement in this
+// program take turns; a read of even a big list's file takes milliseconds.
+std::mutex& FileSwapMutex()
+{
+    static std::mutex swapping;
+    return swapping;
+}
 
 class FileHandle {
 public:
@@ -66,6 +76,7 @@ bool IsExistingFile(std::u16string_view path)
 
 std::string ReadFileBytes(std::u16string_view path)
 {
+    const std::lock_guard noReplacing(FileSwapMutex());
     const FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
@@ -129,6 +140,7 @@ void MoveFileOver(std::u16string_view source, std::u16string_view target, TReadO
         // Hidden and system are cleared too, so the new file does not inherit a surprise.
         SetFileAttributesW(wideTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     }
+    const std::lock_guard noReading(FileSwapMutex());
     if (!MoveFileExW(ToWide(source).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw EFCreateError(FileError(u"Cannot create file", target, SystemMessage(GetLastError())));
 }

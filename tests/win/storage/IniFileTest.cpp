@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WinScratch.h"
@@ -211,6 +213,38 @@ TEST(MemIniFileOnWindows, FileLockedAgainstReadingRaisesCannotOpen)
         EXPECT_EQ(error.Message().substr(0, prefix.size()), prefix);
     }
     CloseHandle(lock);
+}
+
+// settings.ini is read off the window's thread while the window's thread replaces it: no
+// replacement fails for the read, and a read gives one whole version of the file.
+TEST(FileIOOnWindows, AFileBeingReadCanBeReplaced)
+{
+    const std::u16string path = FreshIni("read while replaced.ini");
+    const std::string versions[] = {std::string(4 << 20, 'a'), std::string(4 << 20, 'b')};
+    WriteFileBytes(path, versions[0]);
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!stop) {
+            const std::string bytes = ReadFileBytes(path);
+            if (bytes != versions[0] && bytes != versions[1]) ++torn;
+            ++reads;
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < 2000 && (i < 20 || reads < 5); ++i) {
+        try {
+            ReplaceFileBytes(path, versions[(i + 1) % 2]);
+        } catch (const EWideError&) {
+            ++failed;
+        }
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_GE(reads, 5);
 }
 
 }  // namespace
