@@ -100,7 +100,9 @@ void TMainForm::FormCreate()
     // The window comes before the list: the list as the file holds it is built off the
     // window's thread (ListBuilt selects the current row and brings the change at start),
     // and pictures added to the watched folders while the program did not run join it
-    // once they have been looked through, off the window's thread too.
+    // once they have been looked through, off the window's thread too. Applies asked for
+    // before the list is there wait for it.
+    applyQueue_.Hold();
     BuildList();
     // A big list makes the settings file many megabytes: it is read for the folders once.
     std::vector<TWatchedFolder> folders;

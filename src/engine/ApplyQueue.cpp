@@ -12,6 +12,12 @@ void TApplyQueue::Post(const TApplyRequest& request)
     if (!drawing_) BeginWaiting();
 }
 
+void TApplyQueue::Release()
+{
+    held_ = false;
+    if (!drawing_) BeginWaiting();
+}
+
 void TApplyQueue::DrawFinished(TDrawResult result)
 {
     drawing_ = false;
@@ -36,7 +42,7 @@ void TApplyQueue::DrawFinished(TDrawResult result)
 void TApplyQueue::BeginWaiting()
 {
     std::exception_ptr failure;
-    while (!drawing_ && !waiting_.empty()) {
+    while (!drawing_ && !held_ && !waiting_.empty()) {
         const TApplyRequest request = waiting_.front();
         waiting_.pop_front();
         try {

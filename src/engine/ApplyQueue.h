@@ -38,6 +38,10 @@ public:
     std::size_t Waiting() const noexcept { return waiting_.size(); }
     // Forgets the requests that wait (the program ends).
     void DropWaiting() noexcept { waiting_.clear(); }
+    // Lets requests wait without beginning until Release: the window holds them until its
+    // list is there, so an early tick, hotkey or "/c" is not lost on an empty list.
+    void Hold() noexcept { held_ = true; }
+    void Release();
 
 private:
     // Begins the waiting requests in order until one needs a drawing; raises the first
@@ -49,6 +53,7 @@ private:
     DrawRunner& runner_;
     std::deque<TApplyRequest> waiting_;
     bool drawing_ = false;
+    bool held_ = false;
 };
 
 }  // namespace tapistro

@@ -60,6 +60,27 @@ TEST_F(ApplyQueueTest, RequestsDuringADrawingRunOnceAfterItInOrder)
     EXPECT_EQ(StoredText(u"Main", u"History"), u"3,4,1");
 }
 
+// The window holds the queue until its list is there: what was asked for meanwhile runs
+// then, in order.
+TEST_F(ApplyQueueTest, HeldRequestsRunInOrderOnceReleased)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetRandom(false);
+    queue.Hold();
+    queue.Post({Kind::Apply, 2});
+    queue.Post({Kind::Change});
+    EXPECT_FALSE(queue.Busy());
+    EXPECT_TRUE(runner.held.empty());
+    EXPECT_EQ(queue.Waiting(), 2u);
+
+    queue.Release();
+    EXPECT_EQ(DrawHeld(), 2);
+    EXPECT_EQ(DrawHeld(), 3);
+    EXPECT_EQ(queue.Waiting(), 0u);
+    queue.Post({Kind::Apply, 1});
+    EXPECT_EQ(DrawHeld(), 1) << "a request after the release begins at once";
+}
+
 // A damaged picture is passed over within the same request, and the timer stays off until
 // the change has ended.
 TEST_F(ApplyQueueTest, AChangeTriesTheNextPictureAndHoldsTheTimerUntilItEnds)
