@@ -45,12 +45,21 @@ void TWallpaperEngine::RescanFolders(const std::vector<TWatchedFolder>& folders)
     ReloadWallpaperList();
 }
 
+// A folder forgotten, or added again with the other subfolder choice, while it was looked
+// through is left as it now stands: the look is out of date.
 void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& scanned)
 {
+    const std::vector<TWatchedFolder> watched = WatchedFolders();
+    const auto stillWatched = [&](const TWatchedFolder& folder) {
+        return std::any_of(watched.begin(), watched.end(), [&](const TWatchedFolder& now) {
+            return now.Subfolders == folder.Subfolders && IsSameFolder(now.Path, folder.Path);
+        });
+    };
     TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
     batch.Run([&] {
-        for (const TScannedFolder& folder : scanned)
-            batch.AddScannedFolder(folder);
+        for (const TScannedFolder& folder : scanned) {
+            if (stillWatched(folder.folder)) batch.AddScannedFolder(folder);
+        }
     });
 }
 

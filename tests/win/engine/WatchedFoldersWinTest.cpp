@@ -7,6 +7,7 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
@@ -161,6 +162,26 @@ TEST_F(WatchedFoldersTest, RemovingEveryPictureOfAFolderOffersToForgetIt)
     MakeFile(u"lib\\new.jpg");
     engine.RescanWatchedFolders();
     EXPECT_EQ(Listed(), (Pictures{{u"o.jpg", 3}}));
+}
+
+// A look through the folders runs off the window's thread: one that ends after the user
+// forgot a folder, or added it again with the other choice, adds nothing of it.
+TEST_F(WatchedFoldersTest, ALookThatIsOutOfDateAddsNothingOfItsFolder)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);     // IDs 1, 2
+    engine.AddChosenFolder(Scratch(u"other"), false);  // ID 3
+    MakeFile(u"lib\\new.jpg");
+    MakeFile(u"other\\sub\\deep.jpg");
+    MakeFile(u"other\\new.jpg");
+    const std::vector<TScannedFolder> looks = {ScanWatchedFolder({Scratch(u"lib"), true}),
+                                               ScanWatchedFolder({Scratch(u"other"), true})};
+    engine.RemoveWallpapers({1, 2});
+    engine.ForgetWatchedFolders({Scratch(u"lib")});
+
+    engine.TakeScannedFolders(looks);
+    engine.ReloadWallpaperList();
+    EXPECT_EQ(Listed(), (Pictures{{u"o.jpg", 3}})) << "neither look is the folder as it is watched now";
+    EXPECT_EQ(engine.WatchedFolders(), (std::vector<TWatchedFolder>{{Scratch(u"other"), false}}));
 }
 
 }  // namespace
