@@ -300,12 +300,14 @@ private:
     // meanwhile is built after it.
     void BuildList();
     void ListBuilt();
+    void FirstListTaken();
     void OfferToForgetFolders(const std::vector<std::u16string>& folders);
     bool AskYesNo(const std::u16string& question);
 
     // MainFormClose.cpp
     void StoreWindowPosition() const;
     void ShowExitWindows() const;
+    void WaitForDrawing();
 
     MainFormSetup setup_;
     SecondaryWindows* secondaryWindows_ = nullptr;

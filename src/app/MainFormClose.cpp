@@ -1,5 +1,7 @@
 // Closing the main window: the exit windows after a real quit, the stored position, and
 // the end of the program.
+#include <exception>
+
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
@@ -46,19 +48,32 @@ void TMainForm::CreationFailed() noexcept
     }
 }
 
+// The system's notice of a new wallpaper is sent to every window, this one too, and the
+// drawing waits for the answer: sent messages are answered while the drawing is awaited.
+void TMainForm::WaitForDrawing()
+{
+    MSG done;
+    while (!PeekMessageW(&done, handle_, main_form::kApplyDoneMessage, main_form::kApplyDoneMessage, PM_REMOVE))
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE | QS_POSTMESSAGE);
+}
+
 void TMainForm::FormDestroy()
 {
     // A picture being drawn is waited for and recorded, so settings.ini names what the
     // desktop shows; requests still waiting are dropped.
     applyQueue_.DropWaiting();
-    while (applyQueue_.Busy())
+    while (applyQueue_.Busy()) {
+        WaitForDrawing();
+        applyQueue_.DropWaiting();
         Guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
+    }
     foldersToScan_.clear();
-    if (folderScan_.Running()) folderScan_.Take();  // looked at again at the next start
+    std::exception_ptr ignored;  // a scan or list not taken here is made again at the next start
+    if (folderScan_.Running()) folderScan_.Take(ignored);
     addsWaiting_.clear();
     if (addScan_.Running()) Guarded([this] { AddScanned(); });  // the user asked for it
     listAgain_ = false;
-    if (listBuild_.Running()) listBuild_.Take();
+    if (listBuild_.Running()) listBuild_.Take(ignored);
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
     // Waits for a decode in progress; a result not yet taken goes with the loader.

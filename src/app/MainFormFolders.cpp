@@ -4,6 +4,7 @@
 // A burst of changes (a hundred pictures copied in) waits for a short quiet spell and is
 // looked through once.
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "app/MainForm.h"
@@ -86,20 +87,24 @@ void TMainForm::StartAdd(TPendingAdd add)
 
 void TMainForm::AddScanned()
 {
-    const TAddScan scanned = addScan_.Take();
+    std::exception_ptr failure;
+    const TAddScan scanned = addScan_.Take(failure);
     const std::function<void(const TAddScan&)> take = std::move(addTake_);
     if (!addsWaiting_.empty()) {
         TPendingAdd next = std::move(addsWaiting_.front());
         addsWaiting_.pop_front();
         StartAdd(std::move(next));
     }
+    if (failure) std::rethrow_exception(failure);
     take(scanned);
 }
 
 void TMainForm::FoldersScanned()
 {
-    const std::vector<TScannedFolder> scanned = folderScan_.Take();
+    std::exception_ptr failure;
+    const std::vector<TScannedFolder> scanned = folderScan_.Take(failure);
     ScanFolders(std::exchange(foldersToScan_, {}));
+    if (failure) std::rethrow_exception(failure);
     engine_->TakeScannedFolders(scanned);
     BuildList();
 }
@@ -117,15 +122,25 @@ void TMainForm::BuildList()
 
 void TMainForm::ListBuilt()
 {
-    TWallpaperFiles files = listBuild_.Take();
+    std::exception_ptr failure;
+    TWallpaperFiles files = listBuild_.Take(failure);
+    // A build asked for meanwhile reads the newer file, and reports its own failure.
     if (std::exchange(listAgain_, false)) {
         BuildList();
         return;
     }
-    engine_->TakeWallpaperList(std::move(files), listBuildBegunAt_);
-    if (std::exchange(firstListTaken_, true)) return;
+    if (!failure) engine_->TakeWallpaperList(std::move(files), listBuildBegunAt_);
+    if (!std::exchange(firstListTaken_, true)) FirstListTaken();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The applies asked for before the list was there (a timer change due at start, a hotkey,
+// "/c") run now, in order, before the change at start.
+void TMainForm::FirstListTaken()
+{
     engine_->SelectCurrentRow();
     if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
+    applyQueue_.Release();
 }
 
 // Removing pictures forgets no folder; removing every listed picture of one asks once

@@ -63,6 +63,17 @@ std::optional<TDrawJob> TWallpaperEngine::BeginApply(const TApplyRequest& reques
 {
     if (operation_) throw std::logic_error("an operation of applying is already running");
     lastApplied_ = false;
+    try {
+        return BeginOperation(request);
+    } catch (...) {
+        // A request that fails before its drawing never leaves the next one refused.
+        if (operation_) EndOperation(false);
+        throw;
+    }
+}
+
+std::optional<TDrawJob> TWallpaperEngine::BeginOperation(const TApplyRequest& request)
+{
     TOperation operation;
     operation.kind = request.kind;
     operation.restoreTimerOn = timerOn_;

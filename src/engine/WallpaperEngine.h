@@ -247,6 +247,7 @@ private:
     void RescanFolders(const std::vector<TWatchedFolder>& folders);
     // Runs the request's operation to its end, drawing in place; whether it applied a picture.
     bool RunInPlace(const TApplyRequest& request);
+    std::optional<TDrawJob> BeginOperation(const TApplyRequest& request);
     std::optional<TDrawJob> BeginTimerTick();
     std::optional<TDrawJob> BeginRedraw();
     void StartOperation(TOperation operation);
