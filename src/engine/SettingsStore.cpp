@@ -1,5 +1,7 @@
 #include "engine/SettingsStore.h"
 
+#include <utility>
+
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
 #include "storage/StorageErrors.h"
@@ -8,15 +10,36 @@ namespace tapistro {
 
 TIniDocument TSettingsStore::Read() const
 {
-    if (!IsExistingFile(path_)) return {};
+    if (cache_ && cache_->stamp_ && cache_->stamp_ == FileStampOf(path_)) return cache_->document_;
+    std::optional<TFileStamp> stamp;
+    TIniDocument settings = TakeCurrent(stamp);
+    if (cache_) Keep(stamp, settings);
+    return settings;
+}
+
+// The stamp is taken before the read: a write meanwhile makes the stamp out of date, never
+// the document.
+TIniDocument TSettingsStore::TakeCurrent(std::optional<TFileStamp>& stamp) const
+{
+    stamp = FileStampOf(path_);
+    if (cache_ && std::exchange(cache_->stamp_, std::nullopt) == stamp && stamp) return std::move(cache_->document_);
+    if (!stamp) return {};
     return TIniDocument::FromBytes(ReadFileBytes(path_));
+}
+
+void TSettingsStore::Keep(const std::optional<TFileStamp>& stamp, TIniDocument document) const
+{
+    if (!cache_ || !stamp) return;
+    cache_->document_ = std::move(document);
+    cache_->stamp_ = stamp;
 }
 
 void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) const
 {
+    std::optional<TFileStamp> stamp;
     TIniDocument settings;
     try {
-        settings = Read();
+        settings = TakeCurrent(stamp);
     } catch (const EFOpenError&) {
         throw EIniFileWException(u"Unable to write to " + path_);
     }
@@ -26,6 +49,7 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     } catch (const EFCreateError&) {
         throw EIniFileWException(u"Unable to write to " + path_);
     }
+    if (cache_) Keep(FileStampOf(path_), std::move(settings));
 }
 
 void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const

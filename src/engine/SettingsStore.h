@@ -7,17 +7,38 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/SettingsFile.h"
+#include "storage/FileIO.h"
 #include "storage/IniDocument.h"
 
 namespace tapistro {
 
+// settings.ini as this program last read or wrote it, kept with the file's stamp then:
+// while the stamp is the same, the file is not read and parsed again (with a big list it
+// is many megabytes). Any other writer, a hand edit too, changes the stamp.
+class TSettingsCache {
+public:
+    TSettingsCache() = default;
+    TSettingsCache(const TSettingsCache&) = delete;
+    TSettingsCache& operator=(const TSettingsCache&) = delete;
+
+private:
+    friend class TSettingsStore;
+    std::optional<TFileStamp> stamp_;  // nothing while no document is kept
+    TIniDocument document_;
+};
+
 class TSettingsStore {
 public:
-    explicit TSettingsStore(std::u16string path) : path_(std::move(path)) {}
+    // With a cache, which must outlive the store.
+    explicit TSettingsStore(std::u16string path, TSettingsCache* cache = nullptr)
+        : path_(std::move(path)), cache_(cache)
+    {
+    }
 
     const std::u16string& Path() const noexcept { return path_; }
 
@@ -37,7 +58,13 @@ public:
     void SeedIfMissing() const;
 
 private:
+    // The file as it is now, with its stamp: the kept document, taken out of the cache,
+    // while it is still the file's.
+    TIniDocument TakeCurrent(std::optional<TFileStamp>& stamp) const;
+    void Keep(const std::optional<TFileStamp>& stamp, TIniDocument document) const;
+
     std::u16string path_;
+    TSettingsCache* cache_;
 };
 
 // Typed reads with defaults, as the program's settings are read: numbers in decimal or

@@ -74,7 +74,7 @@ public:
     const std::vector<std::int32_t>& MonitorPictures() const noexcept { return monitorPictures_; }
 
     std::u16string SettingsPath() const;  // <data folder>\settings.ini
-    TSettingsStore Settings() const { return TSettingsStore(SettingsPath()); }
+    TSettingsStore Settings() const { return TSettingsStore(SettingsPath(), &settingsCache_); }
     std::u16string WallpaperPath() const;  // <data folder>\wallpaper.bmp
 
     // --- The collection. Adds write section "Files" and "LastID"; they do not rebuild.
@@ -295,6 +295,7 @@ private:
     TPictureHistory history_;
     TShuffleDeck deck_;
     std::mt19937 random_;
+    mutable TSettingsCache settingsCache_;  // the window's thread's own
 };
 
 }  // namespace tapistro

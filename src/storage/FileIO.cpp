@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -102,6 +103,24 @@ std::string ReadFileBytes(std::u16string_view path)
     }
 }
 
+std::optional<TFileStamp> FileStampOf(std::u16string_view path)
+{
+    const std::lock_guard noReplacing(FileSwapMutex());
+    const FileHandle file(CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return std::nullopt;
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    const auto joined = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    TFileStamp stamp;
+    stamp.id = joined(information.nFileIndexHigh, information.nFileIndexLow) ^
+               (std::uint64_t{information.dwVolumeSerialNumber} << 48);
+    stamp.size = joined(information.nFileSizeHigh, information.nFileSizeLow);
+    stamp.written = static_cast<std::int64_t>(
+        joined(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime));
+    return stamp;
+}
+
 // Errors name `named`: the file the caller knows, not a temporary one.
 void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named)
 {
@@ -156,6 +175,17 @@ bool IsExistingFile(std::u16string_view path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(NativePath(path), error);
+}
+
+std::optional<TFileStamp> FileStampOf(std::u16string_view path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(NativePath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    TFileStamp stamp;
+    stamp.id = static_cast<std::uint64_t>(status.st_ino) ^ (static_cast<std::uint64_t>(status.st_dev) << 48);
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+    stamp.written = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return stamp;
 }
 
 std::string ReadFileBytes(std::u16string_view path)

@@ -1,6 +1,8 @@
 // Whole-file reads and writes on wide paths, for the portable code.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +12,20 @@ namespace tapistro {
 bool IsExistingFile(std::u16string_view path);
 
 // The whole file; raises EFOpenError "Cannot open file "<path>". <reason>". The file is
-// opened for reading, letting others read but not write.
+// opened for reading, letting others read but not write; a replacement by this program
+// (MoveFileOver) waits for the read, as the system would refuse it.
 std::string ReadFileBytes(std::u16string_view path);
+
+// What tells one version of a file from the next without reading it: the file itself (a
+// replacement is a new file), its size and the time of its last write.
+struct TFileStamp {
+    std::uint64_t id = 0;
+    std::uint64_t size = 0;
+    std::int64_t written = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+// Nothing when there is no file, or it cannot be looked at.
+std::optional<TFileStamp> FileStampOf(std::u16string_view path);
 
 // Creates or truncates the file and writes the bytes; raises EFCreateError
 // "Cannot create file "<path>". <reason>".
