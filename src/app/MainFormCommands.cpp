@@ -189,6 +189,9 @@ void TMainForm::AddFiles()
     const std::vector<std::u16string> files = AskForPictures(engine_->DialogStartFolder());
     if (files.empty()) return;
     engine_->AddChosenFiles(files);
+    // The add edits the list at once; the rebuild off the window's thread then lists the
+    // stored pictures whose files have come back.
+    BuildList();
 }
 
 void TMainForm::AddFolder()
@@ -201,6 +204,7 @@ void TMainForm::AddFolder()
               [this](const TAddScan& chosen) {
                   engine_->AddChosenFolder(chosen);
                   WatchFolders();
+                  BuildList();
               }});
 }
 
@@ -216,6 +220,7 @@ void TMainForm::RemovePictures(const std::vector<std::int32_t>& ids)
 {
     const std::vector<std::u16string> emptied = engine_->FoldersEmptiedBy(ids);
     engine_->RemoveWallpapers(ids);
+    if (listBuild_.Running()) BuildList();  // the one running reads the file as it was
     ClearSelection();
     const int focused = FocusedRow();
     if (focused >= 0 && static_cast<std::size_t>(focused) < engine_->Files().size()) {
@@ -238,6 +243,7 @@ void TMainForm::FilesDropped(HDROP drop)
               [this](const TAddScan& dropped) {
                   engine_->AddDroppedPaths(dropped);
                   WatchFolders();
+                  BuildList();
               }});
 }
 

@@ -54,6 +54,13 @@ void TWallpaperEngine::ReloadWallpaperList()
     TakeWallpaperList(ListStoredPictures(SettingsPath()), listGeneration_);
 }
 
+void TWallpaperEngine::EditedListInPlace()
+{
+    ++listGeneration_;
+    deck_.Sync(files_, random_);
+    listener_.ListChanged();
+}
+
 bool TWallpaperEngine::TakeWallpaperList(TWallpaperFiles files, std::uint64_t begunAt)
 {
     if (begunAt != listGeneration_) return false;
@@ -67,7 +74,9 @@ bool TWallpaperEngine::TakeWallpaperList(TWallpaperFiles files, std::uint64_t be
 
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 {
-    AddDroppedPaths(ScanDroppedPaths(paths, SubfoldersChoice()));
+    const TAddScan dropped = ScanDroppedPaths(paths, SubfoldersChoice());
+    AddDroppedPaths(dropped);
+    if (!dropped.items.empty()) ReloadWallpaperList();
 }
 
 void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
@@ -84,7 +93,7 @@ void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
             }
         }
     });
-    ReloadWallpaperList();
+    EditedListInPlace();
 }
 
 bool TWallpaperEngine::SubfoldersChoice() const
@@ -109,12 +118,13 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
         const std::u16string folder = FolderOf(files.front());
         if (!folder.empty() && HasFolder(folder)) Settings().Write(setting::LastDir, folder);
     }
-    ReloadWallpaperList();
+    EditedListInPlace();
 }
 
 void TWallpaperEngine::AddChosenFolder(const std::u16string& folder, bool subfolders)
 {
     AddChosenFolder(ScanChosenFolder(folder, subfolders));
+    ReloadWallpaperList();
 }
 
 void TWallpaperEngine::AddChosenFolder(const TAddScan& chosen)
@@ -128,7 +138,7 @@ void TWallpaperEngine::AddChosenFolder(const TAddScan& chosen)
         batch.SetValue(setting::LastDir, scanned.folder.Path);
         batch.RememberFolder(scanned.folder);
     });
-    ReloadWallpaperList();
+    EditedListInPlace();
 }
 
 // A removed picture of a watched folder is kept in "Removed" (engine/AddBatch.h).
@@ -150,7 +160,8 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
         }
         if (!keptOut.empty()) settings.AppendPairs(setting::kRemoved, keptOut);
     });
-    ReloadWallpaperList();
+    std::erase_if(files_, [&](const TWallpaperFile& file) { return removed.count(file.ID) != 0; });
+    EditedListInPlace();
 }
 
 }  // namespace tapistro

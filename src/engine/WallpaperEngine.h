@@ -100,25 +100,31 @@ public:
     // rebuilds when anything was dropped. "LastDir" is not changed.
     void AddDroppedPaths(const std::vector<std::u16string>& paths);
     // The same with the paths looked through already, maybe on another thread
-    // (ScanDroppedPaths with SubfoldersChoice()).
+    // (ScanDroppedPaths with SubfoldersChoice()), and the list edited in place instead of
+    // rebuilt (see EditedListInPlace).
     void AddDroppedPaths(const TAddScan& dropped);
     // Where the add dialogs start: "LastDir" when a folder exists there, else empty.
     std::u16string DialogStartFolder() const;
     // "Include subfolders" as the user last chose it ("Subfolders"; unticked at first).
     bool SubfoldersChoice() const;
     // The files chosen in the open dialog: adds them in order, stores the first one's
-    // folder as "LastDir", rebuilds.
+    // folder as "LastDir", edits the list in place.
     void AddChosenFiles(const std::vector<std::u16string>& files);
     // The folder chosen in the folder browser: adds its pictures (and its subfolders',
     // when ticked), stores it as "LastDir" and the choice as "Subfolders" in the add's
     // one write, rebuilds.
     void AddChosenFolder(const std::u16string& folder, bool subfolders);
-    // The same with the folder looked through already (ScanChosenFolder).
+    // The same with the folder looked through already (ScanChosenFolder), the list edited
+    // in place.
     void AddChosenFolder(const TAddScan& chosen);
-    // The IDs of the rows the user removes: removes their keys and rebuilds. "LastID",
+    // The IDs of the rows the user removes: removes their keys and their rows. "LastID",
     // "CurrentID" and the files on disk stay. The window then fixes the selection.
     // Pictures of a watched folder stay out of its rescans.
     void RemoveWallpapers(const std::vector<std::int32_t>& ids);
+    // The adds and removals the window makes edit the list as they edit the file, for a
+    // rebuild with a big library takes seconds. A list being built meanwhile from the file
+    // as it was is not taken (TakeWallpaperList); a stored picture whose file came back
+    // is listed by the next rebuild, which the window starts after an add.
 
     // --- The watched folders: "Add folder..." and dropped folders are remembered with
     // their choice of subfolders (section "Folders") and looked through again when they
@@ -245,6 +251,7 @@ private:
     };
 
     void RescanFolders(const std::vector<TWatchedFolder>& folders);
+    void EditedListInPlace();
     // Runs the request's operation to its end, drawing in place; whether it applied a picture.
     bool RunInPlace(const TApplyRequest& request);
     std::optional<TDrawJob> BeginOperation(const TApplyRequest& request);

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Collection.h"
+#include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
@@ -144,6 +145,36 @@ TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
     EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_TRUE(HasFile(a));
+}
+
+// The window's adds and removals edit the list as they edit the file (a rebuild with a big
+// library takes seconds); a list built meanwhile from the file as it was is not taken.
+TEST_F(CollectionTest, AddsAndRemovalsEditTheListAndOutdateABuildBegunBefore)
+{
+    for (const char16_t* name : {u"pics\\a.jpg", u"pics\\b.jpg", u"pics\\c.jpg"})
+        engine.AddWallpaperFile(MakeFile(name));
+    engine.ReloadWallpaperList();
+    std::uint64_t begunAt = engine.ListGeneration();
+    TWallpaperFiles built = ListStoredPictures(Settings());
+
+    engine.RemoveWallpapers({2});
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(listener.rows, 2u);
+    EXPECT_FALSE(engine.TakeWallpaperList(built, begunAt));
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
+
+    begunAt = engine.ListGeneration();
+    built = ListStoredPictures(Settings());
+    engine.AddDroppedPaths(ScanDroppedPaths({MakeFile(u"dropped\\d.jpg")}, false));
+    MakeFile(u"folder\\f.jpg");
+    engine.AddChosenFolder(ScanChosenFolder(Scratch(u"folder"), false));
+    engine.AddChosenFiles({MakeFile(u"chosen\\e.jpg")});
+    const std::vector<std::int32_t> edited{1, 3, 4, 5, 6};
+    EXPECT_EQ(ListedIDs(), edited);
+    EXPECT_EQ(listener.rows, 5u);
+    EXPECT_FALSE(engine.TakeWallpaperList(built, begunAt));
+    EXPECT_EQ(ListedIDs(), edited);
+    EXPECT_EQ(StoredFileKeys(), ListedIDs());
 }
 
 TEST_F(CollectionTest, MissingPictureLeavesTheListAndComesBackUnderItsID)
