@@ -4,7 +4,9 @@
 // - adding the folder with its subfolders (AddWallpaperFolder(folder, true)), at most 5 s;
 // - rebuilding that list (ReloadWallpaperList), at most 1 s;
 // - applying a 24-megapixel JPEG with that list loaded, against the same apply with a list of
-//   10 pictures: the same time.
+//   10 pictures: the same time;
+// - a dropped picture's add and a removal with that list, on the window's thread: each step
+//   of picture work there at most 50 ms.
 // The pictures are one small real JPEG written again and again; making them is set-up, done
 // once and kept under %TEMP% for the next runs (bench/engine/BenchPictures.h).
 //
@@ -24,6 +26,7 @@
 
 #include "BenchListener.h"
 #include "BenchPictures.h"
+#include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileIO.h"
@@ -110,6 +113,22 @@ int main(int argc, char** argv)
     const double bigSeconds = FastestApply(big.engine, "the big list");
     std::printf("apply, fastest of %d: %.3f s with 10 pictures, %.3f s with %zu (%+.3f s; target the same time)\n",
                 kApplyRuns, fewSeconds, bigSeconds, big.engine.Files().size(), bigSeconds - fewSeconds);
+
+    // What the window's thread does for a user's add and removal with the big list: the look
+    // through what was dropped, and the rebuild after, run on other threads.
+    for (int run = 1; run <= kApplyRuns; ++run) {
+        const std::u16string dropped = root + u"\\dropped-" + FormatNumber(run) + u".jpg";
+        WriteFileBytes(dropped, EncodeJpeg(64, 48, static_cast<unsigned>(run)));
+        const TAddScan scanned = ScanDroppedPaths({dropped}, false);
+        start = Clock::now();
+        big.engine.AddDroppedPaths(scanned);
+        const double addSeconds = SecondsSince(start);
+        start = Clock::now();
+        big.engine.RemoveWallpapers({LastListedID(big.engine)});
+        std::printf("on the window's thread with %zu pictures listed, run %d: add a dropped picture %.3f s, remove one "
+                    "%.3f s (no step of picture work over 50 ms)\n",
+                    big.engine.Files().size(), run, addSeconds, SecondsSince(start));
+    }
 
     std::error_code ignored;
     std::filesystem::remove_all(Fs(root), ignored);
