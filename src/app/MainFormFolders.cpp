@@ -124,14 +124,16 @@ void TMainForm::ListBuilt()
 {
     std::exception_ptr failure;
     TWallpaperFiles files = listBuild_.Take(failure);
-    // A build asked for meanwhile reads the newer file, and reports its own failure.
-    if (std::exchange(listAgain_, false)) {
-        BuildList();
-        return;
-    }
-    if (!failure) engine_->TakeWallpaperList(std::move(files), listBuildBegunAt_);
-    if (!std::exchange(firstListTaken_, true)) FirstListTaken();
-    if (failure) std::rethrow_exception(failure);
+    // A build asked for meanwhile reads the newer file, and reports its own failure. The
+    // first list is taken all the same (unless an edit outdated it), so a folder that keeps
+    // changing never keeps the window without its list and its applies.
+    const bool again = std::exchange(listAgain_, false);
+    bool taken = false;
+    if (!failure && (!again || !firstListTaken_))
+        taken = engine_->TakeWallpaperList(std::move(files), listBuildBegunAt_);
+    if (again) BuildList();
+    if ((taken || !again) && !std::exchange(firstListTaken_, true)) FirstListTaken();
+    if (failure && !again) std::rethrow_exception(failure);
 }
 
 // The applies asked for before the list was there (a timer change due at start, a hotkey,

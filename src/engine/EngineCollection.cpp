@@ -54,10 +54,15 @@ void TWallpaperEngine::ReloadWallpaperList()
     TakeWallpaperList(ListStoredPictures(SettingsPath()), listGeneration_);
 }
 
-void TWallpaperEngine::EditedListInPlace()
+// The rows from `firstNewRow` on are the edit's new pictures. The deck takes the edit
+// alone: the list may not be whole yet (the first list is still being built).
+void TWallpaperEngine::EditedListInPlace(std::size_t firstNewRow)
 {
     ++listGeneration_;
-    deck_.Sync(files_, random_);
+    std::vector<std::int32_t> added;
+    for (std::size_t row = firstNewRow; row < files_.size(); ++row)
+        added.push_back(files_[row].ID);
+    deck_.Add(added, random_);
     listener_.ListChanged();
 }
 
@@ -82,6 +87,7 @@ void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
 {
     if (dropped.items.empty()) return;
+    const std::size_t firstNewRow = files_.size();
     TAddBatch batch(*this);
     batch.Run([&] {
         for (const TAddScan::TItem& item : dropped.items) {
@@ -93,7 +99,7 @@ void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
             }
         }
     });
-    EditedListInPlace();
+    EditedListInPlace(firstNewRow);
 }
 
 bool TWallpaperEngine::SubfoldersChoice() const
@@ -109,16 +115,16 @@ std::u16string TWallpaperEngine::DialogStartFolder() const
 
 void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
 {
+    const std::size_t firstNewRow = files_.size();
     TAddBatch batch(*this);
     batch.Run([&] {
         for (const std::u16string& file : files)
             batch.AddFile(file);
-    });
-    if (!files.empty()) {
+        if (files.empty()) return;
         const std::u16string folder = FolderOf(files.front());
-        if (!folder.empty() && HasFolder(folder)) Settings().Write(setting::LastDir, folder);
-    }
-    EditedListInPlace();
+        if (!folder.empty() && HasFolder(folder)) batch.SetValue(setting::LastDir, folder);
+    });
+    EditedListInPlace(firstNewRow);
 }
 
 void TWallpaperEngine::AddChosenFolder(const std::u16string& folder, bool subfolders)
@@ -130,6 +136,7 @@ void TWallpaperEngine::AddChosenFolder(const std::u16string& folder, bool subfol
 void TWallpaperEngine::AddChosenFolder(const TAddScan& chosen)
 {
     const TScannedFolder& scanned = chosen.items.at(0).folder.value();
+    const std::size_t firstNewRow = files_.size();
     TAddBatch batch(*this);
     batch.Run([&] {
         batch.AddScannedFolder(scanned);
@@ -138,7 +145,7 @@ void TWallpaperEngine::AddChosenFolder(const TAddScan& chosen)
         batch.SetValue(setting::LastDir, scanned.folder.Path);
         batch.RememberFolder(scanned.folder);
     });
-    EditedListInPlace();
+    EditedListInPlace(firstNewRow);
 }
 
 // A removed picture of a watched folder is kept in "Removed" (engine/AddBatch.h).
@@ -161,7 +168,8 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
         if (!keptOut.empty()) settings.AppendPairs(setting::kRemoved, keptOut);
     });
     std::erase_if(files_, [&](const TWallpaperFile& file) { return removed.count(file.ID) != 0; });
-    EditedListInPlace();
+    deck_.Remove(removed);
+    EditedListInPlace(files_.size());
 }
 
 }  // namespace tapistro

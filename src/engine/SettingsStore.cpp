@@ -44,12 +44,15 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
         throw EIniFileWException(u"Unable to write to " + path_);
     }
     edit(settings);
+    std::optional<TFileStamp> written;
     try {
-        ReplaceFileBytes(path_, settings.ToBytes());
+        written = ReplaceFileBytes(path_, settings.ToBytes());
     } catch (const EFCreateError&) {
         throw EIniFileWException(u"Unable to write to " + path_);
     }
-    if (cache_) Keep(FileStampOf(path_), std::move(settings));
+    // Kept only while the file is still the one written: another writer may have come
+    // between.
+    if (cache_ && written && FileStampOf(path_) == written) Keep(written, std::move(settings));
 }
 
 void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const

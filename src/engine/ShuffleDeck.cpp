@@ -45,6 +45,36 @@ void AppendIDs(std::string& text, const std::vector<std::int32_t>& ids)
     text += "\r\n";
 }
 
+// From this many pictures on, they join in one pass rather than one insertion each (each
+// insertion moves half the deck: a hundred thousand of them took seconds).
+constexpr std::size_t kJoinInOnePass = 8;
+
+// Puts each joining ID at a random place among `toCome`, as inserting them one by one at
+// random places would: every choice of places and every order of the joining IDs alike.
+void JoinAtRandomPlaces(std::vector<std::int32_t>& toCome, std::vector<std::int32_t> joining, std::mt19937& generator)
+{
+    if (joining.size() < kJoinInOnePass) {
+        for (const std::int32_t id : joining) {
+            std::uniform_int_distribution<std::size_t> place(0, toCome.size());
+            toCome.insert(toCome.begin() + static_cast<std::ptrdiff_t>(place(generator)), id);
+        }
+        return;
+    }
+    std::shuffle(joining.begin(), joining.end(), generator);
+    std::vector<std::int32_t> merged;
+    merged.reserve(toCome.size() + joining.size());
+    auto staying = toCome.begin();
+    auto coming = joining.begin();
+    // Each place goes to a joining ID with the share of them among the IDs left.
+    while (staying != toCome.end() || coming != joining.end()) {
+        const auto stayingLeft = static_cast<std::size_t>(toCome.end() - staying);
+        const auto comingLeft = static_cast<std::size_t>(joining.end() - coming);
+        std::uniform_int_distribution<std::size_t> pick(0, stayingLeft + comingLeft - 1);
+        merged.push_back(pick(generator) < comingLeft ? *coming++ : *staying++);
+    }
+    toCome = std::move(merged);
+}
+
 }  // namespace
 
 void TShuffleDeck::Sync(const TWallpaperFiles& files, std::mt19937& generator)
@@ -53,14 +83,29 @@ void TShuffleDeck::Sync(const TWallpaperFiles& files, std::mt19937& generator)
     const auto gone = [&](std::int32_t id) { return listed.count(id) == 0; };
     toCome_.erase(std::remove_if(toCome_.begin(), toCome_.end(), gone), toCome_.end());
     dealt_.erase(std::remove_if(dealt_.begin(), dealt_.end(), gone), dealt_.end());
+    std::vector<std::int32_t> ids;
+    ids.reserve(files.size());
+    for (const TWallpaperFile& file : files)
+        ids.push_back(file.ID);
+    Add(ids, generator);
+}
 
+void TShuffleDeck::Add(const std::vector<std::int32_t>& ids, std::mt19937& generator)
+{
     std::unordered_set<std::int32_t> known(toCome_.begin(), toCome_.end());
     known.insert(dealt_.begin(), dealt_.end());
-    for (const TWallpaperFile& file : files) {
-        if (!known.insert(file.ID).second) continue;
-        std::uniform_int_distribution<std::size_t> place(0, toCome_.size());
-        toCome_.insert(toCome_.begin() + static_cast<std::ptrdiff_t>(place(generator)), file.ID);
+    std::vector<std::int32_t> joining;
+    for (const std::int32_t id : ids) {
+        if (known.insert(id).second) joining.push_back(id);
     }
+    JoinAtRandomPlaces(toCome_, std::move(joining), generator);
+}
+
+void TShuffleDeck::Remove(const std::unordered_set<std::int32_t>& ids)
+{
+    const auto removed = [&](std::int32_t id) { return ids.count(id) != 0; };
+    toCome_.erase(std::remove_if(toCome_.begin(), toCome_.end(), removed), toCome_.end());
+    dealt_.erase(std::remove_if(dealt_.begin(), dealt_.end(), removed), dealt_.end());
 }
 
 std::optional<std::int32_t> TShuffleDeck::Draw(const TWallpaperFiles& files, std::int32_t justShown,

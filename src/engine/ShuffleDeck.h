@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/WallpaperFile.h"
@@ -19,6 +20,10 @@ public:
     // Brings the deck in line with the list: IDs no longer listed leave it, and listed IDs
     // it has never seen join the pictures still to come, each at a random place.
     void Sync(const TWallpaperFiles& files, std::mt19937& generator);
+    // The same for an edit of the list that is known: pictures added (those never seen join
+    // the ones still to come, each at a random place), pictures removed.
+    void Add(const std::vector<std::int32_t>& ids, std::mt19937& generator);
+    void Remove(const std::unordered_set<std::int32_t>& ids);
 
     // The next picture of the deck, taken off it. An empty deck is dealt anew from the
     // list, never beginning with `justShown` while another picture is listed.

@@ -251,7 +251,7 @@ private:
     };
 
     void RescanFolders(const std::vector<TWatchedFolder>& folders);
-    void EditedListInPlace();
+    void EditedListInPlace(std::size_t firstNewRow);
     // Runs the request's operation to its end, drawing in place; whether it applied a picture.
     bool RunInPlace(const TApplyRequest& request);
     std::optional<TDrawJob> BeginOperation(const TApplyRequest& request);

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
+#include <shared_mutex>
 
 #include "storage/FileHelpers.h"
 #else
@@ -27,11 +27,11 @@ namespace {
 #ifdef _WIN32
 
 // The system refuses to replace a file that is open, even for reading: settings.ini is read
-// off the window's thread while that thread writes it. A read and a replacement in this
-// program take turns; a read of even a big list's file takes milliseconds.
-std::mutex& FileSwapMutex()
+// off the window's thread while that thread writes it. Reads and looks at a file share the
+// lock, a replacement waits for them; a read of even a big list's file takes milliseconds.
+std::shared_mutex& FileSwapMutex()
 {
-    static std::mutex swapping;
+    static std::shared_mutex swapping;
     return swapping;
 }
 
@@ -77,7 +77,7 @@ bool IsExistingFile(std::u16string_view path)
 
 std::string ReadFileBytes(std::u16string_view path)
 {
-    const std::lock_guard noReplacing(FileSwapMutex());
+    const std::shared_lock noReplacing(FileSwapMutex());
     const FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
@@ -105,7 +105,7 @@ std::string ReadFileBytes(std::u16string_view path)
 
 std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 {
-    const std::lock_guard noReplacing(FileSwapMutex());
+    const std::shared_lock noReplacing(FileSwapMutex());
     const FileHandle file(CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
@@ -242,12 +242,15 @@ void RemoveFileQuietly(std::u16string_view path)
 
 #endif
 
-void ReplaceFileBytes(std::u16string_view path, std::string_view bytes)
+std::optional<TFileStamp> ReplaceFileBytes(std::u16string_view path, std::string_view bytes)
 {
     const std::u16string temporary = std::u16string(path) + u".new";
     try {
         WriteFileBytes(temporary, bytes, true, path);
+        // The move keeps the file, its size and its time of last write.
+        const std::optional<TFileStamp> stamp = FileStampOf(temporary);
         MoveFileOver(temporary, path, TReadOnlyTarget::Refuse);
+        return stamp;
     } catch (const EFCreateError&) {
         RemoveFileQuietly(temporary);
         throw;

@@ -34,8 +34,9 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes);
 // Replaces the file's contents in one step: the bytes go to "<path>.new" beside it, are
 // flushed to the disk, and that file then takes the old one's place. A failure at any
 // point (a full disk, a write cut short, a read-only file) leaves the old file whole and
-// raises EFCreateError naming the path; the temporary file is removed.
-void ReplaceFileBytes(std::u16string_view path, std::string_view bytes);
+// raises EFCreateError naming the path; the temporary file is removed. Gives the new file's
+// stamp (nothing when it could not be looked at).
+std::optional<TFileStamp> ReplaceFileBytes(std::u16string_view path, std::string_view bytes);
 
 // Whether a read-only target file may be replaced: the user's own files (settings.ini)
 // are refused, the program's own (wallpaper.bmp) are replaced.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "FilesWithIDs.h"
@@ -56,6 +57,41 @@ TEST(ShuffleDeck, AddedPicturesJoinTheRoundAndRemovedOnesLeaveIt)
     }
     EXPECT_TRUE(deck.ToCome().empty());
     EXPECT_EQ(drawn.size(), 5u);
+}
+
+// The window's adds and removals edit the deck by what they changed alone: the list may not
+// be whole yet, and the round's progress must stay.
+TEST(ShuffleDeck, AnEditJoinsAndLeavesAndKeepsTheRoundsProgress)
+{
+    std::mt19937 generator(7);
+    TShuffleDeck deck;
+    for (int draw = 0; draw < 2; ++draw)
+        deck.Draw(FilesWithIDs({1, 2, 3, 4, 5, 6}), 0, generator);
+    const std::vector<std::int32_t> dealt = deck.Dealt();
+    const std::vector<std::int32_t> before = deck.ToCome();
+
+    std::vector<std::int32_t> added(1000);
+    std::iota(added.begin(), added.end(), 100);
+    deck.Add(added, generator);
+    deck.Add({dealt[0], before[0], 100}, generator);  // known already: nothing changes
+    EXPECT_EQ(deck.Dealt(), dealt);
+    ASSERT_EQ(deck.ToCome().size(), 1004u);
+    EXPECT_EQ(std::set<std::int32_t>(deck.ToCome().begin(), deck.ToCome().end()).size(), 1004u);
+    // The four still to come keep their order, at random places among the new ones.
+    std::vector<std::int32_t> stayed;
+    std::vector<std::size_t> places;
+    for (std::size_t place = 0; place < deck.ToCome().size(); ++place) {
+        if (deck.ToCome()[place] < 100) {
+            stayed.push_back(deck.ToCome()[place]);
+            places.push_back(place);
+        }
+    }
+    EXPECT_EQ(stayed, before);
+    EXPECT_GT(places.back() - places.front(), 4u) << "the new pictures were not spread among the others";
+
+    deck.Remove({dealt[0], 100, 101});
+    EXPECT_EQ(deck.Dealt(), std::vector<std::int32_t>{dealt[1]});
+    EXPECT_EQ(deck.ToCome().size(), 1002u);
 }
 
 TEST(ShuffleDeck, NothingToDrawFromAnEmptyListAndOnePictureComesAgain)
