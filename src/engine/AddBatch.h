@@ -39,8 +39,12 @@ public:
     explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User) : engine_(engine), whose_(whose)
     {
         const TIniDocument settings = engine_.Settings().Read();
-        for (const TWallpaperFile& file :
-             CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID)))
+        std::vector<TStoredPair> stored = settings.Pairs(setting::kFiles);
+        storedLastID_ = ReadNumber(settings, setting::LastID);
+        for (const TStoredPair& pair : stored) {
+            if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) storedIDs_.push_back(*id);
+        }
+        for (const TWallpaperFile& file : CollectStoredPictures(stored, storedLastID_))
             identities_.insert(PictureIdentity(file.FullPath));
         for (const TWallpaperFile& file : engine_.files_)
             identities_.insert(PictureIdentity(file.FullPath));
@@ -164,17 +168,11 @@ private:
         }
     }
 
-    // The IDs continue from "LastID" as the file holds it when the first picture comes.
+    // The IDs continue from "LastID" as the file held it when the batch began: nothing
+    // writes the file before the batch's own write.
     std::int32_t NextID()
     {
-        if (!ids_) {
-            const TIniDocument settings = engine_.Settings().Read();
-            std::vector<std::int32_t> taken;
-            for (const TStoredPair& pair : settings.Pairs(setting::kFiles)) {
-                if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) taken.push_back(*id);
-            }
-            ids_.emplace(ReadNumber(settings, setting::LastID), std::move(taken));
-        }
+        if (!ids_) ids_.emplace(storedLastID_, std::move(storedIDs_));
         return ids_->Next();
     }
 
@@ -183,6 +181,8 @@ private:
     std::unordered_set<std::u16string> identities_;
     std::unordered_map<std::u16string, TStoredPair> removed_;  // by the path's identity
     std::unordered_set<std::u16string> unremoved_;             // keys of "Removed" to drop
+    std::int32_t storedLastID_ = 0;
+    std::vector<std::int32_t> storedIDs_;  // the keys of "Files"
     std::optional<TWallpaperIDs> ids_;
     std::vector<TStoredPair> added_;
     std::vector<std::pair<const TSettingKey*, std::u16string>> values_;
