@@ -247,5 +247,18 @@ TEST(FileIOOnWindows, AFileBeingReadCanBeReplaced)
     EXPECT_GE(reads, 5);
 }
 
+// The settings are kept in memory while the file's stamp is the one their write gave.
+TEST(FileIOOnWindows, AReplacementGivesTheStampTheFileKeeps)
+{
+    const std::u16string path = FreshIni("stamped.ini");
+    const std::optional<TFileStamp> first = ReplaceFileBytes(path, "same size");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(FileStampOf(path), first);
+    const std::optional<TFileStamp> second = ReplaceFileBytes(path, "same SIZE");
+    EXPECT_EQ(FileStampOf(path), second);
+    EXPECT_NE(second, first) << "a replacement is a new file";
+    EXPECT_FALSE(FileStampOf(WinScratch("no such file.ini")));
+}
+
 }  // namespace
 }  // namespace tapistro
