@@ -28,8 +28,8 @@ void TMainForm::ShowExitWindows() const
 {
     if (!secondaryWindows_) return;
     const TSettingsStore settings = engine_->Settings();
-    if (ReadFlag(settings.Read(), setting::ShowAdvert)) secondaryWindows_->ShowAdvert();
-    if (ReadFlag(settings.Read(), setting::ShowFeedback)) secondaryWindows_->ShowFeedback();
+    if (ReadFlag(*settings.Read(), setting::ShowAdvert)) secondaryWindows_->ShowAdvert();
+    if (ReadFlag(*settings.Read(), setting::ShowFeedback)) secondaryWindows_->ShowFeedback();
 }
 
 void TMainForm::StoreWindowPosition() const

@@ -38,7 +38,8 @@ public:
     // under its own ID (a watched folder on a drive plugged in again).
     explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User) : engine_(engine), whose_(whose)
     {
-        const TIniDocument settings = engine_.Settings().Read();
+        const std::shared_ptr<const TIniDocument> kept = engine_.Settings().Read();
+        const TIniDocument& settings = *kept;
         std::vector<TStoredPair> stored = settings.Pairs(setting::kFiles);
         storedLastID_ = ReadNumber(settings, setting::LastID);
         for (const TStoredPair& pair : stored) {

@@ -93,12 +93,8 @@ std::optional<TDrawJob> TWallpaperEngine::BeginOperation(const TApplyRequest& re
         StartOperation(std::move(operation));
         return NextAttempt();
     case Kind::TimerTick:
+    case Kind::Resumed:  // a change missed while the computer slept is due now
         return BeginTimerTick();
-    case Kind::Resumed:
-        if (!timerOn_ || options_.paused) return std::nullopt;
-        if (schedule_.Due(clock_.Now())) return BeginTimerTick();
-        ArmTimer(clock_.Now());
-        return std::nullopt;
     case Kind::Redraw:
         return BeginRedraw();
     }

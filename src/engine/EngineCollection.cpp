@@ -36,8 +36,8 @@ TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath)
     // The file's text goes before the list is made: with a big list both are many megabytes.
     TWallpaperFiles stored;
     {
-        const TIniDocument settings = TSettingsStore(settingsPath).Read();
-        stored = CollectStoredPictures(settings.Pairs(setting::kFiles), ReadNumber(settings, setting::LastID));
+        const std::shared_ptr<const TIniDocument> settings = TSettingsStore(settingsPath).Read();
+        stored = CollectStoredPictures(settings->Pairs(setting::kFiles), ReadNumber(*settings, setting::LastID));
     }
     const std::vector<bool> present = PresentPictures(stored);
     TWallpaperFiles files;
@@ -104,12 +104,12 @@ void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
 
 bool TWallpaperEngine::SubfoldersChoice() const
 {
-    return ReadFlag(Settings().Read(), setting::Subfolders);
+    return ReadFlag(*Settings().Read(), setting::Subfolders);
 }
 
 std::u16string TWallpaperEngine::DialogStartFolder() const
 {
-    std::u16string lastDir = ReadText(Settings().Read(), setting::LastDir);
+    std::u16string lastDir = ReadText(*Settings().Read(), setting::LastDir);
     return HasFolder(lastDir) ? lastDir : std::u16string();
 }
 

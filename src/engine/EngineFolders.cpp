@@ -12,7 +12,7 @@ namespace tapistro {
 
 std::vector<TWatchedFolder> TWallpaperEngine::WatchedFolders() const
 {
-    return StoredWatchedFolders(Settings().Read());
+    return StoredWatchedFolders(*Settings().Read());
 }
 
 void TWallpaperEngine::RescanWatchedFolder(const std::u16string& folder)

@@ -18,7 +18,8 @@ void TWallpaperEngine::LoadSettings()
 
     // One copy of the file for the whole load: what the timer's steps write meanwhile does
     // not change what is read. Names match case-blind ("RunOnStartUp" is found too).
-    const TIniDocument stored = settings.Read();
+    const std::shared_ptr<const TIniDocument> kept = settings.Read();
+    const TIniDocument& stored = *kept;
     options_.windowX = ReadNumber(stored, setting::X);
     options_.windowY = ReadNumber(stored, setting::Y);
     options_.runOnStartup = ReadFlag(stored, setting::RunOnStartup);

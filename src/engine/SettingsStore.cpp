@@ -8,26 +8,30 @@
 
 namespace tapistro {
 
-TIniDocument TSettingsStore::Read() const
+std::shared_ptr<const TIniDocument> TSettingsStore::Read() const
 {
     if (cache_ && cache_->stamp_ && cache_->stamp_ == FileStampOf(path_)) return cache_->document_;
     std::optional<TFileStamp> stamp;
-    TIniDocument settings = TakeCurrent(stamp);
-    if (cache_) Keep(stamp, settings);
+    auto settings = std::make_shared<TIniDocument>(TakeCurrent(stamp));
+    Keep(stamp, settings);
     return settings;
 }
 
 // The stamp is taken before the read: a write meanwhile makes the stamp out of date, never
-// the document.
+// the document. The kept document is moved out unless a reader still holds it.
 TIniDocument TSettingsStore::TakeCurrent(std::optional<TFileStamp>& stamp) const
 {
     stamp = FileStampOf(path_);
-    if (cache_ && std::exchange(cache_->stamp_, std::nullopt) == stamp && stamp) return std::move(cache_->document_);
+    if (cache_) {
+        const std::shared_ptr<TIniDocument> kept = std::exchange(cache_->document_, nullptr);
+        if (std::exchange(cache_->stamp_, std::nullopt) == stamp && stamp && kept)
+            return kept.use_count() == 1 ? std::move(*kept) : *kept;
+    }
     if (!stamp) return {};
     return TIniDocument::FromBytes(ReadFileBytes(path_));
 }
 
-void TSettingsStore::Keep(const std::optional<TFileStamp>& stamp, TIniDocument document) const
+void TSettingsStore::Keep(const std::optional<TFileStamp>& stamp, std::shared_ptr<TIniDocument> document) const
 {
     if (!cache_ || !stamp) return;
     cache_->document_ = std::move(document);
@@ -52,7 +56,8 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     }
     // Kept only while the file is still the one written: another writer may have come
     // between.
-    if (cache_ && written && FileStampOf(path_) == written) Keep(written, std::move(settings));
+    if (cache_ && written && FileStampOf(path_) == written)
+        Keep(written, std::make_shared<TIniDocument>(std::move(settings)));
 }
 
 void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const

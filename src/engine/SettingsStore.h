@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ public:
 private:
     friend class TSettingsStore;
     std::optional<TFileStamp> stamp_;  // nothing while no document is kept
-    TIniDocument document_;
+    std::shared_ptr<TIniDocument> document_;
 };
 
 class TSettingsStore {
@@ -42,8 +43,9 @@ public:
 
     const std::u16string& Path() const noexcept { return path_; }
 
-    // The file as it is now; a missing file reads as an empty one.
-    TIniDocument Read() const;
+    // The file as it is now; a missing file reads as an empty one. With a cache, the kept
+    // document itself: a later write does not change what the caller holds.
+    std::shared_ptr<const TIniDocument> Read() const;
 
     // Changes the file as it is now with `edit` and writes it back in one step.
     void Update(const std::function<void(TIniDocument&)>& edit) const;
@@ -61,7 +63,7 @@ private:
     // The file as it is now, with its stamp: the kept document, taken out of the cache,
     // while it is still the file's.
     TIniDocument TakeCurrent(std::optional<TFileStamp>& stamp) const;
-    void Keep(const std::optional<TFileStamp>& stamp, TIniDocument document) const;
+    void Keep(const std::optional<TFileStamp>& stamp, std::shared_ptr<TIniDocument> document) const;
 
     std::u16string path_;
     TSettingsCache* cache_;

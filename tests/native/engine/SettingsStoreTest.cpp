@@ -20,28 +20,32 @@ TEST(SettingsStoreWithCache, ReadsAndWritesSeeEveryOtherWriter)
     RemoveFileQuietly(path);
     TSettingsCache cache;
     const TSettingsStore store(path, &cache);
-    EXPECT_EQ(Text(store.Read(), u"A"), "?") << "no file reads as an empty one";
+    EXPECT_EQ(Text(*store.Read(), u"A"), "?") << "no file reads as an empty one";
     store.WriteText(u"Main", u"A", u"1");
     store.WriteText(u"Main", u"B", u"2");
-    EXPECT_EQ(Text(store.Read(), u"B"), "2");
+    EXPECT_EQ(Text(*store.Read(), u"B"), "2");
 
     // Another writer replaces the file (a new file), and a hand edit rewrites it in place.
     TSettingsStore(path).WriteText(u"Main", u"Other", u"theirs");
-    EXPECT_EQ(Text(store.Read(), u"Other"), "theirs");
+    EXPECT_EQ(Text(*store.Read(), u"Other"), "theirs");
     TIniDocument edited = TIniDocument::FromBytes(ReadFileBytes(path));
     edited.SetValue(u"Main", u"Hand", u"edited by hand");
     WriteFileBytes(path, edited.ToBytes());
     store.WriteText(u"Main", u"A", u"3");
 
-    const TIniDocument onDisk = TSettingsStore(path).Read();
+    const TIniDocument onDisk = *TSettingsStore(path).Read();
     EXPECT_EQ(Text(onDisk, u"A"), "3");
     EXPECT_EQ(Text(onDisk, u"B"), "2");
     EXPECT_EQ(Text(onDisk, u"Other"), "theirs");
     EXPECT_EQ(Text(onDisk, u"Hand"), "edited by hand");
-    EXPECT_EQ(store.Read().Lines(), onDisk.Lines());
+    EXPECT_EQ(store.Read()->Lines(), onDisk.Lines());
+    const std::shared_ptr<const TIniDocument> held = store.Read();
+    store.WriteText(u"Main", u"A", u"4");
+    EXPECT_EQ(Text(*held, u"A"), "3") << "what a reader holds stays as it read it";
+    EXPECT_EQ(Text(*store.Read(), u"A"), "4");
 
     RemoveFileQuietly(path);
-    EXPECT_EQ(Text(store.Read(), u"A"), "?") << "a file deleted meanwhile is not read from memory";
+    EXPECT_EQ(Text(*store.Read(), u"A"), "?") << "a file deleted meanwhile is not read from memory";
 }
 
 }  // namespace
