@@ -10,8 +10,6 @@
 // tray, adding the tray icon waits about 2 s under Wine), as bench/app/CMakeLists.txt shows.
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,11 +34,12 @@ namespace {
 constexpr int kFolders = 100;
 constexpr int kRuns = 2;
 constexpr DWORD kPatienceMilliseconds = 120000;
+constexpr DWORD kLookSettleMilliseconds = 9000;
 
 struct TStartFigures {
     double Seconds = -1;
-    double PrivateMegabytes = 0;
-    double PeakPrivateMegabytes = 0;
+    double PrivateMegabytes = 0;         // a second after the window shows
+    double SettledPrivateMegabytes = 0;  // once the start's look through the folders is done
 };
 
 std::u16string ProgramBesideThis()
@@ -109,17 +108,12 @@ TStartFigures MeasureStart(const std::u16string& program)
         }
         if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) break;
     }
-    // The list is loaded before the window shows; a moment more lets the first paint settle.
+    // The list comes a moment after the window shows, and the look through the watched
+    // folder a few seconds later: memory is taken once each has had its time.
     Sleep(1000);
-    PROCESS_MEMORY_COUNTERS_EX memory{};
-    memory.cb = sizeof(memory);
-    if (GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) {
-        // Wine leaves PrivateUsage at 0 and counts the same private commit in PagefileUsage,
-        // which Windows also fills with the private commit.
-        const SIZE_T privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
-        figures.PrivateMegabytes = static_cast<double>(privateBytes) / (1024 * 1024);
-        figures.PeakPrivateMegabytes = static_cast<double>(memory.PeakPagefileUsage) / (1024 * 1024);
-    }
+    figures.PrivateMegabytes = PrivateMegabytes(process.hProcess);
+    Sleep(kLookSettleMilliseconds);
+    figures.SettledPrivateMegabytes = PrivateMegabytes(process.hProcess);
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, 10000);
     return figures;
@@ -134,8 +128,8 @@ void MeasureStarts(const std::u16string& program, const char* listName)
             continue;
         }
         std::printf("start-up to the window shown, %s, run %d: %.2f s (target at most 1 s); private memory %.1f MB, "
-                    "peak %.1f MB (target at most 40 MB)\n",
-                    listName, run, figures.Seconds, figures.PrivateMegabytes, figures.PeakPrivateMegabytes);
+                    "10 s later %.1f MB (target at most 40 MB)\n",
+                    listName, run, figures.Seconds, figures.PrivateMegabytes, figures.SettledPrivateMegabytes);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -37,6 +39,20 @@ std::u16string TempFolder(std::u16string_view name)
 }
 
 }  // namespace
+
+double PrivateMegabytes(void* process)
+{
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof(memory);
+    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) return -1;
+    const SIZE_T privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
+    return static_cast<double>(privateBytes) / (1024 * 1024);
+}
+
+double OwnPrivateMegabytes()
+{
+    return PrivateMegabytes(GetCurrentProcess());
+}
 
 double SecondsSince(Clock::time_point start)
 {

@@ -12,6 +12,12 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start);
 
+// The private memory of a process, in megabytes. Wine leaves PrivateUsage at 0 and counts
+// the same private commit in PagefileUsage, which Windows also fills with it.
+double PrivateMegabytes(void* process);
+// The same for this process.
+double OwnPrivateMegabytes();
+
 // %TEMP%\<name>, emptied.
 std::u16string FreshTempFolder(std::u16string_view name);
 

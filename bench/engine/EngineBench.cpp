@@ -90,6 +90,7 @@ int main(int argc, char** argv)
     std::printf("set-up: %d small JPEGs in %d subfolders, and a 24-megapixel JPEG (%.1f MB): %.2f s\n", pictureCount,
                 kFolders, static_cast<double>(std::filesystem::file_size(Fs(jpeg))) / 1e6, SecondsSince(start));
 
+    const double baseMegabytes = OwnPrivateMegabytes();
     Fixture big(root + u"\\big");
     start = Clock::now();
     big.engine.AddWallpaperFolder(pictures, true);
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     big.engine.ReloadWallpaperList();
     std::printf("rebuild a list of %zu pictures: %.2f s (target at most 1 s)\n", big.engine.Files().size(),
                 SecondsSince(start));
+    std::printf("private memory with that list loaded: %.1f MB more than before the add\n",
+                OwnPrivateMegabytes() - baseMegabytes);
     const bool bigListed = big.engine.Files().size() == static_cast<std::size_t>(pictureCount);
 
     Fixture few(root + u"\\few");
