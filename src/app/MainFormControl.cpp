@@ -33,7 +33,7 @@ void TMainForm::TogglePause()
 std::u16string TMainForm::CurrentPicturePath() const
 {
     const std::optional<std::size_t> row = engine_->CurrentRow();
-    return row ? engine_->Files()[*row].FullPath : std::u16string();
+    return row ? engine_->Files()[*row].FullPath() : std::u16string();
 }
 
 // Opening the picture is the job: the shell's default viewer gets its path as it is listed.

@@ -46,9 +46,9 @@ public:
             if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) storedIDs_.push_back(*id);
         }
         for (const TWallpaperFile& file : CollectStoredPictures(stored, storedLastID_))
-            identities_.insert(PictureIdentity(file.FullPath));
+            identities_.insert(PictureIdentity(file.FullPath()));
         for (const TWallpaperFile& file : engine_.files_)
-            identities_.insert(PictureIdentity(file.FullPath));
+            identities_.insert(PictureIdentity(file.FullPath()));
         for (TStoredPair& pair : settings.Pairs(setting::kRemoved))
             removed_.emplace(PictureIdentity(pair.Value), std::move(pair));
     }
@@ -151,7 +151,7 @@ private:
         }
         const std::int32_t id = NextID();
         identities_.insert(identity);
-        engine_.files_.push_back({NameOf(path), path, id});
+        engine_.files_.emplace_back(id, path, folders_);
         added_.push_back({WallpaperKey(id), path});
     }
 
@@ -185,6 +185,7 @@ private:
     std::int32_t storedLastID_ = 0;
     std::vector<std::int32_t> storedIDs_;  // the keys of "Files"
     std::optional<TWallpaperIDs> ids_;
+    TPathFolders folders_;  // of the pictures the batch adds to the list
     std::vector<TStoredPair> added_;
     std::vector<std::pair<const TSettingKey*, std::u16string>> values_;
     std::vector<TWatchedFolder> remembered_;

@@ -17,7 +17,7 @@ char16_t LowerAToZ(char16_t unit)
 }
 
 // A single-key read gives a value without one pair of enclosing double quotes.
-std::u16string UnquotedValue(const std::u16string& value)
+std::u16string_view UnquotedValue(std::u16string_view value)
 {
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') return value.substr(1, value.size() - 2);
     return value;
@@ -76,11 +76,9 @@ TWallpaperFiles CollectStoredPictures(const std::vector<TStoredPair>& files, std
                    lineOfID.end());
     TWallpaperFiles pictures;
     pictures.reserve(lineOfID.size());
-    for (const auto& [id, line] : lineOfID) {
-        std::u16string path = UnquotedValue(files[line].Value);
-        std::u16string name = NameOf(path);
-        pictures.push_back({std::move(name), std::move(path), id});
-    }
+    TPathFolders folders;
+    for (const auto& [id, line] : lineOfID)
+        pictures.emplace_back(id, UnquotedValue(files[line].Value), folders);
     return pictures;
 }
 

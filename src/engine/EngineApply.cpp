@@ -81,7 +81,7 @@ std::optional<TDrawJob> TWallpaperEngine::BeginOperation(const TApplyRequest& re
     case Kind::Apply: {
         // The list holds the path: the file is not read again for it.
         const std::ptrdiff_t row = RowOfID(files_, request.id);
-        if (row < 0 || !HasFile(files_[static_cast<std::size_t>(row)].FullPath)) return std::nullopt;
+        if (row < 0 || !HasFile(files_[static_cast<std::size_t>(row)].FullPath())) return std::nullopt;
         operation.id = request.id;
         StartOperation(std::move(operation));
         return PlanDraw({request.id});
@@ -165,7 +165,7 @@ std::optional<TDrawJob> TWallpaperEngine::NextAttempt()
     if (back || (operation.kind == Kind::Change && !operation.historyDone)) {
         const auto usable = [&](std::int32_t id) {
             const std::ptrdiff_t row = RowOfID(files_, id);
-            return row >= 0 && HasFile(files_[static_cast<std::size_t>(row)].FullPath);
+            return row >= 0 && HasFile(files_[static_cast<std::size_t>(row)].FullPath());
         };
         const std::optional<std::size_t> place = back ? operation.trial.Back(usable) : operation.trial.Forward(usable);
         if (place) {
@@ -194,7 +194,7 @@ std::optional<std::int32_t> TWallpaperEngine::NextInChangeOrder(TOperation& oper
     TChangeOrder order(files_, operation.from, options_.random ? &deck_ : nullptr, random_);
     for (std::optional<std::int32_t> next = order.Next(); next; next = order.Next()) {
         if (std::find(operation.tried.begin(), operation.tried.end(), *next) != operation.tried.end()) continue;
-        if (HasFile(files_[static_cast<std::size_t>(RowOfID(files_, *next))].FullPath)) return next;
+        if (HasFile(files_[static_cast<std::size_t>(RowOfID(files_, *next))].FullPath())) return next;
         operation.tried.push_back(*next);
     }
     return std::nullopt;

@@ -161,9 +161,9 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
         std::vector<TStoredPair> keptOut;
         for (const TWallpaperFile& file : files_) {
             const bool watched = std::any_of(folders.begin(), folders.end(), [&](const TWatchedFolder& folder) {
-                return IsInWatchedFolder(folder, file.FullPath);
+                return IsInWatchedFolder(folder, file.FullPath());
             });
-            if (watched && removed.count(file.ID) != 0) keptOut.push_back({WallpaperKey(file.ID), file.FullPath});
+            if (watched && removed.count(file.ID) != 0) keptOut.push_back({WallpaperKey(file.ID), file.FullPath()});
         }
         if (!keptOut.empty()) settings.AppendPairs(setting::kRemoved, keptOut);
     });

@@ -23,7 +23,7 @@ TDrawJob TWallpaperEngine::PlanDraw(const std::vector<std::int32_t>& wanted)
     for (const std::int32_t id : wanted) {
         const std::ptrdiff_t row = RowOfID(files_, id);
         // A picture no longer listed keeps its monitor's place in the list and is passed over.
-        job.wanted.push_back({id, row >= 0 ? files_[static_cast<std::size_t>(row)].FullPath : std::u16string()});
+        job.wanted.push_back({id, row >= 0 ? files_[static_cast<std::size_t>(row)].FullPath() : std::u16string()});
     }
     const TPlacement placement = PlacementOfIndex(options_.placementItem);
     if (!IsRenderedPlacement(placement)) {
@@ -48,7 +48,7 @@ std::vector<TPictureRef> TWallpaperEngine::MorePictures(std::int32_t primary, st
     TChangeOrder order(files_, primary, options_.random ? &deck : nullptr, random);
     std::vector<TPictureRef> more;
     for (std::optional<std::int32_t> next = order.Next(); next && more.size() < count; next = order.Next())
-        more.push_back({*next, files_[static_cast<std::size_t>(RowOfID(files_, *next))].FullPath});
+        more.push_back({*next, files_[static_cast<std::size_t>(RowOfID(files_, *next))].FullPath()});
     return more;
 }
 

@@ -29,11 +29,18 @@ bool IsFilePresent(const std::u16string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// Looks a name up without copying it.
+struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const noexcept { return std::hash<std::u16string_view>{}(name); }
+};
+using TFileNames = std::unordered_set<std::u16string, TNameHash, std::equal_to<>>;
+
 // The names of the folder's files, as the system lists them: the plain search, without
 // short names, in big batches.
-std::unordered_set<std::u16string> FileNamesIn(const std::u16string& folder)
+TFileNames FileNamesIn(const std::u16string& folder)
 {
-    std::unordered_set<std::u16string> names;
+    TFileNames names;
     WIN32_FIND_DATAW entry{};
     const OwnedFindHandle search(FindFirstFileExW(ToWide(PathInFolder(folder, u"*")).c_str(), FindExInfoBasic, &entry,
                                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
@@ -44,30 +51,29 @@ std::unordered_set<std::u16string> FileNamesIn(const std::u16string& folder)
     return names;
 }
 
+// Only a path that is its folder, one backslash and its name is looked up in a listing
+// ("C:name" names a file of the drive's current folder, not of "C:\\").
+bool IsListableFolderPart(std::u16string_view folderPart, const std::u16string& folder)
+{
+    return !folder.empty() && PathInFolder(folder, u"") == folderPart;
+}
+
 }  // namespace
 
 std::vector<bool> PresentPictures(const TWallpaperFiles& files)
 {
     const TNoDriveErrorBoxes quiet;
     std::vector<bool> present(files.size(), false);
-    // Only a path that is its folder, one backslash and its name is looked up in a listing
-    // ("C:name" names a file of the drive's current folder, not of "C:\\").
-    std::unordered_map<std::u16string, std::vector<std::size_t>> byFolder;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const std::u16string& path = files[index].FullPath;
-        std::u16string folder = FolderOf(path);
-        if (!folder.empty() && PathInFolder(folder, NameOf(path)) == path)
-            byFolder[std::move(folder)].push_back(index);
-        else
-            present[index] = IsFilePresent(path);
-    }
-    for (const auto& [folder, indexes] : byFolder) {
-        std::unordered_set<std::u16string> names;
-        if (indexes.size() >= kPicturesWorthAListing) names = FileNamesIn(folder);
-        for (const std::size_t index : indexes) {
-            const std::u16string& path = files[index].FullPath;
-            present[index] = names.count(NameOf(path)) != 0 || IsFilePresent(path);
-        }
+    std::unordered_map<std::u16string_view, std::vector<std::size_t>> byFolder;
+    for (std::size_t index = 0; index < files.size(); ++index)
+        byFolder[files[index].FolderPart()].push_back(index);
+    for (const auto& [folderPart, indexes] : byFolder) {
+        const std::u16string folder = FolderOf(folderPart);
+        TFileNames names;
+        if (indexes.size() >= kPicturesWorthAListing && IsListableFolderPart(folderPart, folder))
+            names = FileNamesIn(folder);
+        for (const std::size_t index : indexes)
+            present[index] = names.count(files[index].FileName()) != 0 || IsFilePresent(files[index].FullPath());
     }
     return present;
 }

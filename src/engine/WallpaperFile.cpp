@@ -1,6 +1,42 @@
 #include "engine/WallpaperFile.h"
 
+#include "storage/PathParts.h"
+
 namespace tapistro {
+
+std::shared_ptr<const std::u16string> TPathFolders::Of(std::u16string_view folderPart)
+{
+    if (last_ && *last_ == folderPart) return last_;
+    if (const auto known = known_.find(folderPart); known != known_.end()) {
+        last_ = known->second;
+        return last_;
+    }
+    last_ = std::make_shared<const std::u16string>(folderPart);
+    known_.emplace(*last_, last_);
+    return last_;
+}
+
+TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath, TPathFolders& folders)
+    : ID(id), folder_(folders.Of(fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size()))),
+      name_(NamePartOf(fullPath))
+{
+}
+
+TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath)
+    : ID(id), folder_(std::make_shared<const std::u16string>(
+                  fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size()))),
+      name_(NamePartOf(fullPath))
+{
+}
+
+std::u16string TWallpaperFile::FullPath() const
+{
+    std::u16string path;
+    path.reserve(folder_->size() + name_.size());
+    path += *folder_;
+    path += name_;
+    return path;
+}
 
 std::ptrdiff_t RowOfID(const TWallpaperFiles& files, std::int32_t id)
 {

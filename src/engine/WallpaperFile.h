@@ -1,16 +1,47 @@
 // One picture of the user's list, as the main window holds it: one element per list row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tapistro {
 
-struct TWallpaperFile {
-    std::u16string FileName;  // the name part of FullPath, shown as the row text
-    std::u16string FullPath;  // as stored in section "Files"
-    std::int32_t ID = 0;      // the picture's key in section "Files"
+// The folder parts of many pictures' paths, each text kept once: a library of 100,000
+// pictures has a few hundred folders, and its list must stay small.
+class TPathFolders {
+public:
+    std::shared_ptr<const std::u16string> Of(std::u16string_view folderPart);
+
+private:
+    std::shared_ptr<const std::u16string> last_;  // pictures come folder by folder
+    // Keyed by views of the kept texts themselves.
+    std::unordered_map<std::u16string_view, std::shared_ptr<const std::u16string>> known_;
+};
+
+class TWallpaperFile {
+public:
+    // `fullPath` as stored in section "Files"; its folder part is shared through `folders`.
+    TWallpaperFile(std::int32_t id, std::u16string_view fullPath, TPathFolders& folders);
+    // With a folder part of its own.
+    TWallpaperFile(std::int32_t id, std::u16string_view fullPath);
+
+    // As stored in section "Files".
+    std::u16string FullPath() const;
+    // Everything before the name: the folder and its separator ("C:\Pictures\"), or "".
+    std::u16string_view FolderPart() const noexcept { return *folder_; }
+    // The name part of FullPath, shown as the row text.
+    std::u16string_view FileName() const noexcept { return name_; }
+
+    std::int32_t ID = 0;  // the picture's key in section "Files"
+
+private:
+    std::shared_ptr<const std::u16string> folder_;
+    std::u16string name_;
 };
 
 // In ascending order of ID after every rebuild, so list order is ID order.

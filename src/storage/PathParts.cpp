@@ -33,7 +33,12 @@ std::u16string ExtensionOf(std::u16string_view path)
 
 std::u16string NameOf(std::u16string_view path)
 {
-    return std::u16string(path.substr(AfterLastSeparator(path)));
+    return std::u16string(NamePartOf(path));
+}
+
+std::u16string_view NamePartOf(std::u16string_view path)
+{
+    return path.substr(AfterLastSeparator(path));
 }
 
 }  // namespace tapistro

@@ -13,5 +13,7 @@ std::u16string FolderOf(std::u16string_view path);
 std::u16string ExtensionOf(std::u16string_view path);
 // Everything after the last backslash or colon.
 std::u16string NameOf(std::u16string_view path);
+// The same part of the path itself.
+std::u16string_view NamePartOf(std::u16string_view path);
 
 }  // namespace tapistro

@@ -83,12 +83,12 @@ TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
     const TWallpaperFiles files = CollectStoredPictures(section, 10);
     EXPECT_EQ(IDsOf(files), (std::vector<std::int32_t>{2, 5, 6, 10}));
     ASSERT_EQ(files.size(), 4u);
-    EXPECT_EQ(files[0].FullPath, u"C:\\p\\two.jpg");  // the first of the repeated key
-    EXPECT_EQ(files[0].FileName, u"two.jpg");
-    EXPECT_EQ(files[1].FullPath, u"C:\\p\\quoted five.jpg");
-    EXPECT_EQ(files[1].FileName, u"quoted five.jpg");
-    EXPECT_EQ(files[2].FullPath, u"\"C:\\p\\half.jpg");
-    EXPECT_EQ(files[3].FileName, u"ten.jpg");
+    EXPECT_EQ(files[0].FullPath(), u"C:\\p\\two.jpg");  // the first of the repeated key
+    EXPECT_EQ(files[0].FileName(), u"two.jpg");
+    EXPECT_EQ(files[1].FullPath(), u"C:\\p\\quoted five.jpg");
+    EXPECT_EQ(files[1].FileName(), u"quoted five.jpg");
+    EXPECT_EQ(files[2].FullPath(), u"\"C:\\p\\half.jpg");
+    EXPECT_EQ(files[3].FileName(), u"ten.jpg");
 
     EXPECT_TRUE(CollectStoredPictures(section, 0).empty());
     EXPECT_TRUE(CollectStoredPictures(section, -5).empty());
@@ -103,7 +103,7 @@ TEST(StoredPictures, ThousandsOfKeysComeBackWhole)
     ASSERT_EQ(files.size(), 5000u);
     for (std::size_t row = 0; row < files.size(); ++row)
         ASSERT_EQ(files[row].ID, static_cast<std::int32_t>(row + 1));
-    EXPECT_EQ(files.back().FileName, u"5000.jpg");
+    EXPECT_EQ(files.back().FileName(), u"5000.jpg");
 }
 
 TEST(WallpaperIDs, ContinueAfterLastIDAndPassOverStoredKeys)
@@ -144,9 +144,45 @@ TEST(WallpaperIDs, RefuseToGoPastTheLargestID)
     }
 }
 
+TEST(WallpaperRows, APathSplitsIntoItsFolderAndNameAndJoinsAsItWas)
+{
+    struct TCase {
+        std::u16string_view path, folder, name;
+    };
+    const TCase cases[] = {
+        {u"C:\\Pictures\\sea.jpg", u"C:\\Pictures\\", u"sea.jpg"},
+        {u"C:sea.jpg", u"C:", u"sea.jpg"},
+        {u"sea.jpg", u"", u"sea.jpg"},
+        {u"\\\\server\\share\\a b.png", u"\\\\server\\share\\", u"a b.png"},
+        {u"C:\\odd\\", u"C:\\odd\\", u""},
+        {u"C:/fwd/x.jpg", u"C:", u"/fwd/x.jpg"},
+    };
+    TPathFolders folders;
+    for (const TCase& item : cases) {
+        SCOPED_TRACE(std::string(item.path.begin(), item.path.end()));
+        const TWallpaperFile shared(1, item.path, folders);
+        const TWallpaperFile own(2, item.path);
+        for (const TWallpaperFile* file : {&shared, &own}) {
+            EXPECT_EQ(file->FolderPart(), item.folder);
+            EXPECT_EQ(file->FileName(), item.name);
+            EXPECT_EQ(file->FullPath(), item.path);
+        }
+    }
+}
+
+TEST(WallpaperRows, PicturesOfOneFolderShareOneCopyOfItsText)
+{
+    TPathFolders folders;
+    const TWallpaperFile first(1, u"C:\\a\\1.jpg", folders);
+    const TWallpaperFile other(2, u"C:\\b\\2.jpg", folders);
+    const TWallpaperFile again(3, u"C:\\a\\3.jpg", folders);
+    EXPECT_EQ(first.FolderPart().data(), again.FolderPart().data());
+    EXPECT_NE(first.FolderPart().data(), other.FolderPart().data());
+}
+
 TEST(WallpaperRows, RowOfIDFindsTheListedPicture)
 {
-    const TWallpaperFiles files = {{u"a", u"a", 3}, {u"b", u"b", 8}};
+    const TWallpaperFiles files = {{3, u"a"}, {8, u"b"}};
     EXPECT_EQ(RowOfID(files, 8), 1);
     EXPECT_EQ(RowOfID(files, 3), 0);
     EXPECT_EQ(RowOfID(files, 4), -1);

@@ -11,7 +11,7 @@ inline TWallpaperFiles FilesWithIDs(std::initializer_list<std::int32_t> ids)
 {
     TWallpaperFiles files;
     for (std::int32_t id : ids)
-        files.push_back({u"f", u"C:\\f", id});
+        files.emplace_back(id, u"C:\\f");
     return files;
 }
 

@@ -26,7 +26,7 @@ protected:
     {
         std::set<std::u16string> names;
         for (const TWallpaperFile& file : engine.Files())
-            names.insert(file.FileName);
+            names.emplace(file.FileName());
         return names;
     }
 };
@@ -41,8 +41,8 @@ TEST_F(CollectionTest, IDsAreHandedOutOnceAndNeverReused)
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(listener.rows, 2u);
-    EXPECT_EQ(engine.Files()[1].FullPath, b);
-    EXPECT_EQ(engine.Files()[1].FileName, u"b.jpg");
+    EXPECT_EQ(engine.Files()[1].FullPath(), b);
+    EXPECT_EQ(engine.Files()[1].FileName(), u"b.jpg");
 
     engine.RemoveWallpapers({2});  // the newest one
     engine.AddWallpaperFile(c);
@@ -125,7 +125,7 @@ TEST_F(CollectionTest, DroppedTextFileIsListed)
     const std::u16string text = MakeFile(u"pics\\readme.txt");
     engine.AddDroppedPaths({text, Scratch(u"pics\\gone.jpg")});
     ASSERT_EQ(engine.Files().size(), 1u);
-    EXPECT_EQ(engine.Files()[0].FileName, u"readme.txt");
+    EXPECT_EQ(engine.Files()[0].FileName(), u"readme.txt");
     EXPECT_EQ(engine.Files()[0].ID, 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(CollectionTest, MissingPictureLeavesTheListAndComesBackUnderItsID)
     ASSERT_TRUE(MoveFileW(ToWide(Scratch(u"b.away")).c_str(), ToWide(b).c_str()));
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(engine.Files()[1].FullPath, b);
+    EXPECT_EQ(engine.Files()[1].FullPath(), b);
 }
 
 TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
@@ -228,7 +228,7 @@ TEST_F(CollectionTest, RebuildOfABigFolderListsWhatEachPathNames)
         if (id != 3 && id != 7 && id != 22) expected.push_back(id);
     }
     EXPECT_EQ(ListedIDs(), expected);
-    EXPECT_EQ(engine.Files()[18].FullPath, folder + u"\\P5.JPG");  // as stored
+    EXPECT_EQ(engine.Files()[18].FullPath(), folder + u"\\P5.JPG");  // as stored
 }
 
 TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
@@ -238,7 +238,7 @@ TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
                   u"\"\n4=" + Scratch(u"pics"));
     engine.ReloadWallpaperList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{3, 5}));
-    EXPECT_EQ(engine.Files()[1].FullPath, a);
+    EXPECT_EQ(engine.Files()[1].FullPath(), a);
 
     // A huge hand-edited "LastID" costs nothing more than the keys there are.
     WriteSettings(u"[Main]\nLastID=2147483647\n[Files]\n2147483647=" + a + u"\n9=" + a);
@@ -346,7 +346,7 @@ TEST_F(CollectionTest, FolderAddWritesWhatSingleAddsWould)
         const std::string together = SettingsBytes();
         std::vector<std::u16string> scanOrder;
         for (const TWallpaperFile& file : engine.Files())
-            scanOrder.push_back(file.FullPath);
+            scanOrder.push_back(file.FullPath());
         ASSERT_EQ(scanOrder.size(), 5u);
 
         prepare();
@@ -380,7 +380,7 @@ TEST_F(CollectionTest, UnicodeFolderAndNamesAreKeptWhole)
     CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u5199\u771F \u0424\u043E\u0442\u043E\\\u6D77.png");
     engine.AddDroppedPaths({folder});
     ASSERT_EQ(engine.Files().size(), 1u);
-    EXPECT_EQ(engine.Files()[0].FileName, u"\u6D77.png");
+    EXPECT_EQ(engine.Files()[0].FileName(), u"\u6D77.png");
     EXPECT_EQ(StoredText(u"Files", u"1"), folder + u"\\\u6D77.png");
 }
 

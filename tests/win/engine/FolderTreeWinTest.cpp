@@ -139,7 +139,7 @@ protected:
     {
         std::vector<std::u16string> names;
         for (const TWallpaperFile& file : engine.Files())
-            names.push_back(file.FileName);
+            names.emplace_back(file.FileName());
         return names;
     }
 
@@ -167,7 +167,7 @@ TEST_F(FolderTreeTest, SubfoldersListEveryPictureOnceFolderByFolder)
     EXPECT_EQ(StoredText(u"Main", u"Subfolders"), u"1");
     EXPECT_EQ(StoredText(u"Main", u"LastDir"), Scratch(u"lib"));
     for (const TWallpaperFile& file : engine.Files())
-        EXPECT_TRUE(HasFile(file.FullPath)) << Utf16ToUtf8(file.FullPath);
+        EXPECT_TRUE(HasFile(file.FullPath())) << Utf16ToUtf8(file.FullPath());
 
     // A second add of the tree finds every picture listed.
     engine.AddChosenFolder(Scratch(u"lib"), true);

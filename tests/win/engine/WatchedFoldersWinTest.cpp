@@ -32,7 +32,7 @@ protected:
     {
         std::vector<std::pair<std::u16string, std::int32_t>> listed;
         for (const TWallpaperFile& file : engine.Files())
-            listed.emplace_back(file.FileName, file.ID);
+            listed.emplace_back(file.FileName(), file.ID);
         return listed;
     }
 
