@@ -40,15 +40,11 @@ public:
     {
         const std::shared_ptr<const TIniDocument> kept = engine_.Settings().Read();
         const TIniDocument& settings = *kept;
-        std::vector<TStoredPair> stored = settings.Pairs(setting::kFiles);
         storedLastID_ = ReadNumber(settings, setting::LastID);
-        for (const TStoredPair& pair : stored) {
-            if (const std::optional<std::int32_t> id = ParseWallpaperKey(pair.Key)) storedIDs_.push_back(*id);
-        }
-        for (const TWallpaperFile& file : CollectStoredPictures(stored, storedLastID_))
-            identities_.insert(PictureIdentity(file.FullPath()));
-        for (const TWallpaperFile& file : engine_.files_)
-            identities_.insert(PictureIdentity(file.FullPath()));
+        settings.ForEachPair(setting::kFiles, [&](std::u16string_view key, std::u16string_view) {
+            if (const std::optional<std::int32_t> id = ParseWallpaperKey(key)) storedIDs_.push_back(*id);
+        });
+        known_.emplace(engine_.files_, settings, storedLastID_);
         for (TStoredPair& pair : settings.Pairs(setting::kRemoved))
             removed_.emplace(PictureIdentity(pair.Value), std::move(pair));
     }
@@ -142,15 +138,14 @@ private:
 
     void AddExistingFile(const std::u16string& path)
     {
-        const std::u16string identity = PictureIdentity(path);
-        if (identities_.count(identity) != 0) return;
-        if (const auto removed = removed_.find(identity); removed != removed_.end()) {
+        if (known_->Contains(path)) return;
+        if (const auto removed = removed_.find(PictureIdentity(path)); removed != removed_.end()) {
             if (whose_ == TWhose::Rescan) return;
             unremoved_.insert(removed->second.Key);
             removed_.erase(removed);
         }
         const std::int32_t id = NextID();
-        identities_.insert(identity);
+        known_->Add(path);
         engine_.files_.emplace_back(id, path, folders_);
         added_.push_back({WallpaperKey(id), path});
     }
@@ -179,7 +174,7 @@ private:
 
     TWallpaperEngine& engine_;
     TWhose whose_;
-    std::unordered_set<std::u16string> identities_;
+    std::optional<TKnownPictures> known_;
     std::unordered_map<std::u16string, TStoredPair> removed_;  // by the path's identity
     std::unordered_set<std::u16string> unremoved_;             // keys of "Removed" to drop
     std::int32_t storedLastID_ = 0;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/SettingsFile.h"
 #include "storage/NumberText.h"
 #include "storage/PathParts.h"
 
@@ -21,6 +22,16 @@ std::u16string_view UnquotedValue(std::u16string_view value)
 {
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') return value.substr(1, value.size() - 2);
     return value;
+}
+
+// FNV-1a over the units as PictureIdentity folds them; a path's hash goes on from the hash
+// of the part before it.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+std::uint64_t IdentityHash(std::u16string_view part, std::uint64_t hash = kHashStart)
+{
+    for (const char16_t unit : part)
+        hash = (hash ^ LowerAToZ(unit)) * 1099511628211ull;
+    return hash;
 }
 
 }  // namespace
@@ -61,25 +72,76 @@ std::int32_t CountedLastID(std::int32_t storedLastID)
     return std::max<std::int32_t>(storedLastID, 0);
 }
 
-TWallpaperFiles CollectStoredPictures(const std::vector<TStoredPair>& files, std::int32_t lastID)
+std::vector<bool> ListedStoredLines(const TIniDocument& settings, std::int32_t lastID)
 {
     // Each ID with its line's place, in ID order; of the lines with one key the first wins.
     std::vector<std::pair<std::int32_t, std::size_t>> lineOfID;
-    lineOfID.reserve(files.size());
-    for (std::size_t line = 0; line < files.size(); ++line) {
-        const std::optional<std::int32_t> id = ParseWallpaperKey(files[line].Key);
-        if (id && *id <= lastID) lineOfID.emplace_back(*id, line);
-    }
+    std::size_t lines = 0;
+    settings.ForEachPair(setting::kFiles, [&](std::u16string_view key, std::u16string_view) {
+        const std::optional<std::int32_t> id = ParseWallpaperKey(key);
+        if (id && *id <= lastID) lineOfID.emplace_back(*id, lines);
+        ++lines;
+    });
     std::sort(lineOfID.begin(), lineOfID.end());
-    lineOfID.erase(std::unique(lineOfID.begin(), lineOfID.end(),
-                               [](const auto& left, const auto& right) { return left.first == right.first; }),
-                   lineOfID.end());
+    std::vector<bool> listed(lines, false);
+    for (std::size_t at = 0; at < lineOfID.size(); ++at) {
+        if (at == 0 || lineOfID[at].first != lineOfID[at - 1].first) listed[lineOfID[at].second] = true;
+    }
+    return listed;
+}
+
+TWallpaperFiles CollectStoredPictures(const TIniDocument& settings, std::int32_t lastID)
+{
+    const std::vector<bool> listed = ListedStoredLines(settings, lastID);
     TWallpaperFiles pictures;
-    pictures.reserve(lineOfID.size());
+    pictures.reserve(static_cast<std::size_t>(std::count(listed.begin(), listed.end(), true)));
     TPathFolders folders;
-    for (const auto& [id, line] : lineOfID)
-        pictures.emplace_back(id, UnquotedValue(files[line].Value), folders);
+    std::size_t line = 0;
+    settings.ForEachPair(setting::kFiles, [&](std::u16string_view key, std::u16string_view value) {
+        if (listed[line++]) pictures.emplace_back(*ParseWallpaperKey(key), UnquotedValue(value), folders);
+    });
+    std::sort(pictures.begin(), pictures.end(),
+              [](const TWallpaperFile& left, const TWallpaperFile& right) { return left.ID < right.ID; });
     return pictures;
+}
+
+TKnownPictures::TKnownPictures(const TWallpaperFiles& list, const TIniDocument& settings, std::int32_t lastID)
+    : list_(list)
+{
+    listed_.reserve(list.size());
+    for (std::size_t row = 0; row < list.size(); ++row)
+        listed_.emplace_back(IdentityHash(list[row].FileName(), IdentityHash(list[row].FolderPart())), row);
+    std::sort(listed_.begin(), listed_.end());
+    const std::vector<bool> stored = ListedStoredLines(settings, lastID);
+    std::size_t line = 0;
+    settings.ForEachPair(setting::kFiles, [&](std::u16string_view, std::u16string_view value) {
+        if (!stored[line++]) return;
+        const std::u16string_view path = UnquotedValue(value);
+        if (!IsListed(path, IdentityHash(path))) others_.insert(PictureIdentity(path));
+    });
+}
+
+bool TKnownPictures::IsListed(std::u16string_view path, std::uint64_t hash) const
+{
+    auto candidate = std::lower_bound(listed_.begin(), listed_.end(), std::make_pair(hash, std::size_t{0}));
+    for (; candidate != listed_.end() && candidate->first == hash; ++candidate) {
+        const TWallpaperFile& file = list_[candidate->second];
+        const std::size_t split = file.FolderPart().size();
+        if (path.size() == split + file.FileName().size() && IsSamePicture(path.substr(0, split), file.FolderPart()) &&
+            IsSamePicture(path.substr(split), file.FileName()))
+            return true;
+    }
+    return false;
+}
+
+bool TKnownPictures::Contains(std::u16string_view path) const
+{
+    return IsListed(path, IdentityHash(path)) || others_.count(PictureIdentity(path)) != 0;
+}
+
+void TKnownPictures::Add(std::u16string_view path)
+{
+    others_.insert(PictureIdentity(path));
 }
 
 EWallpaperIDsExhausted::EWallpaperIDsExhausted()

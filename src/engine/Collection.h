@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "engine/WallpaperFile.h"
 #include "storage/CustomIniFile.h"
+#include "storage/IniDocument.h"
 #include "storage/StorageErrors.h"
 
 namespace tapistro {
@@ -34,11 +36,34 @@ std::int32_t CountedLastID(std::int32_t storedLastID);
 // One line "key=value" of section "Files" as the file holds it.
 using TStoredPair = TIniPair;
 
-// The pictures a rebuild lists from section "Files": keys naming IDs from 1 to lastID,
-// in ascending order of ID, the first line winning among repeated keys, each path as a
-// single-key read gives it (one pair of enclosing double quotes removed). FileName is
-// the path's name part. Whether the files exist is the caller's test.
-TWallpaperFiles CollectStoredPictures(const std::vector<TStoredPair>& files, std::int32_t lastID);
+// Of the "key=value" lines of section "Files", in file order, those a rebuild lists: keys
+// naming IDs from 1 to lastID, the first line winning among repeated keys.
+std::vector<bool> ListedStoredLines(const TIniDocument& settings, std::int32_t lastID);
+
+// The pictures a rebuild lists from section "Files", in ascending order of ID, each path
+// as a single-key read gives it (one pair of enclosing double quotes removed). Whether
+// the files exist is the caller's test.
+TWallpaperFiles CollectStoredPictures(const TIniDocument& settings, std::int32_t lastID);
+
+// Which paths name a picture the collection already holds, as IsSamePicture compares
+// them: the list's pictures, the pictures a rebuild lists from section "Files" (a file
+// that is missing now still has its ID), and those added since. With 100,000 pictures
+// this is made on every add, so it copies no path of the list.
+class TKnownPictures {
+public:
+    // `list` must outlive this; rows added to it later are not looked at.
+    TKnownPictures(const TWallpaperFiles& list, const TIniDocument& settings, std::int32_t lastID);
+
+    bool Contains(std::u16string_view path) const;
+    void Add(std::u16string_view path);
+
+private:
+    bool IsListed(std::u16string_view path, std::uint64_t hash) const;
+
+    const TWallpaperFiles& list_;
+    std::vector<std::pair<std::uint64_t, std::size_t>> listed_;  // the hash of each row's path and the row, by hash
+    std::unordered_set<std::u16string> others_;                  // PictureIdentity of the rest
+};
 
 // Raised when no positive ID is left for a new picture.
 class EWallpaperIDsExhausted : public EWideError {

@@ -37,7 +37,7 @@ TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath)
     TWallpaperFiles stored;
     {
         const std::shared_ptr<const TIniDocument> settings = TSettingsStore(settingsPath).Read();
-        stored = CollectStoredPictures(settings->Pairs(setting::kFiles), ReadNumber(*settings, setting::LastID));
+        stored = CollectStoredPictures(*settings, ReadNumber(*settings, setting::LastID));
     }
     const std::vector<bool> present = PresentPictures(stored);
     TWallpaperFiles files;
@@ -161,7 +161,7 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
         std::vector<TStoredPair> keptOut;
         for (const TWallpaperFile& file : files_) {
             const bool watched = std::any_of(folders.begin(), folders.end(), [&](const TWatchedFolder& folder) {
-                return IsInWatchedFolder(folder, file.FullPath());
+                return IsInWatchedFolder(folder, file);
             });
             if (watched && removed.count(file.ID) != 0) keptOut.push_back({WallpaperKey(file.ID), file.FullPath()});
         }

@@ -71,7 +71,7 @@ std::vector<std::u16string> TWallpaperEngine::FoldersEmptiedBy(const std::vector
         bool listed = false;
         bool allRemoved = true;
         for (const TWallpaperFile& file : files_) {
-            if (!IsInWatchedFolder(folder, file.FullPath())) continue;
+            if (!IsInWatchedFolder(folder, file)) continue;
             listed = true;
             allRemoved = allRemoved && removed.count(file.ID) != 0;
         }

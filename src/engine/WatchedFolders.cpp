@@ -63,12 +63,29 @@ bool IsSameFolder(std::u16string_view left, std::u16string_view right)
     return IsSamePicture(WithoutTrailingBackslash(left), WithoutTrailingBackslash(right));
 }
 
+namespace {
+
+// The picture's path is `head` and then `tail`, which holds no backslash: a listed picture's
+// folder part and name are looked at where they are, with 100,000 pictures at a time.
+bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view head, std::u16string_view tail)
+{
+    const std::u16string_view base = WithoutTrailingBackslash(folder.Path);
+    if (head.size() <= base.size() || head[base.size()] != u'\\' || !IsSamePicture(head.substr(0, base.size()), base))
+        return false;
+    if (head.size() + tail.size() == base.size() + 1) return false;  // the folder itself
+    return folder.Subfolders || head.find(u'\\', base.size() + 1) == std::u16string_view::npos;
+}
+
+}  // namespace
+
 bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view picturePath)
 {
-    const std::u16string prefix = PictureIdentity(WithoutTrailingBackslash(folder.Path)) + u"\\";
-    const std::u16string picture = PictureIdentity(picturePath);
-    if (picture.size() <= prefix.size() || picture.compare(0, prefix.size(), prefix) != 0) return false;
-    return folder.Subfolders || picture.find(u'\\', prefix.size()) == std::u16string::npos;
+    return IsInWatchedFolder(folder, picturePath, u"");
+}
+
+bool IsInWatchedFolder(const TWatchedFolder& folder, const TWallpaperFile& picture)
+{
+    return IsInWatchedFolder(folder, picture.FolderPart(), picture.FileName());
 }
 
 std::vector<TWatchedFolder> StoredWatchedFolders(const TIniDocument& settings)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/WallpaperFile.h"
 #include "storage/IniDocument.h"
 
 namespace tapistro {
@@ -36,6 +37,7 @@ bool IsSameFolder(std::u16string_view left, std::u16string_view right);
 // Whether the picture's path lies in the folder: directly in it, or with its subfolders
 // anywhere below it.
 bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view picturePath);
+bool IsInWatchedFolder(const TWatchedFolder& folder, const TWallpaperFile& picture);
 
 // The folders of section "Folders" in file order; of a folder written twice, the first.
 std::vector<TWatchedFolder> StoredWatchedFolders(const TIniDocument& settings);

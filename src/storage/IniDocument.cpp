@@ -98,6 +98,18 @@ std::vector<TIniPair> TIniDocument::Pairs(std::u16string_view section) const
     return pairs;
 }
 
+void TIniDocument::ForEachPair(
+    std::u16string_view section, const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const
+{
+    const std::optional<TSpan> span = FindSection(section);
+    if (!span) return;
+    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
+        const std::u16string_view text(lines_[line]);
+        const std::optional<std::size_t> equals = EqualsOf(text);
+        if (equals) pair(Trimmed(text.substr(0, *equals)), Trimmed(text.substr(*equals + 1)));
+    }
+}
+
 std::size_t TIniDocument::InsertionPoint(std::u16string_view section)
 {
     if (const std::optional<TSpan> span = FindSection(section)) {

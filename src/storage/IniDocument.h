@@ -30,6 +30,9 @@ public:
     std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
     // Every "key=value" line of the section, in file order, values as they stand.
     std::vector<TIniPair> Pairs(std::u16string_view section) const;
+    // The same pairs handed one at a time, as views valid during the call only.
+    void ForEachPair(std::u16string_view section,
+                     const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const;
 
     // Replaces the value after "=" on the key's line, keeping what stands before it; a
     // new key goes after the section's last line that is not blank, a new section at

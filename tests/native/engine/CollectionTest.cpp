@@ -67,6 +67,14 @@ std::vector<std::int32_t> IDsOf(const TWallpaperFiles& files)
     return ids;
 }
 
+TIniDocument WithFiles(const std::vector<TStoredPair>& section)
+{
+    TIniDocument settings;
+    settings.SetValue(u"Main", u"LastID", u"0");
+    settings.AppendPairs(u"Files", section);
+    return settings;
+}
+
 TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
 {
     const std::vector<TStoredPair> section = {
@@ -80,7 +88,7 @@ TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
         {u"6", u"\"C:\\p\\half.jpg"},
         {u"-1", u"C:\\p\\neg.jpg"},
     };
-    const TWallpaperFiles files = CollectStoredPictures(section, 10);
+    const TWallpaperFiles files = CollectStoredPictures(WithFiles(section), 10);
     EXPECT_EQ(IDsOf(files), (std::vector<std::int32_t>{2, 5, 6, 10}));
     ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files[0].FullPath(), u"C:\\p\\two.jpg");  // the first of the repeated key
@@ -90,8 +98,48 @@ TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
     EXPECT_EQ(files[2].FullPath(), u"\"C:\\p\\half.jpg");
     EXPECT_EQ(files[3].FileName(), u"ten.jpg");
 
-    EXPECT_TRUE(CollectStoredPictures(section, 0).empty());
-    EXPECT_TRUE(CollectStoredPictures(section, -5).empty());
+    EXPECT_TRUE(CollectStoredPictures(WithFiles(section), 0).empty());
+    EXPECT_TRUE(CollectStoredPictures(WithFiles(section), -5).empty());
+}
+
+TEST(KnownPictures, TheListTheStoredLinesARebuildListsAndTheAddsAreKnown)
+{
+    TWallpaperFiles list;
+    TPathFolders folders;
+    list.emplace_back(1, u"C:\\p\\listed.jpg", folders);
+    list.emplace_back(9, u"C:\\only in the list.jpg", folders);
+    list.emplace_back(10, u"C:\\\u00E9t\u00E9.jpg", folders);
+    TIniDocument settings = WithFiles({
+        {u"1", u"C:\\p\\listed.jpg"},
+        {u"2", u"C:\\p\\missing now.jpg"},
+        {u"3", u"\"C:\\p\\quoted.jpg\""},
+        {u"3", u"C:\\p\\shadowed.jpg"},
+        {u"20", u"C:\\p\\past last id.jpg"},
+        {u"x", u"C:\\p\\no id.jpg"},
+    });
+    TKnownPictures known(list, settings, 10);
+    known.Add(u"D:\\new.jpg");
+    struct TCase {
+        std::u16string_view path;
+        bool known;
+    };
+    const TCase cases[] = {
+        {u"c:\\P\\LISTED.JPG", true},
+        {u"C:\\only in the list.jpg", true},
+        {u"C:\\p\\Missing Now.jpg", true},
+        {u"C:\\p\\quoted.jpg", true},
+        {u"d:\\NEW.jpg", true},
+        {u"C:\\p\\shadowed.jpg", false},
+        {u"C:\\p\\past last id.jpg", false},
+        {u"C:\\p\\no id.jpg", false},
+        {u"C:\\p\\listed.jp", false},
+        {u"C:\\p\\listed.jpg ", false},
+        {u"C:\\\u00C9t\u00E9.jpg", false},
+        {u"C:\\later.jpg", false},
+    };
+    list.emplace_back(11, u"C:\\later.jpg", folders);  // a row added later is not looked at
+    for (const TCase& item : cases)
+        EXPECT_EQ(known.Contains(item.path), item.known) << std::string(item.path.begin(), item.path.end());
 }
 
 TEST(StoredPictures, ThousandsOfKeysComeBackWhole)
@@ -99,7 +147,7 @@ TEST(StoredPictures, ThousandsOfKeysComeBackWhole)
     std::vector<TStoredPair> section;
     for (std::int32_t id = 5000; id >= 1; --id)
         section.push_back({WallpaperKey(id), u"C:\\p\\" + WallpaperKey(id) + u".jpg"});
-    const TWallpaperFiles files = CollectStoredPictures(section, 5000);
+    const TWallpaperFiles files = CollectStoredPictures(WithFiles(section), 5000);
     ASSERT_EQ(files.size(), 5000u);
     for (std::size_t row = 0; row < files.size(); ++row)
         ASSERT_EQ(files[row].ID, static_cast<std::int32_t>(row + 1));

@@ -54,11 +54,18 @@ TEST(WatchedFolders, PicturesInAFolderOrBelowIt)
         {u"C:\\Pics", false, false, true},
         {u"C:\\a.jpg", false, false, true},
         {u"D:\\Pics\\a.jpg", false, false, false},
+        {u"C:\\Pics\\", false, false, false},
+        {u"C:\\Pics\\sub:x.jpg", true, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsInWatchedFolder(flat, c.Picture), c.InFlat) << Utf16ToUtf8(c.Picture);
         EXPECT_EQ(IsInWatchedFolder(deep, c.Picture), c.InDeep) << Utf16ToUtf8(c.Picture);
         EXPECT_EQ(IsInWatchedFolder(root, c.Picture), c.InRoot) << Utf16ToUtf8(c.Picture);
+        // A listed picture, looked at as its folder part and name, is placed the same.
+        const TWallpaperFile listed(1, c.Picture);
+        EXPECT_EQ(IsInWatchedFolder(flat, listed), c.InFlat) << Utf16ToUtf8(c.Picture);
+        EXPECT_EQ(IsInWatchedFolder(deep, listed), c.InDeep) << Utf16ToUtf8(c.Picture);
+        EXPECT_EQ(IsInWatchedFolder(root, listed), c.InRoot) << Utf16ToUtf8(c.Picture);
     }
 }
 
