@@ -1,60 +1,152 @@
 #include "storage/IniDocument.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "storage/TextConv.h"
 #include "storage/TextLines.h"
+#include "storage/Wtf8.h"
 
 namespace tapistro {
 namespace {
 
-// The name of a "[name]" line, or nothing for any other line.
-std::optional<std::u16string_view> SectionName(std::u16string_view line)
+// Line starts are 32-bit: 4 GB of settings is far beyond any list of pictures.
+constexpr std::size_t kMostTextBytes = std::numeric_limits<std::uint32_t>::max();
+
+// The syntax and the names are read in the WTF-8 bytes as the profile functions read the
+// wide text: blanks, "[", "]", "=", ";", quotes and A-Z are ASCII, and no byte of another
+// character is.
+std::string_view Trimmed(std::string_view text)
 {
-    const std::u16string_view text = Trimmed(line);
-    if (text.size() < 2 || text.front() != u'[') return std::nullopt;
-    const std::size_t close = text.find(u']');
-    if (close == std::u16string_view::npos) return std::nullopt;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+char FoldedByte(char byte)
+{
+    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+bool SameName(std::string_view left, std::string_view right)
+{
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                      [](char a, char b) { return FoldedByte(a) == FoldedByte(b); });
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line)
+{
+    const std::string_view text = Trimmed(line);
+    if (text.size() < 2 || text.front() != '[') return std::nullopt;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
     return Trimmed(text.substr(1, close - 1));
 }
 
 // Where "=" stands on a key's line, or nothing for a comment or a line without one.
-std::optional<std::size_t> EqualsOf(std::u16string_view line)
+std::optional<std::size_t> EqualsOf(std::string_view line)
 {
-    const std::u16string_view text = Trimmed(line);
-    if (text.empty() || text.front() == u';') return std::nullopt;
-    const std::size_t equals = line.find(u'=');
-    if (equals == std::u16string_view::npos) return std::nullopt;
+    const std::string_view text = Trimmed(line);
+    if (text.empty() || text.front() == ';') return std::nullopt;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
     return equals;
 }
 
-std::u16string PairLine(const TIniPair& pair)
+std::string_view Unquoted(std::string_view value)
 {
-    return pair.Key + u"=" + pair.Value;
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// An edit of a big text makes room for a little more than it needs, not the double a
+// vector would take: the document is kept in memory between writes.
+template <typename T>
+void MakeRoom(std::vector<T>& items, std::size_t extra)
+{
+    if (items.size() + extra > items.capacity()) items.reserve(items.size() + extra + items.size() / 16);
+}
+
+template <typename T>
+void ShrinkIfSlack(std::vector<T>& items)
+{
+    if (items.capacity() - items.size() > items.size() / 8 + 1024) items.shrink_to_fit();
 }
 
 }  // namespace
 
+void TIniDocument::TNewLines::Add(std::initializer_list<std::u16string_view> parts)
+{
+    Starts.push_back(static_cast<std::uint32_t>(Text.size()));
+    for (std::u16string_view part : parts)
+        AppendWtf8(Text, part);
+}
+
 TIniDocument TIniDocument::FromBytes(std::string_view bytes)
 {
     TIniDocument document;
-    document.lines_ = DecodeTextLines(bytes);
+    // ASCII text takes half the bytes of its UTF-16 form, and its own size from the other
+    // encodings; other text makes the buffer grow, and DropSlack gives back what is over.
+    const bool wide = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    document.text_.reserve(wide ? bytes.size() / 2 : bytes.size());
+    ForEachTextLine(bytes, [&document](std::u16string_view line) { document.AppendLine(line); });
+    document.DropSlack();
     return document;
 }
 
 std::string TIniDocument::ToBytes() const
 {
-    return EncodeUtf16LeLines(lines_);
+    // No byte of the text takes more than two (ASCII takes exactly two); the end left over
+    // is cut off.
+    std::string bytes(2 + 2 * text_.size() + 4 * LineCount(), '\0');
+    char* out = bytes.data();
+    out = std::copy_n("\xFF\xFE", 2, out);
+    for (std::size_t line = 0; line < LineCount(); ++line) {
+        out = WriteUtf16LeFromWtf8(LineAt(line), out);
+        out = std::copy_n("\r\0\n\0", 4, out);
+    }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    return bytes;
+}
+
+std::vector<std::u16string> TIniDocument::Lines() const
+{
+    std::vector<std::u16string> lines;
+    lines.reserve(LineCount());
+    for (std::size_t line = 0; line < LineCount(); ++line)
+        lines.push_back(FromWtf8(LineAt(line)));
+    return lines;
+}
+
+std::size_t TIniDocument::HeldBytes() const noexcept
+{
+    return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t);
+}
+
+std::size_t TIniDocument::StartOf(std::size_t line) const noexcept
+{
+    return line < starts_.size() ? starts_[line] : text_.size();
+}
+
+std::string_view TIniDocument::LineAt(std::size_t line) const noexcept
+{
+    const std::size_t start = StartOf(line);
+    return {text_.data() + start, StartOf(line + 1) - start};
 }
 
 std::optional<TIniDocument::TSpan> TIniDocument::FindSection(std::u16string_view section) const
 {
-    const std::u16string_view wanted = Trimmed(section);
-    for (std::size_t line = 0; line < lines_.size(); ++line) {
-        const std::optional<std::u16string_view> name = SectionName(lines_[line]);
-        if (!name || !SameText(*name, wanted)) continue;
+    const std::string wanted = ToWtf8(Trimmed(section));
+    for (std::size_t line = 0; line < LineCount(); ++line) {
+        const std::optional<std::string_view> name = SectionName(LineAt(line));
+        if (!name || !SameName(*name, wanted)) continue;
         std::size_t end = line + 1;
-        while (end < lines_.size() && !SectionName(lines_[end]))
+        while (end < LineCount() && !SectionName(LineAt(end)))
             ++end;
         return TSpan{line, end};
     }
@@ -63,10 +155,11 @@ std::optional<TIniDocument::TSpan> TIniDocument::FindSection(std::u16string_view
 
 std::optional<std::size_t> TIniDocument::FindKey(const TSpan& span, std::u16string_view key) const
 {
-    const std::u16string_view wanted = Trimmed(key);
+    const std::string wanted = ToWtf8(Trimmed(key));
     for (std::size_t line = span.Header + 1; line < span.End; ++line) {
-        const std::optional<std::size_t> equals = EqualsOf(lines_[line]);
-        if (equals && SameText(Trimmed(std::u16string_view(lines_[line]).substr(0, *equals)), wanted)) return line;
+        const std::string_view text = LineAt(line);
+        const std::optional<std::size_t> equals = EqualsOf(text);
+        if (equals && SameName(Trimmed(text.substr(0, *equals)), wanted)) return line;
     }
     return std::nullopt;
 }
@@ -77,64 +170,65 @@ std::optional<std::u16string> TIniDocument::Value(std::u16string_view section, s
     if (!span) return std::nullopt;
     const std::optional<std::size_t> line = FindKey(*span, key);
     if (!line) return std::nullopt;
-    const std::u16string_view text(lines_[*line]);
-    std::u16string_view value = Trimmed(text.substr(*EqualsOf(text) + 1));
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
-    return std::u16string(value);
+    const std::string_view text = LineAt(*line);
+    return FromWtf8(Unquoted(Trimmed(text.substr(*EqualsOf(text) + 1))));
+}
+
+void TIniDocument::ForEachPair(
+    std::u16string_view section,
+    const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const
+{
+    const std::optional<TSpan> span = FindSection(section);
+    if (!span) return;
+    std::u16string decoded;  // each line's key, then its value
+    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
+        const std::string_view text = LineAt(line);
+        const std::optional<std::size_t> equals = EqualsOf(text);
+        if (!equals) continue;
+        decoded.clear();
+        AppendFromWtf8(decoded, Trimmed(text.substr(0, *equals)));
+        const std::size_t keySize = decoded.size();
+        AppendFromWtf8(decoded, Trimmed(text.substr(*equals + 1)));
+        const std::u16string_view both(decoded);
+        pair(both.substr(0, keySize), both.substr(keySize));
+    }
 }
 
 std::vector<TIniPair> TIniDocument::Pairs(std::u16string_view section) const
 {
     std::vector<TIniPair> pairs;
-    const std::optional<TSpan> span = FindSection(section);
-    if (!span) return pairs;
-    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
-        const std::u16string_view text(lines_[line]);
-        const std::optional<std::size_t> equals = EqualsOf(text);
-        if (!equals) continue;
-        pairs.push_back(
-            {std::u16string(Trimmed(text.substr(0, *equals))), std::u16string(Trimmed(text.substr(*equals + 1)))});
-    }
+    ForEachPair(section, [&pairs](std::u16string_view key, std::u16string_view value) {
+        pairs.push_back({std::u16string(key), std::u16string(value)});
+    });
     return pairs;
-}
-
-void TIniDocument::ForEachPair(
-    std::u16string_view section, const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const
-{
-    const std::optional<TSpan> span = FindSection(section);
-    if (!span) return;
-    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
-        const std::u16string_view text(lines_[line]);
-        const std::optional<std::size_t> equals = EqualsOf(text);
-        if (equals) pair(Trimmed(text.substr(0, *equals)), Trimmed(text.substr(*equals + 1)));
-    }
 }
 
 std::size_t TIniDocument::InsertionPoint(std::u16string_view section)
 {
     if (const std::optional<TSpan> span = FindSection(section)) {
         std::size_t point = span->End;
-        while (point > span->Header + 1 && Trimmed(lines_[point - 1]).empty())
+        while (point > span->Header + 1 && Trimmed(LineAt(point - 1)).empty())
             --point;
         return point;
     }
-    lines_.push_back(u"[" + std::u16string(Trimmed(section)) + u"]");
-    return lines_.size();
+    TNewLines header;
+    header.Add({u"[", Trimmed(section), u"]"});
+    InsertLines(LineCount(), header);
+    return LineCount();
 }
 
 void TIniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
     if (const std::optional<TSpan> span = FindSection(section)) {
         if (const std::optional<std::size_t> line = FindKey(*span, key)) {
-            std::u16string& text = lines_[*line];
-            text.resize(*EqualsOf(text) + 1);
-            text += value;
+            ReplaceLineEnd(*line, *EqualsOf(LineAt(*line)) + 1, ToWtf8(value));
             return;
         }
     }
     const std::size_t point = InsertionPoint(section);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(point),
-                  PairLine({std::u16string(Trimmed(key)), std::u16string(value)}));
+    TNewLines added;
+    added.Add({Trimmed(key), u"=", value});
+    InsertLines(point, added);
 }
 
 void TIniDocument::RemoveKey(std::u16string_view section, std::u16string_view key)
@@ -142,32 +236,108 @@ void TIniDocument::RemoveKey(std::u16string_view section, std::u16string_view ke
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return;
     if (const std::optional<std::size_t> line = FindKey(*span, key))
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+        KeepLines(*line, *line + 1, [](std::string_view) { return false; });
 }
 
 void TIniDocument::RemoveKeys(std::u16string_view section, const std::function<bool(std::u16string_view key)>& which)
 {
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return;
-    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(span->Header + 1);
-    const auto last = lines_.begin() + static_cast<std::ptrdiff_t>(span->End);
-    lines_.erase(std::remove_if(first, last,
-                                [&](const std::u16string& line) {
-                                    const std::optional<std::size_t> equals = EqualsOf(line);
-                                    return equals && which(Trimmed(std::u16string_view(line).substr(0, *equals)));
-                                }),
-                 last);
+    std::u16string key;  // each line's key in turn
+    KeepLines(span->Header + 1, span->End, [&](std::string_view line) {
+        const std::optional<std::size_t> equals = EqualsOf(line);
+        if (!equals) return true;
+        key.clear();
+        AppendFromWtf8(key, Trimmed(line.substr(0, *equals)));
+        return !which(key);
+    });
 }
 
 void TIniDocument::AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs)
 {
     if (pairs.empty()) return;
     const std::size_t point = InsertionPoint(section);
-    std::vector<std::u16string> added;
-    added.reserve(pairs.size());
+    TNewLines added;
     for (const TIniPair& pair : pairs)
-        added.push_back(PairLine(pair));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(point), added.begin(), added.end());
+        added.Add({pair.Key, u"=", pair.Value});
+    InsertLines(point, added);
+}
+
+void TIniDocument::AppendLine(std::u16string_view line)
+{
+    if (text_.size() > kMostTextBytes) throw std::length_error("settings text of 4 GB or more");
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    AppendWtf8(text_, line);
+}
+
+void TIniDocument::InsertLines(std::size_t point, const TNewLines& lines)
+{
+    Grow(lines.Text.size(), lines.Starts.size());
+    const std::size_t at = StartOf(point);
+    text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(at), lines.Text.begin(), lines.Text.end());
+    ShiftStarts(point, static_cast<std::int64_t>(lines.Text.size()));
+    const auto first = starts_.begin() + static_cast<std::ptrdiff_t>(point);
+    const auto inserted = starts_.insert(first, lines.Starts.begin(), lines.Starts.end());
+    std::for_each_n(inserted, lines.Starts.size(),
+                    [at](std::uint32_t& start) { start += static_cast<std::uint32_t>(at); });
+}
+
+void TIniDocument::ReplaceLineEnd(std::size_t line, std::size_t from, std::string_view bytes)
+{
+    const std::size_t first = StartOf(line) + from;
+    const std::size_t last = StartOf(line + 1);
+    const std::size_t common = std::min(last - first, bytes.size());
+    if (bytes.size() > common) Grow(bytes.size() - common, 0);
+    std::copy_n(bytes.begin(), common, text_.begin() + static_cast<std::ptrdiff_t>(first));
+    const auto rest = text_.begin() + static_cast<std::ptrdiff_t>(first + common);
+    if (bytes.size() > common)
+        text_.insert(rest, bytes.begin() + static_cast<std::ptrdiff_t>(common), bytes.end());
+    else
+        text_.erase(rest, text_.begin() + static_cast<std::ptrdiff_t>(last));
+    ShiftStarts(line + 1, static_cast<std::int64_t>(bytes.size()) - static_cast<std::int64_t>(last - first));
+}
+
+void TIniDocument::KeepLines(std::size_t first, std::size_t last,
+                             const std::function<bool(std::string_view line)>& keep)
+{
+    // Kept lines move down over the dropped ones; a line's start is read before its slot
+    // is written.
+    const std::size_t end = StartOf(last);
+    std::size_t out = StartOf(first);
+    std::size_t kept = first;
+    for (std::size_t line = first; line < last; ++line) {
+        const std::string_view text = LineAt(line);
+        if (!keep(text)) continue;
+        const std::size_t start = StartOf(line);
+        if (out != start) std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(out));
+        starts_[kept++] = static_cast<std::uint32_t>(out);
+        out += text.size();
+    }
+    text_.erase(text_.begin() + static_cast<std::ptrdiff_t>(out), text_.begin() + static_cast<std::ptrdiff_t>(end));
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(kept),
+                  starts_.begin() + static_cast<std::ptrdiff_t>(last));
+    ShiftStarts(kept, -static_cast<std::int64_t>(end - out));
+    DropSlack();
+}
+
+void TIniDocument::ShiftStarts(std::size_t firstLine, std::int64_t by)
+{
+    if (by == 0) return;
+    for (std::size_t line = firstLine; line < starts_.size(); ++line)
+        starts_[line] = static_cast<std::uint32_t>(starts_[line] + by);
+}
+
+void TIniDocument::Grow(std::size_t extraBytes, std::size_t extraLines)
+{
+    if (text_.size() + extraBytes > kMostTextBytes) throw std::length_error("settings text of 4 GB or more");
+    MakeRoom(text_, extraBytes);
+    MakeRoom(starts_, extraLines);
+}
+
+void TIniDocument::DropSlack()
+{
+    ShrinkIfSlack(text_);
+    ShrinkIfSlack(starts_);
 }
 
 }  // namespace tapistro

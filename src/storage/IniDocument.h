@@ -2,10 +2,16 @@
 // change stays exactly as it was (comments, blank lines, lines without "=", the padding
 // before "=", the order), so a hand edit survives the program's writes. Names match as
 // the profile functions match them: blanks around them ignored, A to Z in either case.
+//
+// settings.ini holds a line per picture, so with a big list the document is many megabytes
+// kept between writes: it holds every line in WTF-8 (storage/Wtf8.h) in one buffer and
+// finds names in those bytes, decoding only what it hands out.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,16 +29,21 @@ public:
     // FF FE, then every line in UTF-16 LE followed by CR LF.
     std::string ToBytes() const;
 
-    const std::vector<std::u16string>& Lines() const noexcept { return lines_; }
+    // Every line, decoded: a copy.
+    std::vector<std::u16string> Lines() const;
+    // The heap bytes the document holds, for the memory figures.
+    std::size_t HeldBytes() const noexcept;
 
     // The value of the first line of the key in the first section of that name, without
     // one pair of enclosing double quotes, as the profile functions read it.
     std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
-    // Every "key=value" line of the section, in file order, values as they stand.
-    std::vector<TIniPair> Pairs(std::u16string_view section) const;
-    // The same pairs handed one at a time, as views valid during the call only.
+    // Every "key=value" line of the section, in file order, key and value without the
+    // blanks around them, the value as it stands (quotes kept). The views are valid only
+    // during the call: a big section is read without a string per line.
     void ForEachPair(std::u16string_view section,
                      const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const;
+    // The same pairs, as copies.
+    std::vector<TIniPair> Pairs(std::u16string_view section) const;
 
     // Replaces the value after "=" on the key's line, keeping what stands before it; a
     // new key goes after the section's last line that is not blank, a new section at
@@ -51,12 +62,40 @@ private:
         std::size_t Header;  // the "[name]" line
         std::size_t End;     // one past the section's last line
     };
+    // Lines in WTF-8, one after another, and where each begins, for an insert.
+    struct TNewLines {
+        std::string Text;
+        std::vector<std::uint32_t> Starts;
+        // One line of the parts, which meet at ASCII characters ("=", "[", "]").
+        void Add(std::initializer_list<std::u16string_view> parts);
+    };
+
+    std::size_t LineCount() const noexcept { return starts_.size(); }
+    // Where the line begins; for LineCount(), the end of the text.
+    std::size_t StartOf(std::size_t line) const noexcept;
+    std::string_view LineAt(std::size_t line) const noexcept;
+
     std::optional<TSpan> FindSection(std::u16string_view section) const;
     std::optional<std::size_t> FindKey(const TSpan& span, std::u16string_view key) const;
     // Where new lines of the section go; creates the section when it is missing.
     std::size_t InsertionPoint(std::u16string_view section);
 
-    std::vector<std::u16string> lines_;
+    void AppendLine(std::u16string_view line);
+    void InsertLines(std::size_t point, const TNewLines& lines);
+    // Puts `bytes` in place of the line's bytes from `from` to its end.
+    void ReplaceLineEnd(std::size_t line, std::size_t from, std::string_view bytes);
+    // Keeps, of the lines first to last, those `keep` takes, in one pass.
+    void KeepLines(std::size_t first, std::size_t last, const std::function<bool(std::string_view line)>& keep);
+    void ShiftStarts(std::size_t firstLine, std::int64_t by);
+    // Room for more bytes and lines, with a little to spare rather than twice the text.
+    void Grow(std::size_t extraBytes, std::size_t extraLines);
+    void DropSlack();
+
+    // Every line in WTF-8, one after another without separators. A vector, not a string:
+    // its reserve gives what is asked, so an edit of a big text does not double its room.
+    std::vector<char> text_;
+    // Where each line begins in text_; a line ends where the next begins.
+    std::vector<std::uint32_t> starts_;
 };
 
 }  // namespace tapistro

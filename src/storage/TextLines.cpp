@@ -33,26 +33,32 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
     return text;
 }
 
-// The lines of `size` units, read one at a time by `unitAt`; `line(start, length)` makes one.
-template <typename UnitAt, typename MakeLine>
-std::vector<std::u16string> SplitUnits(std::size_t size, UnitAt unitAt, MakeLine line)
+// Cuts `size` units, read one at a time by `unitAt`, into lines: the one place of the
+// line rules. `line(start, length)` takes each.
+template <typename UnitAt, typename TakeLine>
+void SplitUnits(std::size_t size, UnitAt unitAt, TakeLine line)
 {
     std::size_t textEnd = 0;
     while (textEnd < size && unitAt(textEnd) != u'\0')
         ++textEnd;
-    std::vector<std::u16string> lines;
     std::size_t start = 0;
     while (start < textEnd) {
         std::size_t end = start;
         while (end < textEnd && unitAt(end) != u'\r' && unitAt(end) != u'\n' && unitAt(end) != u'\u2028')
             ++end;
-        lines.push_back(line(start, end - start));
+        line(start, end - start);
         if (end < textEnd && unitAt(end) == u'\r') ++end;
         if (end < textEnd && unitAt(end) == u'\n') ++end;
         if (end < textEnd && unitAt(end) == u'\u2028') ++end;
         start = end;
     }
-    return lines;
+}
+
+void ForEachLineOf(std::u16string_view text, const std::function<void(std::u16string_view line)>& visit)
+{
+    SplitUnits(
+        text.size(), [text](std::size_t at) { return text[at]; },
+        [&](std::size_t start, std::size_t length) { visit(text.substr(start, length)); });
 }
 
 }  // namespace
@@ -67,26 +73,37 @@ std::u16string DecodeTextFile(std::string_view bytes)
 
 std::vector<std::u16string> SplitLines(std::u16string_view text)
 {
-    return SplitUnits(
-        text.size(), [text](std::size_t at) { return text[at]; },
-        [text](std::size_t start, std::size_t length) { return std::u16string(text.substr(start, length)); });
+    std::vector<std::u16string> lines;
+    ForEachLineOf(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
-std::vector<std::u16string> DecodeTextLines(std::string_view bytes)
+void ForEachTextLine(std::string_view bytes, const std::function<void(std::u16string_view line)>& visit)
 {
-    if (!kLittleEndian || !StartsWith(bytes, "\xFF\xFE")) return SplitLines(DecodeTextFile(bytes));
+    if (!kLittleEndian || !StartsWith(bytes, "\xFF\xFE")) {
+        ForEachLineOf(DecodeTextFile(bytes), visit);
+        return;
+    }
     const std::string_view units = bytes.substr(2);
-    return SplitUnits(
+    std::u16string line;  // each line's units in turn: one allocation for the whole file
+    SplitUnits(
         units.size() / 2,
         [units](std::size_t at) {
             return static_cast<char16_t>(static_cast<unsigned char>(units[2 * at]) |
                                          (static_cast<unsigned char>(units[2 * at + 1]) << 8));
         },
-        [units](std::size_t start, std::size_t length) {
-            std::u16string line(length, u'\0');
+        [&](std::size_t start, std::size_t length) {
+            line.resize(length);
             std::memcpy(line.data(), units.data() + 2 * start, 2 * length);
-            return line;
+            visit(line);
         });
+}
+
+std::vector<std::u16string> DecodeTextLines(std::string_view bytes)
+{
+    std::vector<std::u16string> lines;
+    ForEachTextLine(bytes, [&lines](std::u16string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines)

@@ -2,6 +2,7 @@
 // which the program writes them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // The lines of a text file's bytes, as SplitLines(DecodeTextFile(bytes)) gives them; a
 // UTF-16 LE file is cut into lines straight from its bytes, without a copy of the whole text.
 std::vector<std::u16string> DecodeTextLines(std::string_view bytes);
+// The same lines, each handed to `visit` as a view valid only during the call: a big file
+// is read without a string per line.
+void ForEachTextLine(std::string_view bytes, const std::function<void(std::u16string_view line)>& visit);
 
 // FF FE, then every line in UTF-16 LE followed by CR LF.
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines);

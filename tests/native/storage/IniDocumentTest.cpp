@@ -77,6 +77,140 @@ TEST(IniDocument, AnEmptyTextGetsItsSections)
     EXPECT_EQ(document.Lines(), (std::vector<std::u16string>{u"[Files]", u"1=C:\\a.jpg", u"[Main]", u"LastID=1"}));
 }
 
+// Lone surrogates on either side of "=", a low before a high, every length of form, and
+// non-ASCII characters at each place of an ASCII run (where the writing goes 8 bytes at a time).
+TEST(IniDocument, AnyUtf16LineComesBackUnitForUnit)
+{
+    std::vector<std::u16string> lines = {
+        u"[\u00C4\U0001F600]",
+        u"k\xD83D=\xDE00v",
+        u"\xDC00\xD800=x\xD800",
+        u"\U0001F600=\u00E9\u0800\u07FF\u0080\u007F\uFFFF\U0010FFFF",
+        u"",
+        u"\xDFFF",
+    };
+    for (std::size_t at = 0; at < 18; ++at) {
+        std::u16string line(18, u'a');
+        line[at] = at % 2 ? u'\u00E9' : char16_t(0xD800);
+        lines.push_back(line);
+    }
+    const TIniDocument document = DocumentOf(lines);
+    EXPECT_EQ(document.Lines(), lines);
+    EXPECT_EQ(document.ToBytes(), EncodeUtf16LeLines(lines));
+}
+
+// Names match with A-Z folded and nothing else: the bytes of \u00E9 and \u00C9 differ as
+// those of e and E do.
+TEST(IniDocument, NonAsciiNamesAndValuesReadAndWriteExactly)
+{
+    TIniDocument document =
+        DocumentOf({u"[\u00DCber Sektion]", u"Schl\u00FCssel\xD800 = \"w\u00E9rt\"", u"[\u00C9]", u"k=1"});
+    struct Case {
+        std::u16string Section;
+        std::u16string Key;
+        std::optional<std::u16string> Value;
+    };
+    const Case cases[] = {
+        {u" \u00DCBER sektion", u"SCHL\u00FCSSEL\xD800", u"w\u00E9rt"},
+        {u"\u00FCber Sektion", u"Schl\u00FCssel\xD800", std::nullopt},
+        {u"\u00DCber Sektion", u"Schl\u00DCssel\xD800", std::nullopt},
+        {u"\u00DCber Sektion", u"Schl\u00FCssel", std::nullopt},
+        {u"\u00C9", u"K", u"1"},
+        {u"\u00E9", u"k", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(document.Value(c.Section, c.Key), c.Value) << Utf16ToUtf8(c.Section) << " " << Utf16ToUtf8(c.Key);
+
+    const std::u16string values[] = {u"\xD800", u"\xDC00\xD800", u"\xDE00v", u"a\U0001F600b", u""};
+    for (const std::u16string& value : values) {
+        document.SetValue(u"\u00C9", u"k\xD83D", value);
+        EXPECT_EQ(document.Value(u"\u00C9", u"k\xD83D"), value);
+        EXPECT_EQ(TIniDocument::FromBytes(document.ToBytes()).Value(u"\u00C9", u"k\xD83D"), value);
+    }
+}
+
+// Each edit moves the bytes of every line after it: a line that changes its length in the
+// middle, keys removed at a section's two ends, pairs added into a middle section.
+TEST(IniDocument, EditsInTheMiddleLeaveEveryOtherLineAsItWas)
+{
+    TIniDocument document = DocumentOf({
+        u"[Main]",
+        u"LastID=3",
+        u"Gr\u00F6\u00DFe=1",
+        u"[Files]",
+        u"1=C:\\Bilder\\\u00E9.jpg",
+        u"; Kommentar \u00FC",
+        u"2=C:\\\U0001F600.png",
+        u" 6 =\t\"Q \u00FC\" ",
+        u"3 = C:\\c.gif",
+        u"",
+        u"",
+        u"[\u041E]",
+        u"\u041A\u043B\u044E\u0447=\u0437\u043D\u0430\u0447\u0435\u043D\u0438\u0435",
+    });
+    document.SetValue(u"Files", u"2", u"C:\\a much longer name\xD800.jpg");
+    EXPECT_EQ(document.Value(u"Files", u"3"), u"C:\\c.gif");
+    EXPECT_EQ(document.Value(u"\u041E", u"\u041A\u043B\u044E\u0447"),
+              u"\u0437\u043D\u0430\u0447\u0435\u043D\u0438\u0435");
+    document.SetValue(u"Main", u"LastID", u"");
+    std::vector<std::u16string> asked;
+    document.RemoveKeys(u"Files", [&asked](std::u16string_view key) {
+        asked.emplace_back(key);
+        return key == u"1" || key == u"3";
+    });
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"1", u"2", u"6", u"3"}));
+    document.AppendPairs(u"Files", {{u"4", u"D:\\\u00FC"}, {u"5", u"\xDC00"}});
+    const std::vector<std::u16string> expected = {
+        u"[Main]",
+        u"LastID=",
+        u"Gr\u00F6\u00DFe=1",
+        u"[Files]",
+        u"; Kommentar \u00FC",
+        u"2=C:\\a much longer name\xD800.jpg",
+        u" 6 =\t\"Q \u00FC\" ",
+        u"4=D:\\\u00FC",
+        u"5=\xDC00",
+        u"",
+        u"",
+        u"[\u041E]",
+        u"\u041A\u043B\u044E\u0447=\u0437\u043D\u0430\u0447\u0435\u043D\u0438\u0435",
+    };
+    EXPECT_EQ(document.Lines(), expected);
+    EXPECT_EQ(document.ToBytes(), EncodeUtf16LeLines(expected));
+    EXPECT_EQ(document.Value(u"Files", u"6"), u"Q \u00FC");
+
+    std::vector<std::u16string> pairs;
+    document.ForEachPair(u"Files", [&pairs](std::u16string_view key, std::u16string_view value) {
+        pairs.push_back(std::u16string(key) + u"|" + std::u16string(value));
+    });
+    EXPECT_EQ(pairs, (std::vector<std::u16string>{u"2|C:\\a much longer name\xD800.jpg", u"6|\"Q \u00FC\"",
+                                                  u"4|D:\\\u00FC", u"5|\xDC00"}));
+}
+
+// settings.ini has a line per picture and the document is kept between writes: an edit
+// must not leave it twice the room it needs, nor a big removal its old room.
+TEST(IniDocument, ABigTextKeepsCloseToTheRoomItNeeds)
+{
+    // ASCII lines: their WTF-8 is half their UTF-16 bytes, and each has a 32-bit start.
+    const auto expectCloseToNeeded = [](const TIniDocument& document) {
+        const std::size_t needed = document.ToBytes().size() / 2 + document.Lines().size() * sizeof(std::uint32_t);
+        EXPECT_LE(document.HeldBytes(), needed + needed / 8 + 4096) << needed;
+    };
+    std::vector<std::u16string> lines = {u"[Main]", u"LastID=20000", u"[Files]"};
+    for (int id = 1; id <= 20000; ++id)
+        lines.push_back(u"12345=C:\\Pictures\\Holiday\\IMG_000123.jpg");
+    TIniDocument document = DocumentOf(lines);
+    expectCloseToNeeded(document);
+
+    document.SetValue(u"Main", u"LastID", u"200000");
+    document.AppendPairs(u"Files", std::vector<TIniPair>(2000, {u"20001", u"C:\\Pictures\\New\\IMG_000124.jpg"}));
+    expectCloseToNeeded(document);
+
+    document.RemoveKeys(u"Files", [](std::u16string_view) { return true; });
+    expectCloseToNeeded(document);
+    EXPECT_EQ(document.Lines(), (std::vector<std::u16string>{u"[Main]", u"LastID=200000", u"[Files]"}));
+}
+
 #ifndef _WIN32
 // The file-system faults are made with POSIX means; under Windows the engine's tests
 // refuse a write with a read-only settings file.

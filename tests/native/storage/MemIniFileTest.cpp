@@ -5,6 +5,7 @@
 
 #include "TestFiles.h"
 #include "storage/FileIO.h"
+#include "storage/IniDocument.h"
 #include "storage/MemIniFile.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextLines.h"
@@ -236,7 +237,8 @@ TEST(TextLines, SplitsAtEveryBreakFormAndStopsAtNul)
     EXPECT_TRUE(SplitLines(u"").empty());
 }
 
-// A file's lines come straight from its bytes as from its decoded text, in every encoding.
+// A file's lines come straight from its bytes as from its decoded text, in every encoding,
+// and the settings document holds the same lines.
 TEST(TextLines, LinesOfTheBytesAreTheLinesOfTheDecodedText)
 {
     using namespace std::string_literals;
@@ -255,8 +257,10 @@ TEST(TextLines, LinesOfTheBytesAreTheLinesOfTheDecodedText)
         "a\r\n\xC3\xA9\n"s,
         "a=1\r\n[b]"s,
     };
-    for (const std::string& bytes : cases)
+    for (const std::string& bytes : cases) {
         EXPECT_EQ(DecodeTextLines(bytes), SplitLines(DecodeTextFile(bytes))) << bytes.size();
+        EXPECT_EQ(TIniDocument::FromBytes(bytes).Lines(), DecodeTextLines(bytes)) << bytes.size();
+    }
     EXPECT_EQ(DecodeTextLines(cases[1]), (std::vector<std::u16string>{u"a", u"b", u"", u"c", u"", u"d"}));
 }
 

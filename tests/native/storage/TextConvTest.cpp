@@ -4,6 +4,7 @@
 
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
+#include "storage/Wtf8.h"
 
 namespace tapistro {
 namespace {
@@ -66,6 +67,49 @@ TEST(TextConv, ErrorTextGivesTheWideMessage)
     EXPECT_EQ(ErrorText(EInOutError(u"Unable to create directory \u0416")), u"Unable to create directory \u0416");
     EXPECT_EQ(ErrorText(std::runtime_error("plain \xC3\xA9")), u"plain \u00E9");
     EXPECT_STREQ(EIniFileWException(u"Unable to write to \u00E9").what(), "Unable to write to \xC3\xA9");
+}
+
+std::string Utf16Le(std::u16string_view text)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// Each length of form at its limits, and the surrogates: a pair is one 4-byte character, a
+// lone one (or a low before a high) keeps its own 3-byte form.
+TEST(Wtf8, EveryUnitSequenceHasItsFormAndComesBack)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::u16string Text;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {std::u16string(u"a\0\x7F", 3), "a\0\x7F"s},
+        {u"\x80\x7FF", "\xC2\x80\xDF\xBF"},
+        {u"\x800\xFFFF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+        {u"\U00010000\U0010FFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+        {u"x\xD800", "x\xED\xA0\x80"},
+        {u"\xDFFFx", "\xED\xBF\xBFx"},
+        {u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},
+        {u"\xD83D\xD83D\xDE00", "\xED\xA0\xBD\xF0\x9F\x98\x80"},
+        // ASCII runs longer than 8 bytes around a character and across its end
+        {u"abcdefg\u00E9hijklmnopq\U0001F600", "abcdefg\xC3\xA9hijklmnopq\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        EXPECT_EQ(ToWtf8(c.Text), c.Bytes);
+        EXPECT_EQ(Wtf8Size(c.Text), c.Bytes.size());
+        EXPECT_EQ(FromWtf8(c.Bytes), c.Text);
+        std::string wide(2 * c.Bytes.size(), '\0');
+        wide.resize(static_cast<std::size_t>(WriteUtf16LeFromWtf8(c.Bytes, wide.data()) - wide.data()));
+        EXPECT_EQ(wide, Utf16Le(c.Text));
+    }
 }
 
 }  // namespace
