@@ -65,8 +65,8 @@ public:
     {
         if (!scanned.present) return;
         TBusyCursor busy(engine_.listener_);
-        for (const std::u16string& path : scanned.pictures)
-            AddExistingFile(path);
+        for (std::size_t index = 0; index < scanned.pictures.Count(); ++index)
+            AddExistingFile(scanned.pictures[index]);
         if (whose_ == TWhose::Rescan) ForgetRemovedThatAreGone(scanned.folder);
     }
 
@@ -136,7 +136,7 @@ private:
         EngineListener& listener_;
     };
 
-    void AddExistingFile(const std::u16string& path)
+    void AddExistingFile(std::u16string_view path)
     {
         if (known_->Contains(path)) return;
         if (const auto removed = removed_.find(PictureIdentity(path)); removed != removed_.end()) {
@@ -147,7 +147,7 @@ private:
         const std::int32_t id = NextID();
         known_->Add(path);
         engine_.files_.emplace_back(id, path, folders_);
-        added_.push_back({WallpaperKey(id), path});
+        added_.push_back({WallpaperKey(id), std::u16string(path)});
     }
 
     // A new file of that name later is a new picture.

@@ -44,7 +44,7 @@ class TFolderWalk {
 public:
     explicit TFolderWalk(bool subfolders) : subfolders_(subfolders) {}
 
-    std::vector<std::u16string> Run(const std::u16string& root)
+    TPathList Run(const std::u16string& root)
     {
         std::vector<std::u16string> pending{root};
         while (!pending.empty()) {
@@ -76,7 +76,7 @@ private:
                 if (subfolders_ && !IsPassedOverFolder(entry.Attributes))
                     below.push_back(PathInFolder(folder, entry.EntryName));
             } else if ((entry.Attributes & faVolumeID) == 0 && IsPictureExtension(ExtensionOf(entry.EntryName))) {
-                pictures_.push_back(PathInFolder(folder, entry.EntryName));
+                pictures_.Add(PathInFolder(folder, entry.EntryName));
             }
         }
         EndSearch(entry);
@@ -85,7 +85,7 @@ private:
 
     bool subfolders_;
     std::set<TFolderID> visited_;
-    std::vector<std::u16string> pictures_;
+    TPathList pictures_;
 };
 
 }  // namespace
@@ -94,14 +94,6 @@ std::u16string PathInFolder(const std::u16string& folder, const std::u16string& 
 {
     if (!folder.empty() && folder.back() == u'\\') return folder + name;
     return folder + u"\\" + name;
-}
-
-// A watched folder on a drive without its disk is looked at without the system's box.
-std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool subfolders)
-{
-    const TNoDriveErrorBoxes quiet;
-    if (!HasFolder(folder)) return {};
-    return TFolderWalk(subfolders).Run(folder);
 }
 
 TAddScan ScanDroppedPaths(const std::vector<std::u16string>& paths, bool subfolders)

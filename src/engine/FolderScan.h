@@ -6,32 +6,54 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/WatchedFolders.h"
 
 namespace tapistro {
 
-// The picture files of `folder` (by extension, hidden ones too) and, with `subfolders`,
-// of the folders below it, folder by folder: a folder's own pictures in the order the
-// system lists them, then each of its subfolders in that order, depth first.
+// Paths held one after another in one buffer: a look through a library of 100,000
+// pictures makes no string per picture, so its memory goes back whole when it is done
+// (a heap keeps the room of many small freed strings).
+class TPathList {
+public:
+    void Add(std::u16string_view path)
+    {
+        text_ += path;
+        ends_.push_back(text_.size());
+    }
+    std::size_t Count() const noexcept { return ends_.size(); }
+    std::u16string_view operator[](std::size_t index) const
+    {
+        const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+        return std::u16string_view(text_).substr(start, ends_[index] - start);
+    }
+
+private:
+    std::u16string text_;
+    std::vector<std::size_t> ends_;  // where each path ends in text_
+};
+
+// A watched folder as one look through it found it.
+struct TScannedFolder {
+    TWatchedFolder folder;
+    bool present = false;  // the folder, and its drive, were there
+    TPathList pictures;
+};
+
+// Looks through a watched folder (on any thread) for its picture files (by extension,
+// hidden ones too) and, with its subfolders, those of the folders below it, folder by
+// folder: a folder's own pictures in the order the system lists them, then each of its
+// subfolders in that order, depth first.
 //
 // A subfolder that is both hidden and system (the recycle bin, System Volume Information)
 // is passed over. So is a folder that this scan has already been through under any path:
 // a junction or symbolic link that leads back up the tree, or to a folder listed before,
 // adds nothing twice and never loops. Folders are told apart by their volume's serial
 // number and their file ID, which every path to one folder shares. A folder that cannot
-// be opened or listed gives nothing, and is no error.
-std::vector<std::u16string> ScanPictureFolder(const std::u16string& folder, bool subfolders);
-
-// A watched folder as one look through it found it.
-struct TScannedFolder {
-    TWatchedFolder folder;
-    bool present = false;  // the folder, and its drive, were there
-    std::vector<std::u16string> pictures;
-};
-
-// Looks through a watched folder (on any thread) as ScanPictureFolder does.
+// be opened or listed gives nothing, and is no error. A watched folder on a drive without
+// its disk is looked at without the system's box.
 TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder);
 
 // The paths of an add (dropped, or the folder chosen in the folder browser) in their order,
