@@ -67,7 +67,7 @@ void TMainForm::FileListData(NMLVDISPINFOW& request)
     const TWallpaperFiles& files = engine_->Files();
     if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= files.size()) return;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const std::u16string_view name = files[static_cast<std::size_t>(item.iItem)].FileName();
+        const std::u16string name = files[static_cast<std::size_t>(item.iItem)].FileName();
         const std::size_t length = std::min(name.size(), static_cast<std::size_t>(item.cchTextMax - 1));
         std::memcpy(item.pszText, name.data(), length * sizeof(wchar_t));
         item.pszText[length] = L'\0';

@@ -24,12 +24,12 @@ std::u16string_view UnquotedValue(std::u16string_view value)
     return value;
 }
 
-// FNV-1a over the units as PictureIdentity folds them; a path's hash goes on from the hash
-// of the part before it.
+// FNV-1a over the units as PictureIdentity folds them.
 constexpr std::uint64_t kHashStart = 14695981039346656037ull;
-std::uint64_t IdentityHash(std::u16string_view part, std::uint64_t hash = kHashStart)
+std::uint64_t IdentityHash(std::u16string_view path)
 {
-    for (const char16_t unit : part)
+    std::uint64_t hash = kHashStart;
+    for (const char16_t unit : path)
         hash = (hash ^ LowerAToZ(unit)) * 1099511628211ull;
     return hash;
 }
@@ -110,7 +110,7 @@ TKnownPictures::TKnownPictures(const TWallpaperFiles& list, const TIniDocument& 
 {
     listed_.reserve(list.size());
     for (std::size_t row = 0; row < list.size(); ++row)
-        listed_.emplace_back(IdentityHash(list[row].FileName(), IdentityHash(list[row].FolderPart())), row);
+        listed_.emplace_back(IdentityHash(list[row].FullPath()), row);
     std::sort(listed_.begin(), listed_.end());
     const std::vector<bool> stored = ListedStoredLines(settings, lastID);
     std::size_t line = 0;
@@ -125,11 +125,7 @@ bool TKnownPictures::IsListed(std::u16string_view path, std::uint64_t hash) cons
 {
     auto candidate = std::lower_bound(listed_.begin(), listed_.end(), std::make_pair(hash, std::size_t{0}));
     for (; candidate != listed_.end() && candidate->first == hash; ++candidate) {
-        const TWallpaperFile& file = list_[candidate->second];
-        const std::size_t split = file.FolderPart().size();
-        if (path.size() == split + file.FileName().size() && IsSamePicture(path.substr(0, split), file.FolderPart()) &&
-            IsSamePicture(path.substr(split), file.FileName()))
-            return true;
+        if (IsSamePicture(path, list_[candidate->second].FullPath())) return true;
     }
     return false;
 }

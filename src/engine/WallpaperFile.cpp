@@ -1,6 +1,7 @@
 #include "engine/WallpaperFile.h"
 
 #include "storage/PathParts.h"
+#include "storage/Wtf8.h"
 
 namespace tapistro {
 
@@ -18,14 +19,14 @@ std::shared_ptr<const std::u16string> TPathFolders::Of(std::u16string_view folde
 
 TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath, TPathFolders& folders)
     : ID(id), folder_(folders.Of(fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size()))),
-      name_(NamePartOf(fullPath))
+      name_(ToWtf8(NamePartOf(fullPath)))
 {
 }
 
 TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath)
     : ID(id), folder_(std::make_shared<const std::u16string>(
                   fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size()))),
-      name_(NamePartOf(fullPath))
+      name_(ToWtf8(NamePartOf(fullPath)))
 {
 }
 
@@ -34,8 +35,13 @@ std::u16string TWallpaperFile::FullPath() const
     std::u16string path;
     path.reserve(folder_->size() + name_.size());
     path += *folder_;
-    path += name_;
+    AppendFromWtf8(path, name_);
     return path;
+}
+
+std::u16string TWallpaperFile::FileName() const
+{
+    return FromWtf8(name_);
 }
 
 std::ptrdiff_t RowOfID(const TWallpaperFiles& files, std::int32_t id)

@@ -35,13 +35,14 @@ public:
     // Everything before the name: the folder and its separator ("C:\Pictures\"), or "".
     std::u16string_view FolderPart() const noexcept { return *folder_; }
     // The name part of FullPath, shown as the row text.
-    std::u16string_view FileName() const noexcept { return name_; }
+    std::u16string FileName() const;
+    bool HasFileName() const noexcept { return !name_.empty(); }
 
     std::int32_t ID = 0;  // the picture's key in section "Files"
 
 private:
     std::shared_ptr<const std::u16string> folder_;
-    std::u16string name_;
+    std::string name_;  // in WTF-8: a name of up to 15 letters A-Z, digits and the like needs no block of its own
 };
 
 // In ascending order of ID after every rebuild, so list order is ID order.

@@ -65,14 +65,14 @@ bool IsSameFolder(std::u16string_view left, std::u16string_view right)
 
 namespace {
 
-// The picture's path is `head` and then `tail`, which holds no backslash: a listed picture's
-// folder part and name are looked at where they are, with 100,000 pictures at a time.
-bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view head, std::u16string_view tail)
+// The picture's path is `head` and then a tail that holds no backslash: a listed picture's
+// folder part is looked at where it is, with 100,000 pictures at a time.
+bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view head, bool hasTail)
 {
     const std::u16string_view base = WithoutTrailingBackslash(folder.Path);
     if (head.size() <= base.size() || head[base.size()] != u'\\' || !IsSamePicture(head.substr(0, base.size()), base))
         return false;
-    if (head.size() + tail.size() == base.size() + 1) return false;  // the folder itself
+    if (head.size() == base.size() + 1 && !hasTail) return false;  // the folder itself
     return folder.Subfolders || head.find(u'\\', base.size() + 1) == std::u16string_view::npos;
 }
 
@@ -80,12 +80,12 @@ bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view head, s
 
 bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view picturePath)
 {
-    return IsInWatchedFolder(folder, picturePath, u"");
+    return IsInWatchedFolder(folder, picturePath, false);
 }
 
 bool IsInWatchedFolder(const TWatchedFolder& folder, const TWallpaperFile& picture)
 {
-    return IsInWatchedFolder(folder, picture.FolderPart(), picture.FileName());
+    return IsInWatchedFolder(folder, picture.FolderPart(), picture.HasFileName());
 }
 
 std::vector<TWatchedFolder> StoredWatchedFolders(const TIniDocument& settings)

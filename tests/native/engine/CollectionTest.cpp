@@ -204,6 +204,7 @@ TEST(WallpaperRows, APathSplitsIntoItsFolderAndNameAndJoinsAsItWas)
         {u"\\\\server\\share\\a b.png", u"\\\\server\\share\\", u"a b.png"},
         {u"C:\\odd\\", u"C:\\odd\\", u""},
         {u"C:/fwd/x.jpg", u"C:", u"/fwd/x.jpg"},
+        {u"C:\\\u6D77\\\U0001F600\xD800 \u00E9.jpg", u"C:\\\u6D77\\", u"\U0001F600\xD800 \u00E9.jpg"},
     };
     TPathFolders folders;
     for (const TCase& item : cases) {
