@@ -46,9 +46,11 @@ void TWallpaperEngine::RescanFolders(const std::vector<TWatchedFolder>& folders)
 }
 
 // A folder forgotten, or added again with the other subfolder choice, while it was looked
-// through is left as it now stands: the look is out of date.
+// through is left as it now stands: the look is out of date. New pictures join the list
+// in place, as the window's adds do; a look that finds none keeps a list being built.
 void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& scanned)
 {
+    const std::size_t firstNewRow = files_.size();
     const std::vector<TWatchedFolder> watched = WatchedFolders();
     const auto stillWatched = [&](const TWatchedFolder& folder) {
         return std::any_of(watched.begin(), watched.end(), [&](const TWatchedFolder& now) {
@@ -61,6 +63,7 @@ void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& sca
             if (stillWatched(folder.folder)) batch.AddScannedFolder(folder);
         }
     });
+    if (files_.size() != firstNewRow) EditedListInPlace(firstNewRow);
 }
 
 std::vector<std::u16string> TWallpaperEngine::FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const

@@ -87,12 +87,14 @@ std::string ReadFileBytes(std::u16string_view path)
     const std::size_t part = GetFileSizeEx(file.Get(), &size)
                                  ? std::clamp<std::size_t>(static_cast<std::size_t>(size.QuadPart) + 1, 65536, 1u << 26)
                                  : 65536;
-    std::string bytes;
+    // The buffer grows only when the file has: a string that grows doubles its room, and
+    // with a big list that is many megabytes held for nothing.
+    std::string bytes(part, '\0');
     std::size_t used = 0;
     for (;;) {
-        bytes.resize(used + part);
+        if (used == bytes.size()) bytes.resize(used + part);
         DWORD got = 0;
-        if (!ReadFile(file.Get(), bytes.data() + used, static_cast<DWORD>(part), &got, nullptr)) {
+        if (!ReadFile(file.Get(), bytes.data() + used, static_cast<DWORD>(bytes.size() - used), &got, nullptr)) {
             throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
         }
         used += got;

@@ -54,6 +54,20 @@ TEST_F(WatchedFoldersTest, AddsRememberTheFolderWithItsChoice)
     EXPECT_EQ(StoredText(u"Folders", u"1"), Scratch(u"lib") + u"|0");
 }
 
+TEST_F(WatchedFoldersTest, ALooksNewPicturesAreListedAtOnceAndOutdateAListBuiltBefore)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    const std::uint64_t before = engine.ListGeneration();
+    engine.TakeScannedFolders({ScanWatchedFolder({Scratch(u"lib"), true})});
+    EXPECT_EQ(engine.ListGeneration(), before) << "a look that finds nothing new keeps a list being built";
+
+    MakeFile(u"lib\\sub\\new.jpg");
+    engine.TakeScannedFolders({ScanWatchedFolder({Scratch(u"lib"), true})});
+    EXPECT_NE(engine.ListGeneration(), before);
+    EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"new.jpg", 3}}));
+    EXPECT_EQ(listener.rows, 3u);
+}
+
 TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
 {
     engine.AddChosenFolder(Scratch(u"lib"), true);
