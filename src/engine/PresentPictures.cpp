@@ -2,14 +2,18 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/FolderScan.h"
 #include "storage/PathParts.h"
 #include "storage/TextConv.h"
+#include "storage/Wtf8.h"
 #include "win/NoDriveErrorBoxes.h"
 #include "win/Win32Handles.h"
 
@@ -29,12 +33,14 @@ bool IsFilePresent(const std::u16string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Looks a name up without copying it.
+// Names in WTF-8, as a listed picture keeps its own: looked up without a copy.
 struct TNameHash {
     using is_transparent = void;
-    std::size_t operator()(std::u16string_view name) const noexcept { return std::hash<std::u16string_view>{}(name); }
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
 };
-using TFileNames = std::unordered_set<std::u16string, TNameHash, std::equal_to<>>;
+using TFileNames = std::unordered_set<std::string, TNameHash, std::equal_to<>>;
+
+constexpr std::size_t kMostListingThreads = 4;
 
 // The names of the folder's files, as the system lists them: the plain search, without
 // short names, in big batches.
@@ -46,7 +52,7 @@ TFileNames FileNamesIn(const std::u16string& folder)
                                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!search) return names;
     do {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(FromWide(entry.cFileName));
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(ToWtf8(FromWide(entry.cFileName)));
     } while (FindNextFileW(search.Get(), &entry));
     return names;
 }
@@ -62,20 +68,39 @@ bool IsListableFolderPart(std::u16string_view folderPart, const std::u16string& 
 
 std::vector<bool> PresentPictures(const TWallpaperFiles& files)
 {
-    const TNoDriveErrorBoxes quiet;
-    std::vector<bool> present(files.size(), false);
     std::unordered_map<std::u16string_view, std::vector<std::size_t>> byFolder;
     for (std::size_t index = 0; index < files.size(); ++index)
         byFolder[files[index].FolderPart()].push_back(index);
-    for (const auto& [folderPart, indexes] : byFolder) {
-        const std::u16string folder = FolderOf(folderPart);
-        TFileNames names;
-        if (indexes.size() >= kPicturesWorthAListing && IsListableFolderPart(folderPart, folder))
-            names = FileNamesIn(folder);
-        for (const std::size_t index : indexes)
-            present[index] = names.count(files[index].FileName()) != 0 || IsFilePresent(files[index].FullPath());
-    }
-    return present;
+    const std::vector<std::pair<const std::u16string_view, std::vector<std::size_t>>*> folders = [&] {
+        std::vector<std::pair<const std::u16string_view, std::vector<std::size_t>>*> all;
+        for (auto& folder : byFolder)
+            all.push_back(&folder);
+        return all;
+    }();
+    // Listing a folder waits on the file system, so the folders are shared out among the
+    // processors; each picture's answer has a byte of its own.
+    std::vector<char> present(files.size(), 0);
+    std::atomic<std::size_t> nextFolder{0};
+    const auto checkFolders = [&] {
+        const TNoDriveErrorBoxes quiet;
+        for (std::size_t at = nextFolder++; at < folders.size(); at = nextFolder++) {
+            const auto& [folderPart, indexes] = *folders[at];
+            const std::u16string folder = FolderOf(folderPart);
+            TFileNames names;
+            if (indexes.size() >= kPicturesWorthAListing && IsListableFolderPart(folderPart, folder))
+                names = FileNamesIn(folder);
+            for (const std::size_t index : indexes)
+                present[index] =
+                    names.count(files[index].FileNameWtf8()) != 0 || IsFilePresent(files[index].FullPath());
+        }
+    };
+    std::vector<std::jthread> helpers;
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    for (std::size_t helper = 1; helper < std::min<std::size_t>(processors, kMostListingThreads); ++helper)
+        helpers.emplace_back(checkFolders);
+    checkFolders();
+    helpers.clear();
+    return std::vector<bool>(present.begin(), present.end());
 }
 
 }  // namespace tapistro

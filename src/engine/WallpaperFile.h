@@ -36,6 +36,7 @@ public:
     std::u16string_view FolderPart() const noexcept { return *folder_; }
     // The name part of FullPath, shown as the row text.
     std::u16string FileName() const;
+    std::string_view FileNameWtf8() const noexcept { return name_; }
     bool HasFileName() const noexcept { return !name_.empty(); }
 
     std::int32_t ID = 0;  // the picture's key in section "Files"

@@ -220,12 +220,20 @@ TEST_F(CollectionTest, RebuildOfABigFolderListsWhatEachPathNames)
     DeleteFileW(ToWide(folder + u"\\p3.jpg").c_str());
     DeleteFileW(ToWide(folder + u"\\p7.jpg").c_str());
     MakeFolder(u"big\\sub.jpg");
-    WriteSettings(u"[Main]\nLastID=24\n[Files]\n" + files + u"21=" + folder + u"\\P5.JPG\n22=" + folder +
+    // A second big folder, of names beyond ASCII.
+    for (int n = 1; n <= 16; ++n)
+        files +=
+            FormatNumber(100 + n) + u"=" + MakeFile(u"big2\\\u6D77 \U0001F600" + FormatNumber(n) + u".jpg") + u"\n";
+    DeleteFileW(ToWide(Scratch(u"big2\\\u6D77 \U0001F6004.jpg")).c_str());
+    WriteSettings(u"[Main]\nLastID=116\n[Files]\n" + files + u"21=" + folder + u"\\P5.JPG\n22=" + folder +
                   u"\\sub.jpg\n23=" + folder + u"\\.\\p1.jpg\n24=" + folder + u"\\..\\big\\p7.jpg\n");
     engine.ReloadWallpaperList();
     std::vector<std::int32_t> expected;
     for (std::int32_t id = 1; id <= 23; ++id) {
         if (id != 3 && id != 7 && id != 22) expected.push_back(id);
+    }
+    for (std::int32_t id = 101; id <= 116; ++id) {
+        if (id != 104) expected.push_back(id);
     }
     EXPECT_EQ(ListedIDs(), expected);
     EXPECT_EQ(engine.Files()[18].FullPath(), folder + u"\\P5.JPG");  // as stored
