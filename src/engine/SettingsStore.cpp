@@ -50,7 +50,7 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     edit(settings);
     std::optional<TFileStamp> written;
     try {
-        written = ReplaceFileBytes(path_, settings.ToBytes());
+        written = ReplaceFileWith(path_, [&settings](const auto& put) { settings.WriteBytes(put); });
     } catch (const EFCreateError&) {
         throw EIniFileWException(u"Unable to write to " + path_);
     }

@@ -124,27 +124,24 @@ std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 }
 
 // Errors name `named`: the file the caller knows, not a temporary one.
-void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named)
+void WriteFileFrom(std::u16string_view path, const TBytesWriter& write, bool flush, std::u16string_view named)
 {
     const FileHandle file(
         CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file.Get(), bytes.data() + done, part, &written, nullptr) || written == 0) {
-            throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
+    write([&](std::string_view bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+            DWORD written = 0;
+            if (!WriteFile(file.Get(), bytes.data() + done, part, &written, nullptr) || written == 0) {
+                throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
+            }
+            done += written;
         }
-        done += written;
-    }
+    });
     if (flush && !FlushFileBuffers(file.Get()))
         throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
-}
-
-void WriteFileBytes(std::u16string_view path, std::string_view bytes)
-{
-    WriteFileBytes(path, bytes, false, path);
 }
 
 // A read-only target is refused explicitly where it must stay the user's: MoveFileExW
@@ -204,21 +201,19 @@ std::string ReadFileBytes(std::u16string_view path)
 }
 
 // Errors name `named`: the file the caller knows, not a temporary one.
-void WriteFileBytes(std::u16string_view path, std::string_view bytes, bool flush, std::u16string_view named)
+void WriteFileFrom(std::u16string_view path, const TBytesWriter& write, bool flush, std::u16string_view named)
 {
     FilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
     if (!file) throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(errno)));
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    bool written = true;
+    write([&](std::string_view bytes) {
+        written = written && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    });
     if (flush) written = written && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
     const int error = errno;
     const bool closed = std::fclose(file.release()) == 0;
     if (!written || !closed)
         throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(written ? errno : error)));
-}
-
-void WriteFileBytes(std::u16string_view path, std::string_view bytes)
-{
-    WriteFileBytes(path, bytes, false, path);
 }
 
 // Like Windows, a file that no one may write is refused when asked.
@@ -244,11 +239,22 @@ void RemoveFileQuietly(std::u16string_view path)
 
 #endif
 
+void WriteFileBytes(std::u16string_view path, std::string_view bytes)
+{
+    WriteFileFrom(
+        path, [bytes](const auto& put) { put(bytes); }, false, path);
+}
+
 std::optional<TFileStamp> ReplaceFileBytes(std::u16string_view path, std::string_view bytes)
+{
+    return ReplaceFileWith(path, [bytes](const auto& put) { put(bytes); });
+}
+
+std::optional<TFileStamp> ReplaceFileWith(std::u16string_view path, const TBytesWriter& write)
 {
     const std::u16string temporary = std::u16string(path) + u".new";
     try {
-        WriteFileBytes(temporary, bytes, true, path);
+        WriteFileFrom(temporary, write, true, path);
         // The move keeps the file, its size and its time of last write.
         const std::optional<TFileStamp> stamp = FileStampOf(temporary);
         MoveFileOver(temporary, path, TReadOnlyTarget::Refuse);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ void WriteFileBytes(std::u16string_view path, std::string_view bytes);
 // raises EFCreateError naming the path; the temporary file is removed. Gives the new file's
 // stamp (nothing when it could not be looked at).
 std::optional<TFileStamp> ReplaceFileBytes(std::u16string_view path, std::string_view bytes);
+
+// Makes a file's bytes part after part, handing each to `put`.
+using TBytesWriter = std::function<void(const std::function<void(std::string_view part)>& put)>;
+// The same replacement, with the bytes made as they are written: a file of many megabytes
+// is never whole in memory (under Wine, fresh memory that size costs more than writing it).
+std::optional<TFileStamp> ReplaceFileWith(std::u16string_view path, const TBytesWriter& write);
 
 // Whether a read-only target file may be replaced: the user's own files (settings.ini)
 // are refused, the program's own (wallpaper.bmp) are replaced.

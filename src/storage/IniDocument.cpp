@@ -101,17 +101,37 @@ TIniDocument TIniDocument::FromBytes(std::string_view bytes)
 
 std::string TIniDocument::ToBytes() const
 {
-    // No byte of the text takes more than two (ASCII takes exactly two); the end left over
-    // is cut off.
-    std::string bytes(2 + 2 * text_.size() + 4 * LineCount(), '\0');
-    char* out = bytes.data();
-    out = std::copy_n("\xFF\xFE", 2, out);
+    // No byte of the text takes more than two (ASCII takes exactly two).
+    std::string bytes;
+    bytes.reserve(2 + 2 * text_.size() + 4 * LineCount());
+    WriteBytes([&bytes](std::string_view part) { bytes += part; });
+    return bytes;
+}
+
+void TIniDocument::WriteBytes(const std::function<void(std::string_view part)>& put) const
+{
+    constexpr std::size_t kPartBytes = 1 << 20;
+    std::string part(kPartBytes, '\0');
+    char* out = std::copy_n("\xFF\xFE", 2, part.data());
+    const auto handOver = [&] {
+        put(std::string_view(part.data(), static_cast<std::size_t>(out - part.data())));
+        out = part.data();
+    };
     for (std::size_t line = 0; line < LineCount(); ++line) {
-        out = WriteUtf16LeFromWtf8(LineAt(line), out);
+        const std::string_view text = LineAt(line);
+        // No byte of the text takes more than two in UTF-16, and the line ends take four.
+        const std::size_t most = 2 * text.size() + 4;
+        if (static_cast<std::size_t>(part.data() + part.size() - out) < most) {
+            handOver();
+            if (part.size() < most) {
+                part.resize(most);
+                out = part.data();
+            }
+        }
+        out = WriteUtf16LeFromWtf8(text, out);
         out = std::copy_n("\r\0\n\0", 4, out);
     }
-    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-    return bytes;
+    handOver();
 }
 
 std::vector<std::u16string> TIniDocument::Lines() const

@@ -28,6 +28,9 @@ public:
     static TIniDocument FromBytes(std::string_view bytes);
     // FF FE, then every line in UTF-16 LE followed by CR LF.
     std::string ToBytes() const;
+    // The same bytes handed to `put` a part at a time (about a megabyte each), so a big
+    // document goes to its file without its whole UTF-16 form in memory.
+    void WriteBytes(const std::function<void(std::string_view part)>& put) const;
 
     // Every line, decoded: a copy.
     std::vector<std::u16string> Lines() const;

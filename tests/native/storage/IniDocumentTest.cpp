@@ -189,6 +189,26 @@ TEST(IniDocument, EditsInTheMiddleLeaveEveryOtherLineAsItWas)
 
 // settings.ini has a line per picture and the document is kept between writes: an edit
 // must not leave it twice the room it needs, nor a big removal its old room.
+TEST(IniDocument, TheBytesWrittenInPartsAreTheWholeText)
+{
+    std::vector<std::u16string> lines = {u"[Files]"};
+    for (int n = 1; n <= 40000; ++n) {
+        const std::string number = std::to_string(n);
+        const std::u16string key(number.begin(), number.end());
+        lines.push_back(key + u"=C:\\" + std::u16string(80, u'p') + u"\\\u00E9t\u00E9 " + key + u".jpg");
+        if (n == 20000) lines.push_back(u"long=" + std::u16string(600000, u'\u6D77'));  // longer than a part
+    }
+    const std::string expected = EncodeUtf16LeLines(lines);
+    std::vector<std::string> parts;
+    DocumentOf(lines).WriteBytes([&parts](std::string_view part) { parts.emplace_back(part); });
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += part;
+    EXPECT_EQ(joined, expected);
+    EXPECT_GT(parts.size(), 4u);  // 7 MB, a megabyte or so a part
+    EXPECT_EQ(DocumentOf({}).ToBytes(), "\xFF\xFE");
+}
+
 TEST(IniDocument, ABigTextKeepsCloseToTheRoomItNeeds)
 {
     // ASCII lines: their WTF-8 is half their UTF-16 bytes, and each has a 32-bit start.
