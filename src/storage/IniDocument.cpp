@@ -110,8 +110,9 @@ std::string TIniDocument::ToBytes() const
 
 void TIniDocument::WriteBytes(const std::function<void(std::string_view part)>& put) const
 {
+    // A small document is one part of its own size: fresh memory has its cost too.
     constexpr std::size_t kPartBytes = 1 << 20;
-    std::string part(kPartBytes, '\0');
+    std::string part(std::min(kPartBytes, 2 + 2 * text_.size() + 4 * LineCount()), '\0');
     char* out = std::copy_n("\xFF\xFE", 2, part.data());
     const auto handOver = [&] {
         put(std::string_view(part.data(), static_cast<std::size_t>(out - part.data())));
