@@ -7,6 +7,7 @@
 #include "engine/SettingsFile.h"
 #include "storage/NumberText.h"
 #include "storage/PathParts.h"
+#include "storage/Wtf8.h"
 
 namespace tapistro {
 
@@ -24,12 +25,12 @@ std::u16string_view UnquotedValue(std::u16string_view value)
     return value;
 }
 
-// FNV-1a over the units as PictureIdentity folds them.
+// FNV-1a over the units as PictureIdentity folds them; a path's hash goes on from the hash
+// of its folder part.
 constexpr std::uint64_t kHashStart = 14695981039346656037ull;
-std::uint64_t IdentityHash(std::u16string_view path)
+std::uint64_t IdentityHash(std::u16string_view text, std::uint64_t hash = kHashStart)
 {
-    std::uint64_t hash = kHashStart;
-    for (const char16_t unit : path)
+    for (const char16_t unit : text)
         hash = (hash ^ LowerAToZ(unit)) * 1099511628211ull;
     return hash;
 }
@@ -110,7 +111,7 @@ TKnownPictures::TKnownPictures(const TWallpaperFiles& list, const TIniDocument& 
 {
     listed_.reserve(list.size());
     for (std::size_t row = 0; row < list.size(); ++row)
-        listed_.emplace_back(IdentityHash(list[row].FullPath()), row);
+        listed_.emplace_back(IdentityHash(NameOfRow(row), IdentityHash(list[row].FolderPart())), row);
     std::sort(listed_.begin(), listed_.end());
     const std::vector<bool> stored = ListedStoredLines(settings, lastID);
     std::size_t line = 0;
@@ -125,9 +126,21 @@ bool TKnownPictures::IsListed(std::u16string_view path, std::uint64_t hash) cons
 {
     auto candidate = std::lower_bound(listed_.begin(), listed_.end(), std::make_pair(hash, std::size_t{0}));
     for (; candidate != listed_.end() && candidate->first == hash; ++candidate) {
-        if (IsSamePicture(path, list_[candidate->second].FullPath())) return true;
+        const std::u16string_view folderPart = list_[candidate->second].FolderPart();
+        const std::u16string_view name = NameOfRow(candidate->second);
+        if (path.size() == folderPart.size() + name.size() &&
+            IsSamePicture(path.substr(0, folderPart.size()), folderPart) &&
+            IsSamePicture(path.substr(folderPart.size()), name))
+            return true;
     }
     return false;
+}
+
+std::u16string_view TKnownPictures::NameOfRow(std::size_t row) const
+{
+    name_.clear();
+    AppendFromWtf8(name_, list_[row].FileNameWtf8());
+    return name_;
 }
 
 bool TKnownPictures::Contains(std::u16string_view path) const

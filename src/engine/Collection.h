@@ -59,10 +59,13 @@ public:
 
 private:
     bool IsListed(std::u16string_view path, std::uint64_t hash) const;
+    // The row's name, in a buffer the next call reuses: no string per row.
+    std::u16string_view NameOfRow(std::size_t row) const;
 
     const TWallpaperFiles& list_;
     std::vector<std::pair<std::uint64_t, std::size_t>> listed_;  // the hash of each row's path and the row, by hash
     std::unordered_set<std::u16string> others_;                  // PictureIdentity of the rest
+    mutable std::u16string name_;
 };
 
 // Raised when no positive ID is left for a new picture.
