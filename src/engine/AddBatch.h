@@ -41,7 +41,7 @@ public:
         const std::shared_ptr<const TIniDocument> kept = engine_.Settings().Read();
         const TIniDocument& settings = *kept;
         storedLastID_ = ReadNumber(settings, setting::LastID);
-        settings.ForEachPair(setting::kFiles, [&](std::u16string_view key, std::u16string_view) {
+        settings.ForEachKey(setting::kFiles, [&](std::u16string_view key) {
             if (const std::optional<std::int32_t> id = ParseWallpaperKey(key)) storedIDs_.push_back(*id);
         });
         known_.emplace(engine_.files_, settings, storedLastID_);

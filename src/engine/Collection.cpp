@@ -78,7 +78,7 @@ std::vector<bool> ListedStoredLines(const TIniDocument& settings, std::int32_t l
     // Each ID with its line's place, in ID order; of the lines with one key the first wins.
     std::vector<std::pair<std::int32_t, std::size_t>> lineOfID;
     std::size_t lines = 0;
-    settings.ForEachPair(setting::kFiles, [&](std::u16string_view key, std::u16string_view) {
+    settings.ForEachKey(setting::kFiles, [&](std::u16string_view key) {
         const std::optional<std::int32_t> id = ParseWallpaperKey(key);
         if (id && *id <= lastID) lineOfID.emplace_back(*id, lines);
         ++lines;

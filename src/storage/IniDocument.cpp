@@ -195,24 +195,42 @@ std::optional<std::u16string> TIniDocument::Value(std::u16string_view section, s
     return FromWtf8(Unquoted(Trimmed(text.substr(*EqualsOf(text) + 1))));
 }
 
+void TIniDocument::ForEachPairLine(std::u16string_view section,
+                                   const std::function<void(std::string_view key, std::string_view value)>& pair) const
+{
+    const std::optional<TSpan> span = FindSection(section);
+    if (!span) return;
+    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
+        const std::string_view text = LineAt(line);
+        if (const std::optional<std::size_t> equals = EqualsOf(text))
+            pair(Trimmed(text.substr(0, *equals)), Trimmed(text.substr(*equals + 1)));
+    }
+}
+
 void TIniDocument::ForEachPair(
     std::u16string_view section,
     const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const
 {
-    const std::optional<TSpan> span = FindSection(section);
-    if (!span) return;
     std::u16string decoded;  // each line's key, then its value
-    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
-        const std::string_view text = LineAt(line);
-        const std::optional<std::size_t> equals = EqualsOf(text);
-        if (!equals) continue;
+    ForEachPairLine(section, [&](std::string_view key, std::string_view value) {
         decoded.clear();
-        AppendFromWtf8(decoded, Trimmed(text.substr(0, *equals)));
+        AppendFromWtf8(decoded, key);
         const std::size_t keySize = decoded.size();
-        AppendFromWtf8(decoded, Trimmed(text.substr(*equals + 1)));
+        AppendFromWtf8(decoded, value);
         const std::u16string_view both(decoded);
         pair(both.substr(0, keySize), both.substr(keySize));
-    }
+    });
+}
+
+void TIniDocument::ForEachKey(std::u16string_view section,
+                              const std::function<void(std::u16string_view key)>& key) const
+{
+    std::u16string decoded;
+    ForEachPairLine(section, [&](std::string_view keyBytes, std::string_view) {
+        decoded.clear();
+        AppendFromWtf8(decoded, keyBytes);
+        key(decoded);
+    });
 }
 
 std::vector<TIniPair> TIniDocument::Pairs(std::u16string_view section) const

@@ -45,6 +45,8 @@ public:
     // during the call: a big section is read without a string per line.
     void ForEachPair(std::u16string_view section,
                      const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const;
+    // Their keys alone, which costs a fraction with long values (a big list's paths).
+    void ForEachKey(std::u16string_view section, const std::function<void(std::u16string_view key)>& key) const;
     // The same pairs, as copies.
     std::vector<TIniPair> Pairs(std::u16string_view section) const;
 
@@ -61,6 +63,10 @@ public:
     void AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs);
 
 private:
+    // Every "key=value" line of the section, key and value trimmed, in the kept bytes.
+    void ForEachPairLine(std::u16string_view section,
+                         const std::function<void(std::string_view key, std::string_view value)>& pair) const;
+
     struct TSpan {
         std::size_t Header;  // the "[name]" line
         std::size_t End;     // one past the section's last line

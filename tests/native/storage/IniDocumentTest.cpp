@@ -37,6 +37,9 @@ TEST(IniDocument, ReadsAsTheProfileFunctionsDo)
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[1].Key, u"2");
     EXPECT_EQ(files[1].Value, u"\"C:\\b.png\"");
+    std::vector<std::u16string> keys;
+    document.ForEachKey(u"Main", [&keys](std::u16string_view key) { keys.emplace_back(key); });
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"X", u"LastID"}));
 }
 
 TEST(IniDocument, EditsChangeOnlyTheirOwnLines)
