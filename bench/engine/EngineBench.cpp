@@ -44,6 +44,8 @@ struct Fixture {
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
+        // As the window does: a big settings.ini is written behind the caller's thread.
+        engine.WriteSettingsBehind(std::size_t{1} << 20, [] { std::printf("  a settings write failed!\n"); });
     }
     BenchListener listener;
     TWallpaperEngine engine;

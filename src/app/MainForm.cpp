@@ -85,6 +85,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case kAddScanDoneMessage:
         if (addScan_.Running()) AddScanned();
         return 0;
+    case kSettingsWriteFailedMessage:
+        SettingsWriteFailed();
+        return 0;
     case kApplyDoneMessage:
         if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
         return 0;

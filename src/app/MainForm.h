@@ -17,6 +17,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <cstdint>
 #include <exception>
@@ -65,6 +66,10 @@ struct MainFormSetup {
     EngineClock* Clock = nullptr;
     // Asks the user a question; true for yes. Empty: a Yes/No message box (tests answer).
     std::function<bool(const std::u16string& question)> AskYesNo;
+    // From which size of the settings (the kept document's bytes) settings.ini is written
+    // behind the window's thread: with a big library it is many megabytes. About 10,000
+    // pictures; a smaller file is written by the call that changes it.
+    std::size_t SettingsWriteBehindBytes = std::size_t{1} << 20;
 };
 
 class TMainForm final : public TSkinnedWindow, public EngineListener, public ChangeTimer {
@@ -200,6 +205,9 @@ public:
     // A watched folder changed; once the changes are quiet, the engine looks through it.
     void FolderChanged(WPARAM generation, LPARAM place);
     void RescanChangedFolders();
+    // A write of settings.ini made behind the window's thread failed: the list is built
+    // again from the file, and the failure reported.
+    void SettingsWriteFailed();
 
     // --- EngineListener.
     std::u16string DataFolderPath() const override;

@@ -10,14 +10,15 @@
 namespace tapistro {
 
 // Whatever the cause; only a real quit (tray "Close", Alt+F4) shows the exit windows.
-// A failure to store the position is reported while the window still owns the report,
-// and the program still ends.
+// A failure to store the position, or of a write still made behind the window's thread,
+// is reported while the window still owns the report, and the program still ends.
 void TMainForm::FormClose()
 {
     ShowWindow(handle_, SW_HIDE);
     RunReportingErrors(handle_, setup_.ReportError, [&] {
         if (quitting_) ShowExitWindows();
         StoreWindowPosition();
+        engine_->Settings().Flush();
     });
     DestroyWindow(handle_);
 }

@@ -117,7 +117,9 @@ void TMainForm::BuildList()
         return;
     }
     listBuildBegunAt_ = engine_->ListGeneration();
-    listBuild_.Start([path = engine_->SettingsPath()] { return ListStoredPictures(path); });
+    listBuild_.Start([path = engine_->SettingsPath(), kept = engine_->Settings().KeptDocument()] {
+        return ListStoredPictures(path, kept);
+    });
 }
 
 void TMainForm::ListBuilt()
@@ -134,6 +136,12 @@ void TMainForm::ListBuilt()
     if (again) BuildList();
     if ((taken || !again) && !std::exchange(firstListTaken_, true)) FirstListTaken();
     if (failure && !again) std::rethrow_exception(failure);
+}
+
+void TMainForm::SettingsWriteFailed()
+{
+    BuildList();
+    engine_->Settings().RaiseWriteFailure();
 }
 
 // The applies asked for before the list was there (a timer change due at start, a hotkey,

@@ -21,6 +21,8 @@ inline constexpr UINT kFolderScanDoneMessage = WM_APP + 6;
 inline constexpr UINT kAddScanDoneMessage = WM_APP + 7;
 // The list built on its own thread is ready.
 inline constexpr UINT kListBuiltMessage = WM_APP + 8;
+// A write of settings.ini made on the settings' own thread failed.
+inline constexpr UINT kSettingsWriteFailedMessage = WM_APP + 9;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;

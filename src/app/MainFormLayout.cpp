@@ -94,6 +94,8 @@ void TMainForm::FormCreate()
     OpenLanguageFile(programFolder + u"\\language.ini");
     DragAcceptFiles(handle_, TRUE);
     SetTexts();
+    engine_->WriteSettingsBehind(setup_.SettingsWriteBehindBytes,
+                                 [window = handle_] { PostMessageW(window, kSettingsWriteFailedMessage, 0, 0); });
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();

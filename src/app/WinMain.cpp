@@ -92,13 +92,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         setup.ChangeAtStart = ProgramHasSwitch(kChangeSwitch);
         TMainForm mainForm(std::move(setup));
         mainForm.Create(instance);
-        // The data folder is fixed once the main window exists.
-        const std::u16string settingsPath = mainForm.Engine().SettingsPath();
+        // The data folder is fixed once the main window exists. The exit windows write
+        // through the engine's store, so that no write of theirs and none of the engine's
+        // made behind it can undo the other.
+        const TSettingsStore settings = mainForm.Engine().Settings();
         TAboutForm aboutForm(FormOwnerOf(mainForm));
         aboutForm.Create(instance);
-        TExitForm advertForm(FormOwnerOf(mainForm), AdvertWindow(), settingsPath);
+        TExitForm advertForm(FormOwnerOf(mainForm), AdvertWindow(), settings);
         advertForm.Create(instance);
-        TExitForm feedbackForm(FormOwnerOf(mainForm), FeedbackWindow(), settingsPath);
+        TExitForm feedbackForm(FormOwnerOf(mainForm), FeedbackWindow(), settings);
         feedbackForm.Create(instance);
         TInformationForm informationForm(FormOwnerOf(mainForm));
         informationForm.Create(instance);

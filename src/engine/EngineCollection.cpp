@@ -31,12 +31,13 @@ void TWallpaperEngine::AddWallpaperFolder(const std::u16string& folder, bool sub
     batch.Run([&] { batch.AddFolder(folder, subfolders); });
 }
 
-TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath)
+TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath, std::shared_ptr<const TIniDocument> kept)
 {
     // The file's text goes before the list is made: with a big list both are many megabytes.
     TWallpaperFiles stored;
     {
-        const std::shared_ptr<const TIniDocument> settings = TSettingsStore(settingsPath).Read();
+        const std::shared_ptr<const TIniDocument> settings =
+            kept ? std::move(kept) : TSettingsStore(settingsPath).Read();
         stored = CollectStoredPictures(*settings, ReadNumber(*settings, setting::LastID));
     }
     const std::vector<bool> present = PresentPictures(stored);
@@ -51,7 +52,7 @@ TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath)
 void TWallpaperEngine::ReloadWallpaperList()
 {
     files_.clear();
-    TakeWallpaperList(ListStoredPictures(SettingsPath()), listGeneration_);
+    TakeWallpaperList(ListStoredPictures(SettingsPath(), Settings().Read()), listGeneration_);
 }
 
 // The rows from `firstNewRow` on are the edit's new pictures. The deck takes the edit

@@ -8,19 +8,40 @@
 
 namespace tapistro {
 
+std::unique_lock<std::mutex> TSettingsStore::LockCache() const
+{
+    return cache_ ? std::unique_lock<std::mutex>(cache_->mutex_) : std::unique_lock<std::mutex>();
+}
+
 std::shared_ptr<const TIniDocument> TSettingsStore::Read() const
 {
-    if (cache_ && cache_->stamp_ && cache_->stamp_ == FileStampOf(path_)) return cache_->document_;
+    const std::unique_lock<std::mutex> lock = LockCache();
+    if (cache_ && cache_->document_ && (cache_->Behind() || (cache_->stamp_ && cache_->stamp_ == FileStampOf(path_))))
+        return cache_->document_;
     std::optional<TFileStamp> stamp;
     auto settings = std::make_shared<TIniDocument>(TakeCurrent(stamp));
     Keep(stamp, settings);
     return settings;
 }
 
+std::shared_ptr<const TIniDocument> TSettingsStore::KeptDocument() const
+{
+    if (!cache_) return nullptr;
+    const std::unique_lock<std::mutex> lock = LockCache();
+    if (cache_->Behind() || (cache_->stamp_ && cache_->stamp_ == FileStampOf(path_))) return cache_->document_;
+    return nullptr;
+}
+
 // The stamp is taken before the read: a write meanwhile makes the stamp out of date, never
-// the document. The kept document is moved out unless a reader still holds it.
+// the document. The kept document is moved out unless a reader still holds it. One that
+// is ahead of the file is copied, and stays queued: should the change fail, what waits is
+// still written.
 TIniDocument TSettingsStore::TakeCurrent(std::optional<TFileStamp>& stamp) const
 {
+    if (cache_ && cache_->Behind() && cache_->document_) {
+        stamp.reset();
+        return *cache_->document_;
+    }
     stamp = FileStampOf(path_);
     if (cache_) {
         const std::shared_ptr<TIniDocument> kept = std::exchange(cache_->document_, nullptr);
@@ -40,6 +61,7 @@ void TSettingsStore::Keep(const std::optional<TFileStamp>& stamp, std::shared_pt
 
 void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) const
 {
+    const std::unique_lock<std::mutex> lock = LockCache();
     std::optional<TFileStamp> stamp;
     TIniDocument settings;
     try {
@@ -48,6 +70,10 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
         throw EIniFileWException(u"Unable to write to " + path_);
     }
     edit(settings);
+    if (cache_ && cache_->behindFrom_ && (cache_->Behind() || settings.HeldBytes() >= *cache_->behindFrom_)) {
+        cache_->Queue(path_, std::move(settings));
+        return;
+    }
     std::optional<TFileStamp> written;
     try {
         written = ReplaceFileWith(path_, [&settings](const auto& put) { settings.WriteBytes(put); });
@@ -58,6 +84,94 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     // between.
     if (cache_ && written && FileStampOf(path_) == written)
         Keep(written, std::make_shared<TIniDocument>(std::move(settings)));
+}
+
+void TSettingsStore::Flush() const
+{
+    if (cache_) cache_->Flush();
+}
+
+void TSettingsStore::RaiseWriteFailure() const
+{
+    if (cache_) cache_->RaiseWriteFailure();
+}
+
+TSettingsCache::~TSettingsCache()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void TSettingsCache::WriteBehind(std::size_t fromBytes, std::function<void()> failed)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    behindFrom_ = fromBytes;
+    failed_ = std::move(failed);
+}
+
+void TSettingsCache::Flush()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !Behind(); });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void TSettingsCache::RaiseWriteFailure()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+// Called with the cache locked.
+void TSettingsCache::Queue(const std::u16string& path, TIniDocument document)
+{
+    document_ = std::make_shared<TIniDocument>(std::move(document));
+    stamp_.reset();
+    queued_ = document_;
+    queuedPath_ = path;
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriteQueued(); });
+    changed_.notify_all();
+}
+
+// The newest document each time: the changes queued during a write go in the next one.
+void TSettingsCache::WriteQueued()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return queued_ || ending_; });
+        if (!queued_) return;
+        const std::shared_ptr<const TIniDocument> document = std::exchange(queued_, nullptr);
+        const std::u16string path = queuedPath_;
+        writing_ = true;
+        lock.unlock();
+        std::optional<TFileStamp> written;
+        bool failed = false;
+        try {
+            written = ReplaceFileWith(path, [&document](const auto& put) { document->WriteBytes(put); });
+        } catch (...) {
+            failed = true;
+        }
+        lock.lock();
+        writing_ = false;
+        if (failed) {
+            failure_ = std::make_exception_ptr(EIniFileWException(u"Unable to write to " + path));
+            queued_.reset();
+            document_.reset();
+            stamp_.reset();
+        } else if (!queued_ && document_ == document && written && FileStampOf(path) == written) {
+            stamp_ = written;
+        }
+        changed_.notify_all();
+        if (failed && failed_) {
+            lock.unlock();
+            failed_();
+            lock.lock();
+        }
+    }
 }
 
 void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const

@@ -5,12 +5,17 @@
 // refuses: "Unable to write to <path>".
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
@@ -21,16 +26,47 @@ namespace tapistro {
 // settings.ini as this program last read or wrote it, kept with the file's stamp then:
 // while the stamp is the same, the file is not read and parsed again (with a big list it
 // is many megabytes). Any other writer, a hand edit too, changes the stamp.
+//
+// With writes behind (WriteBehind), a change that leaves the document at least that big
+// is not written by the call that made it but right after, on a thread of the cache:
+// with a big library the file's write (flushed to the disk, then put in place) takes
+// longer than the window may wait. Until it is on the disk the kept document is the
+// settings: reads answer from it, the next change edits it, and changes made meanwhile
+// are written together. A write that fails is told by `failed`, on the writer's thread;
+// what it held is dropped, the next read takes the file as it is on the disk, and
+// RaiseWriteFailure or Flush raise the failure once ("Unable to write to <path>").
 class TSettingsCache {
 public:
     TSettingsCache() = default;
+    // Writes what waits first: nothing the program changed is lost at its end.
+    ~TSettingsCache();
     TSettingsCache(const TSettingsCache&) = delete;
     TSettingsCache& operator=(const TSettingsCache&) = delete;
 
+    void WriteBehind(std::size_t fromBytes, std::function<void()> failed);
+    // Waits until every change is on the disk, then raises a failure not raised yet.
+    void Flush();
+    void RaiseWriteFailure();
+
 private:
     friend class TSettingsStore;
-    std::optional<TFileStamp> stamp_;  // nothing while no document is kept
+    // The kept document is ahead of the file: a write of it waits or runs.
+    bool Behind() const noexcept { return queued_ || writing_; }
+    void Queue(const std::u16string& path, TIniDocument document);
+    void WriteQueued();
+
+    std::mutex mutex_;  // guards everything below; held by the store's calls
+    std::condition_variable changed_;
+    std::optional<TFileStamp> stamp_;  // nothing while no document is kept, or while it is ahead
     std::shared_ptr<TIniDocument> document_;
+    std::optional<std::size_t> behindFrom_;
+    std::function<void()> failed_;
+    std::u16string queuedPath_;
+    std::shared_ptr<const TIniDocument> queued_;  // the next document to write
+    bool writing_ = false;
+    bool ending_ = false;
+    std::exception_ptr failure_;  // of a write behind, not raised yet
+    std::thread writer_;          // from the first write behind
 };
 
 class TSettingsStore {
@@ -59,10 +95,19 @@ public:
     // Writes the seed when there is no file yet (the first start).
     void SeedIfMissing() const;
 
+    // With writes behind (TSettingsCache): waits for them and raises a failure, or raises a
+    // failure without waiting. Nothing without a cache.
+    void Flush() const;
+    void RaiseWriteFailure() const;
+    // The kept document when it is the settings now, without looking at the disk beyond the
+    // stamp: for a reader on another thread, which then need not read the file again.
+    std::shared_ptr<const TIniDocument> KeptDocument() const;
+
 private:
-    // The file as it is now, with its stamp: the kept document, taken out of the cache,
-    // while it is still the file's.
+    // The settings as they are now, with the file's stamp: the kept document, taken out of
+    // the cache, while it is still the file's or ahead of it. The cache is locked.
     TIniDocument TakeCurrent(std::optional<TFileStamp>& stamp) const;
+    std::unique_lock<std::mutex> LockCache() const;
     void Keep(const std::optional<TFileStamp>& stamp, std::shared_ptr<TIniDocument> document) const;
 
     std::u16string path_;

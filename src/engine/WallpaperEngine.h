@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -39,8 +40,10 @@
 namespace tapistro {
 
 // The list that section "Files" of the settings file holds: IDs 1 to "LastID" whose files
-// exist, in ID order. Reads the file and asks for every picture: on any thread.
-TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath);
+// exist, in ID order. Asks for every picture: on any thread. The settings are `kept`, the
+// engine's own document (TSettingsStore::KeptDocument), or else read from the file.
+TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath,
+                                   std::shared_ptr<const TIniDocument> kept = nullptr);
 
 class TWallpaperEngine {
 public:
@@ -75,6 +78,14 @@ public:
 
     std::u16string SettingsPath() const;  // <data folder>\settings.ini
     TSettingsStore Settings() const { return TSettingsStore(SettingsPath(), &settingsCache_); }
+    // From now on a write that leaves settings.ini at least that big (in the kept
+    // document's bytes) is made behind the call, on another thread (TSettingsCache); a
+    // failure is told by `failed`, on that thread, and raised by
+    // Settings().RaiseWriteFailure(). The list should then be built again from the file.
+    void WriteSettingsBehind(std::size_t fromBytes, std::function<void()> failed)
+    {
+        settingsCache_.WriteBehind(fromBytes, std::move(failed));
+    }
     std::u16string WallpaperPath() const;  // <data folder>\wallpaper.bmp
 
     // --- The collection. Adds write section "Files" and "LastID"; they do not rebuild.

@@ -15,8 +15,8 @@ constexpr COLORREF kBoxColour = RGB(237, 241, 252);
 
 }  // namespace
 
-TDontShowChoice::TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop)
-    : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), settingsPath_(std::move(settingsPath)),
+TDontShowChoice::TDontShowChoice(TSettingsStore settings, const TSettingKey* settingKey, int labelTop)
+    : Label(TWindowLabel::AutoSized(0, labelTop, TLabelLook{})), settings_(std::move(settings)),
       settingKey_(settingKey), labelTop_(labelTop), boxBrush_(CreateSolidBrush(kBoxColour))
 {
 }
@@ -61,7 +61,8 @@ void TDontShowChoice::Toggle()
 void TDontShowChoice::StoreChoice() const
 {
     if (!Ticked()) return;
-    TSettingsStore(settingsPath_).WriteFlag(*settingKey_, false);
+    settings_.WriteFlag(*settingKey_, false);
+    settings_.Flush();
 }
 
 LRESULT CALLBACK TDontShowChoice::BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/SettingsFile.h"
+#include "engine/SettingsStore.h"
 #include "skin/WindowParts.h"
 #include "win/Win32Handles.h"
 
@@ -16,9 +17,9 @@ namespace tapistro {
 
 class TDontShowChoice {
 public:
-    // `settingKey` is the flag of the settings file that a ticked box
-    // sets to 0; the box sits one pixel below the top of its text.
-    TDontShowChoice(std::u16string settingsPath, const TSettingKey* settingKey, int labelTop);
+    // `settingKey` is the flag of the settings that a ticked box sets to 0; the box sits
+    // one pixel below the top of its text.
+    TDontShowChoice(TSettingsStore settings, const TSettingKey* settingKey, int labelTop);
     ~TDontShowChoice();
     TDontShowChoice(const TDontShowChoice&) = delete;
     TDontShowChoice& operator=(const TDontShowChoice&) = delete;
@@ -35,7 +36,8 @@ public:
     void Toggle();
 
     // FormClose: a ticked box stores the flag as 0; an unticked box writes nothing, so an
-    // earlier choice is never undone from here.
+    // earlier choice is never undone from here. A write the store makes behind is waited
+    // for, so that its failure is reported here.
     void StoreChoice() const;
 
     // The box's background, RGB(237, 241, 252).
@@ -47,7 +49,7 @@ private:
     static LRESULT CALLBACK BoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR choice);
 
-    std::u16string settingsPath_;
+    TSettingsStore settings_;
     const TSettingKey* settingKey_;
     int labelTop_;
     HWND box_ = nullptr;

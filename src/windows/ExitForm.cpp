@@ -31,9 +31,9 @@ const Part& Named(const std::vector<Part>& parts, const std::vector<Row>& rows, 
 
 }  // namespace
 
-TExitForm::TExitForm(TFormOwner owner, const TExitWindowLayout& layout, std::u16string settingsPath)
+TExitForm::TExitForm(TFormOwner owner, const TExitWindowLayout& layout, TSettingsStore settings)
     : TSecondaryForm(std::move(owner), layout.ClientSize), layout_(layout),
-      dontShow_(std::move(settingsPath), layout.DontShowSetting, layout.DontShowTop)
+      dontShow_(std::move(settings), layout.DontShowSetting, layout.DontShowTop)
 {
     // Filled once: the window keeps pointers to its parts.
     pictures_.reserve(layout.Pictures.size());

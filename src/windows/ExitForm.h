@@ -60,9 +60,9 @@ const TExitWindowLayout& FeedbackWindow();
 
 class TExitForm final : public TSecondaryForm {
 public:
-    // `settingsPath`: the settings file that a ticked "don't show" box writes to. The
-    // layout outlives the window.
-    TExitForm(TFormOwner owner, const TExitWindowLayout& layout, std::u16string settingsPath);
+    // `settings`: what a ticked "don't show" box writes to, the program's own store of
+    // settings.ini. The layout outlives the window.
+    TExitForm(TFormOwner owner, const TExitWindowLayout& layout, TSettingsStore settings);
 
     // A part by its name in the layout; raises std::out_of_range for another name.
     const TWindowLabel& Label(std::string_view name) const;

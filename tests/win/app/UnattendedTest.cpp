@@ -183,6 +183,38 @@ TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList)
     }()) << "every row, the old bold one too";
 }
 
+// With a big library settings.ini is written behind the window's thread. A removal whose
+// write fails there is reported all the same, and the list shows again what the file
+// holds; once the file can be written, a removal is on the disk when the window is gone.
+TEST_F(MainFormTest, AFailedWriteBehindTheWindowIsReportedAndTheListShowsTheFileAgain)
+{
+    WriteSettings({}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
+    CreateForm([](MainFormSetup& setup) { setup.SettingsWriteBehindBytes = 0; });
+    ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 2);
+    SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
+    ListView_SetItemState(Form->FileList(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    Form->RemoveSelected();
+    EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 1) << "the row goes at once";
+    const DWORD start = GetTickCount();
+    while ((Errors.empty() || ListView_GetItemCount(Form->FileList()) != 2) && GetTickCount() - start < 10000) {
+        PumpFor(20);
+        WaitForBackgroundWork();
+    }
+    SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], u"Unable to write to " + SettingsPath());
+    EXPECT_EQ(ListView_GetItemCount(Form->FileList()), 2);
+    EXPECT_EQ(ReadSetting(u"Files", u"1"), TestPicture(kPicturePng));
+
+    ListView_SetItemState(Form->FileList(), -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(Form->FileList(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    Form->RemoveSelected();
+    DestroyForm();
+    EXPECT_EQ(ReadSetting(u"Files", u"1"), u"<missing>");
+    EXPECT_EQ(ReadSetting(u"Files", u"2"), TestPicture("bmpsuite/g/rgb24.bmp"));
+    EXPECT_EQ(Errors.size(), 1u);
+}
+
 // Closing stores the position; when that fails the report comes while the window still
 // exists, and the window goes anyway.
 TEST_F(MainFormTest, AFailedPositionWriteIsReportedBeforeTheWindowGoes)

@@ -130,7 +130,7 @@ TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
         form = std::make_unique<TAboutForm>(Owner());
     } else {
         form = std::make_unique<TExitForm>(Owner(), window == "advert" ? AdvertWindow() : FeedbackWindow(),
-                                           SettingsPath());
+                                           TSettingsStore(SettingsPath()));
     }
     form->Create(GetModuleHandleW(nullptr));
     HWND keyTarget = form->Handle();

@@ -78,7 +78,8 @@ TFormOwner SecondaryWindowTest::Owner()
 TExitForm& SecondaryWindowTest::ExitWindow(const TExitWindowLayout& layout, std::u16string settingsPath)
 {
     if (settingsPath.empty()) settingsPath = SettingsPath();
-    auto& form = exitWindows_.emplace_back(std::make_unique<TExitForm>(Owner(), layout, std::move(settingsPath)));
+    auto& form = exitWindows_.emplace_back(
+        std::make_unique<TExitForm>(Owner(), layout, TSettingsStore(std::move(settingsPath))));
     form->Create(GetModuleHandleW(nullptr));
     return *form;
 }
