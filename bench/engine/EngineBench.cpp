@@ -96,8 +96,11 @@ int main(int argc, char** argv)
     Fixture big(root + u"\\big");
     start = Clock::now();
     big.engine.AddWallpaperFolder(pictures, true);
-    std::printf("add a folder of %d pictures with its subfolders: %.2f s (target at most 5 s; settings.ini %.0f KB)\n",
-                pictureCount, SecondsSince(start), SettingsKilobytes(big.engine));
+    const double folderAddSeconds = SecondsSince(start);
+    big.engine.Settings().Flush();
+    std::printf("add a folder of %d pictures with its subfolders: %.2f s, %.2f s with settings.ini written (target at "
+                "most 5 s; settings.ini %.0f KB)\n",
+                pictureCount, folderAddSeconds, SecondsSince(start), SettingsKilobytes(big.engine));
 
     start = Clock::now();
     big.engine.ReloadWallpaperList();

@@ -36,16 +36,12 @@ public:
 
     // A stored picture whose file is missing now is no new picture either: it comes back
     // under its own ID (a watched folder on a drive plugged in again).
-    explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User) : engine_(engine), whose_(whose)
+    explicit TAddBatch(TWallpaperEngine& engine, TWhose whose = TWhose::User)
+        : engine_(engine), whose_(whose), settings_(engine_.Settings().Read())
     {
-        const std::shared_ptr<const TIniDocument> kept = engine_.Settings().Read();
-        const TIniDocument& settings = *kept;
-        storedLastID_ = ReadNumber(settings, setting::LastID);
-        settings.ForEachKey(setting::kFiles, [&](std::u16string_view key) {
-            if (const std::optional<std::int32_t> id = ParseWallpaperKey(key)) storedIDs_.push_back(*id);
-        });
-        known_.emplace(engine_.files_, settings, storedLastID_);
-        for (TStoredPair& pair : settings.Pairs(setting::kRemoved))
+        storedLastID_ = ReadNumber(*settings_, setting::LastID);
+        known_.emplace(engine_.files_, settings_, storedLastID_);
+        for (TStoredPair& pair : settings_->Pairs(setting::kRemoved))
             removed_.emplace(PictureIdentity(pair.Value), std::move(pair));
     }
 
@@ -97,6 +93,10 @@ private:
     // Writes what was added and the keys set. Nothing is written when there is nothing.
     void Commit()
     {
+        // The document as the batch began is let go first: the write then edits the kept
+        // one in place instead of a copy.
+        known_.reset();
+        settings_.reset();
         if (added_.empty() && values_.empty() && remembered_.empty() && unremoved_.empty()) return;
         engine_.Settings().Update([&](TIniDocument& settings) {
             if (!added_.empty()) {
@@ -168,17 +168,17 @@ private:
     // writes the file before the batch's own write.
     std::int32_t NextID()
     {
-        if (!ids_) ids_.emplace(storedLastID_, std::move(storedIDs_));
+        if (!ids_) ids_.emplace(storedLastID_, StoredIDsAbove(*settings_, storedLastID_));
         return ids_->Next();
     }
 
     TWallpaperEngine& engine_;
     TWhose whose_;
+    std::shared_ptr<const TIniDocument> settings_;  // as the batch began, until its write
     std::optional<TKnownPictures> known_;
     std::unordered_map<std::u16string, TStoredPair> removed_;  // by the path's identity
     std::unordered_set<std::u16string> unremoved_;             // keys of "Removed" to drop
     std::int32_t storedLastID_ = 0;
-    std::vector<std::int32_t> storedIDs_;  // the keys of "Files"
     std::optional<TWallpaperIDs> ids_;
     TPathFolders folders_;  // of the pictures the batch adds to the list
     std::vector<TStoredPair> added_;

@@ -13,16 +13,40 @@ namespace tapistro {
 
 namespace {
 
-char16_t LowerAToZ(char16_t unit)
+template <typename Unit>
+Unit LowerAToZ(Unit unit)
 {
-    return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+    return (unit >= 'A' && unit <= 'Z') ? static_cast<Unit>(unit - 'A' + 'a') : unit;
+}
+
+// Two texts the same but for the case of A-Z. In WTF-8 this is the same test as in UTF-16:
+// a unit outside ASCII is written with bytes of 0x80 and above only.
+template <typename Unit>
+bool IsSameFolded(std::basic_string_view<Unit> left, std::basic_string_view<Unit> right)
+{
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [](Unit a, Unit b) { return LowerAToZ(a) == LowerAToZ(b); });
 }
 
 // A single-key read gives a value without one pair of enclosing double quotes.
-std::u16string_view UnquotedValue(std::u16string_view value)
+template <typename Unit>
+std::basic_string_view<Unit> UnquotedValue(std::basic_string_view<Unit> value)
 {
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') return value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
     return value;
+}
+
+template <typename Unit>
+std::optional<std::int32_t> ParseKey(std::basic_string_view<Unit> key)
+{
+    if (key.empty() || key.size() > 10 || key.front() == '0') return std::nullopt;
+    std::int64_t value = 0;
+    for (const Unit unit : key) {
+        if (unit < '0' || unit > '9') return std::nullopt;
+        value = value * 10 + (unit - '0');
+    }
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 // FNV-1a over the units as PictureIdentity folds them; a path's hash goes on from the hash
@@ -40,15 +64,13 @@ std::uint64_t IdentityHash(std::u16string_view text, std::uint64_t hash = kHashS
 std::u16string PictureIdentity(std::u16string_view path)
 {
     std::u16string folded(path);
-    std::transform(folded.begin(), folded.end(), folded.begin(), LowerAToZ);
+    std::transform(folded.begin(), folded.end(), folded.begin(), LowerAToZ<char16_t>);
     return folded;
 }
 
 bool IsSamePicture(std::u16string_view left, std::u16string_view right)
 {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char16_t a, char16_t b) { return LowerAToZ(a) == LowerAToZ(b); });
+    return IsSameFolded(left, right);
 }
 
 std::u16string WallpaperKey(std::int32_t id)
@@ -58,14 +80,12 @@ std::u16string WallpaperKey(std::int32_t id)
 
 std::optional<std::int32_t> ParseWallpaperKey(std::u16string_view key)
 {
-    if (key.empty() || key.size() > 10 || key.front() == u'0') return std::nullopt;
-    std::int64_t value = 0;
-    for (char16_t unit : key) {
-        if (unit < u'0' || unit > u'9') return std::nullopt;
-        value = value * 10 + (unit - u'0');
-    }
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    return ParseKey(key);
+}
+
+std::optional<std::int32_t> ParseWallpaperKey(std::string_view key)
+{
+    return ParseKey(key);
 }
 
 std::int32_t CountedLastID(std::int32_t storedLastID)
@@ -106,20 +126,72 @@ TWallpaperFiles CollectStoredPictures(const TIniDocument& settings, std::int32_t
     return pictures;
 }
 
-TKnownPictures::TKnownPictures(const TWallpaperFiles& list, const TIniDocument& settings, std::int32_t lastID)
-    : list_(list)
+TKnownPictures::TKnownPictures(const TWallpaperFiles& list, std::shared_ptr<const TIniDocument> settings,
+                               std::int32_t lastID, int lookupsBeforeIndex)
+    : list_(list), rows_(list.size()), settings_(std::move(settings)), lastID_(lastID), lookupsLeft_(lookupsBeforeIndex)
 {
-    listed_.reserve(list.size());
-    for (std::size_t row = 0; row < list.size(); ++row)
-        listed_.emplace_back(IdentityHash(NameOfRow(row), IdentityHash(list[row].FolderPart())), row);
-    std::sort(listed_.begin(), listed_.end());
-    const std::vector<bool> stored = ListedStoredLines(settings, lastID);
+}
+
+bool TKnownPictures::Contains(std::u16string_view path)
+{
+    if (others_.count(PictureIdentity(path)) != 0) return true;
+    if (!indexed_ && lookupsLeft_-- <= 0) MakeIndex();
+    if (indexed_) return IsListed(path, IdentityHash(path));
+    return ListHolds(path) || SectionHolds(path);
+}
+
+// Row by row, names first; the rows of a folder share its text, which is compared once.
+bool TKnownPictures::ListHolds(std::u16string_view path) const
+{
+    const std::u16string_view namePart = NamePartOf(path);
+    const std::u16string_view folderPart = path.substr(0, path.size() - namePart.size());
+    const std::string name = ToWtf8(namePart);
+    const char16_t* folderSeen = nullptr;
+    bool sameFolder = false;
+    for (std::size_t row = 0; row < rows_; ++row) {
+        if (!IsSameFolded(list_[row].FileNameWtf8(), std::string_view(name))) continue;
+        const std::u16string_view rowFolder = list_[row].FolderPart();
+        if (rowFolder.data() != folderSeen) {
+            folderSeen = rowFolder.data();
+            sameFolder = IsSamePicture(rowFolder, folderPart);
+        }
+        if (sameFolder) return true;
+    }
+    return false;
+}
+
+// Line by line in the document's bytes; whether a rebuild lists a line that has the path
+// is asked only then.
+bool TKnownPictures::SectionHolds(std::u16string_view path)
+{
+    const std::string wanted = ToWtf8(path);
+    std::vector<std::size_t> lines;
     std::size_t line = 0;
-    settings.ForEachPair(setting::kFiles, [&](std::u16string_view, std::u16string_view value) {
-        if (!stored[line++]) return;
+    settings_->ForEachPairWtf8(setting::kFiles, [&](std::string_view, std::string_view value) {
+        if (IsSameFolded(UnquotedValue(value), std::string_view(wanted))) lines.push_back(line);
+        ++line;
+    });
+    if (lines.empty()) return false;
+    if (!listable_) listable_ = ListedStoredLines(*settings_, lastID_);
+    return std::any_of(lines.begin(), lines.end(), [this](std::size_t at) { return (*listable_)[at]; });
+}
+
+void TKnownPictures::MakeIndex()
+{
+    indexed_ = true;
+    listed_.reserve(rows_);
+    for (std::size_t row = 0; row < rows_; ++row)
+        listed_.emplace_back(IdentityHash(NameOfRow(row), IdentityHash(list_[row].FolderPart())), row);
+    std::sort(listed_.begin(), listed_.end());
+    if (!listable_) listable_ = ListedStoredLines(*settings_, lastID_);
+    std::size_t line = 0;
+    settings_->ForEachPair(setting::kFiles, [&](std::u16string_view, std::u16string_view value) {
+        if (!(*listable_)[line++]) return;
         const std::u16string_view path = UnquotedValue(value);
         if (!IsListed(path, IdentityHash(path))) others_.insert(PictureIdentity(path));
     });
+    listable_.reset();
+    settings_.reset();
 }
 
 bool TKnownPictures::IsListed(std::u16string_view path, std::uint64_t hash) const
@@ -143,14 +215,19 @@ std::u16string_view TKnownPictures::NameOfRow(std::size_t row) const
     return name_;
 }
 
-bool TKnownPictures::Contains(std::u16string_view path) const
-{
-    return IsListed(path, IdentityHash(path)) || others_.count(PictureIdentity(path)) != 0;
-}
-
 void TKnownPictures::Add(std::u16string_view path)
 {
     others_.insert(PictureIdentity(path));
+}
+
+std::vector<std::int32_t> StoredIDsAbove(const TIniDocument& settings, std::int32_t lastID)
+{
+    std::vector<std::int32_t> ids;
+    settings.ForEachPairWtf8(setting::kFiles, [&](std::string_view key, std::string_view) {
+        const std::optional<std::int32_t> id = ParseWallpaperKey(key);
+        if (id && *id > lastID) ids.push_back(*id);
+    });
+    return ids;
 }
 
 EWallpaperIDsExhausted::EWallpaperIDsExhausted()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <stdexcept>
@@ -29,6 +30,8 @@ std::u16string WallpaperKey(std::int32_t id);
 // The ID a key names, when it is written that way and is positive; nothing otherwise
 // ("007", "+7", " 7", "0", "-3" and "x" name no picture).
 std::optional<std::int32_t> ParseWallpaperKey(std::u16string_view key);
+// The same for a key in WTF-8, as the settings document holds it.
+std::optional<std::int32_t> ParseWallpaperKey(std::string_view key);
 
 // A stored "LastID" as the collection counts it: a negative value counts as 0.
 std::int32_t CountedLastID(std::int32_t storedLastID);
@@ -48,25 +51,41 @@ TWallpaperFiles CollectStoredPictures(const TIniDocument& settings, std::int32_t
 // Which paths name a picture the collection already holds, as IsSamePicture compares
 // them: the list's pictures, the pictures a rebuild lists from section "Files" (a file
 // that is missing now still has its ID), and those added since. With 100,000 pictures
-// this is made on every add, so it copies no path of the list.
+// this is made on every add, so it copies no path of the list. The first look-ups go
+// through the list and the section one by one, in the bytes they hold (a dropped
+// picture's add costs a few milliseconds); after those, the pictures are indexed once.
 class TKnownPictures {
 public:
+    static constexpr int kLookupsBeforeIndex = 16;
     // `list` must outlive this; rows added to it later are not looked at.
-    TKnownPictures(const TWallpaperFiles& list, const TIniDocument& settings, std::int32_t lastID);
+    TKnownPictures(const TWallpaperFiles& list, std::shared_ptr<const TIniDocument> settings, std::int32_t lastID,
+                   int lookupsBeforeIndex = kLookupsBeforeIndex);
 
-    bool Contains(std::u16string_view path) const;
+    bool Contains(std::u16string_view path);
     void Add(std::u16string_view path);
 
 private:
+    bool ListHolds(std::u16string_view path) const;
+    bool SectionHolds(std::u16string_view path);
+    void MakeIndex();
     bool IsListed(std::u16string_view path, std::uint64_t hash) const;
     // The row's name, in a buffer the next call reuses: no string per row.
     std::u16string_view NameOfRow(std::size_t row) const;
 
     const TWallpaperFiles& list_;
+    std::size_t rows_;  // of the list, when this was made
+    std::shared_ptr<const TIniDocument> settings_;
+    std::int32_t lastID_;
+    int lookupsLeft_;                            // before the index is made
+    std::optional<std::vector<bool>> listable_;  // ListedStoredLines, once needed
+    bool indexed_ = false;
     std::vector<std::pair<std::uint64_t, std::size_t>> listed_;  // the hash of each row's path and the row, by hash
-    std::unordered_set<std::u16string> others_;                  // PictureIdentity of the rest
+    std::unordered_set<std::u16string> others_;  // PictureIdentity of the adds, and of the rest once indexed
     mutable std::u16string name_;
 };
+
+// The IDs above `lastID` that keys of section "Files" name: the IDs new pictures pass over.
+std::vector<std::int32_t> StoredIDsAbove(const TIniDocument& settings, std::int32_t lastID);
 
 // Raised when no positive ID is left for a new picture.
 class EWallpaperIDsExhausted : public EWideError {

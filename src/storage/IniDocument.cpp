@@ -195,7 +195,7 @@ std::optional<std::u16string> TIniDocument::Value(std::u16string_view section, s
     return FromWtf8(Unquoted(Trimmed(text.substr(*EqualsOf(text) + 1))));
 }
 
-void TIniDocument::ForEachPairLine(std::u16string_view section,
+void TIniDocument::ForEachPairWtf8(std::u16string_view section,
                                    const std::function<void(std::string_view key, std::string_view value)>& pair) const
 {
     const std::optional<TSpan> span = FindSection(section);
@@ -212,7 +212,7 @@ void TIniDocument::ForEachPair(
     const std::function<void(std::u16string_view key, std::u16string_view value)>& pair) const
 {
     std::u16string decoded;  // each line's key, then its value
-    ForEachPairLine(section, [&](std::string_view key, std::string_view value) {
+    ForEachPairWtf8(section, [&](std::string_view key, std::string_view value) {
         decoded.clear();
         AppendFromWtf8(decoded, key);
         const std::size_t keySize = decoded.size();
@@ -226,7 +226,7 @@ void TIniDocument::ForEachKey(std::u16string_view section,
                               const std::function<void(std::u16string_view key)>& key) const
 {
     std::u16string decoded;
-    ForEachPairLine(section, [&](std::string_view keyBytes, std::string_view) {
+    ForEachPairWtf8(section, [&](std::string_view keyBytes, std::string_view) {
         decoded.clear();
         AppendFromWtf8(decoded, keyBytes);
         key(decoded);

@@ -49,6 +49,10 @@ public:
     void ForEachKey(std::u16string_view section, const std::function<void(std::u16string_view key)>& key) const;
     // The same pairs, as copies.
     std::vector<TIniPair> Pairs(std::u16string_view section) const;
+    // The same pairs in the document's own WTF-8 (storage/Wtf8.h), decoding nothing: for a
+    // look through a big section.
+    void ForEachPairWtf8(std::u16string_view section,
+                         const std::function<void(std::string_view key, std::string_view value)>& pair) const;
 
     // Replaces the value after "=" on the key's line, keeping what stands before it; a
     // new key goes after the section's last line that is not blank, a new section at
@@ -63,10 +67,6 @@ public:
     void AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs);
 
 private:
-    // Every "key=value" line of the section, key and value trimmed, in the kept bytes.
-    void ForEachPairLine(std::u16string_view section,
-                         const std::function<void(std::string_view key, std::string_view value)>& pair) const;
-
     struct TSpan {
         std::size_t Header;  // the "[name]" line
         std::size_t End;     // one past the section's last line

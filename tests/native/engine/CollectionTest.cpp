@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <memory>
 
 #include "engine/Collection.h"
 
@@ -102,6 +104,8 @@ TEST(StoredPictures, ListsKeysUpToLastIDInIDOrder)
     EXPECT_TRUE(CollectStoredPictures(WithFiles(section), -5).empty());
 }
 
+// Looked up one by one in the bytes, and from the index made after the first look-ups:
+// the same answers.
 TEST(KnownPictures, TheListTheStoredLinesARebuildListsAndTheAddsAreKnown)
 {
     TWallpaperFiles list;
@@ -109,37 +113,56 @@ TEST(KnownPictures, TheListTheStoredLinesARebuildListsAndTheAddsAreKnown)
     list.emplace_back(1, u"C:\\p\\listed.jpg", folders);
     list.emplace_back(9, u"C:\\only in the list.jpg", folders);
     list.emplace_back(10, u"C:\\\u00E9t\u00E9.jpg", folders);
-    TIniDocument settings = WithFiles({
+    list.emplace_back(12, u"D:\\other\\listed.jpg", folders);
+    const auto settings = std::make_shared<const TIniDocument>(WithFiles({
         {u"1", u"C:\\p\\listed.jpg"},
         {u"2", u"C:\\p\\missing now.jpg"},
         {u"3", u"\"C:\\p\\quoted.jpg\""},
         {u"3", u"C:\\p\\shadowed.jpg"},
         {u"20", u"C:\\p\\past last id.jpg"},
         {u"x", u"C:\\p\\no id.jpg"},
-    });
-    TKnownPictures known(list, settings, 10);
-    known.Add(u"D:\\new.jpg");
+        {u"4", u"C:\\p\\\u00E9t\u00E9 stored.jpg"},
+    }));
     struct TCase {
         std::u16string_view path;
         bool known;
     };
     const TCase cases[] = {
         {u"c:\\P\\LISTED.JPG", true},
+        {u"D:\\OTHER\\listed.jpg", true},
         {u"C:\\only in the list.jpg", true},
         {u"C:\\p\\Missing Now.jpg", true},
         {u"C:\\p\\quoted.jpg", true},
+        {u"C:\\P\\\u00E9T\u00E9 STORED.jpg", true},
         {u"d:\\NEW.jpg", true},
         {u"C:\\p\\shadowed.jpg", false},
         {u"C:\\p\\past last id.jpg", false},
         {u"C:\\p\\no id.jpg", false},
         {u"C:\\p\\listed.jp", false},
         {u"C:\\p\\listed.jpg ", false},
+        {u"D:\\p\\listed.jpg", false},
         {u"C:\\\u00C9t\u00E9.jpg", false},
+        {u"C:\\p\\\u00C9t\u00E9 stored.jpg", false},
         {u"C:\\later.jpg", false},
     };
-    list.emplace_back(11, u"C:\\later.jpg", folders);  // a row added later is not looked at
-    for (const TCase& item : cases)
-        EXPECT_EQ(known.Contains(item.path), item.known) << std::string(item.path.begin(), item.path.end());
+    static_assert(std::size(cases) <= TKnownPictures::kLookupsBeforeIndex, "looked up one by one");
+    for (const int lookupsBeforeIndex : {TKnownPictures::kLookupsBeforeIndex, 0}) {
+        TWallpaperFiles rows = list;
+        TKnownPictures known(rows, settings, 10, lookupsBeforeIndex);
+        known.Add(u"D:\\new.jpg");
+        rows.emplace_back(11, u"C:\\later.jpg", folders);  // a row added later is not looked at
+        for (const TCase& item : cases)
+            EXPECT_EQ(known.Contains(item.path), item.known)
+                << std::string(item.path.begin(), item.path.end()) << ", indexed after " << lookupsBeforeIndex;
+    }
+}
+
+// New IDs pass over the keys above "LastID", whichever way they are written.
+TEST(StoredIDs, OnlyKeysThatNameAnIDAboveTheLastCount)
+{
+    const TIniDocument settings = WithFiles({{u"3", u"a"}, {u"12", u"b"}, {u"012", u"c"}, {u"x", u"d"}, {u"11", u"e"}});
+    EXPECT_EQ(StoredIDsAbove(settings, 10), (std::vector<std::int32_t>{12, 11}));
+    EXPECT_EQ(StoredIDsAbove(settings, -1), (std::vector<std::int32_t>{3, 12, 11}));
 }
 
 TEST(StoredPictures, ThousandsOfKeysComeBackWhole)
