@@ -8,13 +8,21 @@ namespace tapistro {
 
 namespace {
 
-std::unordered_set<std::int32_t> IDsOf(const TWallpaperFiles& files)
+// Sorted IDs rather than a hash set: a set of 100,000 IDs is 100,000 blocks to allocate,
+// and under Wine that alone held the window's thread for tens of milliseconds.
+std::vector<std::int32_t> SortedIDsOf(const TWallpaperFiles& files)
 {
-    std::unordered_set<std::int32_t> ids;
+    std::vector<std::int32_t> ids;
     ids.reserve(files.size());
     for (const TWallpaperFile& file : files)
-        ids.insert(file.ID);
+        ids.push_back(file.ID);
+    std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+bool Holds(const std::vector<std::int32_t>& sortedIDs, std::int32_t id)
+{
+    return std::binary_search(sortedIDs.begin(), sortedIDs.end(), id);
 }
 
 // One line of positive IDs separated by blanks; nothing when anything else is on it.
@@ -79,8 +87,8 @@ void JoinAtRandomPlaces(std::vector<std::int32_t>& toCome, std::vector<std::int3
 
 void TShuffleDeck::Sync(const TWallpaperFiles& files, std::mt19937& generator)
 {
-    const std::unordered_set<std::int32_t> listed = IDsOf(files);
-    const auto gone = [&](std::int32_t id) { return listed.count(id) == 0; };
+    const std::vector<std::int32_t> listed = SortedIDsOf(files);
+    const auto gone = [&](std::int32_t id) { return !Holds(listed, id); };
     toCome_.erase(std::remove_if(toCome_.begin(), toCome_.end(), gone), toCome_.end());
     dealt_.erase(std::remove_if(dealt_.begin(), dealt_.end(), gone), dealt_.end());
     std::vector<std::int32_t> ids;
@@ -92,11 +100,13 @@ void TShuffleDeck::Sync(const TWallpaperFiles& files, std::mt19937& generator)
 
 void TShuffleDeck::Add(const std::vector<std::int32_t>& ids, std::mt19937& generator)
 {
-    std::unordered_set<std::int32_t> known(toCome_.begin(), toCome_.end());
-    known.insert(dealt_.begin(), dealt_.end());
+    std::vector<std::int32_t> known(toCome_);
+    known.insert(known.end(), dealt_.begin(), dealt_.end());
+    std::sort(known.begin(), known.end());
     std::vector<std::int32_t> joining;
+    std::unordered_set<std::int32_t> joined;  // an ID given twice joins once
     for (const std::int32_t id : ids) {
-        if (known.insert(id).second) joining.push_back(id);
+        if (!Holds(known, id) && joined.insert(id).second) joining.push_back(id);
     }
     JoinAtRandomPlaces(toCome_, std::move(joining), generator);
 }
