@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/FolderScan.h"
 #include "storage/PathParts.h"
@@ -64,19 +65,26 @@ bool IsListableFolderPart(std::u16string_view folderPart, const std::u16string& 
     return !folder.empty() && PathInFolder(folder, u"") == folderPart;
 }
 
+// A folder part and the rows of the pictures in it.
+using TFolderRows = std::pair<std::u16string_view, std::vector<std::size_t>>;
+
+std::vector<TFolderRows> RowsByFolder(const TWallpaperFiles& files)
+{
+    std::vector<TFolderRows> folders;
+    std::unordered_map<std::u16string_view, std::size_t> placeOf;
+    for (std::size_t row = 0; row < files.size(); ++row) {
+        const auto [place, isNew] = placeOf.emplace(files[row].FolderPart(), folders.size());
+        if (isNew) folders.emplace_back(files[row].FolderPart(), std::vector<std::size_t>());
+        folders[place->second].second.push_back(row);
+    }
+    return folders;
+}
+
 }  // namespace
 
 std::vector<bool> PresentPictures(const TWallpaperFiles& files)
 {
-    std::unordered_map<std::u16string_view, std::vector<std::size_t>> byFolder;
-    for (std::size_t index = 0; index < files.size(); ++index)
-        byFolder[files[index].FolderPart()].push_back(index);
-    const std::vector<std::pair<const std::u16string_view, std::vector<std::size_t>>*> folders = [&] {
-        std::vector<std::pair<const std::u16string_view, std::vector<std::size_t>>*> all;
-        for (auto& folder : byFolder)
-            all.push_back(&folder);
-        return all;
-    }();
+    const std::vector<TFolderRows> folders = RowsByFolder(files);
     // Listing a folder waits on the file system, so the folders are shared out among the
     // processors; each picture's answer has a byte of its own.
     std::vector<char> present(files.size(), 0);
@@ -84,7 +92,7 @@ std::vector<bool> PresentPictures(const TWallpaperFiles& files)
     const auto checkFolders = [&] {
         const TNoDriveErrorBoxes quiet;
         for (std::size_t at = nextFolder++; at < folders.size(); at = nextFolder++) {
-            const auto& [folderPart, indexes] = *folders[at];
+            const auto& [folderPart, indexes] = folders[at];
             const std::u16string folder = FolderOf(folderPart);
             TFileNames names;
             if (indexes.size() >= kPicturesWorthAListing && IsListableFolderPart(folderPart, folder))

@@ -156,21 +156,22 @@ void TSettingsCache::WriteQueued()
             failed = true;
         }
         lock.lock();
-        writing_ = false;
         if (failed) {
             failure_ = std::make_exception_ptr(EIniFileWException(u"Unable to write to " + path));
             queued_.reset();
             document_.reset();
             stamp_.reset();
+            // Told before a Flush returns.
+            if (failed_) {
+                lock.unlock();
+                failed_();
+                lock.lock();
+            }
         } else if (!queued_ && document_ == document && written && FileStampOf(path) == written) {
             stamp_ = written;
         }
+        writing_ = false;
         changed_.notify_all();
-        if (failed && failed_) {
-            lock.unlock();
-            failed_();
-            lock.lock();
-        }
     }
 }
 

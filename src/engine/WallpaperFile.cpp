@@ -1,5 +1,7 @@
 #include "engine/WallpaperFile.h"
 
+#include <utility>
+
 #include "storage/PathParts.h"
 #include "storage/Wtf8.h"
 
@@ -17,16 +19,27 @@ std::shared_ptr<const std::u16string> TPathFolders::Of(std::u16string_view folde
     return last_;
 }
 
+namespace {
+
+std::u16string_view FolderPartOf(std::u16string_view fullPath)
+{
+    return fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size());
+}
+
+}  // namespace
+
+TWallpaperFile::TWallpaperFile(std::int32_t id, std::shared_ptr<const std::u16string> folder, std::u16string_view name)
+    : ID(id), folder_(std::move(folder)), name_(ToWtf8(name))
+{
+}
+
 TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath, TPathFolders& folders)
-    : ID(id), folder_(folders.Of(fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size()))),
-      name_(ToWtf8(NamePartOf(fullPath)))
+    : TWallpaperFile(id, folders.Of(FolderPartOf(fullPath)), NamePartOf(fullPath))
 {
 }
 
 TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath)
-    : ID(id), folder_(std::make_shared<const std::u16string>(
-                  fullPath.substr(0, fullPath.size() - NamePartOf(fullPath).size()))),
-      name_(ToWtf8(NamePartOf(fullPath)))
+    : TWallpaperFile(id, std::make_shared<const std::u16string>(FolderPartOf(fullPath)), NamePartOf(fullPath))
 {
 }
 

@@ -42,6 +42,8 @@ public:
     std::int32_t ID = 0;  // the picture's key in section "Files"
 
 private:
+    TWallpaperFile(std::int32_t id, std::shared_ptr<const std::u16string> folder, std::u16string_view name);
+
     std::shared_ptr<const std::u16string> folder_;
     std::string name_;  // in WTF-8: a name of up to 15 letters A-Z, digits and the like needs no block of its own
 };
