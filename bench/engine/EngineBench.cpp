@@ -5,8 +5,9 @@
 // - rebuilding that list (ReloadWallpaperList), at most 1 s;
 // - applying a 24-megapixel JPEG with that list loaded, against the same apply with a list of
 //   10 pictures: the same time;
-// - a dropped picture's add and a removal with that list, on the window's thread: each step
-//   of picture work there at most 50 ms.
+// - a dropped picture's add, a removal and an option's change with that list, on the
+//   window's thread: each step of picture work there at most 50 ms (settings.ini is written
+//   behind, as the window writes it).
 // The pictures are one small real JPEG written again and again; making them is set-up, done
 // once and kept under %TEMP% for the next runs (bench/engine/BenchPictures.h).
 //
@@ -106,6 +107,10 @@ int main(int argc, char** argv)
     big.engine.ReloadWallpaperList();
     std::printf("rebuild a list of %zu pictures: %.2f s (target at most 1 s)\n", big.engine.Files().size(),
                 SecondsSince(start));
+    start = Clock::now();
+    const std::size_t builtFromFile = ListStoredPictures(big.engine.SettingsPath()).size();
+    std::printf("  the same list built from settings.ini read anew (as after a hand edit): %zu pictures, %.2f s\n",
+                builtFromFile, SecondsSince(start));
     std::printf("private memory with that list loaded: %.1f MB more than before the add\n",
                 OwnPrivateMegabytes() - baseMegabytes);
     const bool bigListed = big.engine.Files().size() == static_cast<std::size_t>(pictureCount);
@@ -133,9 +138,12 @@ int main(int argc, char** argv)
         const double addSeconds = SecondsSince(start);
         start = Clock::now();
         big.engine.RemoveWallpapers({LastListedID(big.engine)});
+        const double removeSeconds = SecondsSince(start);
+        start = Clock::now();
+        big.engine.SetRandom(!big.engine.Options().random);
         std::printf("on the window's thread with %zu pictures listed, run %d: add a dropped picture %.3f s, remove one "
-                    "%.3f s (no step of picture work over 50 ms)\n",
-                    big.engine.Files().size(), run, addSeconds, SecondsSince(start));
+                    "%.3f s, tick an option %.3f s (no step of picture work over 50 ms)\n",
+                    big.engine.Files().size(), run, addSeconds, removeSeconds, SecondsSince(start));
     }
 
     std::error_code ignored;
