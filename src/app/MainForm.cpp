@@ -67,6 +67,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         FormClose();
         return 0;
+    case WM_ENDSESSION:
+        if (wParam) SessionEnding();
+        return 0;
     case kChangeAtStartMessage:
         ChangeAtStart();
         return 0;

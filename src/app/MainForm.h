@@ -147,6 +147,7 @@ public:
     void ChangeAtStart();
     void FormClose();
     void FormDestroy();
+    void SessionEnding() noexcept;
     void CreationFailed() noexcept override;
     // True when the key was a command of the window (and is used up).
     bool FormKeyDown(unsigned virtualKey, KeyModifiers modifiers);

@@ -18,8 +18,8 @@ void TMainForm::FormClose()
     RunReportingErrors(handle_, setup_.ReportError, [&] {
         if (quitting_) ShowExitWindows();
         StoreWindowPosition();
-        engine_->Settings().Flush();
     });
+    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->Settings().Flush(); });
     DestroyWindow(handle_);
 }
 
@@ -58,6 +58,17 @@ void TMainForm::WaitForDrawing()
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE | QS_POSTMESSAGE);
 }
 
+// Windows ends the session: what waits to be written goes to the disk now. No report is
+// shown, for the session ends all the same.
+void TMainForm::SessionEnding() noexcept
+{
+    try {
+        engine_->Settings().Flush();
+    } catch (...) {
+        // Nothing more can be done for it.
+    }
+}
+
 void TMainForm::FormDestroy()
 {
     // A picture being drawn is waited for and recorded, so settings.ini names what the
@@ -75,6 +86,8 @@ void TMainForm::FormDestroy()
     if (addScan_.Running()) Guarded([this] { AddScanned(); });  // the user asked for it
     listAgain_ = false;
     if (listBuild_.Running()) listBuild_.Take(ignored);
+    // The picture recorded and the add taken above may have been written behind.
+    Guarded([this] { engine_->Settings().Flush(); });
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatches_.clear();
     // Waits for a decode in progress; a result not yet taken goes with the loader.

@@ -117,8 +117,10 @@ void TMainForm::BuildList()
         return;
     }
     listBuildBegunAt_ = engine_->ListGeneration();
-    listBuild_.Start([path = engine_->SettingsPath(), kept = engine_->Settings().KeptDocument()] {
-        return ListStoredPictures(path, kept);
+    // The build lets go of the kept document once it has read it: while a reader holds it,
+    // each change copies it.
+    listBuild_.Start([path = engine_->SettingsPath(), kept = engine_->Settings().KeptDocument()]() mutable {
+        return ListStoredPictures(path, std::move(kept));
     });
 }
 

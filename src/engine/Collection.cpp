@@ -134,8 +134,9 @@ TKnownPictures::TKnownPictures(const TWallpaperFiles& list, std::shared_ptr<cons
 
 bool TKnownPictures::Contains(std::u16string_view path)
 {
-    if (others_.count(PictureIdentity(path)) != 0) return true;
+    // The index, once made, holds the stored pictures the list lacks among the others.
     if (!indexed_ && lookupsLeft_-- <= 0) MakeIndex();
+    if (others_.count(PictureIdentity(path)) != 0) return true;
     if (indexed_) return IsListed(path, IdentityHash(path));
     return ListHolds(path) || SectionHolds(path);
 }

@@ -1,5 +1,6 @@
 #include "engine/SettingsStore.h"
 
+#include <atomic>
 #include <utility>
 
 #include "storage/FileIO.h"
@@ -45,8 +46,12 @@ TIniDocument TSettingsStore::TakeCurrent(std::optional<TFileStamp>& stamp) const
     stamp = FileStampOf(path_);
     if (cache_) {
         const std::shared_ptr<TIniDocument> kept = std::exchange(cache_->document_, nullptr);
-        if (std::exchange(cache_->stamp_, std::nullopt) == stamp && stamp && kept)
-            return kept.use_count() == 1 ? std::move(*kept) : *kept;
+        if (std::exchange(cache_->stamp_, std::nullopt) == stamp && stamp && kept) {
+            if (kept.use_count() != 1) return *kept;
+            // A reader on another thread may have let it go just now: its reads come first.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return std::move(*kept);
+        }
     }
     if (!stamp) return {};
     return TIniDocument::FromBytes(ReadFileBytes(path_));

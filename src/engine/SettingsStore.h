@@ -83,7 +83,8 @@ public:
     // document itself: a later write does not change what the caller holds.
     std::shared_ptr<const TIniDocument> Read() const;
 
-    // Changes the file as it is now with `edit` and writes it back in one step.
+    // Changes the file as it is now with `edit` and writes it back in one step. The edit
+    // runs with the cache locked: it must not use the store.
     void Update(const std::function<void(TIniDocument&)>& edit) const;
     void WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const;
     void WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const;

@@ -25,6 +25,17 @@ bool Holds(const std::vector<std::int32_t>& sortedIDs, std::int32_t id)
     return std::binary_search(sortedIDs.begin(), sortedIDs.end(), id);
 }
 
+// An ID given twice joins once, in its first place.
+std::vector<std::int32_t> FirstOfEach(std::vector<std::int32_t> ids)
+{
+    std::vector<std::int32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return ids;
+    std::unordered_set<std::int32_t> seen;
+    std::erase_if(ids, [&](std::int32_t id) { return !seen.insert(id).second; });
+    return ids;
+}
+
 // One line of positive IDs separated by blanks; nothing when anything else is on it.
 std::optional<std::vector<std::int32_t>> ParseIDs(std::string_view line)
 {
@@ -104,11 +115,10 @@ void TShuffleDeck::Add(const std::vector<std::int32_t>& ids, std::mt19937& gener
     known.insert(known.end(), dealt_.begin(), dealt_.end());
     std::sort(known.begin(), known.end());
     std::vector<std::int32_t> joining;
-    std::unordered_set<std::int32_t> joined;  // an ID given twice joins once
     for (const std::int32_t id : ids) {
-        if (!Holds(known, id) && joined.insert(id).second) joining.push_back(id);
+        if (!Holds(known, id)) joining.push_back(id);
     }
-    JoinAtRandomPlaces(toCome_, std::move(joining), generator);
+    JoinAtRandomPlaces(toCome_, FirstOfEach(std::move(joining)), generator);
 }
 
 void TShuffleDeck::Remove(const std::unordered_set<std::int32_t>& ids)

@@ -127,18 +127,19 @@ TEST(KnownPictures, TheListTheStoredLinesARebuildListsAndTheAddsAreKnown)
         std::u16string_view path;
         bool known;
     };
+    // A stored picture the list lacks comes first, and again after the index is made.
     const TCase cases[] = {
+        {u"C:\\p\\Missing Now.jpg", true},
         {u"c:\\P\\LISTED.JPG", true},
         {u"D:\\OTHER\\listed.jpg", true},
         {u"C:\\only in the list.jpg", true},
-        {u"C:\\p\\Missing Now.jpg", true},
+        {u"C:\\P\\MISSING NOW.JPG", true},
         {u"C:\\p\\quoted.jpg", true},
         {u"C:\\P\\\u00E9T\u00E9 STORED.jpg", true},
         {u"d:\\NEW.jpg", true},
         {u"C:\\p\\shadowed.jpg", false},
         {u"C:\\p\\past last id.jpg", false},
         {u"C:\\p\\no id.jpg", false},
-        {u"C:\\p\\listed.jp", false},
         {u"C:\\p\\listed.jpg ", false},
         {u"D:\\p\\listed.jpg", false},
         {u"C:\\\u00C9t\u00E9.jpg", false},
@@ -146,7 +147,7 @@ TEST(KnownPictures, TheListTheStoredLinesARebuildListsAndTheAddsAreKnown)
         {u"C:\\later.jpg", false},
     };
     static_assert(std::size(cases) <= TKnownPictures::kLookupsBeforeIndex, "looked up one by one");
-    for (const int lookupsBeforeIndex : {TKnownPictures::kLookupsBeforeIndex, 0}) {
+    for (const int lookupsBeforeIndex : {TKnownPictures::kLookupsBeforeIndex, 4, 0}) {
         TWallpaperFiles rows = list;
         TKnownPictures known(rows, settings, 10, lookupsBeforeIndex);
         known.Add(u"D:\\new.jpg");

@@ -72,6 +72,7 @@ TEST(ShuffleDeck, AnEditJoinsAndLeavesAndKeepsTheRoundsProgress)
 
     std::vector<std::int32_t> added(1000);
     std::iota(added.begin(), added.end(), 100);
+    added.push_back(500);  // given twice: joins once
     deck.Add(added, generator);
     deck.Add({dealt[0], before[0], 100}, generator);  // known already: nothing changes
     EXPECT_EQ(deck.Dealt(), dealt);
