@@ -32,6 +32,7 @@
 #include "engine/WallpaperEngine.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
+#include "storage/TextConv.h"
 
 namespace tapistro::bench {
 namespace {
@@ -144,6 +145,24 @@ int main(int argc, char** argv)
         std::printf("on the window's thread with %zu pictures listed, run %d: add a dropped picture %.3f s, remove one "
                     "%.3f s, tick an option %.3f s (no step of picture work over 50 ms)\n",
                     big.engine.Files().size(), run, addSeconds, removeSeconds, SecondsSince(start));
+    }
+
+    // A new picture in the watched library: the look through the folder runs on another
+    // thread; the window's thread takes what it found.
+    start = Clock::now();
+    big.engine.AddChosenFolder(ScanChosenFolder(pictures, true));
+    std::printf("on the window's thread: take an add of the same folder again (all known, now watched): %.3f s\n",
+                SecondsSince(start));
+    for (int run = 1; run <= kApplyRuns; ++run) {
+        const std::u16string arrived = pictures + u"\\set001\\arrived-" + FormatNumber(run) + u".jpg";
+        WriteFileBytes(arrived, EncodeJpeg(64, 48, static_cast<unsigned>(run + 10)));
+        const std::vector<TScannedFolder> looked = {ScanWatchedFolder({pictures, true})};
+        start = Clock::now();
+        big.engine.TakeScannedFolders(looked);
+        std::printf("on the window's thread, run %d: take a look through the watched library with one new picture: "
+                    "%.3f s (%zu listed)\n",
+                    run, SecondsSince(start), big.engine.Files().size());
+        DeleteFileW(ToWide(arrived).c_str());
     }
 
     std::error_code ignored;
