@@ -156,12 +156,16 @@ int main(int argc, char** argv)
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::u16string arrived = pictures + u"\\set001\\arrived-" + FormatNumber(run) + u".jpg";
         WriteFileBytes(arrived, EncodeJpeg(64, 48, static_cast<unsigned>(run + 10)));
-        const std::vector<TScannedFolder> looked = {ScanWatchedFolder({pictures, true})};
+        std::vector<TScannedFolder> looked = {ScanWatchedFolder({pictures, true})};
+        start = Clock::now();
+        LeaveOutStoredPictures(looked, StoredPathsOf(big.engine.Settings().KeptDocument()));
+        const double leaveOutSeconds = SecondsSince(start);
         start = Clock::now();
         big.engine.TakeScannedFolders(looked);
-        std::printf("on the window's thread, run %d: take a look through the watched library with one new picture: "
-                    "%.3f s (%zu listed)\n",
-                    run, SecondsSince(start), big.engine.Files().size());
+        std::printf("run %d, a look through the watched library with one new picture: %.3f s to leave out the %zu "
+                    "stored ones on the look's thread, then %.3f s for the window's thread to take it (%zu listed)\n",
+                    run, leaveOutSeconds, static_cast<std::size_t>(pictureCount), SecondsSince(start),
+                    big.engine.Files().size());
         DeleteFileW(ToWide(arrived).c_str());
     }
 

@@ -296,6 +296,9 @@ private:
     // Looks through the folders off the window's thread; folders asked for meanwhile are
     // looked through after it.
     void ScanFolders(const std::vector<TWatchedFolder>& folders);
+    // Makes, on a look's thread, the paths that settings.ini stores now, which the look
+    // leaves out.
+    std::function<TStoredPaths()> StoredPathsMaker() const;
     void FoldersScanned();
     // An add whose folders are looked through off the window's thread, then handed to the
     // engine; an add asked for meanwhile runs after it.

@@ -200,7 +200,12 @@ void TMainForm::AddFolder()
     TFolderBrowserBox subfolders{LanguageText(TextId::Dialogs1Subfolders), engine_->SubfoldersChoice()};
     if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_, &subfolders)) return;
     const bool withSubfolders = subfolders.Checked;
-    StartAdd({[folder, withSubfolders] { return ScanChosenFolder(folder, withSubfolders); },
+    StartAdd({[folder, withSubfolders, storedPaths = StoredPathsMaker()] {
+                  const TStoredPaths stored = storedPaths();
+                  TAddScan chosen = ScanChosenFolder(folder, withSubfolders);
+                  LeaveOutStoredPictures(chosen, stored);
+                  return chosen;
+              },
               [this](const TAddScan& chosen) {
                   engine_->AddChosenFolder(chosen);
                   WatchFolders();
@@ -239,7 +244,12 @@ void TMainForm::FilesDropped(HDROP drop)
         paths = dropped.Paths();
     }
     const bool subfolders = engine_->SubfoldersChoice();
-    StartAdd({[paths, subfolders] { return ScanDroppedPaths(paths, subfolders); },
+    StartAdd({[paths, subfolders, storedPaths = StoredPathsMaker()] {
+                  const TStoredPaths stored = storedPaths();
+                  TAddScan dropped = ScanDroppedPaths(paths, subfolders);
+                  LeaveOutStoredPictures(dropped, stored);
+                  return dropped;
+              },
               [this](const TAddScan& dropped) {
                   engine_->AddDroppedPaths(dropped);
                   WatchFolders();

@@ -67,12 +67,25 @@ void TMainForm::ScanFolders(const std::vector<TWatchedFolder>& folders)
         return;
     }
     if (folders.empty()) return;
-    folderScan_.Start([folders] {
+    folderScan_.Start([folders, storedPaths = StoredPathsMaker()] {
+        const TStoredPaths stored = storedPaths();
         std::vector<TScannedFolder> scanned;
         for (const TWatchedFolder& folder : folders)
             scanned.push_back(ScanWatchedFolder(folder));
+        LeaveOutStoredPictures(scanned, stored);
         return scanned;
     });
+}
+
+// What is stored already is left out on the look's thread: with a whole library watched,
+// looking each picture up on the window's thread held it for a tenth of a second at every
+// change. The settings are the window's as they are now; the maker lets go of them once
+// it has run, before the look begins.
+std::function<TStoredPaths()> TMainForm::StoredPathsMaker() const
+{
+    return [path = engine_->SettingsPath(), kept = engine_->Settings().KeptDocument()]() mutable {
+        return StoredPathsOf(kept ? std::move(kept) : TSettingsStore(path).Read());
+    };
 }
 
 void TMainForm::StartAdd(TPendingAdd add)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "engine/SettingsFile.h"
@@ -52,10 +53,11 @@ std::optional<std::int32_t> ParseKey(std::basic_string_view<Unit> key)
 // FNV-1a over the units as PictureIdentity folds them; a path's hash goes on from the hash
 // of its folder part.
 constexpr std::uint64_t kHashStart = 14695981039346656037ull;
-std::uint64_t IdentityHash(std::u16string_view text, std::uint64_t hash = kHashStart)
+template <typename Unit>
+std::uint64_t IdentityHash(std::basic_string_view<Unit> text, std::uint64_t hash = kHashStart)
 {
-    for (const char16_t unit : text)
-        hash = (hash ^ LowerAToZ(unit)) * 1099511628211ull;
+    for (const Unit unit : text)
+        hash = (hash ^ static_cast<std::make_unsigned_t<Unit>>(LowerAToZ(unit))) * 1099511628211ull;
     return hash;
 }
 
@@ -219,6 +221,37 @@ std::u16string_view TKnownPictures::NameOfRow(std::size_t row) const
 void TKnownPictures::Add(std::u16string_view path)
 {
     others_.insert(PictureIdentity(path));
+}
+
+TStoredPaths::TStoredPaths(const TIniDocument& settings, std::int32_t lastID)
+{
+    const std::vector<bool> listable = ListedStoredLines(settings, lastID);
+    std::size_t bytes = 0;
+    std::size_t line = 0;
+    settings.ForEachPairWtf8(setting::kFiles, [&](std::string_view, std::string_view value) {
+        if (listable[line++]) bytes += UnquotedValue(value).size();
+    });
+    text_.reserve(bytes);
+    entries_.reserve(static_cast<std::size_t>(std::count(listable.begin(), listable.end(), true)));
+    line = 0;
+    settings.ForEachPairWtf8(setting::kFiles, [&](std::string_view, std::string_view value) {
+        if (!listable[line++]) return;
+        const std::string_view path = UnquotedValue(value);
+        entries_.push_back(
+            {IdentityHash(path), static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(path.size())});
+        text_ += path;
+    });
+    std::sort(entries_.begin(), entries_.end());
+}
+
+bool TStoredPaths::Holds(std::u16string_view path) const
+{
+    const std::string wanted = ToWtf8(path);
+    const TEntry key{IdentityHash(std::string_view(wanted)), 0, 0};
+    const auto [first, last] = std::equal_range(entries_.begin(), entries_.end(), key);
+    return std::any_of(first, last, [&](const TEntry& entry) {
+        return IsSameFolded(std::string_view(text_).substr(entry.start, entry.size), std::string_view(wanted));
+    });
 }
 
 std::vector<std::int32_t> StoredIDsAbove(const TIniDocument& settings, std::int32_t lastID)

@@ -84,6 +84,26 @@ private:
     mutable std::u16string name_;
 };
 
+// The paths of the pictures a rebuild lists from section "Files", as IsSamePicture compares
+// them: for a look through a big watched library to leave out, on its own thread, what is
+// stored already. One buffer of the paths in WTF-8 and a sorted hash of each: no string
+// per picture.
+class TStoredPaths {
+public:
+    TStoredPaths(const TIniDocument& settings, std::int32_t lastID);
+    bool Holds(std::u16string_view path) const;
+
+private:
+    struct TEntry {
+        std::uint64_t hash;
+        std::uint32_t start;
+        std::uint32_t size;
+        bool operator<(const TEntry& other) const noexcept { return hash < other.hash; }
+    };
+    std::string text_;
+    std::vector<TEntry> entries_;  // by hash
+};
+
 // The IDs above `lastID` that keys of section "Files" name: the IDs new pictures pass over.
 std::vector<std::int32_t> StoredIDsAbove(const TIniDocument& settings, std::int32_t lastID);
 

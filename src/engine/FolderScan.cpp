@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/SettingsStore.h"
 #include "imaging/PictureFormats.h"
 #include "storage/FileHelpers.h"
 #include "storage/PathParts.h"
@@ -121,6 +122,37 @@ TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder)
     scanned.present = true;
     scanned.pictures = TFolderWalk(folder.Subfolders).Run(folder.Path);
     return scanned;
+}
+
+TStoredPaths StoredPathsOf(std::shared_ptr<const TIniDocument> settings)
+{
+    return TStoredPaths(*settings, ReadNumber(*settings, setting::LastID));
+}
+
+namespace {
+
+void LeaveOutStored(TScannedFolder& folder, const TStoredPaths& stored)
+{
+    TPathList mayBeNew;
+    for (std::size_t index = 0; index < folder.pictures.Count(); ++index) {
+        if (!stored.Holds(folder.pictures[index])) mayBeNew.Add(folder.pictures[index]);
+    }
+    folder.pictures = std::move(mayBeNew);
+}
+
+}  // namespace
+
+void LeaveOutStoredPictures(std::vector<TScannedFolder>& scanned, const TStoredPaths& stored)
+{
+    for (TScannedFolder& folder : scanned)
+        LeaveOutStored(folder, stored);
+}
+
+void LeaveOutStoredPictures(TAddScan& scan, const TStoredPaths& stored)
+{
+    for (TAddScan::TItem& item : scan.items) {
+        if (item.folder) LeaveOutStored(*item.folder, stored);
+    }
 }
 
 }  // namespace tapistro

@@ -4,12 +4,14 @@
 
 #ifdef _WIN32
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/WatchedFolders.h"
+#include "engine/Collection.h"
 
 namespace tapistro {
 
@@ -70,6 +72,17 @@ struct TAddScan {
 TAddScan ScanDroppedPaths(const std::vector<std::u16string>& paths, bool subfolders);
 // The folder chosen in the folder browser, which is a folder even when it is gone.
 TAddScan ScanChosenFolder(const std::u16string& folder, bool subfolders);
+
+// Leaves out of the looks the pictures that section "Files" holds (TStoredPaths, on the
+// looks' thread): a stored picture is never new, so a rescan of a big library hands the
+// window's thread only the pictures that may be. Settings older than the take are safe:
+// a picture stored then and removed since is kept out by section "Removed" anyway.
+void LeaveOutStoredPictures(std::vector<TScannedFolder>& scanned, const TStoredPaths& stored);
+// The same for the folders of an add; a user's add of a removed picture still brings it
+// back, for "Removed" is not "Files".
+void LeaveOutStoredPictures(TAddScan& scan, const TStoredPaths& stored);
+// The stored paths of the settings, which are let go before a look begins.
+TStoredPaths StoredPathsOf(std::shared_ptr<const TIniDocument> settings);
 
 // `folder` and a name in it, with one backslash between them (a drive's root "C:\" has
 // its own).

@@ -158,6 +158,39 @@ TEST(KnownPictures, TheListTheStoredLinesARebuildListsAndTheAddsAreKnown)
     }
 }
 
+// What a rebuild would list from "Files", whatever the case of A-Z; nothing else.
+TEST(StoredPaths, HoldTheLinesARebuildListsAndNoOthers)
+{
+    const TStoredPaths stored(WithFiles({
+                                  {u"1", u"C:\\p\\listed.jpg"},
+                                  {u"3", u"\"C:\\p\\quoted.jpg\""},
+                                  {u"3", u"C:\\p\\shadowed.jpg"},
+                                  {u"20", u"C:\\p\\past last id.jpg"},
+                                  {u"x", u"C:\\p\\no id.jpg"},
+                                  {u"4", u"C:\\p\\\u00E9t\u00E9 \xD800.jpg"},
+                                  {u"5", u"name only.jpg"},
+                              }),
+                              10);
+    struct TCase {
+        std::u16string_view path;
+        bool held;
+    };
+    const TCase cases[] = {
+        {u"c:\\P\\LISTED.JPG", true},
+        {u"C:\\p\\quoted.jpg", true},
+        {u"C:\\P\\\u00E9T\u00E9 \xD800.JPG", true},
+        {u"NAME ONLY.jpg", true},
+        {u"C:\\p\\shadowed.jpg", false},
+        {u"C:\\p\\past last id.jpg", false},
+        {u"C:\\p\\no id.jpg", false},
+        {u"C:\\p\\\u00C9t\u00E9 \xD800.jpg", false},
+        {u"C:\\p\\listed.jpg ", false},
+        {u"\"C:\\p\\quoted.jpg\"", false},
+    };
+    for (const TCase& item : cases)
+        EXPECT_EQ(stored.Holds(item.path), item.held) << std::string(item.path.begin(), item.path.end());
+}
+
 // New IDs pass over the keys above "LastID", whichever way they are written.
 TEST(StoredIDs, OnlyKeysThatNameAnIDAboveTheLastCount)
 {
