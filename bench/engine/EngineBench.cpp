@@ -149,10 +149,21 @@ int main(int argc, char** argv)
 
     // A new picture in the watched library: the look through the folder runs on another
     // thread; the window's thread takes what it found.
-    start = Clock::now();
-    big.engine.AddChosenFolder(ScanChosenFolder(pictures, true));
-    std::printf("on the window's thread: take an add of the same folder again (all known, now watched): %.3f s\n",
-                SecondsSince(start));
+    // "Add folder..." as the window makes it: the look, and the leaving out of what is
+    // stored, on another thread; the window's thread takes what is left.
+    const auto takeChosenFolder = [&](TWallpaperEngine& engine, const char* what) {
+        TAddScan chosen = ScanChosenFolder(pictures, true);
+        LeaveOutStoredPictures(chosen, StoredPathsOf(engine.Settings().Read()));
+        start = Clock::now();
+        engine.AddChosenFolder(chosen);
+        std::printf("on the window's thread: take an add of the folder of %d pictures, %s: %.3f s\n", pictureCount,
+                    what, SecondsSince(start));
+    };
+    takeChosenFolder(big.engine, "again (all stored)");
+    {
+        Fixture fresh(root + u"\\fresh");
+        takeChosenFolder(fresh.engine, "into an empty list (all new)");
+    }
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::u16string arrived = pictures + u"\\set001\\arrived-" + FormatNumber(run) + u".jpg";
         WriteFileBytes(arrived, EncodeJpeg(64, 48, static_cast<unsigned>(run + 10)));
