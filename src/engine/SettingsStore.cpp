@@ -14,11 +14,31 @@ std::unique_lock<std::mutex> TSettingsStore::LockCache() const
     return cache_ ? std::unique_lock<std::mutex>(cache_->mutex_) : std::unique_lock<std::mutex>();
 }
 
+namespace {
+
+// The document written over the file in one step; "Unable to write to <path>" when the
+// system refuses.
+std::optional<TFileStamp> WriteDocument(const std::u16string& path, const TIniDocument& document)
+{
+    try {
+        return ReplaceFileWith(path, [&document](const auto& put) { document.WriteBytes(put); });
+    } catch (const EFCreateError&) {
+        throw EIniFileWException(u"Unable to write to " + path);
+    }
+}
+
+}  // namespace
+
+// With the cache locked.
+bool TSettingsStore::KeptIsCurrent() const
+{
+    return cache_->document_ && (cache_->Behind() || (cache_->stamp_ && cache_->stamp_ == FileStampOf(path_)));
+}
+
 std::shared_ptr<const TIniDocument> TSettingsStore::Read() const
 {
     const std::unique_lock<std::mutex> lock = LockCache();
-    if (cache_ && cache_->document_ && (cache_->Behind() || (cache_->stamp_ && cache_->stamp_ == FileStampOf(path_))))
-        return cache_->document_;
+    if (cache_ && KeptIsCurrent()) return cache_->document_;
     std::optional<TFileStamp> stamp;
     auto settings = std::make_shared<TIniDocument>(TakeCurrent(stamp));
     Keep(stamp, settings);
@@ -29,8 +49,7 @@ std::shared_ptr<const TIniDocument> TSettingsStore::KeptDocument() const
 {
     if (!cache_) return nullptr;
     const std::unique_lock<std::mutex> lock = LockCache();
-    if (cache_->Behind() || (cache_->stamp_ && cache_->stamp_ == FileStampOf(path_))) return cache_->document_;
-    return nullptr;
+    return KeptIsCurrent() ? cache_->document_ : nullptr;
 }
 
 // The stamp is taken before the read: a write meanwhile makes the stamp out of date, never
@@ -79,12 +98,7 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
         cache_->Queue(path_, std::move(settings));
         return;
     }
-    std::optional<TFileStamp> written;
-    try {
-        written = ReplaceFileWith(path_, [&settings](const auto& put) { settings.WriteBytes(put); });
-    } catch (const EFCreateError&) {
-        throw EIniFileWException(u"Unable to write to " + path_);
-    }
+    const std::optional<TFileStamp> written = WriteDocument(path_, settings);
     // Kept only while the file is still the one written: another writer may have come
     // between.
     if (cache_ && written && FileStampOf(path_) == written)
@@ -154,15 +168,17 @@ void TSettingsCache::WriteQueued()
         writing_ = true;
         lock.unlock();
         std::optional<TFileStamp> written;
-        bool failed = false;
+        std::exception_ptr failed;
         try {
-            written = ReplaceFileWith(path, [&document](const auto& put) { document->WriteBytes(put); });
+            written = WriteDocument(path, *document);
+        } catch (const EIniFileWException&) {
+            failed = std::current_exception();
         } catch (...) {
-            failed = true;
+            failed = std::make_exception_ptr(EIniFileWException(u"Unable to write to " + path));
         }
         lock.lock();
         if (failed) {
-            failure_ = std::make_exception_ptr(EIniFileWException(u"Unable to write to " + path));
+            failure_ = failed;
             queued_.reset();
             document_.reset();
             stamp_.reset();

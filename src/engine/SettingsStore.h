@@ -109,6 +109,8 @@ private:
     // the cache, while it is still the file's or ahead of it. The cache is locked.
     TIniDocument TakeCurrent(std::optional<TFileStamp>& stamp) const;
     std::unique_lock<std::mutex> LockCache() const;
+    // The kept document is the settings now: ahead of the file, or the file's as it is.
+    bool KeptIsCurrent() const;
     void Keep(const std::optional<TFileStamp>& stamp, std::shared_ptr<TIniDocument> document) const;
 
     std::u16string path_;
