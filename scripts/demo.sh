@@ -76,16 +76,22 @@ e2e_use_virtual_desktop 1024x768
 first=$(wait_change "$data" 0 60) || { echo "demo: the wallpaper did not change at start"; exit 1; }
 echo "demo: the wallpaper changed at start to picture $first; next change by the 1-minute timer"
 sleep 3
+# Under Xvfb, Wine's desktop paints a new wallpaper over the windows until an expose makes
+# them repaint; xrefresh exposes the whole screen, so the picture shows what a user sees.
+xrefresh
+sleep 1
 import -silent -window root "$demo/main-window.png"
+# The window alone, as docs/screenshot.png shows it.
+read -r left top width height < <(e2e_window_box '^Tapistro$')
+convert "$demo/main-window.png" -crop "${width}x${height}+${left}+${top}" +repage "$demo/window.png"
 second=$(wait_change "$data" "$first" 90) || { echo "demo: the timer did not change the wallpaper"; exit 1; }
 echo "demo: the timer changed the wallpaper to picture $second"
 sleep 3
 # The window's close button (15 x 15 at 340,4) hides it to the tray, leaving the desktop in view.
 e2e_click_in '^Tapistro$' 347 11 2>/dev/null || true
 sleep 1
-# Under Xvfb, Wine's desktop leaves the hidden window's child controls on the screen until an
-# expose makes it repaint; xrefresh exposes the whole screen.
+# The hidden window's child controls stay on the screen until an expose, as above.
 xrefresh
 sleep 1
 import -silent -window root "$demo/desktop.png"
-echo "demo: screenshots in $demo/main-window.png and $demo/desktop.png"
+echo "demo: screenshots in $demo/main-window.png (the window alone: window.png) and $demo/desktop.png"

@@ -35,6 +35,10 @@ windows() {
   # programs that raced that set-up were seen to hang at their exit.
   wine cmd.exe /c exit >/dev/null 2>&1
   ctest --preset windows -j"$jobs"
+  local status=$?
+  wineserver -k 2>/dev/null
+  tapistro_stop_displays
+  return $status
 }
 fuzz() {
   cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$jobs" || return 1

@@ -6,17 +6,35 @@ export WINEPREFIX=${WINEPREFIX:-$tapistro_root/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# The Xvfb servers this shell started, which tapistro_stop_displays ends: what a script
+# starts, it stops.
+tapistro_started_displays=${tapistro_started_displays:-}
+
 tapistro_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then return 0; fi
-  local n=${TAPISTRO_XVFB_DISPLAY:-77}
+  local n=${TAPISTRO_XVFB_DISPLAY:-77} started
   export DISPLAY=:$n
   xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && return 0
-  (exec 9>/tmp/tapistro-xvfb-$n.lock; flock 9
+  started=$(exec 9>/tmp/tapistro-xvfb-$n.lock; flock 9
    if ! xdpyinfo -display ":$n" >/dev/null 2>&1; then
      rm -f /tmp/.X$n-lock
      setsid Xvfb ":$n" -screen 0 "${TAPISTRO_XVFB_SIZE:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 < /dev/null &
+     echo $!
      for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
    fi)
+  [ -n "$started" ] && tapistro_started_displays="$tapistro_started_displays $started"
+  return 0
+}
+
+# Ends the Xvfb servers this shell started, and with them the display it exported.
+tapistro_stop_displays() {
+  local pid
+  for pid in $tapistro_started_displays; do
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  [ -n "$tapistro_started_displays" ] && unset DISPLAY
+  tapistro_started_displays=
 }
 
 # Makes the prefix once (wineboot returns before it is complete, so wait for the server).

@@ -158,6 +158,7 @@ e2e_stop() {
   # Other programs of the prefix (the unit tests) run without a virtual desktop.
   wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
+  tapistro_stop_displays
 }
 
 # e2e_run [args...]: starts Tapistro.exe in the background; its pid is in E2E_PID.
