@@ -18,7 +18,7 @@ tapistro_ensure_display() {
   started=$(exec 9>/tmp/tapistro-xvfb-$n.lock; flock 9
    if ! xdpyinfo -display ":$n" >/dev/null 2>&1; then
      rm -f /tmp/.X$n-lock
-     setsid Xvfb ":$n" -screen 0 "${TAPISTRO_XVFB_SIZE:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 < /dev/null &
+     setsid Xvfb ":$n" -screen 0 "${TAPISTRO_XVFB_SIZE:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 < /dev/null 9>&- &
      echo $!
      for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
    fi)
