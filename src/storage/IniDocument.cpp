@@ -94,7 +94,7 @@ TIniDocument TIniDocument::FromBytes(std::string_view bytes)
     // encodings; other text makes the buffer grow, and DropSlack gives back what is over.
     const bool wide = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     document.text_.reserve(wide ? bytes.size() / 2 : bytes.size());
-    ForEachTextLine(bytes, [&document](std::u16string_view line) { document.AppendLine(line); });
+    ForEachTextLine(bytes, TLineBreaks::Strict, [&document](std::u16string_view line) { document.AppendLine(line); });
     document.DropSlack();
     return document;
 }

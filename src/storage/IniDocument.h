@@ -24,7 +24,9 @@ namespace tapistro {
 class TIniDocument {
 public:
     TIniDocument() = default;
-    // Text in any of the encodings a text file may come in (storage/TextLines.h).
+    // Text in any of the encodings a text file may come in (storage/TextLines.h). Only CR,
+    // LF and CR LF end a line (TLineBreaks::Strict): a U+2028 or a NUL in a hand edit, or a
+    // zero-filled tail a crash left, is text the next write keeps, never a cut.
     static TIniDocument FromBytes(std::string_view bytes);
     // FF FE, then every line in UTF-16 LE followed by CR LF.
     std::string ToBytes() const;
