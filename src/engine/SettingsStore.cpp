@@ -93,9 +93,14 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     } catch (const EFOpenError&) {
         throw EIniFileWException(u"Unable to write to " + path_);
     }
+    // A change written behind may have to be made again on a file changed meanwhile.
+    const bool mayGoBehind = cache_ && cache_->behindFrom_;
+    TIniNames edited;
+    if (mayGoBehind) settings.RecordEdits(&edited);
     edit(settings);
-    if (cache_ && cache_->behindFrom_ && (cache_->Behind() || settings.HeldBytes() >= *cache_->behindFrom_)) {
-        cache_->Queue(path_, std::move(settings));
+    settings.RecordEdits(nullptr);
+    if (mayGoBehind && (cache_->Behind() || settings.HeldBytes() >= *cache_->behindFrom_)) {
+        cache_->Queue(path_, std::move(settings), stamp, std::move(edited));
         return;
     }
     const std::optional<TFileStamp> written = WriteDocument(path_, settings);
@@ -132,6 +137,12 @@ void TSettingsCache::WriteBehind(std::size_t fromBytes, std::function<void()> fa
     failed_ = std::move(failed);
 }
 
+void TSettingsCache::BeforeEachWrite(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    beforeWrite_ = std::move(hook);
+}
+
 void TSettingsCache::Flush()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -145,9 +156,17 @@ void TSettingsCache::RaiseWriteFailure()
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-// Called with the cache locked.
-void TSettingsCache::Queue(const std::u16string& path, TIniDocument document)
+// Called with the cache locked. A change made while others wait was made on their
+// document: it adds its names to theirs, on their base.
+void TSettingsCache::Queue(const std::u16string& path, TIniDocument document, const std::optional<TFileStamp>& base,
+                           TIniNames edited)
 {
+    if (Behind()) {
+        pending_.Add(edited);
+    } else {
+        pending_ = std::move(edited);
+        base_ = base;
+    }
     document_ = std::make_shared<TIniDocument>(std::move(document));
     stamp_.reset();
     queued_ = document_;
@@ -165,12 +184,17 @@ void TSettingsCache::WriteQueued()
         if (!queued_) return;
         const std::shared_ptr<const TIniDocument> document = std::exchange(queued_, nullptr);
         const std::u16string path = queuedPath_;
+        // The names go with the write; those of changes made during it gather anew.
+        TIniNames names = std::exchange(pending_, {});
+        const std::optional<TFileStamp> base = base_;
+        const std::function<void()> beforeWrite = beforeWrite_;
         writing_ = true;
         lock.unlock();
-        std::optional<TFileStamp> written;
+        TWritten written;
         std::exception_ptr failed;
         try {
-            written = WriteDocument(path, *document);
+            if (beforeWrite) beforeWrite();
+            written = WritePending(path, *document, names, base);
         } catch (const EIniFileWException&) {
             failed = std::current_exception();
         } catch (...) {
@@ -182,17 +206,50 @@ void TSettingsCache::WriteQueued()
             queued_.reset();
             document_.reset();
             stamp_.reset();
+            pending_ = {};
             // Told before a Flush returns.
             if (failed_) {
                 lock.unlock();
                 failed_();
                 lock.lock();
             }
-        } else if (!queued_ && document_ == document && written && FileStampOf(path) == written) {
-            stamp_ = written;
+        } else {
+            Settle(path, document, std::move(written), std::move(names));
         }
         writing_ = false;
         changed_.notify_all();
+    }
+}
+
+// The waiting changes on the file: as they are when the file is still the one they were
+// made on, else made again, by their keys' names, on the file as it is now. The stamp is
+// taken before the read, as a read of the settings takes it.
+TSettingsCache::TWritten TSettingsCache::WritePending(const std::u16string& path, const TIniDocument& pending,
+                                                      const TIniNames& names, const std::optional<TFileStamp>& base)
+{
+    const std::optional<TFileStamp> now = FileStampOf(path);
+    if (now == base) return {WriteDocument(path, pending), nullptr};
+    auto remade = std::make_shared<TIniDocument>(now ? TIniDocument::FromBytes(ReadFileBytes(path)) : TIniDocument());
+    remade->TakeKeysFrom(pending, names);
+    return {WriteDocument(path, *remade), std::move(remade)};
+}
+
+// Called with the cache locked. With nothing newer, the document written is kept, the
+// file's as long as its stamp is the one written. Newer changes were made on `document`:
+// the file written is their base when it was `document`. When it was made anew, their
+// base stays the file it replaced, so that their write makes them again on the file, with
+// these names too (a replacement is a new file, whose stamp is never the old one's).
+void TSettingsCache::Settle(const std::u16string& path, const std::shared_ptr<const TIniDocument>& document,
+                            TWritten written, TIniNames names)
+{
+    if (!queued_ && document_ == document) {
+        if (written.remade) document_ = std::move(written.remade);
+        if (written.stamp && FileStampOf(path) == written.stamp) stamp_ = written.stamp;
+    } else if (written.remade) {
+        names.Add(pending_);
+        pending_ = std::move(names);
+    } else {
+        base_ = written.stamp;
     }
 }
 

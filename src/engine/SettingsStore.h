@@ -20,6 +20,7 @@
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/IniDocument.h"
+#include "storage/IniNames.h"
 
 namespace tapistro {
 
@@ -32,9 +33,13 @@ namespace tapistro {
 // with a big library the file's write (flushed to the disk, then put in place) takes
 // longer than the window may wait. Until it is on the disk the kept document is the
 // settings: reads answer from it, the next change edits it, and changes made meanwhile
-// are written together. A write that fails is told by `failed`, on the writer's thread;
-// what it held is dropped, the next read takes the file as it is on the disk, and
-// RaiseWriteFailure or Flush raise the failure once ("Unable to write to <path>").
+// are written together. The file may change meanwhile too (a hand edit): the writer
+// compares its stamp with that of the file the waiting changes were made on, and if it
+// changed, makes them again on the file as it is then, by the names of the keys they set,
+// added or removed, and writes that; the kept document becomes it. A write that fails is
+// told by `failed`, on the writer's thread; what it held is dropped, the next read takes
+// the file as it is on the disk, and RaiseWriteFailure or Flush raise the failure once
+// ("Unable to write to <path>").
 class TSettingsCache {
 public:
     TSettingsCache() = default;
@@ -44,6 +49,9 @@ public:
     TSettingsCache& operator=(const TSettingsCache&) = delete;
 
     void WriteBehind(std::size_t fromBytes, std::function<void()> failed);
+    // Runs on the writer's thread before each write behind looks at the file: a test lands
+    // another writer's change, or a change of the program, at that moment.
+    void BeforeEachWrite(std::function<void()> hook);
     // Waits until every change is on the disk, then raises a failure not raised yet.
     void Flush();
     void RaiseWriteFailure();
@@ -52,8 +60,22 @@ private:
     friend class TSettingsStore;
     // The kept document is ahead of the file: a write of it waits or runs.
     bool Behind() const noexcept { return queued_ || writing_; }
-    void Queue(const std::u16string& path, TIniDocument document);
+    // `base`: the file's stamp when the document was taken from it (unless it was ahead);
+    // `edited`: the keys the change set, added or removed.
+    void Queue(const std::u16string& path, TIniDocument document, const std::optional<TFileStamp>& base,
+               TIniNames edited);
     void WriteQueued();
+    // What a write behind left: the file's stamp, and the document written when the
+    // changes were made again on a changed file.
+    struct TWritten {
+        std::optional<TFileStamp> stamp;
+        std::shared_ptr<TIniDocument> remade;
+    };
+    static TWritten WritePending(const std::u16string& path, const TIniDocument& pending, const TIniNames& names,
+                                 const std::optional<TFileStamp>& base);
+    // After a write: what is kept, and what the waiting changes were made on.
+    void Settle(const std::u16string& path, const std::shared_ptr<const TIniDocument>& document, TWritten written,
+                TIniNames names);
 
     std::mutex mutex_;  // guards everything below; held by the store's calls
     std::condition_variable changed_;
@@ -63,6 +85,11 @@ private:
     std::function<void()> failed_;
     std::u16string queuedPath_;
     std::shared_ptr<const TIniDocument> queued_;  // the next document to write
+    // The keys the changes not yet written set, added or removed, and the stamp of the file
+    // they were made on (nothing: there was none).
+    TIniNames pending_;
+    std::optional<TFileStamp> base_;
+    std::function<void()> beforeWrite_;
     bool writing_ = false;
     bool ending_ = false;
     std::exception_ptr failure_;  // of a write behind, not raised yet

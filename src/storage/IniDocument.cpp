@@ -27,15 +27,10 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-char FoldedByte(char byte)
-{
-    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
-}
-
 bool SameName(std::string_view left, std::string_view right)
 {
     return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [](char a, char b) { return FoldedByte(a) == FoldedByte(b); });
+                      [](char a, char b) { return FoldedNameByte(a) == FoldedNameByte(b); });
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -56,6 +51,29 @@ std::optional<std::size_t> EqualsOf(std::string_view line)
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     return equals;
+}
+
+// The text after "=" of a key's line, as SetValue puts it there.
+std::string_view ValueAfterEquals(std::string_view line)
+{
+    return line.substr(*EqualsOf(line) + 1);
+}
+
+constexpr std::uint32_t kNoLine = std::numeric_limits<std::uint32_t>::max();
+
+// Where the key of the line stands among `keys` (sorted, folded), if it is one of them.
+// `folded` is room for the folded key, kept from line to line.
+std::optional<std::size_t> IndexOfKey(std::string_view line, const std::vector<std::string_view>& keys,
+                                      std::string& folded)
+{
+    const std::optional<std::size_t> equals = EqualsOf(line);
+    if (!equals) return std::nullopt;
+    const std::string_view key = Trimmed(line.substr(0, *equals));
+    folded.resize(key.size());
+    std::transform(key.begin(), key.end(), folded.begin(), FoldedNameByte);
+    const auto found = std::lower_bound(keys.begin(), keys.end(), std::string_view(folded));
+    if (found == keys.end() || *found != folded) return std::nullopt;
+    return static_cast<std::size_t>(found - keys.begin());
 }
 
 std::string_view Unquoted(std::string_view value)
@@ -87,6 +105,13 @@ void TIniDocument::TNewLines::Add(std::initializer_list<std::u16string_view> par
         AppendWtf8(Text, part);
 }
 
+void TIniDocument::TNewLines::AddWtf8(std::initializer_list<std::string_view> parts)
+{
+    Starts.push_back(static_cast<std::uint32_t>(Text.size()));
+    for (std::string_view part : parts)
+        Text += part;
+}
+
 TIniDocument TIniDocument::FromBytes(std::string_view bytes)
 {
     TIniDocument document;
@@ -94,7 +119,7 @@ TIniDocument TIniDocument::FromBytes(std::string_view bytes)
     // encodings; other text makes the buffer grow, and DropSlack gives back what is over.
     const bool wide = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     document.text_.reserve(wide ? bytes.size() / 2 : bytes.size());
-    ForEachTextLine(bytes, [&document](std::u16string_view line) { document.AppendLine(line); });
+    ForEachTextLine(bytes, TLineBreaks::Strict, [&document](std::u16string_view line) { document.AppendLine(line); });
     document.DropSlack();
     return document;
 }
@@ -162,7 +187,11 @@ std::string_view TIniDocument::LineAt(std::size_t line) const noexcept
 
 std::optional<TIniDocument::TSpan> TIniDocument::FindSection(std::u16string_view section) const
 {
-    const std::string wanted = ToWtf8(Trimmed(section));
+    return FindSectionWtf8(ToWtf8(Trimmed(section)));
+}
+
+std::optional<TIniDocument::TSpan> TIniDocument::FindSectionWtf8(std::string_view wanted) const
+{
     for (std::size_t line = 0; line < LineCount(); ++line) {
         const std::optional<std::string_view> name = SectionName(LineAt(line));
         if (!name || !SameName(*name, wanted)) continue;
@@ -258,6 +287,7 @@ std::size_t TIniDocument::InsertionPoint(std::u16string_view section)
 
 void TIniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
+    if (edits_) edits_->Add(section, key);
     if (const std::optional<TSpan> span = FindSection(section)) {
         if (const std::optional<std::size_t> line = FindKey(*span, key)) {
             ReplaceLineEnd(*line, *EqualsOf(LineAt(*line)) + 1, ToWtf8(value));
@@ -272,6 +302,7 @@ void TIniDocument::SetValue(std::u16string_view section, std::u16string_view key
 
 void TIniDocument::RemoveKey(std::u16string_view section, std::u16string_view key)
 {
+    if (edits_) edits_->Add(section, key);
     const std::optional<TSpan> span = FindSection(section);
     if (!span) return;
     if (const std::optional<std::size_t> line = FindKey(*span, key))
@@ -288,7 +319,9 @@ void TIniDocument::RemoveKeys(std::u16string_view section, const std::function<b
         if (!equals) return true;
         key.clear();
         AppendFromWtf8(key, Trimmed(line.substr(0, *equals)));
-        return !which(key);
+        if (!which(key)) return true;
+        if (edits_) edits_->Add(section, key);
+        return false;
     });
 }
 
@@ -297,9 +330,95 @@ void TIniDocument::AppendPairs(std::u16string_view section, const std::vector<TI
     if (pairs.empty()) return;
     const std::size_t point = InsertionPoint(section);
     TNewLines added;
-    for (const TIniPair& pair : pairs)
+    for (const TIniPair& pair : pairs) {
         added.Add({pair.Key, u"=", pair.Value});
+        if (edits_) edits_->Add(section, pair.Key);
+    }
     InsertLines(point, added);
+}
+
+void TIniDocument::TakeKeysFrom(const TIniDocument& from, const TIniNames& names)
+{
+    names.ForEachSection([&](std::string_view section, const std::vector<std::string_view>& keys) {
+        TakeSectionKeysFrom(from, section, keys);
+    });
+}
+
+std::vector<std::uint32_t> TIniDocument::FirstLinesOf(const std::optional<TSpan>& span,
+                                                      const std::vector<std::string_view>& keys) const
+{
+    std::vector<std::uint32_t> lines(keys.size(), kNoLine);
+    if (!span) return lines;
+    std::string folded;
+    for (std::size_t line = span->Header + 1; line < span->End; ++line) {
+        const std::optional<std::size_t> index = IndexOfKey(LineAt(line), keys, folded);
+        if (index && lines[*index] == kNoLine) lines[*index] = static_cast<std::uint32_t>(line);
+    }
+    return lines;
+}
+
+void TIniDocument::TakeSectionKeysFrom(const TIniDocument& from, std::string_view section,
+                                       const std::vector<std::string_view>& keys)
+{
+    const std::optional<TSpan> source = from.FindSectionWtf8(section);
+    const std::vector<std::uint32_t> sourceLines = from.FirstLinesOf(source, keys);
+    std::vector<bool> placed(keys.size(), false);
+    if (const std::optional<TSpan> target = FindSectionWtf8(section)) {
+        std::vector<TLineEdit> edits;
+        std::string folded;
+        for (std::size_t line = target->Header + 1; line < target->End; ++line) {
+            const std::optional<std::size_t> index = IndexOfKey(LineAt(line), keys, folded);
+            if (!index) continue;
+            if (sourceLines[*index] == kNoLine) {
+                edits.push_back({line, std::nullopt});
+            } else if (!placed[*index]) {
+                placed[*index] = true;
+                const std::string_view value = ValueAfterEquals(from.LineAt(sourceLines[*index]));
+                if (value != ValueAfterEquals(LineAt(line))) edits.push_back({line, value});
+            }
+        }
+        EditLines(edits);
+    }
+    AddMissingKeys(from, source, sourceLines, placed);
+}
+
+// The lines from the first edit to the last are made anew in one pass.
+void TIniDocument::EditLines(const std::vector<TLineEdit>& edits)
+{
+    if (edits.empty()) return;
+    const std::size_t first = edits.front().Line;
+    const std::size_t last = edits.back().Line + 1;
+    TNewLines lines;
+    lines.Text.reserve(StartOf(last) - StartOf(first));
+    lines.Starts.reserve(last - first);
+    auto edit = edits.begin();
+    for (std::size_t line = first; line < last; ++line) {
+        const std::string_view text = LineAt(line);
+        if (edit == edits.end() || edit->Line != line) {
+            lines.AddWtf8({text});
+            continue;
+        }
+        if (edit->Value) lines.AddWtf8({text.substr(0, *EqualsOf(text) + 1), *edit->Value});
+        ++edit;
+    }
+    ReplaceLines(first, last, lines);
+}
+
+void TIniDocument::AddMissingKeys(const TIniDocument& from, const std::optional<TSpan>& source,
+                                  const std::vector<std::uint32_t>& sourceLines, const std::vector<bool>& placed)
+{
+    std::vector<std::uint32_t> missing;
+    for (std::size_t index = 0; index < sourceLines.size(); ++index) {
+        if (sourceLines[index] != kNoLine && !placed[index]) missing.push_back(sourceLines[index]);
+    }
+    if (missing.empty()) return;
+    std::sort(missing.begin(), missing.end());
+    TNewLines added;
+    for (std::uint32_t line : missing) {
+        const std::string_view text = from.LineAt(line);
+        added.AddWtf8({Trimmed(text.substr(0, *EqualsOf(text))), "=", ValueAfterEquals(text)});
+    }
+    InsertLines(InsertionPoint(FromWtf8(*SectionName(from.LineAt(source->Header)))), added);
 }
 
 void TIniDocument::AppendLine(std::u16string_view line)
@@ -309,16 +428,23 @@ void TIniDocument::AppendLine(std::u16string_view line)
     AppendWtf8(text_, line);
 }
 
-void TIniDocument::InsertLines(std::size_t point, const TNewLines& lines)
+void TIniDocument::ReplaceLines(std::size_t first, std::size_t last, const TNewLines& lines)
 {
-    Grow(lines.Text.size(), lines.Starts.size());
-    const std::size_t at = StartOf(point);
-    text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(at), lines.Text.begin(), lines.Text.end());
-    ShiftStarts(point, static_cast<std::int64_t>(lines.Text.size()));
-    const auto first = starts_.begin() + static_cast<std::ptrdiff_t>(point);
-    const auto inserted = starts_.insert(first, lines.Starts.begin(), lines.Starts.end());
+    const std::size_t at = StartOf(first);
+    const std::size_t end = StartOf(last);
+    const auto beyond = [](std::size_t wanted, std::size_t had) { return wanted > had ? wanted - had : 0; };
+    Grow(beyond(lines.Text.size(), end - at), beyond(lines.Starts.size(), last - first));
+    const auto textAt = text_.begin() + static_cast<std::ptrdiff_t>(at);
+    text_.insert(text_.erase(textAt, text_.begin() + static_cast<std::ptrdiff_t>(end)), lines.Text.begin(),
+                 lines.Text.end());
+    const auto startsAt = starts_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto inserted = starts_.insert(starts_.erase(startsAt, starts_.begin() + static_cast<std::ptrdiff_t>(last)),
+                                         lines.Starts.begin(), lines.Starts.end());
     std::for_each_n(inserted, lines.Starts.size(),
                     [at](std::uint32_t& start) { start += static_cast<std::uint32_t>(at); });
+    ShiftStarts(first + lines.Starts.size(),
+                static_cast<std::int64_t>(lines.Text.size()) - static_cast<std::int64_t>(end - at));
+    DropSlack();
 }
 
 void TIniDocument::ReplaceLineEnd(std::size_t line, std::size_t from, std::string_view bytes)

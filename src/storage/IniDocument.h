@@ -18,13 +18,16 @@
 #include <vector>
 
 #include "storage/CustomIniFile.h"
+#include "storage/IniNames.h"
 
 namespace tapistro {
 
 class TIniDocument {
 public:
     TIniDocument() = default;
-    // Text in any of the encodings a text file may come in (storage/TextLines.h).
+    // Text in any of the encodings a text file may come in (storage/TextLines.h). Only CR,
+    // LF and CR LF end a line (TLineBreaks::Strict): a U+2028 or a NUL in a hand edit, or a
+    // zero-filled tail a crash left, is text the next write keeps, never a cut.
     static TIniDocument FromBytes(std::string_view bytes);
     // FF FE, then every line in UTF-16 LE followed by CR LF.
     std::string ToBytes() const;
@@ -66,6 +69,17 @@ public:
     // (the keys are not looked up: the caller knows they are new).
     void AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs);
 
+    // From now on, until RecordEdits(nullptr), each edit above adds to `names` the keys it
+    // sets, adds or removes; `names` must outlive the recording.
+    void RecordEdits(TIniNames* names) noexcept { edits_ = names; }
+    // Makes each named key as it is in `from`: the value of its first line there on its
+    // first line here (a new line after the section's last line that is not blank, in
+    // `from`'s order, where this lacks it), and no line of it where `from` has none.
+    // Every other line stays as it is. One pass over each named section of both, however
+    // many keys are named: a big add or removal of pictures is made again on a changed
+    // file at the cost of one.
+    void TakeKeysFrom(const TIniDocument& from, const TIniNames& names);
+
 private:
     struct TSpan {
         std::size_t Header;  // the "[name]" line
@@ -77,6 +91,14 @@ private:
         std::vector<std::uint32_t> Starts;
         // One line of the parts, which meet at ASCII characters ("=", "[", "]").
         void Add(std::initializer_list<std::u16string_view> parts);
+        // The same of parts already in WTF-8.
+        void AddWtf8(std::initializer_list<std::string_view> parts);
+    };
+    // A line of a named key that TakeKeysFrom changes: a new value after "=", or nothing
+    // where the line goes.
+    struct TLineEdit {
+        std::size_t Line;
+        std::optional<std::string_view> Value;
     };
 
     std::size_t LineCount() const noexcept { return starts_.size(); }
@@ -85,12 +107,26 @@ private:
     std::string_view LineAt(std::size_t line) const noexcept;
 
     std::optional<TSpan> FindSection(std::u16string_view section) const;
+    std::optional<TSpan> FindSectionWtf8(std::string_view section) const;
     std::optional<std::size_t> FindKey(const TSpan& span, std::u16string_view key) const;
     // Where new lines of the section go; creates the section when it is missing.
     std::size_t InsertionPoint(std::u16string_view section);
 
+    // The parts of TakeKeysFrom, `keys` sorted and folded: each key's first line in the
+    // section (kNoLine where it has none); the named keys' lines of this section changed;
+    // the keys `from` has and this section lacks, added.
+    std::vector<std::uint32_t> FirstLinesOf(const std::optional<TSpan>& span,
+                                            const std::vector<std::string_view>& keys) const;
+    void TakeSectionKeysFrom(const TIniDocument& from, std::string_view section,
+                             const std::vector<std::string_view>& keys);
+    void EditLines(const std::vector<TLineEdit>& edits);
+    void AddMissingKeys(const TIniDocument& from, const std::optional<TSpan>& source,
+                        const std::vector<std::uint32_t>& sourceLines, const std::vector<bool>& placed);
+
     void AppendLine(std::u16string_view line);
-    void InsertLines(std::size_t point, const TNewLines& lines);
+    void InsertLines(std::size_t point, const TNewLines& lines) { ReplaceLines(point, point, lines); }
+    // Puts `lines` in place of the lines first to last.
+    void ReplaceLines(std::size_t first, std::size_t last, const TNewLines& lines);
     // Puts `bytes` in place of the line's bytes from `from` to its end.
     void ReplaceLineEnd(std::size_t line, std::size_t from, std::string_view bytes);
     // Keeps, of the lines first to last, those `keep` takes, in one pass.
@@ -105,6 +141,7 @@ private:
     std::vector<char> text_;
     // Where each line begins in text_; a line ends where the next begins.
     std::vector<std::uint32_t> starts_;
+    TIniNames* edits_ = nullptr;  // while the edits of one change are recorded
 };
 
 }  // namespace tapistro

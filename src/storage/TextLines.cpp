@@ -36,28 +36,34 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
 // Cuts `size` units, read one at a time by `unitAt`, into lines: the one place of the
 // line rules. `line(start, length)` takes each.
 template <typename UnitAt, typename TakeLine>
-void SplitUnits(std::size_t size, UnitAt unitAt, TakeLine line)
+void SplitUnits(std::size_t size, TLineBreaks breaks, UnitAt unitAt, TakeLine line)
 {
-    std::size_t textEnd = 0;
-    while (textEnd < size && unitAt(textEnd) != u'\0')
-        ++textEnd;
+    const bool loose = breaks == TLineBreaks::Loose;
+    std::size_t textEnd = size;
+    if (loose) {
+        textEnd = 0;
+        while (textEnd < size && unitAt(textEnd) != u'\0')
+            ++textEnd;
+    }
+    const auto isBreak = [&](char16_t unit) { return unit == u'\r' || unit == u'\n' || (loose && unit == u'\u2028'); };
     std::size_t start = 0;
     while (start < textEnd) {
         std::size_t end = start;
-        while (end < textEnd && unitAt(end) != u'\r' && unitAt(end) != u'\n' && unitAt(end) != u'\u2028')
+        while (end < textEnd && !isBreak(unitAt(end)))
             ++end;
         line(start, end - start);
         if (end < textEnd && unitAt(end) == u'\r') ++end;
         if (end < textEnd && unitAt(end) == u'\n') ++end;
-        if (end < textEnd && unitAt(end) == u'\u2028') ++end;
+        if (loose && end < textEnd && unitAt(end) == u'\u2028') ++end;
         start = end;
     }
 }
 
-void ForEachLineOf(std::u16string_view text, const std::function<void(std::u16string_view line)>& visit)
+void ForEachLineOf(std::u16string_view text, TLineBreaks breaks,
+                   const std::function<void(std::u16string_view line)>& visit)
 {
     SplitUnits(
-        text.size(), [text](std::size_t at) { return text[at]; },
+        text.size(), breaks, [text](std::size_t at) { return text[at]; },
         [&](std::size_t start, std::size_t length) { visit(text.substr(start, length)); });
 }
 
@@ -71,23 +77,24 @@ std::u16string DecodeTextFile(std::string_view bytes)
     return AnsiToUtf16(bytes);
 }
 
-std::vector<std::u16string> SplitLines(std::u16string_view text)
+std::vector<std::u16string> SplitLines(std::u16string_view text, TLineBreaks breaks)
 {
     std::vector<std::u16string> lines;
-    ForEachLineOf(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
+    ForEachLineOf(text, breaks, [&lines](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
-void ForEachTextLine(std::string_view bytes, const std::function<void(std::u16string_view line)>& visit)
+void ForEachTextLine(std::string_view bytes, TLineBreaks breaks,
+                     const std::function<void(std::u16string_view line)>& visit)
 {
     if (!kLittleEndian || !StartsWith(bytes, "\xFF\xFE")) {
-        ForEachLineOf(DecodeTextFile(bytes), visit);
+        ForEachLineOf(DecodeTextFile(bytes), breaks, visit);
         return;
     }
     const std::string_view units = bytes.substr(2);
     std::u16string line;  // each line's units in turn: one allocation for the whole file
     SplitUnits(
-        units.size() / 2,
+        units.size() / 2, breaks,
         [units](std::size_t at) {
             return static_cast<char16_t>(static_cast<unsigned char>(units[2 * at]) |
                                          (static_cast<unsigned char>(units[2 * at + 1]) << 8));
@@ -102,7 +109,7 @@ void ForEachTextLine(std::string_view bytes, const std::function<void(std::u16st
 std::vector<std::u16string> DecodeTextLines(std::string_view bytes)
 {
     std::vector<std::u16string> lines;
-    ForEachTextLine(bytes, [&lines](std::u16string_view line) { lines.emplace_back(line); });
+    ForEachTextLine(bytes, TLineBreaks::Loose, [&lines](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

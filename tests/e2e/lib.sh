@@ -55,6 +55,18 @@ e2e_settings_value() {
       in_s && index($0, k) == 1 && substr($0, length(k) + 1) ~ /^[ \t]*=/ { sub(/^[^=]*=/, ""); print }'
 }
 
+# e2e_settings_has_line line [folder]: whether settings.ini holds the line as one whole line,
+# unit for unit in its UTF-16 LE bytes, between line ends (CR LF, or the file's start).
+e2e_settings_has_line() {
+  local want file before
+  want=$(printf '\r\n%s\r\n' "$1" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n')
+  file=0d000a00$(tail -c +3 "${2:-$E2E_DATA}/settings.ini" | xxd -p | tr -d '\n')
+  [[ $file == *"$want"* ]] || return 1
+  # The match starts at a code unit (four hex digits), not in the middle of one.
+  before=${file%%"$want"*}
+  (( ${#before} % 4 == 0 ))
+}
+
 # e2e_use_virtual_desktop WxH: every program started with a plain "wine" runs on the desktop
 # named Default; this makes it a virtual desktop of that size, so Tapistro's windows and
 # wallpaper are the ones on the screen.

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "TestFiles.h"
 #include "engine/SettingsStore.h"
@@ -87,6 +89,101 @@ TEST(SettingsStoreWritingBehind, ReadsSeeEveryChangeAtOnceAndTheFileGetsThemAll)
     EXPECT_EQ(Text(final, u"Hand"), "edited by hand");
     EXPECT_EQ(Text(final, u"Step"), "last");
     EXPECT_EQ(failures, 0);
+}
+
+// Another writer's change to the file in place, as an editor saves it; gives the bytes.
+std::string EditByHand(const std::u16string& path, const std::function<void(TIniDocument&)>& edit)
+{
+    TIniDocument document = TIniDocument::FromBytes(ReadFileBytes(path));
+    edit(document);
+    const std::string bytes = document.ToBytes();
+    WriteFileBytes(path, bytes);
+    return bytes;
+}
+
+// A hand edit saved while a change waits to be written is kept, and the change is on the
+// disk too: the change is made again on the file as it is then, and the kept document is
+// that file. The second time a change is also made while the first is being written: it
+// was made on the document without the hand edit, so its write makes it again as well.
+TEST(SettingsStoreWritingBehind, AHandEditMadeWhileAChangeWaitsIsKept)
+{
+    for (const bool changeDuringWrite : {false, true}) {
+        const std::u16string path = test::ScratchPath("settings edited by hand meanwhile.ini");
+        RemoveFileQuietly(path);
+        TSettingsCache cache;
+        cache.WriteBehind(0, [] { ADD_FAILURE() << "a write failed"; });
+        const TSettingsStore store(path, &cache);
+        store.WriteText(u"Main", u"A", u"1");
+        store.Flush();
+        int writes = 0;
+        cache.BeforeEachWrite([&] {
+            if (++writes != 1) return;
+            EditByHand(path, [](TIniDocument& settings) { settings.SetValue(u"Main", u"Hand", u"edited by hand"); });
+            if (changeDuringWrite) store.WriteText(u"Main", u"B", u"2");
+        });
+        store.WriteText(u"Main", u"A", u"3");
+        store.Flush();
+
+        const TIniDocument onDisk = *TSettingsStore(path).Read();
+        EXPECT_EQ(Text(onDisk, u"Hand"), "edited by hand") << changeDuringWrite;
+        EXPECT_EQ(Text(onDisk, u"A"), "3") << changeDuringWrite;
+        EXPECT_EQ(Text(onDisk, u"B"), changeDuringWrite ? "2" : "?");
+        const std::shared_ptr<const TIniDocument> kept = store.KeptDocument();
+        ASSERT_TRUE(kept) << changeDuringWrite;
+        EXPECT_EQ(kept->Lines(), onDisk.Lines()) << changeDuringWrite;
+    }
+}
+
+// Made again on a file changed meanwhile, a change gives the file it would have given had
+// it been made on that file: a removal of many keys, an add of many after the section's
+// last line, a removal of a key the hand edit wrote in other letters, a new section.
+TEST(SettingsStoreWritingBehind, RemovalsAndABigAddAreMadeAgainAsOnTheChangedFile)
+{
+    const std::u16string path = test::ScratchPath("settings with a big change.ini");
+    RemoveFileQuietly(path);
+    TSettingsCache cache;
+    cache.WriteBehind(0, [] { ADD_FAILURE() << "a write failed"; });
+    const TSettingsStore store(path, &cache);
+    store.Update([](TIniDocument& settings) {
+        std::vector<TIniPair> pictures;
+        for (int id = 1; id <= 2000; ++id)
+            pictures.push_back({FormatNumber(id), u"C:\\old\\" + FormatNumber(id) + u".jpg"});
+        settings.SetValue(u"Main", u"LastID", u"2000");
+        settings.AppendPairs(u"Files", pictures);
+        settings.SetValue(u"Other", u"Key", u"1");
+    });
+    store.Flush();
+
+    std::string handEdited;
+    cache.BeforeEachWrite([&] {
+        handEdited = EditByHand(path, [](TIniDocument& settings) {
+            settings.SetValue(u"Files", u"8", u"C:\\renamed by hand.jpg");
+            settings.AppendPairs(u"Files", {{u"; added by hand", u""}, {u"9000", u"C:\\by hand.png"}});
+            settings.SetValue(u"Main", u"OBSOLETE", u"x");
+            settings.RemoveKey(u"Other", u"Key");
+        });
+    });
+    const auto change = [](TIniDocument& settings) {
+        settings.RemoveKeys(u"Files", [](std::u16string_view key) {
+            const std::optional<std::int32_t> id = ParseNumberValue(key);
+            return id && *id % 2 == 1;
+        });
+        std::vector<TIniPair> pictures;
+        for (int id = 2001; id <= 5000; ++id)
+            pictures.push_back({FormatNumber(id), u"C:\\new\\" + FormatNumber(id) + u".jpg"});
+        settings.AppendPairs(u"Files", pictures);
+        settings.SetValue(u"Main", u"LastID", u"5000");
+        settings.RemoveKey(u"Main", u"Obsolete");
+        settings.SetValue(u"New", u"Key", u"2");
+    };
+    store.Update(change);
+    store.Flush();
+
+    ASSERT_FALSE(handEdited.empty());
+    TIniDocument expected = TIniDocument::FromBytes(handEdited);
+    change(expected);
+    EXPECT_EQ(TSettingsStore(path).Read()->Lines(), expected.Lines());
+    EXPECT_EQ(store.Read()->Lines(), expected.Lines());
 }
 
 // A write behind that fails is told once and raised once; what it held is dropped, and the

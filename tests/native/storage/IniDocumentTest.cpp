@@ -102,6 +102,41 @@ TEST(IniDocument, AnyUtf16LineComesBackUnitForUnit)
     EXPECT_EQ(document.ToBytes(), EncodeUtf16LeLines(lines));
 }
 
+// A picture named with U+2028, a NUL typed in a hand edit and a zero-filled run that a
+// crash left in the middle of the file are text: the file comes back byte for byte, also
+// when another key is set, and a value is read whole.
+TEST(IniDocument, ASeparatorOrANulInsideALineIsText)
+{
+    using namespace std::string_literals;
+    const std::vector<std::u16string> lines = {
+        u"[Main]",  u"LastID=2",           u"; note\0after a NUL"s, u"\0\0\0\0\0\0"s,
+        u"[Files]", u"1=C:\\a\u2028b.png", u"2=x\0y\u2028z"s,       u"\u2028",
+    };
+    const std::string bytes = EncodeUtf16LeLines(lines);
+    TIniDocument document = TIniDocument::FromBytes(bytes);
+    EXPECT_EQ(document.ToBytes(), bytes);
+    EXPECT_EQ(document.Value(u"Files", u"1"), u"C:\\a\u2028b.png");
+    EXPECT_EQ(document.Value(u"Files", u"2"), u"x\0y\u2028z"s);
+
+    document.SetValue(u"Main", u"LastID", u"3");
+    std::vector<std::u16string> expected = lines;
+    expected[1] = u"LastID=3";
+    EXPECT_EQ(document.ToBytes(), EncodeUtf16LeLines(expected));
+
+    // The other encodings' decoders do not stop at a NUL either.
+    struct Case {
+        std::string Bytes;
+        std::vector<std::u16string> Lines;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFk=a\0b\r\n; \xE2\x80\xA8\r\nz=1"s, {u"k=a\0b"s, u"; \u2028", u"z=1"}},
+        {"\xFE\xFF\0k\0=\0\0\x20\x28\0\r\0\n\0z"s, {u"k=\0\u2028"s, u"z"}},
+        {"k=a\0b\r\n\0\0\r\nz=1"s, {u"k=a\0b"s, u"\0\0"s, u"z=1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TIniDocument::FromBytes(c.Bytes).Lines(), c.Lines) << c.Bytes.size();
+}
+
 // Names match with A-Z folded and nothing else: the bytes of \u00E9 and \u00C9 differ as
 // those of e and E do.
 TEST(IniDocument, NonAsciiNamesAndValuesReadAndWriteExactly)

@@ -227,18 +227,35 @@ TEST(MemIniFile, FlushIntoAMissingFolderRaisesCannotCreate)
     }
 }
 
-TEST(TextLines, SplitsAtEveryBreakFormAndStopsAtNul)
+// The loose rules (files only read) cut at U+2028 and stop at a NUL; the strict ones
+// (settings.ini) cut only at CR, LF and CR LF.
+TEST(TextLines, SplitsAtTheBreaksOfItsRules)
 {
-    EXPECT_EQ(SplitLines(u"a\rb\nc\r\nd\u2028e\r\n\u2028f\n"),
-              (std::vector<std::u16string>{u"a", u"b", u"c", u"d", u"e", u"f"}));
-    EXPECT_EQ(SplitLines(u"a\n\rb"), (std::vector<std::u16string>{u"a", u"", u"b"}));
-    EXPECT_EQ(SplitLines(u"a\n\n"), (std::vector<std::u16string>{u"a", u""}));
-    EXPECT_EQ(SplitLines(std::u16string(u"x\0y\nz", 5)), (std::vector<std::u16string>{u"x"}));
-    EXPECT_TRUE(SplitLines(u"").empty());
+    using Lines = std::vector<std::u16string>;
+    using namespace std::string_literals;
+    struct Case {
+        std::u16string Text;
+        Lines Loose;
+        Lines Strict;
+    };
+    const Case cases[] = {
+        {u"a\rb\nc\r\nd\u2028e\r\n\u2028f\n",
+         {u"a", u"b", u"c", u"d", u"e", u"f"},
+         {u"a", u"b", u"c", u"d\u2028e", u"\u2028f"}},
+        {u"a\n\rb", {u"a", u"", u"b"}, {u"a", u"", u"b"}},
+        {u"a\n\n", {u"a", u""}, {u"a", u""}},
+        {u"x\0y\nz"s, {u"x"}, {u"x\0y"s, u"z"}},
+        {u"\0\0\r\n\0"s, {}, {u"\0\0"s, u"\0"s}},
+        {u"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitLines(c.Text), c.Loose) << Utf16ToUtf8(c.Text);
+        EXPECT_EQ(SplitLines(c.Text, TLineBreaks::Strict), c.Strict) << Utf16ToUtf8(c.Text);
+    }
 }
 
 // A file's lines come straight from its bytes as from its decoded text, in every encoding,
-// and the settings document holds the same lines.
+// and the settings document holds the lines of the strict rules.
 TEST(TextLines, LinesOfTheBytesAreTheLinesOfTheDecodedText)
 {
     using namespace std::string_literals;
@@ -259,7 +276,8 @@ TEST(TextLines, LinesOfTheBytesAreTheLinesOfTheDecodedText)
     };
     for (const std::string& bytes : cases) {
         EXPECT_EQ(DecodeTextLines(bytes), SplitLines(DecodeTextFile(bytes))) << bytes.size();
-        EXPECT_EQ(TIniDocument::FromBytes(bytes).Lines(), DecodeTextLines(bytes)) << bytes.size();
+        EXPECT_EQ(TIniDocument::FromBytes(bytes).Lines(), SplitLines(DecodeTextFile(bytes), TLineBreaks::Strict))
+            << bytes.size();
     }
     EXPECT_EQ(DecodeTextLines(cases[1]), (std::vector<std::u16string>{u"a", u"b", u"", u"c", u"", u"d"}));
 }
