@@ -258,7 +258,7 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
     history_ = std::move(history);
     monitorPictures_ = result.shown;
     currentID_ = operation.id;
-    TakeMorePictures(operation.id, result.moreTaken);
+    TakeMorePictures(operation.id, result.moreTried);
     listener_.CurrentPictureChanged();
 }
 

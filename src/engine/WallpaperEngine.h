@@ -280,8 +280,8 @@ private:
     TDrawJob PlanDraw(const std::vector<std::int32_t>& wanted);
     // The pictures after `primary` in the change order, without drawing them from the deck.
     std::vector<TPictureRef> MorePictures(std::int32_t primary, std::size_t count);
-    // The drawing took `taken` of those: they are drawn from the deck now.
-    void TakeMorePictures(std::int32_t primary, std::size_t taken);
+    // The drawing tried those of them: they leave the deck's round now.
+    void TakeMorePictures(std::int32_t primary, const std::vector<std::int32_t>& tried);
     void CommitPicture(const TDrawResult& result);
     void CommitRedraw(const TDrawResult& result);
     // The picture after which a change goes on: the last monitor's when each has its own.
