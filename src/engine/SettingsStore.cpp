@@ -115,16 +115,6 @@ void TSettingsStore::RaiseWriteFailure() const
     if (cache_) cache_->RaiseWriteFailure();
 }
 
-TSettingsCache::~TSettingsCache()
-{
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ending_ = true;
-    }
-    changed_.notify_all();
-    if (writer_.joinable()) writer_.join();
-}
-
 void TSettingsCache::WriteBehind(std::size_t fromBytes, std::function<void()> failed)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -132,11 +122,11 @@ void TSettingsCache::WriteBehind(std::size_t fromBytes, std::function<void()> fa
     failed_ = std::move(failed);
 }
 
+// The writer is awaited without the cache: its write takes the cache when it is done.
 void TSettingsCache::Flush()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !Behind(); });
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    writer_.Wait();
+    RaiseWriteFailure();
 }
 
 void TSettingsCache::RaiseWriteFailure()
@@ -145,55 +135,39 @@ void TSettingsCache::RaiseWriteFailure()
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-// Called with the cache locked.
+// Called with the cache locked. The write is of the newest document: changes queued during
+// a write go in the next one.
 void TSettingsCache::Queue(const std::u16string& path, TIniDocument document)
 {
     document_ = std::make_shared<TIniDocument>(std::move(document));
     stamp_.reset();
-    queued_ = document_;
-    queuedPath_ = path;
-    if (!writer_.joinable()) writer_ = std::thread([this] { WriteQueued(); });
-    changed_.notify_all();
+    writer_.Hand(
+        [this, path, document = std::shared_ptr<const TIniDocument>(document_)] { WriteKept(path, document); });
 }
 
-// The newest document each time: the changes queued during a write go in the next one.
-void TSettingsCache::WriteQueued()
+void TSettingsCache::WriteKept(const std::u16string& path, const std::shared_ptr<const TIniDocument>& document)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return queued_ || ending_; });
-        if (!queued_) return;
-        const std::shared_ptr<const TIniDocument> document = std::exchange(queued_, nullptr);
-        const std::u16string path = queuedPath_;
-        writing_ = true;
-        lock.unlock();
-        std::optional<TFileStamp> written;
-        std::exception_ptr failed;
-        try {
-            written = WriteDocument(path, *document);
-        } catch (const EIniFileWException&) {
-            failed = std::current_exception();
-        } catch (...) {
-            failed = std::make_exception_ptr(EIniFileWException(u"Unable to write to " + path));
-        }
-        lock.lock();
-        if (failed) {
-            failure_ = failed;
-            queued_.reset();
-            document_.reset();
-            stamp_.reset();
-            // Told before a Flush returns.
-            if (failed_) {
-                lock.unlock();
-                failed_();
-                lock.lock();
-            }
-        } else if (!queued_ && document_ == document && written && FileStampOf(path) == written) {
-            stamp_ = written;
-        }
-        writing_ = false;
-        changed_.notify_all();
+    std::optional<TFileStamp> written;
+    std::exception_ptr failed;
+    try {
+        written = WriteDocument(path, *document);
+    } catch (const EIniFileWException&) {
+        failed = std::current_exception();
+    } catch (...) {
+        failed = std::make_exception_ptr(EIniFileWException(u"Unable to write to " + path));
     }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!failed) {
+        if (!writer_.Waiting() && document_ == document && written && FileStampOf(path) == written) stamp_ = written;
+        return;
+    }
+    failure_ = failed;
+    writer_.Drop();
+    document_.reset();
+    stamp_.reset();
+    // Told before a Flush returns: the writer counts this write as running until then.
+    lock.unlock();
+    if (failed_) failed_();
 }
 
 void TSettingsStore::WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const

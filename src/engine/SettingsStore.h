@@ -5,7 +5,6 @@
 // refuses: "Unable to write to <path>".
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -15,9 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "engine/SettingsFile.h"
+#include "engine/WriteBehind.h"
 #include "storage/FileIO.h"
 #include "storage/IniDocument.h"
 
@@ -38,8 +37,6 @@ namespace tapistro {
 class TSettingsCache {
 public:
     TSettingsCache() = default;
-    // Writes what waits first: nothing the program changed is lost at its end.
-    ~TSettingsCache();
     TSettingsCache(const TSettingsCache&) = delete;
     TSettingsCache& operator=(const TSettingsCache&) = delete;
 
@@ -51,22 +48,20 @@ public:
 private:
     friend class TSettingsStore;
     // The kept document is ahead of the file: a write of it waits or runs.
-    bool Behind() const noexcept { return queued_ || writing_; }
+    bool Behind() const { return writer_.Busy(); }
     void Queue(const std::u16string& path, TIniDocument document);
-    void WriteQueued();
+    // On the writer's thread.
+    void WriteKept(const std::u16string& path, const std::shared_ptr<const TIniDocument>& document);
 
-    std::mutex mutex_;  // guards everything below; held by the store's calls
-    std::condition_variable changed_;
+    std::mutex mutex_;                 // guards everything below but the writer; held by the store's calls
     std::optional<TFileStamp> stamp_;  // nothing while no document is kept, or while it is ahead
     std::shared_ptr<TIniDocument> document_;
     std::optional<std::size_t> behindFrom_;
     std::function<void()> failed_;
-    std::u16string queuedPath_;
-    std::shared_ptr<const TIniDocument> queued_;  // the next document to write
-    bool writing_ = false;
-    bool ending_ = false;
     std::exception_ptr failure_;  // of a write behind, not raised yet
-    std::thread writer_;          // from the first write behind
+    // Last, so that it ends first: what waits is written before the rest goes, and nothing
+    // the program changed is lost at its end. Locked after `mutex_`, never before.
+    TWriteBehind writer_;
 };
 
 class TSettingsStore {
