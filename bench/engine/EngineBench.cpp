@@ -150,10 +150,11 @@ int main(int argc, char** argv)
     }
 
     // A random change with that list, as the window makes it: the plan and the taking of the
-    // result on the window's thread, the drawing on another. The shuffle deck of the whole
-    // list is stored at each change.
+    // drawing on the window's thread, the drawing on another. The shuffle deck of the whole
+    // list is stored at each change. Right after another change, settings.ini is still being
+    // written behind for that one; changes minutes apart find the writes done.
     big.engine.SetRandom(true);
-    for (int run = 1; run <= kApplyRuns; ++run) {
+    const auto randomChange = [&](const char* when, int run) {
         start = Clock::now();
         std::optional<TDrawJob> job = big.engine.BeginApply({TApplyRequest::Kind::Change});
         const double planSeconds = SecondsSince(start);
@@ -164,9 +165,16 @@ int main(int argc, char** argv)
             job = big.engine.FinishDraw(std::move(drawn));
             finishSeconds += SecondsSince(start);
         }
-        std::printf("on the window's thread with %zu pictures listed, run %d: a random change %.3f s, the deck "
-                    "included: %.3f s to plan it, %.3f s to take the drawing (each at most 50 ms)\n",
-                    big.engine.Files().size(), run, planSeconds + finishSeconds, planSeconds, finishSeconds);
+        std::printf("on the window's thread with %zu pictures listed, a random change %s, run %d: %.3f s, the deck "
+                    "included (%.3f s to plan it, %.3f s to take the drawing; each at most 50 ms)\n",
+                    big.engine.Files().size(), when, run, planSeconds + finishSeconds, planSeconds, finishSeconds);
+    };
+    for (int run = 1; run <= kApplyRuns; ++run)
+        randomChange("right after another", run);
+    for (int run = 1; run <= kApplyRuns; ++run) {
+        big.engine.Settings().Flush();
+        big.engine.FlushDeck();
+        randomChange("once the last one's files are written", run);
     }
 
     // A new picture in the watched library: the look through the folder runs on another
