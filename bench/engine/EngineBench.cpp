@@ -5,9 +5,9 @@
 // - rebuilding that list (ReloadWallpaperList), at most 1 s;
 // - applying a 24-megapixel JPEG with that list loaded, against the same apply with a list of
 //   10 pictures: the same time;
-// - a dropped picture's add, a removal and an option's change with that list, on the
-//   window's thread: each step of picture work there at most 50 ms (settings.ini is written
-//   behind, as the window writes it).
+// - a dropped picture's add, a removal, an option's change and a random change with that
+//   list, on the window's thread: each step of picture work there at most 50 ms (settings.ini
+//   is written behind, as the window writes it).
 // The pictures are one small real JPEG written again and again; making them is set-up, done
 // once and kept under %TEMP% for the next runs (bench/engine/BenchPictures.h).
 //
@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "BenchListener.h"
 #include "BenchPictures.h"
@@ -145,6 +147,34 @@ int main(int argc, char** argv)
         std::printf("on the window's thread with %zu pictures listed, run %d: add a dropped picture %.3f s, remove one "
                     "%.3f s, tick an option %.3f s (no step of picture work over 50 ms)\n",
                     big.engine.Files().size(), run, addSeconds, removeSeconds, SecondsSince(start));
+    }
+
+    // A random change with that list, as the window makes it: the plan and the taking of the
+    // drawing on the window's thread, the drawing on another. The shuffle deck of the whole
+    // list is stored at each change. Right after another change, settings.ini is still being
+    // written behind for that one; changes minutes apart find the writes done.
+    big.engine.SetRandom(true);
+    const auto randomChange = [&](const char* when, int run) {
+        start = Clock::now();
+        std::optional<TDrawJob> job = big.engine.BeginApply({TApplyRequest::Kind::Change});
+        const double planSeconds = SecondsSince(start);
+        double finishSeconds = 0;
+        while (job) {
+            TDrawResult drawn = DrawWallpaper(*job);
+            start = Clock::now();
+            job = big.engine.FinishDraw(std::move(drawn));
+            finishSeconds += SecondsSince(start);
+        }
+        std::printf("on the window's thread with %zu pictures listed, a random change %s, run %d: %.3f s, the deck "
+                    "included (%.3f s to plan it, %.3f s to take the drawing; each at most 50 ms)\n",
+                    big.engine.Files().size(), when, run, planSeconds + finishSeconds, planSeconds, finishSeconds);
+    };
+    for (int run = 1; run <= kApplyRuns; ++run)
+        randomChange("right after another", run);
+    for (int run = 1; run <= kApplyRuns; ++run) {
+        big.engine.Settings().Flush();
+        big.engine.FlushDeck();
+        randomChange("once the last one's files are written", run);
     }
 
     // A new picture in the watched library: the look through the folder runs on another

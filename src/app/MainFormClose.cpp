@@ -58,11 +58,13 @@ void TMainForm::WaitForDrawing()
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE | QS_POSTMESSAGE);
 }
 
-// Windows ends the session: what waits to be written goes to the disk now. No report is
-// shown, for the session ends all the same.
+// Windows ends the session: what waits to be written goes to the disk now, for the
+// process may end without its destructors. No report is shown, for the session ends all
+// the same.
 void TMainForm::SessionEnding() noexcept
 {
     try {
+        engine_->FlushDeck();
         engine_->Settings().Flush();
     } catch (...) {
         // Nothing more can be done for it.

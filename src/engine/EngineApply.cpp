@@ -258,10 +258,13 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
     history_ = std::move(history);
     monitorPictures_ = result.shown;
     currentID_ = operation.id;
-    TakeMorePictures(operation.id, result.moreTaken);
+    TakeMorePictures(operation.id, result.moreTried);
     listener_.CurrentPictureChanged();
 }
 
+// A change ends with the list's selection on the current picture, also one that applied
+// nothing: the user sees where the slideshow stands, not a row the change may have left.
+// A picture applied by its row leaves the selection on that row.
 void TWallpaperEngine::EndOperation(bool applied)
 {
     const TOperation operation = std::move(*operation_);
@@ -269,8 +272,7 @@ void TWallpaperEngine::EndOperation(bool applied)
     lastApplied_ = applied;
     if (operation.timerHeld) SetTimerRunning(operation.restoreTimerOn, clock_.Now());
     if (operation.deckUsed) SaveDeck();
-    const bool moved = operation.kind == Kind::Change || operation.kind == Kind::Previous;
-    if (applied && moved) SelectCurrentRow();
+    if (operation.kind == Kind::Change || operation.kind == Kind::Previous) SelectCurrentRow();
 }
 
 }  // namespace tapistro

@@ -40,7 +40,7 @@ TDrawJob TWallpaperEngine::PlanDraw(const std::vector<std::int32_t>& wanted)
 
 // The monitors after the primary take the change order's next pictures: the following rows
 // in list order, distinct ones from the deck at random. They are read from a copy of the
-// deck; only those the drawing takes are drawn from the deck itself.
+// deck; only those the drawing tries leave the deck itself (TakeMorePictures).
 std::vector<TPictureRef> TWallpaperEngine::MorePictures(std::int32_t primary, std::size_t count)
 {
     TShuffleDeck deck = deck_;
@@ -52,19 +52,19 @@ std::vector<TPictureRef> TWallpaperEngine::MorePictures(std::int32_t primary, st
     return more;
 }
 
-void TWallpaperEngine::TakeMorePictures(std::int32_t primary, std::size_t taken)
+// By their IDs, not by drawing as many again: an add or a rescan during the drawing moved
+// the deck and the generator, and the same draws would now deal other pictures.
+void TWallpaperEngine::TakeMorePictures(std::int32_t primary, const std::vector<std::int32_t>& tried)
 {
-    if (taken == 0 || !options_.random) return;
-    TChangeOrder order(files_, primary, &deck_, random_);
-    for (std::size_t draw = 0; draw < taken; ++draw)
-        order.Next();
+    if (tried.empty() || !options_.random) return;
+    deck_.Take(tried, files_, primary, random_);
     operation_->deckUsed = true;
 }
 
 void TWallpaperEngine::CommitRedraw(const TDrawResult& result)
 {
     monitorPictures_ = result.shown;
-    TakeMorePictures(currentID_, result.moreTaken);
+    TakeMorePictures(currentID_, result.moreTried);
     Settings().Update([&](TIniDocument& settings) {
         settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(result.shown));
     });

@@ -139,6 +139,18 @@ std::optional<std::int32_t> TShuffleDeck::Draw(const TWallpaperFiles& files, std
     return id;
 }
 
+void TShuffleDeck::Take(const std::vector<std::int32_t>& ids, const TWallpaperFiles& files, std::int32_t justShown,
+                        std::mt19937& generator)
+{
+    for (const std::int32_t id : ids) {
+        if (toCome_.empty()) Deal(files, justShown, generator);
+        const auto place = std::find(toCome_.begin(), toCome_.end(), id);
+        if (place == toCome_.end()) continue;
+        toCome_.erase(place);
+        dealt_.push_back(id);
+    }
+}
+
 void TShuffleDeck::Deal(const TWallpaperFiles& files, std::int32_t justShown, std::mt19937& generator)
 {
     dealt_.clear();

@@ -29,6 +29,13 @@ public:
     // list, never beginning with `justShown` while another picture is listed.
     std::optional<std::int32_t> Draw(const TWallpaperFiles& files, std::int32_t justShown, std::mt19937& generator);
 
+    // The pictures of `ids`, drawn from a copy of the deck and shown, leave the round now
+    // as their draws would have taken them: whatever moved the deck since the copy (an add,
+    // a rescan), exactly those are dealt. An ID no longer to come stays as it is, but when
+    // none is left to come, the next round is dealt first, as the copy's draw did.
+    void Take(const std::vector<std::int32_t>& ids, const TWallpaperFiles& files, std::int32_t justShown,
+              std::mt19937& generator);
+
     // Still to come, the next one last.
     const std::vector<std::int32_t>& ToCome() const noexcept { return toCome_; }
     const std::vector<std::int32_t>& Dealt() const noexcept { return dealt_; }

@@ -91,8 +91,9 @@ private:
         };
         if (index < job_.wanted.size() && fresh(job_.wanted[index].id) && DrawSecondary(job_.wanted[index], place))
             return job_.wanted[index].id;
-        while (result.moreTaken < job_.more.size()) {
-            const TPictureRef& next = job_.more[result.moreTaken++];
+        while (result.moreTried.size() < job_.more.size()) {
+            const TPictureRef& next = job_.more[result.moreTried.size()];
+            result.moreTried.push_back(next.id);
             if (fresh(next.id) && DrawSecondary(next, place)) return next.id;
         }
         Draw(job_.wanted.front(), place);

@@ -43,9 +43,9 @@ struct TDrawResult {
     // The placement the desktop values were set for; nothing when the primary's picture
     // could not be decoded, and then wallpaper.bmp and the desktop are as they were.
     std::optional<TPlacement> placement;
-    std::vector<std::int32_t> shown;  // the pictures on the monitors, the primary's first
-    std::size_t moreTaken = 0;        // how many of `more` were tried
-    std::exception_ptr error;         // a failure to open or write, raised where the result is taken
+    std::vector<std::int32_t> shown;      // the pictures on the monitors, the primary's first
+    std::vector<std::int32_t> moreTried;  // the pictures of `more` that were tried, in order
+    std::exception_ptr error;             // a failure to open or write, raised where the result is taken
 };
 
 // Writes wallpaper.bmp for the job (replaced only by a complete new one) and sets the

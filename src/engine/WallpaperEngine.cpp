@@ -47,6 +47,7 @@ std::u16string TWallpaperEngine::DeckPath() const
 // anew, and one that cannot be written is no error either.
 void TWallpaperEngine::LoadDeck()
 {
+    deckWriter_.Wait();
     deck_ = TShuffleDeck();
     try {
         if (std::optional<TShuffleDeck> stored = TShuffleDeck::FromText(ReadFileBytes(DeckPath()))) deck_ = *stored;
@@ -54,12 +55,21 @@ void TWallpaperEngine::LoadDeck()
     }
 }
 
-void TWallpaperEngine::SaveDeck() const
+// With a big list the file is most of a megabyte, made and flushed at every random change:
+// a copy of the deck is written behind the window's thread, the newest one only.
+void TWallpaperEngine::SaveDeck()
 {
-    try {
-        ReplaceFileBytes(DeckPath(), deck_.ToText());
-    } catch (const std::exception&) {
-    }
+    deckWriter_.Hand([path = DeckPath(), deck = deck_] {
+        try {
+            ReplaceFileBytes(path, deck.ToText());
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TWallpaperEngine::FlushDeck()
+{
+    deckWriter_.Wait();
 }
 
 std::optional<std::size_t> TWallpaperEngine::CurrentRow() const

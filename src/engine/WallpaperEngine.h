@@ -36,6 +36,7 @@
 #include "engine/WallpaperDraw.h"
 #include "engine/WallpaperFile.h"
 #include "engine/WatchedFolders.h"
+#include "engine/WriteBehind.h"
 
 namespace tapistro {
 
@@ -68,6 +69,9 @@ public:
     const TPictureHistory& History() const noexcept { return history_; }
     const TShuffleDeck& Deck() const noexcept { return deck_; }
     std::u16string DeckPath() const;  // <data folder>\deck.txt
+    // deck.txt is written behind the caller's thread (and at the engine's end, what waits):
+    // waits until it holds the deck as last stored.
+    void FlushDeck();
 
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
@@ -280,8 +284,8 @@ private:
     TDrawJob PlanDraw(const std::vector<std::int32_t>& wanted);
     // The pictures after `primary` in the change order, without drawing them from the deck.
     std::vector<TPictureRef> MorePictures(std::int32_t primary, std::size_t count);
-    // The drawing took `taken` of those: they are drawn from the deck now.
-    void TakeMorePictures(std::int32_t primary, std::size_t taken);
+    // The drawing tried those of them: they leave the deck's round now.
+    void TakeMorePictures(std::int32_t primary, const std::vector<std::int32_t>& tried);
     void CommitPicture(const TDrawResult& result);
     void CommitRedraw(const TDrawResult& result);
     // The picture after which a change goes on: the last monitor's when each has its own.
@@ -293,7 +297,7 @@ private:
     void ArmTimer(std::int64_t now);
     void StoreChgTime(std::int32_t minutes);
     void LoadDeck();
-    void SaveDeck() const;
+    void SaveDeck();
     void WriteRunEntryFromOptions();
 
     EngineListener& listener_;
@@ -314,6 +318,7 @@ private:
     TShuffleDeck deck_;
     std::mt19937 random_;
     mutable TSettingsCache settingsCache_;  // the window's thread's own
+    TWriteBehind deckWriter_;               // of deck.txt
 };
 
 }  // namespace tapistro

@@ -95,6 +95,53 @@ TEST(ShuffleDeck, AnEditJoinsAndLeavesAndKeepsTheRoundsProgress)
     EXPECT_EQ(deck.ToCome().size(), 1002u);
 }
 
+// The other monitors' pictures are drawn from a copy of the deck while the list may change;
+// the deck then takes exactly the pictures shown, wherever the change moved them.
+TEST(ShuffleDeck, TakingShownPicturesDealsExactlyThoseWhereverTheyStand)
+{
+    std::mt19937 generator(11);
+    TShuffleDeck deck;
+    const TWallpaperFiles files = FilesWithIDs({1, 2, 3, 4, 5, 6});
+    const std::int32_t primary = *deck.Draw(files, 0, generator);
+    TShuffleDeck copy = deck;
+    std::mt19937 copyGenerator = generator;
+    const std::int32_t second = *copy.Draw(files, primary, copyGenerator);
+    const std::int32_t third = *copy.Draw(files, primary, copyGenerator);
+
+    std::vector<std::int32_t> added(40);
+    std::iota(added.begin(), added.end(), 100);
+    deck.Add(added, generator);  // meanwhile, with most of the places at the back new ones
+    std::vector<std::int32_t> toCome = deck.ToCome();
+    deck.Take({second, 99, third}, files, primary, generator);  // 99 is not in the deck
+    EXPECT_EQ(deck.Dealt(), (std::vector<std::int32_t>{primary, second, third}));
+    std::erase_if(toCome, [&](std::int32_t id) { return id == second || id == third; });
+    EXPECT_EQ(deck.ToCome(), toCome) << "the rest keep their order";
+
+    deck.Take({primary, second}, files, primary, generator);  // dealt already: nothing changes
+    EXPECT_EQ(deck.Dealt(), (std::vector<std::int32_t>{primary, second, third}));
+    EXPECT_EQ(deck.ToCome(), toCome);
+}
+
+// A copy that ran out of pictures dealt the next round for its draws: so does the deck, and
+// the picture taken belongs to the new round.
+TEST(ShuffleDeck, TakingAtTheRoundsEndDealsTheNextRound)
+{
+    std::mt19937 generator(4);
+    TShuffleDeck deck;
+    const TWallpaperFiles files = FilesWithIDs({1, 2, 3});
+    for (int draw = 0; draw < 3; ++draw)
+        deck.Draw(files, 0, generator);
+    const std::int32_t last = deck.Dealt().back();
+    const std::int32_t taken = last == 1 ? 2 : 1;
+    deck.Take({taken}, files, last, generator);
+    EXPECT_EQ(deck.Dealt(), std::vector<std::int32_t>{taken});
+    std::vector<std::int32_t> toCome = deck.ToCome();
+    std::sort(toCome.begin(), toCome.end());
+    std::vector<std::int32_t> rest = {1, 2, 3};
+    std::erase(rest, taken);
+    EXPECT_EQ(toCome, rest);
+}
+
 TEST(ShuffleDeck, NothingToDrawFromAnEmptyListAndOnePictureComesAgain)
 {
     std::mt19937 generator(1);

@@ -114,6 +114,7 @@ TEST_F(EverydayControlTest, ADamagedOrMissingDeckFileIsDealtAnew)
         Start program(*this, clock.now);
         EXPECT_NO_THROW(program.engine.ChangeWallpaper());
         EXPECT_NE(program.engine.CurrentID(), 0);
+        program.engine.FlushDeck();  // written behind the change
         EXPECT_TRUE(TShuffleDeck::FromText(ReadFileBytes(engine.DeckPath()))) << "written anew";
     }
     DeleteFileW(ToWide(engine.DeckPath()).c_str());

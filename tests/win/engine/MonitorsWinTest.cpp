@@ -1,12 +1,17 @@
 // Fill, Fit and Span drawn for every monitor, and a picture of its own on each.
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <numeric>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "EngineFixture.h"
 #include "engine/Desktop.h"
 #include "engine/DesktopMonitors.h"
 #include "engine/Placement.h"
+#include "engine/WallpaperDraw.h"
 #include "imaging/Picture.h"
 #include "storage/NumberText.h"
 
@@ -38,6 +43,15 @@ protected:
     void AddDrawnPicture(std::u16string_view name, std::uint32_t width, std::uint32_t height,
                          const std::function<Colour(std::uint32_t, std::uint32_t)>& colourAt)
     {
+        engine.AddWallpaperFile(WriteDrawnPicture(u"pics", name, width, height, colourAt));
+        engine.ReloadWallpaperList();
+    }
+
+    // The same written in a scratch folder, not added.
+    std::u16string WriteDrawnPicture(std::u16string_view folder, std::u16string_view name, std::uint32_t width,
+                                     std::uint32_t height,
+                                     const std::function<Colour(std::uint32_t, std::uint32_t)>& colourAt)
+    {
         Bitmap picture{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
         for (std::uint32_t y = 0; y < height; ++y) {
             for (std::uint32_t x = 0; x < width; ++x) {
@@ -49,11 +63,31 @@ protected:
                 pixel[3] = 255;
             }
         }
-        const std::u16string path = Scratch(u"pics\\" + std::u16string(name));
-        MakeFolder(u"pics");
+        const std::u16string path = MakeFolder(folder) + u"\\" + std::u16string(name);
         WriteBmpFile(picture, path);
-        engine.AddWallpaperFile(path);
-        engine.ReloadWallpaperList();
+        return path;
+    }
+
+    void WriteFlatPictures(std::u16string_view folder, int first, int count)
+    {
+        for (int index = first; index < first + count; ++index) {
+            const Colour colour = kPalette[index % std::size(kPalette)];
+            WriteDrawnPicture(folder, u"flat" + FormatNumber(index) + u".bmp", 16, 12,
+                              [colour](std::uint32_t, std::uint32_t) { return colour; });
+        }
+    }
+
+    // A change as the window makes it, its pictures drawn on another thread while the
+    // window's thread does `meanwhile`.
+    void ChangeWhileDrawing(const std::function<void()>& meanwhile)
+    {
+        std::optional<TDrawJob> job = engine.BeginApply({TApplyRequest::Kind::Change});
+        ASSERT_TRUE(job);
+        TDrawResult drawn = DrawWallpaper(*job);
+        meanwhile();
+        job = engine.FinishDraw(std::move(drawn));
+        while (job)
+            job = engine.FinishDraw(DrawWallpaper(*job));
     }
 
     // Pictures of one colour each, kPalette's in order from `first`.
@@ -210,6 +244,52 @@ TEST_F(MonitorsTest, AtRandomTheMonitorsShowDistinctPictures)
         EXPECT_EQ(shown, engine.MonitorPictures()) << seed;
         EXPECT_EQ(shown.front(), engine.CurrentID());
     }
+}
+
+// The other monitors' pictures are planned from a copy of the deck; an add or a look through
+// a watched folder made while they are drawn moves the deck itself. It still deals exactly
+// the pictures shown, so over the round each picture comes once.
+TEST_F(MonitorsTest, AtRandomTheDeckDealsThePicturesShownWhenTheListChangesDuringTheDrawing)
+{
+    monitors.areas = {{0, 0, 32, 24}, {32, 0, 32, 24}};
+    WriteFlatPictures(u"pics", 0, 4);
+    engine.AddChosenFolder(Scratch(u"pics"), false);  // watched, IDs 1 to 4
+    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPicturePerMonitor(true);
+    engine.SetRandom(true);
+    engine.SeedRandom(3);
+    std::vector<std::int32_t> shown;
+    const auto takeShown = [&] {
+        shown.insert(shown.end(), engine.MonitorPictures().begin(), engine.MonitorPictures().end());
+    };
+    const auto sorted = [](std::vector<std::int32_t> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+
+    ChangeWhileDrawing([&] {
+        WriteFlatPictures(u"more", 0, 12);
+        engine.AddChosenFolder(Scratch(u"more"), false);  // IDs 5 to 16
+    });
+    takeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(sorted(engine.Deck().Dealt()), sorted(shown));
+    ChangeWhileDrawing([&] {
+        WriteFlatPictures(u"pics", 4, 2);
+        engine.RescanWatchedFolder(Scratch(u"pics"));  // IDs 17 and 18
+    });
+    takeShown();
+    EXPECT_EQ(sorted(engine.Deck().Dealt()), sorted(shown));
+    ASSERT_EQ(engine.Files().size(), 18u);
+
+    for (int change = 0; change < 7; ++change) {
+        engine.ChangeWallpaper();
+        takeShown();
+    }
+    std::vector<std::int32_t> all(18);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(sorted(shown), all) << "each picture once in the round";
+    EXPECT_TRUE(engine.Deck().ToCome().empty());
 }
 
 TEST_F(MonitorsTest, AMonitorWhosePictureIsDamagedTakesTheNextOne)

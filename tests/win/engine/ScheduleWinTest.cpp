@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "EngineFixture.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
@@ -74,6 +77,34 @@ TEST_F(ScheduleTest, WhenNoOtherPictureCanBeAppliedNothingChanges)
     EXPECT_EQ(listener.currentChanges, changes);
 }
 
+// A change that finds nothing it can apply still puts the list's selection back on the
+// current picture's row, as one that applies does, whichever way it came.
+TEST_F(ScheduleTest, AChangeThatAppliesNothingSelectsTheCurrentRowAgain)
+{
+    AddPictures({u"a.png", u"bad.png", u"gone.png"});
+    ASSERT_TRUE(DeleteFileW(ToWide(Scratch(u"pics\\gone.png")).c_str()));
+    engine.ApplyWallpaper(1);
+    TypeMinutes(u"5");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"change now", [&] { engine.ChangeWallpaper(); }},
+        {"previous at the oldest", [&] { engine.ShowPreviousPicture(); }},
+        {"the timer's change",
+         [&] {
+             clock.now += 5 * 60;
+             engine.ChangeTimerTick();
+         }},
+    };
+    for (bool random : {false, true}) {
+        engine.SetRandom(random);
+        for (const auto& [name, change] : changes) {
+            listener.selectedRow = 2u;  // the user's selection on another row
+            change();
+            EXPECT_EQ(engine.CurrentID(), 1) << name;
+            EXPECT_EQ(listener.selectedRow, 0u) << name << (random ? ", at random" : ", in list order");
+        }
+    }
+}
+
 // The list draws the current picture's row bold: it is told after every apply, also one
 // aimed at a single picture (a double-click), and not after a failed one.
 TEST_F(ScheduleTest, EveryApplyTellsTheListTheCurrentPicture)
@@ -109,8 +140,8 @@ TEST_F(ScheduleTest, NothingToChangeLeavesEverything)
     TypeMinutes(u"5");
     listener.selectedRow.reset();
     const int starts = timer.starts;
-    engine.ChangeWallpaper();  // it is current now: nothing happens
-    EXPECT_EQ(listener.selectedRow, std::nullopt);
+    engine.ChangeWallpaper();  // it is current now: nothing happens but the selection's return
+    EXPECT_EQ(listener.selectedRow, 0u);
     EXPECT_EQ(timer.starts, starts);
 }
 

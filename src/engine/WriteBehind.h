@@ -1,0 +1,46 @@
+// Writes made behind the thread that asks for them, on a thread of their own and one at a
+// time: a write asked for while another waits replaces it, so a burst of changes costs only
+// the write of the newest. What waits is still written at the end.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tapistro {
+
+class TWriteBehind {
+public:
+    // A write reports its own failure: it must not throw.
+    using TWrite = std::function<void()>;
+
+    TWriteBehind() = default;
+    // Writes what waits, then ends the thread.
+    ~TWriteBehind();
+    TWriteBehind(const TWriteBehind&) = delete;
+    TWriteBehind& operator=(const TWriteBehind&) = delete;
+
+    // The thread begins with the first write handed over.
+    void Hand(TWrite write);
+    // The write that waits is not made; one that runs goes on.
+    void Drop();
+    // A write waits and has not begun.
+    bool Waiting() const;
+    // A write waits or runs.
+    bool Busy() const;
+    // Until no write waits or runs.
+    void Wait();
+
+private:
+    void Run();
+
+    mutable std::mutex mutex_;  // guards everything below
+    std::condition_variable changed_;
+    TWrite waiting_;
+    bool running_ = false;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+}  // namespace tapistro

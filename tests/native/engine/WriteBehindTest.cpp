@@ -1,0 +1,93 @@
+// Writes made behind the caller: on a thread of their own, the newest of those waiting, and
+// what waits still made at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/WriteBehind.h"
+
+namespace tapistro {
+namespace {
+
+// How long a write is held at most: the test lets it go long before, unless the write runs
+// on the test's own thread, where it would wait forever otherwise.
+constexpr std::chrono::seconds kBound{10};
+
+class Written {
+public:
+    void Add(int write)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        writes_.push_back(write);
+    }
+    std::vector<int> Writes()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return writes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<int> writes_;
+};
+
+// While the first write runs (held until the test lets it go), those handed over replace
+// one another: the newest is written next, and Wait returns only once it is done.
+TEST(WriteBehind, WritesTheNewestOfThoseWaitingOnAnotherThread)
+{
+    Written written;
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id writerThread;
+    TWriteBehind writer;
+    writer.Hand([&] {
+        writerThread = std::this_thread::get_id();
+        started.set_value();
+        released.wait_for(kBound);
+        written.Add(1);
+    });
+    started.get_future().wait();
+    EXPECT_NE(writerThread, std::this_thread::get_id());
+    for (int write = 2; write <= 5; ++write)
+        writer.Hand([&written, write] { written.Add(write); });
+    EXPECT_TRUE(writer.Waiting());
+    EXPECT_TRUE(writer.Busy());
+    release.set_value();
+    writer.Wait();
+    EXPECT_FALSE(writer.Busy());
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1, 5}));
+
+    writer.Hand([&] { written.Add(6); });
+    writer.Wait();
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1, 5, 6})) << "the thread goes on after a pause";
+}
+
+TEST(WriteBehind, TheEndWritesWhatWaitsAndADroppedWriteIsNotMade)
+{
+    Written written;
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    {
+        TWriteBehind writer;
+        writer.Hand([&] {
+            started.set_value();
+            released.wait_for(kBound);
+            written.Add(1);
+        });
+        started.get_future().wait();
+        writer.Hand([&] { written.Add(2); });
+        writer.Drop();
+        writer.Hand([&] { written.Add(3); });
+        release.set_value();
+    }
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1, 3}));
+}
+
+}  // namespace
+}  // namespace tapistro
