@@ -252,8 +252,7 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
         settings.SetValue(setting::HistoryAt.Section, setting::HistoryAt.Name,
                           FormatNumber(static_cast<std::int32_t>(history.Place())));
         settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(result.shown));
-        if (timerCounts)
-            settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
+        if (timerCounts) StoreNextChangeIn(settings);
     });
     history_ = std::move(history);
     monitorPictures_ = result.shown;

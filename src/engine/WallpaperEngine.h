@@ -237,7 +237,9 @@ public:
     // Seeds a missing settings.ini, then restores the options, the timer and the current
     // picture from it, once at start. The timer starts at 30 minutes and then takes the
     // stored number, each written back as when the user sets them; when a write fails,
-    // the rest still loads and the first failure is raised at the end.
+    // the rest still loads and the first failure is raised at the end. The next change
+    // comes at the stored time ("NextChange", left in the file as it is) unless the
+    // interval was replaced or the time cannot be gone on from; then it counts from now.
     void LoadSettings();
     // Selects the current picture's row, when it is listed; the last step of creating
     // the window.
@@ -292,6 +294,10 @@ private:
     // The timer waits for the schedule's next time (paused: not at all).
     void ArmTimer(std::int64_t now);
     void StoreChgTime(std::int32_t minutes);
+    // At start, with the timer switched on: goes on from the stored next time and keeps it,
+    // or else stores the time the timer counts to.
+    void ContinueCountdown(std::optional<std::int64_t> storedNext);
+    void StoreNextChangeIn(TIniDocument& settings) const;
     void LoadDeck();
     void SaveDeck() const;
     void WriteRunEntryFromOptions();
@@ -306,6 +312,7 @@ private:
     std::vector<std::int32_t> monitorPictures_;
     DesktopMonitors* monitors_;
     bool timerOn_ = false;
+    bool keepStoredNextChange_ = false;  // the load switches the timer on: NextChange stays as stored
     std::optional<TOperation> operation_;
     std::uint64_t listGeneration_ = 0;  // lists taken so far
     bool lastApplied_ = false;          // the last operation put a picture on the desktop
