@@ -1,5 +1,6 @@
 #include "engine/ApplyQueue.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/WallpaperEngine.h"
@@ -8,8 +9,18 @@ namespace tapistro {
 
 void TApplyQueue::Post(const TApplyRequest& request)
 {
+    if (held_ && MergesWithWaiting(request)) return;
     waiting_.push_back(request);
     if (!drawing_) BeginWaiting();
+}
+
+// An overdue timer ticks every second while a slow first list holds the queue: the ticks
+// make one change, not one each. A picture the user aimed at is never dropped.
+bool TApplyQueue::MergesWithWaiting(const TApplyRequest& request) const
+{
+    if (request.kind == TApplyRequest::Kind::Apply) return false;
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [&](const TApplyRequest& waiting) { return waiting.kind == request.kind; });
 }
 
 void TApplyQueue::Release()

@@ -86,6 +86,11 @@ std::optional<TDrawJob> TWallpaperEngine::BeginOperation(const TApplyRequest& re
         StartOperation(std::move(operation));
         return PlanDraw({request.id});
     }
+    case Kind::ChangeAtStart:
+        // One start, one change: an overdue timer's change that ran first (or a picture the
+        // user chose meanwhile) is the start's.
+        if (pictureChangedThisRun_) return std::nullopt;
+        return BeginOperation({Kind::Change});
     case Kind::Change:
     case Kind::Previous:
         operation.from = LastShownID();
@@ -257,6 +262,7 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
     history_ = std::move(history);
     monitorPictures_ = result.shown;
     currentID_ = operation.id;
+    pictureChangedThisRun_ = true;
     TakeMorePictures(operation.id, result.moreTaken);
     listener_.CurrentPictureChanged();
 }

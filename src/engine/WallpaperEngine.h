@@ -185,8 +185,10 @@ public:
     // on every way out.
     bool ApplyWallpaper(std::int32_t id);
 
-    // --- Changing: the change-now button, the tray's change and "/c" at start call
-    // ChangeWallpaper; the timer's tick calls ChangeTimerTick.
+    // --- Changing: the change-now button and the tray's change call ChangeWallpaper; the
+    // timer's tick calls ChangeTimerTick. "/c" at start is a change only while this run
+    // has put no picture on the desktop (TApplyRequest::Kind::ChangeAtStart): an overdue
+    // timer's change that came first is the start's one change.
 
     // "Next picture": after going back, the next picture of the history; else the next
     // picture that can be applied, trying each listed one at most once.
@@ -314,8 +316,9 @@ private:
     bool timerOn_ = false;
     bool keepStoredNextChange_ = false;  // the load switches the timer on: NextChange stays as stored
     std::optional<TOperation> operation_;
-    std::uint64_t listGeneration_ = 0;  // lists taken so far
-    bool lastApplied_ = false;          // the last operation put a picture on the desktop
+    std::uint64_t listGeneration_ = 0;    // lists taken so far
+    bool lastApplied_ = false;            // the last operation put a picture on the desktop
+    bool pictureChangedThisRun_ = false;  // a picture was put on the desktop: "/c" is done
     TChangeSchedule schedule_;
     TPictureHistory history_;
     TShuffleDeck deck_;
