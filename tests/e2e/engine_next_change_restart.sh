@@ -10,8 +10,8 @@ rm -rf "$pics"; mkdir -p "$pics" "$E2E_DATA"
 convert -size 64x48 xc:'rgb(200,30,30)' "$pics/red.png" || fail "cannot make the test pictures"
 convert -size 64x48 xc:'rgb(20,40,210)' "$pics/blue.png" || fail "cannot make the test pictures"
 
-# Every 60 minutes, picture 1 current, the next change due in 40 s: room for two starts.
-due=$(( $(date +%s) + 40 ))
+# Every 60 minutes, picture 1 current, the next change due in 25 s: room for two starts.
+due=$(( $(date +%s) + 25 ))
 next=$(date -u -d "@$due" +%Y-%m-%dT%H:%M:%SZ)
 e2e_write_ini "$E2E_DATA/settings.ini" '[Main]' 'X=600' 'Y=100' 'RunOnStartup=0' 'ChgOnStartup=0' 'ChgTime=60' \
   "NextChange=$next" 'Pos=3' 'LastID=2' 'CurrentID=1' 'Random=0' 'ShowAdvert=0' 'ShowFeedback=0' '' '[Files]' \
