@@ -108,7 +108,7 @@ void TMainForm::Command(WORD id, WORD code)
 
 void TMainForm::ChangeAtStart()
 {
-    applyQueue_.Post({TApplyRequest::Kind::Change});
+    applyQueue_.Post({TApplyRequest::Kind::ChangeAtStart});
 }
 
 // A tick while one of the program's error boxes is open would only pile a second box on

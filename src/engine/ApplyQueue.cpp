@@ -1,5 +1,6 @@
 #include "engine/ApplyQueue.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/WallpaperEngine.h"
@@ -8,8 +9,20 @@ namespace tapistro {
 
 void TApplyQueue::Post(const TApplyRequest& request)
 {
+    if (held_ && MergesWithWaiting(request)) return;
     waiting_.push_back(request);
     if (!drawing_) BeginWaiting();
+}
+
+// An overdue timer ticks every second while a slow first list holds the queue: the ticks
+// make one change, not one each. What the user asks for (a row, the next or the previous
+// picture) is never dropped: each press is a step.
+bool TApplyQueue::MergesWithWaiting(const TApplyRequest& request) const
+{
+    using Kind = TApplyRequest::Kind;
+    if (request.kind != Kind::TimerTick && request.kind != Kind::Resumed && request.kind != Kind::Redraw) return false;
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [&](const TApplyRequest& waiting) { return waiting.kind == request.kind; });
 }
 
 void TApplyQueue::Release()

@@ -30,6 +30,8 @@ public:
     TApplyQueue& operator=(const TApplyQueue&) = delete;
 
     // Begins the request now when nothing is being drawn, else after the requests before it.
+    // While held, an unattended request (a tick, a wake, a redraw) of a kind that waits
+    // already is merged with it; the user's requests are not.
     void Post(const TApplyRequest& request);
     // The runner's result. A failure is raised once the next requests have begun.
     void DrawFinished(TDrawResult result);
@@ -44,6 +46,7 @@ public:
     void Release();
 
 private:
+    bool MergesWithWaiting(const TApplyRequest& request) const;
     // Begins the waiting requests in order until one needs a drawing; raises the first
     // failure once it has gone as far as it can.
     void BeginWaiting();

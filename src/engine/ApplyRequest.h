@@ -8,12 +8,13 @@ namespace tapistro {
 
 struct TApplyRequest {
     enum class Kind {
-        Apply,      // the picture of `id` (a double-click)
-        Change,     // the next picture ("Change wallpaper now", the tray, "/c", a hotkey)
-        Previous,   // back through the history
-        TimerTick,  // the change timer's tick
-        Resumed,    // the computer woke from sleep
-        Redraw,     // the monitors changed: the same pictures drawn for the new layout
+        Apply,          // the picture of `id` (a double-click)
+        Change,         // the next picture ("Change wallpaper now", the tray, a hotkey)
+        ChangeAtStart,  // "/c": a change, unless this run has put a picture on the desktop already
+        Previous,       // back through the history
+        TimerTick,      // the change timer's tick
+        Resumed,        // the computer woke from sleep
+        Redraw,         // the monitors changed: the same pictures drawn for the new layout
     };
     Kind kind = Kind::Change;
     std::int32_t id = 0;  // Apply only

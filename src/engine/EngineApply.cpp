@@ -86,6 +86,11 @@ std::optional<TDrawJob> TWallpaperEngine::BeginOperation(const TApplyRequest& re
         StartOperation(std::move(operation));
         return PlanDraw({request.id});
     }
+    case Kind::ChangeAtStart:
+        // One start, one change: an overdue timer's change that ran first (or a picture the
+        // user chose meanwhile) is the start's.
+        if (pictureChangedThisRun_) return std::nullopt;
+        return BeginOperation({Kind::Change});
     case Kind::Change:
     case Kind::Previous:
         operation.from = LastShownID();
@@ -252,12 +257,12 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
         settings.SetValue(setting::HistoryAt.Section, setting::HistoryAt.Name,
                           FormatNumber(static_cast<std::int32_t>(history.Place())));
         settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(result.shown));
-        if (timerCounts)
-            settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
+        if (timerCounts) StoreNextChangeIn(settings);
     });
     history_ = std::move(history);
     monitorPictures_ = result.shown;
     currentID_ = operation.id;
+    pictureChangedThisRun_ = true;
     TakeMorePictures(operation.id, result.moreTried);
     listener_.CurrentPictureChanged();
 }

@@ -99,14 +99,33 @@ void TWallpaperEngine::SetPlacement(int placementItem)
     Settings().WriteNumber(setting::Pos, placementItem);
 }
 
-// With the timer on, its next time goes with it.
+// At start the countdown goes on from the stored time, and the file keeps that time as it
+// is: a computer restarted more often than the interval still gets its change at that
+// time, and a time passed meanwhile gives one change. Without a time to go on from (none,
+// unreadable, or more than one interval ahead: the clock went back) the countdown the
+// timer was switched on with counts from now, and its time is stored.
+void TWallpaperEngine::ContinueCountdown(std::optional<std::int64_t> storedNext)
+{
+    if (storedNext) {
+        const std::int64_t now = clock_.Now();
+        schedule_.Continue(now, schedule_.Interval(), storedNext);
+        ArmTimer(now);
+    }
+    if (schedule_.Next() != storedNext) Settings().Update([&](TIniDocument& settings) { StoreNextChangeIn(settings); });
+}
+
+// With the timer on, its next time goes with it (but for the load's own steps).
 void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
 {
     Settings().Update([&](TIniDocument& settings) {
         settings.SetValue(setting::ChgTime.Section, setting::ChgTime.Name, FormatNumber(minutes));
-        if (timerOn_)
-            settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
+        if (timerOn_ && !keepStoredNextChange_) StoreNextChangeIn(settings);
     });
+}
+
+void TWallpaperEngine::StoreNextChangeIn(TIniDocument& settings) const
+{
+    settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
 }
 
 }  // namespace tapistro

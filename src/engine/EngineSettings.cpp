@@ -1,5 +1,6 @@
 // Seeding settings.ini and restoring the options from it at start.
 #include <exception>
+#include <optional>
 
 #include "engine/Collection.h"
 #include "engine/HotkeyText.h"
@@ -10,6 +11,23 @@
 #include "storage/StorageErrors.h"
 
 namespace tapistro {
+
+namespace {
+
+// The load's steps that switch the timer on leave NextChange in the file as it is, for as
+// long as this lives.
+class TStoredNextChangeKept {
+public:
+    explicit TStoredNextChangeKept(bool& kept) : kept_(kept) { kept_ = true; }
+    ~TStoredNextChangeKept() { kept_ = false; }
+    TStoredNextChangeKept(const TStoredNextChangeKept&) = delete;
+    TStoredNextChangeKept& operator=(const TStoredNextChangeKept&) = delete;
+
+private:
+    bool& kept_;
+};
+
+}  // namespace
 
 void TWallpaperEngine::LoadSettings()
 {
@@ -41,9 +59,9 @@ void TWallpaperEngine::LoadSettings()
     listener_.OptionsChanged();
 
     // The timer is switched on as the user would: at 30 minutes, then at the stored text
-    // when that differs, each step written back ("720" for a larger number). A write that
-    // fails (a read-only file) stops neither the timer nor the load; the first failure is
-    // raised at the end.
+    // when that differs, each step's ChgTime written back ("720" for a larger number). A
+    // write that fails (a read-only file) stops neither the timer nor the load; the first
+    // failure is raised at the end.
     if (ReadNumber(stored, setting::ChgTime) < 1) return;
     std::exception_ptr firstFailure;
     const auto keepFirstFailure = [&](auto step) {
@@ -53,17 +71,18 @@ void TWallpaperEngine::LoadSettings()
             if (!firstFailure) firstFailure = std::current_exception();
         }
     };
-    keepFirstFailure([&] { SetChangeOnTimer(true); });
     const std::u16string storedMinutes = ReadText(stored, setting::ChgTime);
-    if (storedMinutes != options_.minutesText) keepFirstFailure([&] { SetMinutes(storedMinutes); });
-    // The countdown goes on from the stored time: a restart does not begin a long interval
-    // anew, and a time passed meanwhile gives one change.
-    if (const std::optional<std::int64_t> next = ParseClockTime(ReadText(stored, setting::NextChange));
-        next && timerOn_) {
-        const std::int64_t now = clock_.Now();
-        schedule_.Continue(now, schedule_.Interval(), next);
-        ArmTimer(now);
+    {
+        // The steps count from now; the stored next time is what the start goes on from.
+        const TStoredNextChangeKept nextChangeKept(keepStoredNextChange_);
+        keepFirstFailure([&] { SetChangeOnTimer(true); });
+        if (storedMinutes != options_.minutesText) keepFirstFailure([&] { SetMinutes(storedMinutes); });
     }
+    // A stored time made for another interval (a number above the largest, now 720) is
+    // not gone on from.
+    std::optional<std::int64_t> storedNext = ParseClockTime(ReadText(stored, setting::NextChange));
+    if (DecideMinutes(storedMinutes).TextReplaced) storedNext.reset();
+    if (timerOn_) keepFirstFailure([&] { ContinueCountdown(storedNext); });
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 

@@ -189,8 +189,10 @@ public:
     // on every way out.
     bool ApplyWallpaper(std::int32_t id);
 
-    // --- Changing: the change-now button, the tray's change and "/c" at start call
-    // ChangeWallpaper; the timer's tick calls ChangeTimerTick.
+    // --- Changing: the change-now button and the tray's change call ChangeWallpaper; the
+    // timer's tick calls ChangeTimerTick. "/c" at start is a change only while this run
+    // has put no picture on the desktop (TApplyRequest::Kind::ChangeAtStart): an overdue
+    // timer's change that came first is the start's one change.
 
     // "Next picture": after going back, the next picture of the history; else the next
     // picture that can be applied, trying each listed one at most once.
@@ -241,7 +243,9 @@ public:
     // Seeds a missing settings.ini, then restores the options, the timer and the current
     // picture from it, once at start. The timer starts at 30 minutes and then takes the
     // stored number, each written back as when the user sets them; when a write fails,
-    // the rest still loads and the first failure is raised at the end.
+    // the rest still loads and the first failure is raised at the end. The next change
+    // comes at the stored time ("NextChange", left in the file as it is) unless the
+    // interval was replaced or the time cannot be gone on from; then it counts from now.
     void LoadSettings();
     // Selects the current picture's row, when it is listed; the last step of creating
     // the window.
@@ -296,6 +300,10 @@ private:
     // The timer waits for the schedule's next time (paused: not at all).
     void ArmTimer(std::int64_t now);
     void StoreChgTime(std::int32_t minutes);
+    // At start, with the timer switched on: goes on from the stored next time and keeps it,
+    // or else stores the time the timer counts to.
+    void ContinueCountdown(std::optional<std::int64_t> storedNext);
+    void StoreNextChangeIn(TIniDocument& settings) const;
     void LoadDeck();
     void SaveDeck();
     void WriteRunEntryFromOptions();
@@ -310,9 +318,11 @@ private:
     std::vector<std::int32_t> monitorPictures_;
     DesktopMonitors* monitors_;
     bool timerOn_ = false;
+    bool keepStoredNextChange_ = false;  // the load switches the timer on: NextChange stays as stored
     std::optional<TOperation> operation_;
-    std::uint64_t listGeneration_ = 0;  // lists taken so far
-    bool lastApplied_ = false;          // the last operation put a picture on the desktop
+    std::uint64_t listGeneration_ = 0;    // lists taken so far
+    bool lastApplied_ = false;            // the last operation put a picture on the desktop
+    bool pictureChangedThisRun_ = false;  // a picture was put on the desktop: "/c" is done
     TChangeSchedule schedule_;
     TPictureHistory history_;
     TShuffleDeck deck_;

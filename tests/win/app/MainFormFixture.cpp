@@ -84,6 +84,13 @@ void MainFormTest::WriteLanguageFile(const std::u16string& text)
 
 void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust)
 {
+    StartForm(adjust);
+    // The list, built off the window's thread, and the look through the watched folders.
+    WaitForBackgroundWork();
+}
+
+void MainFormTest::StartForm(const std::function<void(MainFormSetup&)>& adjust)
+{
     MainFormSetup setup;
     setup.DataFolder = DataFolderPath;
     setup.ProgramFolder = ProgramFolder;
@@ -94,8 +101,6 @@ void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust)
     Form = std::make_unique<TMainForm>(std::move(setup));
     Form->Create(GetModuleHandleW(nullptr));
     Form->SetSecondaryWindows(&Windows);
-    // The list, built off the window's thread, and the look through the watched folders.
-    WaitForBackgroundWork();
 }
 
 void MainFormTest::DestroyForm()

@@ -50,6 +50,8 @@ protected:
     // `adjust` changes the set-up before the window is created. Returns once the list has
     // come (WaitForBackgroundWork).
     void CreateForm(const std::function<void(MainFormSetup&)>& adjust = {});
+    // The same, returning at once: the list is still being built and the applies held.
+    void StartForm(const std::function<void(MainFormSetup&)>& adjust = {});
     void DestroyForm();
     // Lets posted messages (closing, timers) run.
     void PumpMessages();

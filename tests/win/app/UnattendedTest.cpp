@@ -4,6 +4,7 @@
 
 #include "MainFormFixture.h"
 #include "app/MainFormIds.h"
+#include "engine/ChangeSchedule.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"
 #include "storage/StorageErrors.h"
@@ -71,6 +72,26 @@ TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture)
         PumpMessages();
     }
     EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"3");
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A change overdue at start makes the timer tick every second while the first list is
+// being built, and "/c" comes with the list: the start makes one change, not the timer's
+// and then another for "/c".
+TEST_F(MainFormTest, AnOverdueChangeAndChangeAtStartMakeOneChangeHoweverSlowTheList)
+{
+    const std::u16string overdue = FormatClockTime(SystemClock().Now() - 600);
+    WriteSettings({u"ChgTime=60", u"NextChange=" + overdue, u"CurrentID=1", u"Random=0"},
+                  {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp"), TestPicture("bmpsuite/g/pal8.bmp")});
+    StartForm([](MainFormSetup& setup) { setup.ChangeAtStart = true; });
+    for (int tick = 0; tick < 3; ++tick)
+        SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
+    WaitForBackgroundWork();  // the list comes, and the held applies run
+    PumpMessages();           // "/c"
+    WaitForBackgroundWork();
+    EXPECT_EQ(ReadSetting(u"Main", u"History"), u"1,2");
+    EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"2");
+    EXPECT_NE(ReadSetting(u"Main", u"NextChange"), overdue) << "the timer counts anew from the change";
     EXPECT_TRUE(Errors.empty());
 }
 

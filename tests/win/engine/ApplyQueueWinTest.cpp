@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/ApplyQueue.h"
+#include "storage/FileIO.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 
@@ -32,6 +33,34 @@ protected:
         queue.DrawFinished(DrawWallpaper(job));
         return engine.CurrentID();
     }
+
+    // Draws the jobs one after another until the queue has none left; the picture current
+    // after each.
+    std::vector<std::int32_t> DrawAll(TApplyQueue& applies, const TWallpaperEngine& drawn)
+    {
+        std::vector<std::int32_t> current;
+        while (!runner.held.empty()) {
+            const TDrawJob job = std::move(runner.held.front());
+            runner.held.clear();
+            applies.DrawFinished(DrawWallpaper(job));
+            current.push_back(drawn.CurrentID());
+        }
+        return current;
+    }
+
+    // The program started anew on the same data folder, as far as the engine goes.
+    struct Start {
+        explicit Start(ApplyQueueTest& test) : engine(listener, timer, test.clock, u"C:\\Tapistro.exe")
+        {
+            listener.dataFolder = test.listener.dataFolder;
+            listener.engine = &engine;
+            engine.LoadSettings();
+            engine.ReloadWallpaperList();
+        }
+        FakeListener listener;
+        FakeTimer timer;
+        TWallpaperEngine engine;
+    };
 
     HeldRunner runner;
     TApplyQueue queue{engine, runner};
@@ -79,6 +108,63 @@ TEST_F(ApplyQueueTest, HeldRequestsRunInOrderOnceReleased)
     EXPECT_EQ(queue.Waiting(), 0u);
     queue.Post({Kind::Apply, 1});
     EXPECT_EQ(DrawHeld(), 1) << "a request after the release begins at once";
+}
+
+// A held queue merges the timer's ticks (and a wake, and a redraw) with one of their kind
+// that waits already, so a slow first list does not pile up a tick a second. What the
+// user asked for meanwhile, a row or a press of "next", is each still done.
+TEST_F(ApplyQueueTest, AHeldQueueMergesTicksButKeepsEveryRequestOfTheUser)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetRandom(false);
+    RunTimer();
+    clock.now += 10 * 60;  // the change is due
+    queue.Hold();
+    for (const TApplyRequest& request :
+         {TApplyRequest{Kind::TimerTick}, TApplyRequest{Kind::Change}, TApplyRequest{Kind::TimerTick},
+          TApplyRequest{Kind::Apply, 3}, TApplyRequest{Kind::Apply, 3}, TApplyRequest{Kind::TimerTick},
+          TApplyRequest{Kind::Change}})
+        queue.Post(request);
+    EXPECT_EQ(queue.Waiting(), 5u) << "one tick, two changes, two rows";
+    queue.Release();
+    EXPECT_EQ(DrawAll(queue, engine), (std::vector<std::int32_t>{1, 2, 3, 3, 1}));
+}
+
+// At start the queue is held until the list is there, while an overdue timer ticks every
+// second; "/c" comes with the list. Whichever comes first, the start makes one change,
+// and the timer counts anew from it. A row the user applied meanwhile is still applied,
+// and is the start's change.
+TEST_F(ApplyQueueTest, AnOverdueTimeAndTheChangeAtStartMakeOneChange)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
+    engine.SetRandom(false);
+    RunTimer();  // every 5 minutes
+    const std::string stored = SettingsBytes();
+    const TApplyRequest tick{Kind::TimerTick}, atStart{Kind::ChangeAtStart};
+    struct Case {
+        const char* what;
+        std::vector<TApplyRequest> held;
+        std::vector<std::int32_t> applied;
+    };
+    const Case cases[] = {
+        {"ticks, then /c", {tick, tick, tick, atStart}, {1}},
+        {"/c among the ticks", {tick, atStart, tick}, {1}},
+        {"/c alone", {atStart}, {1}},
+        {"a row applied among the ticks", {tick, {Kind::Apply, 3}, tick, tick, atStart}, {1, 3}},
+        {"rows applied before a tick", {{Kind::Apply, 2}, tick, {Kind::Apply, 4}, atStart}, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(Settings(), stored);
+        clock.now += 2 * 60 * 60;  // the stored next change has passed
+        Start start(*this);
+        TApplyQueue startQueue{start.engine, runner};
+        startQueue.Hold();
+        for (const TApplyRequest& request : c.held)
+            startQueue.Post(request);
+        startQueue.Release();
+        EXPECT_EQ(DrawAll(startQueue, start.engine), c.applied) << c.what;
+        EXPECT_EQ(start.engine.NextChangeTime(), clock.now + 5 * 60) << c.what;
+    }
 }
 
 // A damaged picture is passed over within the same request, and the timer stays off until

@@ -1,5 +1,6 @@
 // Next and previous through the history, the shuffled deck across starts, pause, and the
 // schedule across sleep, restarts, busy full-screen periods and a moved clock.
+#include <algorithm>
 #include <set>
 
 #include "EngineFixture.h"
@@ -181,6 +182,49 @@ TEST_F(EverydayControlTest, ARestartGoesOnWithTheIntervalAndAPassedTimeGivesOneC
     late.engine.ChangeTimerTick();  // the timer's, no longer due
     EXPECT_EQ(late.engine.CurrentID(), shown);
     EXPECT_EQ(late.timer.interval, 720u * 60000u);
+}
+
+// A computer restarted more often than the interval still gets its change: each start goes
+// on from the stored time and leaves settings.ini as it was, and the change comes at that
+// time. A time that passed while the program was not running stays too, and gives one
+// change soon after the start.
+TEST_F(EverydayControlTest, RestartsLeaveTheStoredNextChangeAndTheChangeComesAtIt)
+{
+    AddPictures({u"a.png", u"b.png"});
+    engine.SetMinutes(u"60");
+    struct Case {
+        const char* what;
+        std::int64_t storedAhead;  // of the first start
+        std::uint32_t firstWait;   // the timer's wait at the first start, and 8 s later
+        std::uint32_t secondWait;
+    };
+    const Case cases[] = {
+        {"50 seconds ahead", 50, 50000, 42000},
+        {"passed an hour ago", -60 * kMinute, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t due = clock.now + c.storedAhead;
+        engine.Settings().Update(
+            [&](TIniDocument& settings) { settings.SetValue(u"Main", u"NextChange", FormatClockTime(due)); });
+        const std::string stored = SettingsBytes();
+        Start first(*this, clock.now);
+        EXPECT_EQ(first.timer.interval, c.firstWait) << c.what;
+        EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(due)) << c.what;
+        EXPECT_TRUE(SettingsBytes() == stored) << c.what << ": settings.ini is as it was";
+        Start second(*this, clock.now + 8);
+        EXPECT_TRUE(SettingsBytes() == stored) << c.what << ": settings.ini is as it was";
+        EXPECT_EQ(second.engine.NextChangeTime(), due) << c.what;
+        EXPECT_EQ(second.timer.interval, c.secondWait) << c.what;
+
+        const std::int32_t before = second.engine.CurrentID();
+        second.clock.now = std::max(due, second.clock.now + 1);
+        second.engine.ChangeTimerTick();
+        const std::int32_t changed = second.engine.CurrentID();
+        EXPECT_NE(changed, before) << c.what;
+        EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(second.clock.now + 60 * kMinute)) << c.what;
+        second.engine.ChangeTimerTick();
+        EXPECT_EQ(second.engine.CurrentID(), changed) << c.what << ": one change, then the next interval";
+    }
 }
 
 TEST_F(EverydayControlTest, AChangeWaitsWhileAFullScreenProgramRunsAndComesOnceAfterwards)

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/ChangeSchedule.h"
 #include "engine/RunEntry.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileHelpers.h"
@@ -97,6 +98,34 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
         EXPECT_TRUE(start.timer.running) << label;
         EXPECT_EQ(start.timer.intervals, c.intervals) << label;
         EXPECT_EQ(StoredNumber(u"ChgTime"), c.storedAfter) << label;
+    }
+}
+
+// A start keeps the stored next change when it can go on from it. When it cannot, the
+// timer counts from now, and that time is stored and armed.
+TEST_F(SettingsLoadTest, ANextChangeThatCannotBeGoneOnFromIsStoredAnew)
+{
+    const std::int64_t now = FakeClock().now;
+    struct Case {
+        const char* what;
+        std::u16string main;
+        std::int64_t waits;  // seconds to the time stored and armed
+    };
+    const Case cases[] = {
+        {"no stored time", u"ChgTime=60", 60 * 60},
+        {"an unreadable time", u"ChgTime=60\nNextChange=soon", 60 * 60},
+        {"no such day", u"ChgTime=60\nNextChange=2027-02-30T08:00:00Z", 60 * 60},
+        {"further than one interval (the clock went back)",
+         u"ChgTime=60\nNextChange=" + FormatClockTime(now + 5 * 3600), 60 * 60},
+        {"the interval was replaced", u"ChgTime=1000\nNextChange=" + FormatClockTime(now + 50), 720 * 60},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(u"[Main]\n" + c.main + u"\n[Files]\n");
+        FreshStart start(listener.dataFolder);
+        start.engine.LoadSettings();
+        EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(now + c.waits)) << c.what;
+        EXPECT_EQ(start.engine.NextChangeTime(), now + c.waits) << c.what;
+        EXPECT_EQ(start.timer.interval, static_cast<std::uint32_t>(c.waits * 1000)) << c.what;
     }
 }
 
