@@ -42,7 +42,7 @@
 #include "skin/SkinnedWindow.h"
 #include "storage/IniFile.h"
 #include "win/ErrorReport.h"
-#include "win/FolderWatch.h"
+#include "win/FolderWatcher.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro {
@@ -381,7 +381,7 @@ private:
     OwnedMenu helpPopup_;
     std::unique_ptr<TrayIcon> tray_;
 
-    std::vector<std::unique_ptr<TFolderWatch>> folderWatches_;
+    std::unique_ptr<TFolderWatcher> folderWatcher_;
     WPARAM watchGeneration_ = 0;
     std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
 };
