@@ -21,21 +21,21 @@ bool CtrlAlone(KeyModifiers modifiers)
 
 }  // namespace
 
-KeyCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place)
+WindowCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place)
 {
     switch (virtualKey) {
     case kKeyEscape:
-        return KeyCommand::HideToTray;
+        return WindowCommand::HideToTray;
     case kKeyF1:
-        return KeyCommand::Help;
+        return WindowCommand::OpenHelp;
     case kKeyF4:
-        return AltAlone(modifiers) ? KeyCommand::Quit : KeyCommand::None;
+        return AltAlone(modifiers) ? WindowCommand::QuitByKey : WindowCommand::None;
     case kKeyDelete:
-        return place == KeyPlace::List ? KeyCommand::RemoveSelected : KeyCommand::None;
+        return place == KeyPlace::List ? WindowCommand::RemoveSelected : WindowCommand::None;
     case kKeyA:
-        return place == KeyPlace::List && CtrlAlone(modifiers) ? KeyCommand::SelectAll : KeyCommand::None;
+        return place == KeyPlace::List && CtrlAlone(modifiers) ? WindowCommand::SelectAll : WindowCommand::None;
     default:
-        return KeyCommand::None;
+        return WindowCommand::None;
     }
 }
 

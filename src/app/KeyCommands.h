@@ -1,14 +1,14 @@
 // The keyboard commands of the main window, decided from the key and the held modifiers.
 #pragma once
 
+#include "app/WindowCommands.h"
+
 namespace tapistro {
 
 enum class KeyPlace {
     Window,  // the window itself, its check boxes, the minutes box, the placement box
     List,    // the picture list
 };
-
-enum class KeyCommand { None, HideToTray, Help, Quit, RemoveSelected, SelectAll };
 
 struct KeyModifiers {
     bool shift = false;
@@ -19,6 +19,6 @@ struct KeyModifiers {
 // Esc hides to the tray and F1 opens help, whatever modifiers are held; F4 quits only
 // with Alt alone; in the list, Delete removes the selected pictures whatever modifiers
 // are held and A selects every row only with Ctrl alone.
-KeyCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place);
+WindowCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place);
 
 }  // namespace tapistro

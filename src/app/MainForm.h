@@ -7,6 +7,7 @@
 // skinned window it is built on does the rest of both),
 // MainFormLayout.cpp (controls and texts), MainFormList.cpp (the list and the preview),
 // MainFormKeys.cpp (keyboard), MainFormMenus.cpp (help, tray and list menus),
+// MainFormCommandTable.cpp (what each command of the menus, keys, hotkeys and buttons does),
 // MainFormCommands.cpp (buttons, options, drops), MainFormControl.cpp (next, previous,
 // pause, the current picture, the hotkeys), MainFormClose.cpp (closing and the
 // window position) and MainFormHost.cpp (showing the engine's model, the timer).
@@ -41,7 +42,7 @@
 #include "skin/SkinnedWindow.h"
 #include "storage/IniFile.h"
 #include "win/ErrorReport.h"
-#include "win/FolderWatch.h"
+#include "win/FolderWatcher.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro {
@@ -261,7 +262,7 @@ private:
     void HookControlKeys(HWND control);
     LRESULT ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     static KeyModifiers HeldModifiers(UINT message, LPARAM lParam);
-    void RunKeyCommand(KeyCommand command);
+    void QuitByKey();
     void MoveFocus(HWND from, bool backwards);
 
     // MainFormMenus.cpp
@@ -270,6 +271,10 @@ private:
     void RunMenuCommand(UINT command);
     LRESULT TrayMessage(LPARAM mouseMessage);
     std::u16string HelpFilePath() const;
+
+    // MainFormCommandTable.cpp
+    // What the command asks for, whichever way it came.
+    void RunCommand(WindowCommand command);
 
     // MainFormCommands.cpp
     void Command(WORD id, WORD code);
@@ -376,7 +381,7 @@ private:
     OwnedMenu helpPopup_;
     std::unique_ptr<TrayIcon> tray_;
 
-    std::vector<std::unique_ptr<TFolderWatch>> folderWatches_;
+    std::unique_ptr<TFolderWatcher> folderWatcher_;
     WPARAM watchGeneration_ = 0;
     std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
 };

@@ -91,7 +91,7 @@ void TMainForm::FormDestroy()
     // The picture recorded and the add taken above may have been written behind.
     Guarded([this] { engine_->Settings().Flush(); });
     KillTimer(handle_, main_form::kChangeTimerId);
-    folderWatches_.clear();
+    folderWatcher_.reset();
     // Waits for a decode in progress; a result not yet taken goes with the loader.
     previewLoader_.reset();
     UnregisterHotkeys();

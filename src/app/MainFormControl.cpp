@@ -86,21 +86,10 @@ void TMainForm::UnregisterHotkeys()
         UnregisterHotKey(handle_, kHotkeyIdBase + static_cast<int>(index));
 }
 
+// A hotkey's id is kHotkeyIdBase plus its place in kHotkeySettings.
 void TMainForm::HotkeyPressed(WPARAM id)
 {
-    const WPARAM index = id - kHotkeyIdBase;
-    if (index >= std::size(kHotkeySettings)) return;
-    switch (kHotkeySettings[index].command) {
-    case THotkeyCommand::Next:
-        ChangeNow();
-        break;
-    case THotkeyCommand::Previous:
-        ShowPreviousPicture();
-        break;
-    case THotkeyCommand::Pause:
-        TogglePause();
-        break;
-    }
+    RunCommand(CommandOfHotkey(id - kHotkeyIdBase));
 }
 
 }  // namespace tapistro

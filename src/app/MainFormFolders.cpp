@@ -1,5 +1,5 @@
-// The watched folders of the main window: a watch per folder on its own thread, whose news
-// comes here as a message; the folder is looked through on another thread, and the engine
+// The watched folders of the main window: one watcher for them all on its own thread, whose
+// news comes here as a message; the folder is looked through on another thread, and the engine
 // takes what was found on the window's thread.
 // A burst of changes (a hundred pictures copied in) waits for a short quiet spell and is
 // looked through once.
@@ -21,26 +21,28 @@ void TMainForm::WatchFolders()
     WatchFolders(engine_->WatchedFolders());
 }
 
+// The watcher before goes first: its threads are gone before the new ones start.
 void TMainForm::WatchFolders(const std::vector<TWatchedFolder>& folders)
 {
-    folderWatches_.clear();
+    folderWatcher_.reset();
     ++watchGeneration_;
+    std::vector<TWatchedPath> paths;
+    for (const TWatchedFolder& folder : folders)
+        paths.push_back({folder.Path, folder.Subfolders});
     const HWND window = handle_;
     const WPARAM generation = watchGeneration_;
-    for (std::size_t index = 0; index < folders.size(); ++index) {
-        const LPARAM place = static_cast<LPARAM>(index);
-        folderWatches_.push_back(
-            std::make_unique<TFolderWatch>(folders[index].Path, folders[index].Subfolders, [window, generation, place] {
-                PostMessageW(window, kFolderChangedMessage, generation, place);
-            }));
-    }
+    folderWatcher_ = std::make_unique<TFolderWatcher>(std::move(paths), [window, generation](std::size_t place) {
+        PostMessageW(window, kFolderChangedMessage, generation, static_cast<LPARAM>(place));
+    });
 }
 
-// News of watches since replaced is passed over: the new ones look for themselves.
+// News of a watcher since replaced is passed over: the new one looks for itself.
 void TMainForm::FolderChanged(WPARAM generation, LPARAM place)
 {
-    if (generation != watchGeneration_ || place < 0 || static_cast<std::size_t>(place) >= folderWatches_.size()) return;
-    const std::u16string& folder = folderWatches_[static_cast<std::size_t>(place)]->Folder();
+    if (generation != watchGeneration_ || !folderWatcher_) return;
+    const std::vector<TWatchedPath>& watched = folderWatcher_->Folders();
+    if (place < 0 || static_cast<std::size_t>(place) >= watched.size()) return;
+    const std::u16string& folder = watched[static_cast<std::size_t>(place)].folder;
     if (std::find(changedFolders_.begin(), changedFolders_.end(), folder) == changedFolders_.end())
         changedFolders_.push_back(folder);
     SetTimer(handle_, kFolderQuietTimerId, kFolderQuietMilliseconds, nullptr);

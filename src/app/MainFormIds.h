@@ -8,7 +8,8 @@ namespace tapistro::main_form {
 inline constexpr wchar_t kWindowClass[] = L"TMainForm";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
-// A watched folder changed: wParam the watches' generation, lParam the watch's place.
+// A watched folder changed: wParam the watcher's generation, lParam the folder's place in
+// its list.
 inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
 // The preview loader has the answer to a request: wParam the request's number (0: the
 // preview of a cleared selection is let go, see TMainForm::ClearPreview).

@@ -80,42 +80,24 @@ KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam)
 
 bool TMainForm::FormKeyDown(unsigned virtualKey, KeyModifiers modifiers)
 {
-    const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::Window);
-    RunKeyCommand(command);
-    return command != KeyCommand::None;
+    const WindowCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::Window);
+    RunCommand(command);
+    return command != WindowCommand::None;
 }
 
 bool TMainForm::FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers)
 {
-    const KeyCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::List);
-    RunKeyCommand(command);
-    return command != KeyCommand::None;
+    const WindowCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::List);
+    RunCommand(command);
+    return command != WindowCommand::None;
 }
 
-void TMainForm::RunKeyCommand(KeyCommand command)
+// Some controls keep Alt+F4 from the system (a drop-down list does), so the window closes
+// itself as the system would.
+void TMainForm::QuitByKey()
 {
-    switch (command) {
-    case KeyCommand::None:
-        break;
-    case KeyCommand::HideToTray:
-        HideToTray();
-        break;
-    case KeyCommand::Help:
-        OpenHelp();
-        break;
-    case KeyCommand::Quit:
-        // Some controls keep Alt+F4 from the system (a drop-down list does), so the
-        // window closes itself as the system would.
-        quitting_ = true;
-        PostMessageW(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    case KeyCommand::RemoveSelected:
-        RemoveSelected();
-        break;
-    case KeyCommand::SelectAll:
-        SelectAll();
-        break;
-    }
+    quitting_ = true;
+    PostMessageW(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void TMainForm::MoveFocus(HWND from, bool backwards)

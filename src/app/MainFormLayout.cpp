@@ -273,12 +273,15 @@ void TMainForm::CreateButtons()
     }
     buttons_[ChangeNowBtn]->SetFont(bold);
 
-    buttons_[HelpBtn]->OnClick = [this](TMyButton&, int, int) { ShowHelpMenu(); };
-    buttons_[CloseBtn]->OnClick = [this](TMyButton&, int, int) { HideToTray(); };
-    buttons_[AddFileBtn]->OnClick = [this](TMyButton&, int, int) { AddFiles(); };
-    buttons_[AddFolderBtn]->OnClick = [this](TMyButton&, int, int) { AddFolder(); };
-    buttons_[RemoveBtn]->OnClick = [this](TMyButton&, int, int) { RemoveSelected(); };
-    buttons_[ChangeNowBtn]->OnClick = [this](TMyButton&, int, int) { ChangeNow(); };
+    // In the order of ButtonIndex.
+    constexpr WindowCommand kButtonCommands[ButtonCount] = {
+        WindowCommand::ShowHelpMenu, WindowCommand::HideToTray,     WindowCommand::AddFiles,
+        WindowCommand::AddFolder,    WindowCommand::RemoveSelected, WindowCommand::ChangeNow,
+    };
+    for (std::size_t index = 0; index < buttons_.size(); ++index) {
+        const WindowCommand command = kButtonCommands[index];
+        buttons_[index]->OnClick = [this, command](TMyButton&, int, int) { RunCommand(command); };
+    }
 }
 
 void TMainForm::CreateMenus()

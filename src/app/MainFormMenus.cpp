@@ -58,7 +58,7 @@ LRESULT TMainForm::TrayMessage(LPARAM mouseMessage)
         ShowTrayMenu();
         break;
     case WM_LBUTTONDBLCLK:
-        ShowFromTray();
+        RunCommand(WindowCommand::ShowFromTray);
         break;
     default:
         break;
@@ -68,46 +68,7 @@ LRESULT TMainForm::TrayMessage(LPARAM mouseMessage)
 
 void TMainForm::RunMenuCommand(UINT command)
 {
-    switch (command) {
-    case idShowFromTray:
-        ShowFromTray();
-        break;
-    case idQuit:
-        Quit();
-        break;
-    case idChangeNow:
-        ChangeNow();
-        break;
-    case idSelectAll:
-        SelectAll();
-        break;
-    case idOpenHelp:
-        OpenHelp();
-        break;
-    case idShowAbout:
-        ShowAbout();
-        break;
-    case idNextPicture:
-        ChangeNow();
-        break;
-    case idPreviousPicture:
-        ShowPreviousPicture();
-        break;
-    case idPauseChanges:
-        TogglePause();
-        break;
-    case idOpenCurrent:
-        OpenCurrentPicture();
-        break;
-    case idShowCurrentInFolder:
-        ShowCurrentPictureInFolder();
-        break;
-    case idRemoveCurrent:
-        RemoveCurrentPicture();
-        break;
-    default:
-        break;
-    }
+    RunCommand(CommandOfMenuItem(command));
 }
 
 // The pause item shows its state; the current picture's items need one that is listed.

@@ -72,6 +72,13 @@ struct FindFile {
     static void Free(Type h) noexcept { FindClose(h); }
 };
 
+struct ChangeNotification {
+    using Type = HANDLE;
+    static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Free(Type h) noexcept { FindCloseChangeNotification(h); }
+};
+
 struct RegKey {
     using Type = HKEY;
     static Type Invalid() noexcept { return nullptr; }
@@ -126,6 +133,8 @@ struct Window {
 
 using OwnedKernelHandle = OwnedHandle<handle_traits::Kernel>;
 using OwnedFindHandle = OwnedHandle<handle_traits::FindFile>;
+// A folder's change handle from FindFirstChangeNotification.
+using OwnedChangeNotification = OwnedHandle<handle_traits::ChangeNotification>;
 using OwnedRegKey = OwnedHandle<handle_traits::RegKey>;
 using OwnedBitmap = OwnedHandle<handle_traits::GdiObject<HBITMAP>>;
 using OwnedFont = OwnedHandle<handle_traits::GdiObject<HFONT>>;

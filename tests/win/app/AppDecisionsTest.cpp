@@ -50,29 +50,29 @@ TEST(KeyCommands, FollowTheKeyTable)
         unsigned key;
         KeyModifiers modifiers;
         KeyPlace place;
-        KeyCommand expected;
+        WindowCommand expected;
     };
     const Case cases[] = {
-        {0x1B, none, KeyPlace::Window, KeyCommand::HideToTray},
-        {0x1B, ctrlShift, KeyPlace::List, KeyCommand::HideToTray},
-        {0x70, none, KeyPlace::Window, KeyCommand::Help},
-        {0x70, alt, KeyPlace::List, KeyCommand::Help},
-        {0x73, alt, KeyPlace::Window, KeyCommand::Quit},
-        {0x73, alt, KeyPlace::List, KeyCommand::Quit},
-        {0x73, none, KeyPlace::Window, KeyCommand::None},
-        {0x73, altShift, KeyPlace::Window, KeyCommand::None},
-        {0x73, ctrlAlt, KeyPlace::Window, KeyCommand::None},
-        {0x2E, none, KeyPlace::List, KeyCommand::RemoveSelected},
-        {0x2E, ctrlShift, KeyPlace::List, KeyCommand::RemoveSelected},
-        {0x2E, alt, KeyPlace::List, KeyCommand::RemoveSelected},
-        {0x2E, none, KeyPlace::Window, KeyCommand::None},
-        {'A', ctrl, KeyPlace::List, KeyCommand::SelectAll},
-        {'A', ctrlShift, KeyPlace::List, KeyCommand::None},
-        {'A', ctrlAlt, KeyPlace::List, KeyCommand::None},
-        {'A', none, KeyPlace::List, KeyCommand::None},
-        {'A', shift, KeyPlace::List, KeyCommand::None},
-        {'A', ctrl, KeyPlace::Window, KeyCommand::None},
-        {'B', ctrl, KeyPlace::List, KeyCommand::None},
+        {0x1B, none, KeyPlace::Window, WindowCommand::HideToTray},
+        {0x1B, ctrlShift, KeyPlace::List, WindowCommand::HideToTray},
+        {0x70, none, KeyPlace::Window, WindowCommand::OpenHelp},
+        {0x70, alt, KeyPlace::List, WindowCommand::OpenHelp},
+        {0x73, alt, KeyPlace::Window, WindowCommand::QuitByKey},
+        {0x73, alt, KeyPlace::List, WindowCommand::QuitByKey},
+        {0x73, none, KeyPlace::Window, WindowCommand::None},
+        {0x73, altShift, KeyPlace::Window, WindowCommand::None},
+        {0x73, ctrlAlt, KeyPlace::Window, WindowCommand::None},
+        {0x2E, none, KeyPlace::List, WindowCommand::RemoveSelected},
+        {0x2E, ctrlShift, KeyPlace::List, WindowCommand::RemoveSelected},
+        {0x2E, alt, KeyPlace::List, WindowCommand::RemoveSelected},
+        {0x2E, none, KeyPlace::Window, WindowCommand::None},
+        {'A', ctrl, KeyPlace::List, WindowCommand::SelectAll},
+        {'A', ctrlShift, KeyPlace::List, WindowCommand::None},
+        {'A', ctrlAlt, KeyPlace::List, WindowCommand::None},
+        {'A', none, KeyPlace::List, WindowCommand::None},
+        {'A', shift, KeyPlace::List, WindowCommand::None},
+        {'A', ctrl, KeyPlace::Window, WindowCommand::None},
+        {'B', ctrl, KeyPlace::List, WindowCommand::None},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(CommandOfKey(item.key, item.modifiers, item.place), item.expected)

@@ -4,6 +4,7 @@
 #include "MainFormFixture.h"
 #include "app/DataFolder.h"
 #include "app/MainFormIds.h"
+#include "app/WindowCommands.h"
 #include "storage/FileHelpers.h"
 #include "storage/TextConv.h"
 
@@ -30,6 +31,19 @@ std::u16string ComboText(HWND combo, int item)
     wchar_t text[64] = {};
     ComboBox_GetLBText(combo, item, text);
     return FromWide(text);
+}
+
+// A menu item without a row in the window's table of commands would do nothing.
+TEST_F(MainFormTest, EveryMenuItemHasACommand)
+{
+    CreateForm();
+    for (HMENU menu : {Form->TrayPopup(), Form->FileListPopup(), Form->HelpPopup()}) {
+        for (int place = 0; place < GetMenuItemCount(menu); ++place) {
+            const UINT id = GetMenuItemID(menu, place);
+            if (id == 0) continue;  // a separator
+            EXPECT_NE(CommandOfMenuItem(id), WindowCommand::None) << "menu item " << id;
+        }
+    }
 }
 
 TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
