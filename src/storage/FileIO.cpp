@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <mutex>
 #include <shared_mutex>
 
 #include "storage/FileHelpers.h"
@@ -26,12 +27,27 @@ namespace {
 
 #ifdef _WIN32
 
+// A lock that readers share and a writer holds alone, on the system's slim reader/writer
+// lock: the std::shared_mutex of mingw-w64's thread library deadlocks now and then when
+// readers and a writer meet (msys2/MINGW-packages#3319), and the files here are read and
+// replaced on several threads at once.
+class TSharedLock {
+public:
+    void lock() noexcept { AcquireSRWLockExclusive(&lock_); }
+    void unlock() noexcept { ReleaseSRWLockExclusive(&lock_); }
+    void lock_shared() noexcept { AcquireSRWLockShared(&lock_); }
+    void unlock_shared() noexcept { ReleaseSRWLockShared(&lock_); }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+};
+
 // The system refuses to replace a file that is open, even for reading: settings.ini is read
 // off the window's thread while that thread writes it. Reads and looks at a file share the
 // lock, a replacement waits for them; a read of even a big list's file takes milliseconds.
-std::shared_mutex& FileSwapMutex()
+TSharedLock& FileSwapMutex()
 {
-    static std::shared_mutex swapping;
+    static TSharedLock swapping;
     return swapping;
 }
 

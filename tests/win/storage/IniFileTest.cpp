@@ -247,6 +247,41 @@ TEST(FileIOOnWindows, AFileBeingReadCanBeReplaced)
     EXPECT_GE(reads, 5);
 }
 
+// Two writers behind the window (settings.ini and deck.txt) replace their files while two
+// readers read: every thread gets through, however the lock's turns fall, and every read
+// is one whole version.
+TEST(FileIOOnWindows, ReadsAndReplacementsOnSeveralThreadsAllGetThrough)
+{
+    const std::u16string paths[] = {FreshIni("first.ini"), FreshIni("second.ini")};
+    const std::string versions[] = {std::string(1000, 'a'), std::string(2000, 'b')};
+    for (const std::u16string& path : paths)
+        WriteFileBytes(path, versions[0]);
+    std::atomic<int> torn{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            const std::u16string& path = paths[thread % 2];
+            for (int i = 0; i < 1500; ++i) {
+                try {
+                    if (thread < 2) {
+                        ReplaceFileBytes(path, versions[i % 2]);
+                    } else if (const std::string bytes = ReadFileBytes(path);
+                               bytes != versions[0] && bytes != versions[1]) {
+                        ++torn;
+                    }
+                } catch (const EWideError&) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn, 0);
+}
+
 // The settings are kept in memory while the file's stamp is the one their write gave.
 TEST(FileIOOnWindows, AReplacementGivesTheStampTheFileKeeps)
 {
