@@ -33,8 +33,9 @@ tapistro_stop_displays() {
     kill "$pid" 2>/dev/null
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   done
-  [ -n "$tapistro_started_displays" ] && unset DISPLAY
+  if [ -n "$tapistro_started_displays" ]; then unset DISPLAY; fi
   tapistro_started_displays=
+  return 0
 }
 
 # Makes the prefix once (wineboot returns before it is complete, so wait for the server).
