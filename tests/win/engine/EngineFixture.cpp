@@ -117,6 +117,8 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
+    // deck.txt is written behind: the folder goes only once no write is under way in it.
+    engine.FlushDeck();
     std::error_code ignored;
     std::filesystem::remove_all(FsPath(root), ignored);
 }
