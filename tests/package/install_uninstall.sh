@@ -9,7 +9,7 @@ pkg=$root/build/windows/package
 . "$root/scripts/wine-env.sh"
 tapistro_ensure_display
 tapistro_ensure_prefix
-trap 'wineserver -k 2>/dev/null; tapistro_stop_displays' EXIT
+trap 'wineserver -k 2>/dev/null || true; tapistro_stop_displays' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected=$(printf '%s\n' Tapistro.exe Tapistro.chm language.ini readme.txt | sort)
