@@ -12,7 +12,9 @@ export TAPISTRO_E2E_DISPLAY=${TAPISTRO_E2E_HIDPI_DISPLAY:-$((${TAPISTRO_E2E_DISP
 export TAPISTRO_XVFB_DISPLAY=$TAPISTRO_E2E_DISPLAY
 . "$root/scripts/wine-env.sh"
 export WINEPREFIX=$WINEPREFIX-dpi144
-# The prefix with LogPixels 144, made as the unit tests at 144 dpi make it.
+# The display is this script's own, so that its end stops it (the helper below runs in a
+# process of its own). The prefix with LogPixels 144, made as the unit tests at 144 dpi make it.
+tapistro_ensure_display
 bash "$root/scripts/wine-at-dpi.sh" 144 cmd.exe /c exit >/dev/null 2>&1
 . "$(dirname "$0")/lib.sh"
 
