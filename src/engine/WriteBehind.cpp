@@ -25,16 +25,6 @@ void TWriteBehind::Hand(TWrite write)
     changed_.notify_all();
 }
 
-void TWriteBehind::Drop()
-{
-    TWrite dropped;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        dropped = std::exchange(waiting_, nullptr);
-    }
-    changed_.notify_all();
-}
-
 bool TWriteBehind::Waiting() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);

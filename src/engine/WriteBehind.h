@@ -23,8 +23,6 @@ public:
 
     // The thread begins with the first write handed over.
     void Hand(TWrite write);
-    // The write that waits is not made; one that runs goes on.
-    void Drop();
     // A write waits and has not begun.
     bool Waiting() const;
     // A write waits or runs.

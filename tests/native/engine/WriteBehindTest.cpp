@@ -67,7 +67,7 @@ TEST(WriteBehind, WritesTheNewestOfThoseWaitingOnAnotherThread)
     EXPECT_EQ(written.Writes(), (std::vector<int>{1, 5, 6})) << "the thread goes on after a pause";
 }
 
-TEST(WriteBehind, TheEndWritesWhatWaitsAndADroppedWriteIsNotMade)
+TEST(WriteBehind, TheEndWritesWhatWaitsAndOnlyTheNewest)
 {
     Written written;
     std::promise<void> started;
@@ -82,7 +82,6 @@ TEST(WriteBehind, TheEndWritesWhatWaitsAndADroppedWriteIsNotMade)
         });
         started.get_future().wait();
         writer.Hand([&] { written.Add(2); });
-        writer.Drop();
         writer.Hand([&] { written.Add(3); });
         release.set_value();
     }
