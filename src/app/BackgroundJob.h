@@ -1,14 +1,15 @@
 // Work that runs off the window's thread: one job at a time on a thread of its own, which
-// posts `doneMessage` to the window when its result is ready to take. A job that fails
-// hands its error over instead, to be raised where the result is taken.
+// posts its `done` function to the window's thread when its result is ready to take. A job
+// that fails hands its error over instead, to be raised where the result is taken.
 #pragma once
 
-#include <windows.h>
-
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <thread>
 #include <utility>
+
+#include "win/UiThread.h"
 
 namespace tapistro {
 
@@ -21,10 +22,11 @@ public:
     TBackgroundJob(const TBackgroundJob&) = delete;
     TBackgroundJob& operator=(const TBackgroundJob&) = delete;
 
-    void Attach(HWND window, UINT doneMessage) noexcept
+    // Before the first Start. Without it, a job's end is posted nowhere.
+    void Attach(TUiPost post, TUiTask done)
     {
-        window_ = window;
-        doneMessage_ = doneMessage;
+        post_ = std::move(post);
+        done_ = std::move(done);
     }
 
     // Waits for the last job, then starts this one.
@@ -32,20 +34,24 @@ public:
     {
         Join();
         running_ = true;
+        finished_ = false;
         thread_ = std::thread([this, work = std::move(work)] {
             try {
                 result_ = work();
             } catch (...) {
                 error_ = std::current_exception();
             }
-            PostMessageW(window_, doneMessage_, 0, 0);
+            finished_ = true;
+            post_(done_);
         });
     }
 
     // Between Start and Take.
     bool Running() const noexcept { return running_; }
+    // The job has ended: Take does not wait.
+    bool Finished() const noexcept { return finished_; }
 
-    // The result of the job whose message came (waits for it when taken earlier), or its
+    // The result of the job whose end came (waits for it when taken earlier), or its
     // error raised.
     Result Take()
     {
@@ -71,9 +77,10 @@ private:
         if (thread_.joinable()) thread_.join();
     }
 
-    HWND window_ = nullptr;
-    UINT doneMessage_ = 0;
+    TUiPost post_;
+    TUiTask done_;
     bool running_ = false;
+    std::atomic<bool> finished_ = false;
     std::thread thread_;
     Result result_{};           // written by the thread, read once it is joined
     std::exception_ptr error_;  // likewise

@@ -47,6 +47,25 @@ void TMainForm::Create(HINSTANCE instance)
     }
 }
 
+// Before FormCreate starts the first work off the thread. Each job's end is checked against
+// its running: FormDestroy may have taken the result already.
+void TMainForm::StartUiThread()
+{
+    ui_ = std::make_unique<TUiThread>(handle_, setup_.ReportError);
+    drawThread_.Attach(ui_->Poster(), [this] {
+        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
+    });
+    folderScan_.Attach(ui_->Poster(), [this] {
+        if (folderScan_.Running()) FoldersScanned();
+    });
+    addScan_.Attach(ui_->Poster(), [this] {
+        if (addScan_.Running()) AddScanned();
+    });
+    listBuild_.Attach(ui_->Poster(), [this] {
+        if (listBuild_.Running()) ListBuilt();
+    });
+}
+
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (tray_ && tray_->IsTaskbarCreated(message)) {
@@ -55,10 +74,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_CREATE:
-        drawThread_.Attach(handle_, kApplyDoneMessage);
-        folderScan_.Attach(handle_, kFolderScanDoneMessage);
-        addScan_.Attach(handle_, kAddScanDoneMessage);
-        listBuild_.Attach(handle_, kListBuiltMessage);
+        StartUiThread();
         FormCreate();
         return 0;
     case WM_DESTROY:
@@ -79,20 +95,8 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case kPreviewReadyMessage:
         PreviewReady(static_cast<std::uint64_t>(wParam));
         return 0;
-    case kFolderScanDoneMessage:
-        if (folderScan_.Running()) FoldersScanned();
-        return 0;
-    case kListBuiltMessage:
-        if (listBuild_.Running()) ListBuilt();
-        return 0;
-    case kAddScanDoneMessage:
-        if (addScan_.Running()) AddScanned();
-        return 0;
     case kSettingsWriteFailedMessage:
         SettingsWriteFailed();
-        return 0;
-    case kApplyDoneMessage:
-        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
         return 0;
     case WM_SETFOCUS:
         SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);

@@ -43,6 +43,7 @@
 #include "storage/IniFile.h"
 #include "win/ErrorReport.h"
 #include "win/FolderWatcher.h"
+#include "win/UiThread.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro {
@@ -101,6 +102,9 @@ public:
         return folderScan_.Running() || addScan_.Running() || listBuild_.Running();
     }
     bool Quitting() const noexcept { return quitting_; }
+    // The hidden window through which the work off the thread comes back (tests run only its
+    // messages); null before the window's creation and after its destruction.
+    HWND UiThreadWindow() const noexcept { return ui_ ? ui_->Window() : nullptr; }
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
     HBITMAP PreviewBitmap() const noexcept { return preview_.Get(); }
     // A preview was asked for and its answer (picture or failure) has not come yet.
@@ -230,6 +234,7 @@ private:
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclassId, DWORD_PTR form);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void StartUiThread();
 
     // MainForm.cpp
     void PaintBackground(HDC dc) const override;
@@ -329,6 +334,9 @@ private:
     MainFormSetup setup_;
     SecondaryWindows* secondaryWindows_ = nullptr;
     std::unique_ptr<TWallpaperEngine> engine_;
+    // Where every thread's work comes back to the window: from its creation to FormDestroy,
+    // which takes what is still running itself.
+    std::unique_ptr<TUiThread> ui_;
     TDrawThread drawThread_;
     TApplyQueue applyQueue_;
     TBackgroundJob<std::vector<TScannedFolder>> folderScan_;

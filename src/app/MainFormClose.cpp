@@ -53,9 +53,11 @@ void TMainForm::CreationFailed() noexcept
 // drawing waits for the answer: sent messages are answered while the drawing is awaited.
 void TMainForm::WaitForDrawing()
 {
-    MSG done;
-    while (!PeekMessageW(&done, handle_, main_form::kApplyDoneMessage, main_form::kApplyDoneMessage, PM_REMOVE))
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE | QS_POSTMESSAGE);
+    MSG sent;
+    while (!drawThread_.Finished()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+        PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 // Windows ends the session: what waits to be written goes to the disk now, for the
@@ -73,6 +75,8 @@ void TMainForm::SessionEnding() noexcept
 
 void TMainForm::FormDestroy()
 {
+    // What comes back from here on is dropped: the work still running is taken below.
+    ui_.reset();
     // A picture being drawn is waited for and recorded, so settings.ini names what the
     // desktop shows; requests still waiting are dropped.
     applyQueue_.DropWaiting();

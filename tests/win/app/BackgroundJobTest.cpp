@@ -16,7 +16,6 @@ using Pictures = std::vector<int>;
 TEST(BackgroundJobTest, AFailedJobRaisesItsErrorWhereItsResultIsTaken)
 {
     TBackgroundJob<Pictures> job;
-    job.Attach(nullptr, WM_APP);
     job.Start([]() -> Pictures { throw EFOpenError(u"Cannot open file settings.ini"); });
     EXPECT_THROW(job.Take(), EFOpenError);
     EXPECT_FALSE(job.Running());

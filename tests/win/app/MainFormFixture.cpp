@@ -130,8 +130,7 @@ void MainFormTest::WaitForBackgroundWork()
         // waiting to be painted) is as the work left it.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
         MSG message{};
-        while (PeekMessageW(&message, Form->Handle(), main_form::kApplyDoneMessage, main_form::kListBuiltMessage,
-                            PM_REMOVE))
+        while (PeekMessageW(&message, Form->UiThreadWindow(), 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
     }
 }
