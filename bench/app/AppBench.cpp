@@ -156,9 +156,10 @@ struct Stalls {
     std::map<UINT, std::pair<double, int>> byMessage;  // the longest dispatch and the count, per message
 };
 
-// Runs the loop until `done` says so; every dispatch and every clock message's wait counted.
+// Runs the loop until `done` says so; every dispatch and every clock message's wait counted,
+// and the previews `form` shows.
 template <typename Done>
-Stalls RunLoop(Done done)
+Stalls RunLoop(Done done, const TMainForm* form = nullptr)
 {
     Stalls stalls;
     MSG message{};
@@ -174,11 +175,11 @@ Stalls RunLoop(Done done)
             ++stalls.clockMessages;
             continue;
         }
-        // wParam 0 lets a cleared preview go; the others answer a request.
-        if (message.message == main_form::kPreviewReadyMessage && message.wParam != 0) ++stalls.previewsReady;
+        const HBITMAP shown = form ? form->PreviewBitmap() : nullptr;
         const std::int64_t start = Ticks();
         TranslateMessage(&message);
         DispatchMessageW(&message);
+        if (form && form->PreviewBitmap() != shown && form->PreviewBitmap()) ++stalls.previewsReady;
         const double took = Milliseconds(Ticks() - start);
         ++stalls.dispatched;
         stalls.dispatchesOver50 += took > 50 ? 1 : 0;
@@ -267,9 +268,9 @@ int Run(int pictureCount, unsigned width, bool hidden)
 
     ClockThread clock(GetCurrentThreadId(), form.FileList());
     clock.PressKeys(kKeyPresses);
-    const Stalls keys = RunLoop(AndThen([&] { return clock.KeysLeft() == 0 && !form.PreviewPending(); }, 500));
+    const Stalls keys = RunLoop(AndThen([&] { return clock.KeysLeft() == 0 && !form.PreviewPending(); }, 500), &form);
     Print("Down held (200 presses, every 30 ms)", keys);
-    std::printf("  ended on row %d of %zu, %d previews handed over, preview %s\n",
+    std::printf("  ended on row %d of %zu, %d new previews shown, preview %s\n",
                 ListView_GetNextItem(form.FileList(), -1, LVNI_FOCUSED), rows, keys.previewsReady,
                 form.HasPreview() ? "shown" : "missing");
 

@@ -86,18 +86,6 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENDSESSION:
         if (wParam) SessionEnding();
         return 0;
-    case kChangeAtStartMessage:
-        ChangeAtStart();
-        return 0;
-    case kFolderChangedMessage:
-        FolderChanged(wParam, lParam);
-        return 0;
-    case kPreviewReadyMessage:
-        PreviewReady(static_cast<std::uint64_t>(wParam));
-        return 0;
-    case kSettingsWriteFailedMessage:
-        SettingsWriteFailed();
-        return 0;
     case WM_SETFOCUS:
         SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : fileList_);
         return 0;

@@ -209,7 +209,7 @@ public:
     void WaitingChangeTick();
     void FilesDropped(HDROP drop);
     // A watched folder changed; once the changes are quiet, the engine looks through it.
-    void FolderChanged(WPARAM generation, LPARAM place);
+    void FolderChanged(std::uint64_t generation, std::size_t place);
     void RescanChangedFolders();
     // A write of settings.ini made behind the window's thread failed: the list is built
     // again from the file, and the failure reported.
@@ -390,7 +390,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
 
     std::unique_ptr<TFolderWatcher> folderWatcher_;
-    WPARAM watchGeneration_ = 0;
+    std::uint64_t watchGeneration_ = 0;
     std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
 };
 

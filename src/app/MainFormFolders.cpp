@@ -1,5 +1,5 @@
 // The watched folders of the main window: one watcher for them all on its own thread, whose
-// news comes here as a message; the folder is looked through on another thread, and the engine
+// news comes here as a posted function; the folder is looked through on another thread, and the engine
 // takes what was found on the window's thread.
 // A burst of changes (a hundred pictures copied in) waits for a short quiet spell and is
 // looked through once.
@@ -29,20 +29,19 @@ void TMainForm::WatchFolders(const std::vector<TWatchedFolder>& folders)
     std::vector<TWatchedPath> paths;
     for (const TWatchedFolder& folder : folders)
         paths.push_back({folder.Path, folder.Subfolders});
-    const HWND window = handle_;
-    const WPARAM generation = watchGeneration_;
-    folderWatcher_ = std::make_unique<TFolderWatcher>(std::move(paths), [window, generation](std::size_t place) {
-        PostMessageW(window, kFolderChangedMessage, generation, static_cast<LPARAM>(place));
-    });
+    folderWatcher_ = std::make_unique<TFolderWatcher>(
+        std::move(paths), [this, post = ui_->Poster(), generation = watchGeneration_](std::size_t place) {
+            post([this, generation, place] { FolderChanged(generation, place); });
+        });
 }
 
 // News of a watcher since replaced is passed over: the new one looks for itself.
-void TMainForm::FolderChanged(WPARAM generation, LPARAM place)
+void TMainForm::FolderChanged(std::uint64_t generation, std::size_t place)
 {
     if (generation != watchGeneration_ || !folderWatcher_) return;
     const std::vector<TWatchedPath>& watched = folderWatcher_->Folders();
-    if (place < 0 || static_cast<std::size_t>(place) >= watched.size()) return;
-    const std::u16string& folder = watched[static_cast<std::size_t>(place)].folder;
+    if (place >= watched.size()) return;
+    const std::u16string& folder = watched[place].folder;
     if (std::find(changedFolders_.begin(), changedFolders_.end(), folder) == changedFolders_.end())
         changedFolders_.push_back(folder);
     SetTimer(handle_, kFolderQuietTimerId, kFolderQuietMilliseconds, nullptr);
@@ -166,7 +165,7 @@ void TMainForm::SettingsWriteFailed()
 void TMainForm::FirstListTaken()
 {
     engine_->SelectCurrentRow();
-    if (setup_.ChangeAtStart) PostMessageW(handle_, kChangeAtStartMessage, 0, 0);
+    if (setup_.ChangeAtStart) ui_->Post([this] { ChangeAtStart(); });
     applyQueue_.Release();
 }
 

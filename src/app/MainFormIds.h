@@ -7,23 +7,6 @@ namespace tapistro::main_form {
 
 inline constexpr wchar_t kWindowClass[] = L"TMainForm";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
-inline constexpr UINT kChangeAtStartMessage = WM_APP + 2;
-// A watched folder changed: wParam the watcher's generation, lParam the folder's place in
-// its list.
-inline constexpr UINT kFolderChangedMessage = WM_APP + 3;
-// The preview loader has the answer to a request: wParam the request's number (0: the
-// preview of a cleared selection is let go, see TMainForm::ClearPreview).
-inline constexpr UINT kPreviewReadyMessage = WM_APP + 4;
-// The drawing thread has the wallpaper's result ready.
-inline constexpr UINT kApplyDoneMessage = WM_APP + 5;
-// The look through watched folders on its own thread has ended.
-inline constexpr UINT kFolderScanDoneMessage = WM_APP + 6;
-// The look through an add's folders on its own thread has ended.
-inline constexpr UINT kAddScanDoneMessage = WM_APP + 7;
-// The list built on its own thread is ready.
-inline constexpr UINT kListBuiltMessage = WM_APP + 8;
-// A write of settings.ini made on the settings' own thread failed.
-inline constexpr UINT kSettingsWriteFailedMessage = WM_APP + 9;
 inline constexpr UINT_PTR kChangeTimerId = 1;
 // While an error box holds back a change, how often the window looks whether it closed.
 inline constexpr UINT_PTR kWaitingChangeTimerId = 2;

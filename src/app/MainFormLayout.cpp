@@ -95,7 +95,7 @@ void TMainForm::FormCreate()
     DragAcceptFiles(handle_, TRUE);
     SetTexts();
     engine_->WriteSettingsBehind(setup_.SettingsWriteBehindBytes,
-                                 [window = handle_] { PostMessageW(window, kSettingsWriteFailedMessage, 0, 0); });
+                                 [this, post = ui_->Poster()] { post([this] { SettingsWriteFailed(); }); });
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();

@@ -147,13 +147,14 @@ void TMainForm::SelectAll()
 // Before the list selects its first row. The loader's thread only posts to the window.
 void TMainForm::StartPreviewLoader()
 {
-    previewLoader_ = std::make_unique<TPreviewLoader>(DecodePreview, [window = handle_](std::uint64_t number) {
-        PostMessageW(window, main_form::kPreviewReadyMessage, static_cast<WPARAM>(number), 0);
-    });
+    previewLoader_ =
+        std::make_unique<TPreviewLoader>(DecodePreview, [this, post = ui_->Poster()](std::uint64_t number) {
+            post([this, number] { PreviewReady(number); });
+        });
 }
 
 // Asked of the preview loader at each change, stretched to the box without keeping
-// proportions; the picture comes back as kPreviewReadyMessage (PreviewReady).
+// proportions; the picture comes back to PreviewReady.
 void TMainForm::ShowPreviewOf(int row)
 {
     const TWallpaperFiles& files = engine_->Files();
@@ -187,7 +188,7 @@ void TMainForm::PreviewReady(std::uint64_t number)
 }
 
 // The list clears the whole selection just before it selects the next row (a key that moves
-// does): the cleared preview is kept until the messages posted meanwhile have run, so that a
+// does): the cleared preview is kept until what was posted meanwhile has run, so that a
 // row selected in the same breath shows it until its own comes, instead of blinking empty.
 void TMainForm::ClearPreview()
 {
@@ -195,7 +196,7 @@ void TMainForm::ClearPreview()
     previewPending_ = 0;
     if (preview_) {
         clearedPreview_ = std::move(preview_);
-        PostMessageW(handle_, main_form::kPreviewReadyMessage, 0, 0);
+        ui_->Post([this] { PreviewReady(0); });
     }
     const RECT frame = panelFrames_.PreviewFrameHere();
     InvalidateRect(handle_, &frame, FALSE);

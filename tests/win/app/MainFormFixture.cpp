@@ -126,12 +126,14 @@ void MainFormTest::WaitForBackgroundWork()
             ADD_FAILURE() << "the background work did not end within 30 s";
             return;
         }
-        // Only the background work's messages run, so what a test looks at next (a list
-        // waiting to be painted) is as the work left it.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+        // Only what the threads posted back runs, one at a time until the work has ended, so
+        // what a test looks at next (a list waiting to be painted, the change at start that
+        // the first list posts) is as the work left it.
         MSG message{};
-        while (PeekMessageW(&message, Form->UiThreadWindow(), 0, 0, PM_REMOVE))
+        if (PeekMessageW(&message, Form->UiThreadWindow(), 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
     }
 }
 
