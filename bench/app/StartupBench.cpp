@@ -16,15 +16,11 @@
 #include <string>
 #include <system_error>
 
-#include "BenchListener.h"
+#include "AppProcess.h"
 #include "BenchPictures.h"
 #include "app/DataFolder.h"
-#include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"
-#include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
-#include "storage/FileIO.h"
-#include "storage/PathParts.h"
 #include "storage/TextConv.h"
 #include "win/Win32Handles.h"
 
@@ -42,50 +38,6 @@ struct TStartFigures {
     double SettledPrivateMegabytes = 0;  // once the start's look through the folders is done
 };
 
-std::u16string ProgramBesideThis()
-{
-    wchar_t buffer[MAX_PATH * 4] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
-    return FolderOf(FromWide(std::wstring_view(buffer, length))) + u"\\Tapistro.exe";
-}
-
-// A settings.ini in the data folder listing every picture under `pictures`, written by the
-// engine as "Add folder..." writes it: the folder is watched, so the start looks it through too.
-void WriteListedSettings(const std::u16string& dataFolder, const std::u16string& pictures)
-{
-    std::filesystem::create_directories(Fs(dataFolder));
-    BenchListener listener(dataFolder);
-    TWallpaperEngine engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe");
-    WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
-    engine.AddChosenFolder(pictures, true);
-}
-
-struct TWindowSearch {
-    DWORD ProcessId;
-    bool Found;
-};
-
-BOOL CALLBACK FindShownMainWindow(HWND window, LPARAM param)
-{
-    auto& search = *reinterpret_cast<TWindowSearch*>(param);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (processId != search.ProcessId || !IsWindowVisible(window) ||
-        std::wstring_view(className) != main_form::kWindowClass)
-        return TRUE;
-    search.Found = true;
-    return FALSE;
-}
-
-bool MainWindowShown(DWORD processId)
-{
-    TWindowSearch search{processId, false};
-    EnumWindows(FindShownMainWindow, reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
 TStartFigures MeasureStart(const std::u16string& program)
 {
     TStartFigures figures;
@@ -102,7 +54,7 @@ TStartFigures MeasureStart(const std::u16string& program)
     const OwnedKernelHandle processHandle(process.hProcess);
     const OwnedKernelHandle threadHandle(process.hThread);
     while (SecondsSince(start) * 1000 < kPatienceMilliseconds) {
-        if (MainWindowShown(process.dwProcessId)) {
+        if (HasMainWindow(process.dwProcessId, true)) {
             figures.Seconds = SecondsSince(start);
             break;
         }
@@ -133,12 +85,6 @@ void MeasureStarts(const std::u16string& program, const char* listName)
     }
 }
 
-bool TapistroRuns()
-{
-    const OwnedKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, L"Tapistro"));
-    return mutex.Get() != nullptr;
-}
-
 }  // namespace
 }  // namespace tapistro::bench
 
@@ -165,10 +111,10 @@ int main(int argc, char** argv)
 
     std::error_code ignored;
     std::filesystem::rename(Fs(dataFolder), Fs(putAside), ignored);
-    WriteListedSettings(dataFolder, root + u"\\few");
+    WriteListedSettings(dataFolder, {root + u"\\few"});
     MeasureStarts(program, "10 pictures");
     std::filesystem::remove_all(Fs(dataFolder), ignored);
-    WriteListedSettings(dataFolder, big);
+    WriteListedSettings(dataFolder, {big});
     std::printf("settings.ini with %d pictures: %.0f KB\n", pictureCount,
                 static_cast<double>(std::filesystem::file_size(Fs(SettingsFilePath(dataFolder)))) / 1024);
     MeasureStarts(program, "100,000 pictures");

@@ -1,0 +1,95 @@
+#include "AppProcess.h"
+
+#include <tlhelp32.h>
+
+#include <filesystem>
+
+#include "BenchListener.h"
+#include "BenchPictures.h"
+#include "app/MainFormIds.h"
+#include "engine/SettingsFile.h"
+#include "engine/WallpaperEngine.h"
+#include "storage/FileIO.h"
+#include "storage/PathParts.h"
+#include "storage/TextConv.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro::bench {
+namespace {
+
+struct TWindowSearch {
+    DWORD ProcessId;
+    bool ShownOnly;
+    bool Found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<TWindowSearch*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (processId != search.ProcessId || (search.ShownOnly && !IsWindowVisible(window)) ||
+        std::wstring_view(className) != main_form::kWindowClass)
+        return TRUE;
+    search.Found = true;
+    return FALSE;
+}
+
+double Seconds(const FILETIME& time)
+{
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<double>(ticks) / 1e7;
+}
+
+}  // namespace
+
+std::u16string ProgramBesideThis()
+{
+    wchar_t buffer[MAX_PATH * 4] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
+    return FolderOf(FromWide(std::wstring_view(buffer, length))) + u"\\Tapistro.exe";
+}
+
+void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std::u16string>& folders)
+{
+    std::filesystem::create_directories(Fs(dataFolder));
+    BenchListener listener(dataFolder);
+    TWallpaperEngine engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe");
+    WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
+    for (const std::u16string& folder : folders) engine.AddChosenFolder(folder, true);
+}
+
+bool HasMainWindow(DWORD processId, bool shownOnly)
+{
+    TWindowSearch search{processId, shownOnly, false};
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+bool TapistroRuns()
+{
+    const OwnedKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, L"Tapistro"));
+    return mutex.Get() != nullptr;
+}
+
+double ProcessorSeconds(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+    return Seconds(kernel) + Seconds(user);
+}
+
+int ThreadCount(DWORD processId)
+{
+    const OwnedKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry))
+        if (entry.th32OwnerProcessID == processId) ++count;
+    return count;
+}
+
+}  // namespace tapistro::bench

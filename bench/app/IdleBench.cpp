@@ -1,0 +1,202 @@
+// Prints what Tapistro costs while it waits, hidden in the tray ("/m"): its private memory,
+// its threads and the processor time it takes over a 10 s idle spell, with an empty list,
+// with one watched folder and with 20, each beside the same figures of an empty Win32
+// window with a list view in a process of its own (this bench started as
+// "idle_bench --empty-window"), the floor any windowed program pays under this system.
+//   idle_bench [--after-import pictures]
+// With --after-import, also Tapistro shown on a watched library of that many pictures (in
+// 100 folders) that is not listed yet, once its first import has settled, and at the next
+// start. Runs on the data folder as startup_bench does, in a prefix of its own made as
+// bench/app/CMakeLists.txt shows.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "AppProcess.h"
+#include "BenchPictures.h"
+#include "app/DataFolder.h"
+#include "storage/FileHelpers.h"
+#include "storage/TextConv.h"
+#include "win/Win32Handles.h"
+
+namespace tapistro::bench {
+namespace {
+
+constexpr DWORD kStartPatienceMilliseconds = 60000;
+constexpr DWORD kSettleMilliseconds = 5000;
+constexpr DWORD kIdleSpellMilliseconds = 10000;
+constexpr DWORD kImportSettleMilliseconds = 30000;
+constexpr wchar_t kEmptyWindowClass[] = L"TapistroIdleBenchEmpty";
+constexpr int kFolders = 100;
+
+struct TIdleFigures {
+    bool Measured = false;
+    double PrivateMegabytes = 0;
+    int Threads = 0;
+    double ProcessorSeconds = 0;  // over the idle spell
+};
+
+LRESULT CALLBACK EmptyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The floor: a top-level window with a report list view, shown, and its message loop.
+int RunEmptyWindow()
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = EmptyWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kEmptyWindowClass;
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, kEmptyWindowClass, L"Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 600,
+                                        400, nullptr, nullptr, windowClass.hInstance, nullptr);
+    CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 580, 360, window,
+                    nullptr, windowClass.hInstance, nullptr);
+    ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+}
+
+bool EmptyWindowMade(DWORD processId)
+{
+    const HWND window = FindWindowW(kEmptyWindowClass, nullptr);
+    DWORD owner = 0;
+    if (window) GetWindowThreadProcessId(window, &owner);
+    return owner == processId;
+}
+
+// Starts the command line, waits until `ready` says the process has come up, lets it settle,
+// then takes its figures and ends it.
+template <typename Ready>
+TIdleFigures MeasureIdle(std::wstring commandLine, Ready ready, DWORD settleMilliseconds = kSettleMilliseconds)
+{
+    TIdleFigures figures;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("  could not start %ls (error %lu)\n", commandLine.c_str(), GetLastError());
+        return figures;
+    }
+    const OwnedKernelHandle processHandle(process.hProcess);
+    const OwnedKernelHandle threadHandle(process.hThread);
+    const auto start = Clock::now();
+    while (!ready(process.dwProcessId) && SecondsSince(start) * 1000 < kStartPatienceMilliseconds)
+        if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) return figures;
+    Sleep(settleMilliseconds);
+    const double processorBefore = ProcessorSeconds(process.hProcess);
+    Sleep(kIdleSpellMilliseconds);
+    figures.ProcessorSeconds = ProcessorSeconds(process.hProcess) - processorBefore;
+    figures.PrivateMegabytes = PrivateMegabytes(process.hProcess);
+    figures.Threads = ThreadCount(process.dwProcessId);
+    figures.Measured = ready(process.dwProcessId);
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    return figures;
+}
+
+void Print(const char* what, const TIdleFigures& figures, const TIdleFigures& floor)
+{
+    if (!figures.Measured) {
+        std::printf("%-44s not measured (did not come up, or ended)\n", what);
+        return;
+    }
+    std::printf("%-44s %6.1f MB private (%+5.1f MB), %2d threads (%+d), %.3f s processor in %lu s idle\n", what,
+                figures.PrivateMegabytes, figures.PrivateMegabytes - floor.PrivateMegabytes, figures.Threads,
+                figures.Threads - floor.Threads, figures.ProcessorSeconds, kIdleSpellMilliseconds / 1000);
+}
+
+std::wstring ThisProgram()
+{
+    wchar_t buffer[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
+    return buffer;
+}
+
+std::wstring Quoted(const std::u16string& path)
+{
+    return L"\"" + ToWide(path) + L"\"";
+}
+
+TIdleFigures MeasureHidden(const std::u16string& program, const std::u16string& dataFolder,
+                           const std::vector<std::u16string>& watched)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(Fs(dataFolder), ignored);
+    WriteListedSettings(dataFolder, watched);
+    return MeasureIdle(Quoted(program) + L" /m", [](DWORD id) { return HasMainWindow(id, false); });
+}
+
+// The library is watched but not listed: the start's look through it is its first import.
+void MeasureAfterImport(const std::u16string& program, const std::u16string& dataFolder, int pictures,
+                        const TIdleFigures& floor)
+{
+    const std::u16string library = KeptPictureTree(kFolders, pictures / kFolders);
+    std::error_code ignored;
+    std::filesystem::remove_all(Fs(dataFolder), ignored);
+    const std::u16string parked = library + u".parked";
+    std::filesystem::rename(Fs(library), Fs(parked), ignored);
+    std::filesystem::create_directories(Fs(library));
+    WriteListedSettings(dataFolder, {library});
+    std::filesystem::remove_all(Fs(library), ignored);
+    std::filesystem::rename(Fs(parked), Fs(library), ignored);
+    const auto shown = [](DWORD id) { return HasMainWindow(id, true); };
+    const std::string count = std::to_string(pictures) + " pictures";
+    Print(("shown, first import of " + count).c_str(), MeasureIdle(Quoted(program), shown, kImportSettleMilliseconds),
+          floor);
+    Print(("shown, next start with " + count).c_str(), MeasureIdle(Quoted(program), shown, kImportSettleMilliseconds),
+          floor);
+}
+
+}  // namespace
+}  // namespace tapistro::bench
+
+int main(int argc, char** argv)
+{
+    using namespace tapistro;
+    using namespace tapistro::bench;
+    if (argc > 1 && std::string_view(argv[1]) == "--empty-window") return RunEmptyWindow();
+    const int importPictures =
+        argc > 2 && std::string_view(argv[1]) == "--after-import" ? std::max(kFolders, std::atoi(argv[2])) : 0;
+    const std::u16string program = ProgramBesideThis();
+    SetUpDataFolder();
+    const std::u16string dataFolder = DataFolder;
+    const std::u16string putAside = dataFolder + u".before-bench";
+    if (TapistroRuns() || HasFolder(putAside)) {
+        std::printf("Tapistro runs, or %ls is left from a run that did not end: nothing measured\n",
+                    ToWide(putAside).c_str());
+        return 2;
+    }
+    const std::u16string root = FreshTempFolder(u"tapistro-idle-bench");
+    MakePictureTree(root, 20, 10);
+    std::vector<std::u16string> watched;
+    for (const auto& folder : std::filesystem::directory_iterator(Fs(root)))
+        watched.push_back(FromWide(folder.path().wstring()));
+
+    const TIdleFigures floor = MeasureIdle(Quoted(FromWide(ThisProgram())) + L" --empty-window", EmptyWindowMade);
+    Print("empty window with a list view (the floor)", floor, floor);
+    std::error_code ignored;
+    std::filesystem::rename(Fs(dataFolder), Fs(putAside), ignored);
+    Print("Tapistro /m, empty list", MeasureHidden(program, dataFolder, {}), floor);
+    Print("Tapistro /m, 1 watched folder", MeasureHidden(program, dataFolder, {watched.front()}), floor);
+    Print("Tapistro /m, 20 watched folders", MeasureHidden(program, dataFolder, watched), floor);
+    if (importPictures > 0) MeasureAfterImport(program, dataFolder, importPictures, floor);
+
+    std::filesystem::remove_all(Fs(dataFolder), ignored);
+    if (HasFolder(putAside)) std::filesystem::rename(Fs(putAside), Fs(dataFolder), ignored);
+    std::filesystem::remove_all(Fs(root), ignored);
+    return 0;
+}
