@@ -2,15 +2,14 @@
 // its threads and the processor time it takes over a 10 s idle spell, with an empty list,
 // with one watched folder and with 20, each beside the same figures of an empty Win32
 // window with a list view in a process of its own (this bench started as
-// "idle_bench --empty-window"), the floor any windowed program pays under this system.
+// idle_empty_window.exe, built beside it), the floor any windowed program pays under this
+// system.
 //   idle_bench [--after-import pictures]
 // With --after-import, also Tapistro shown on a watched library of that many pictures (in
 // 100 folders) that is not listed yet, once its first import has settled, and at the next
 // start. Runs on the data folder as startup_bench does, in a prefix of its own made as
 // bench/app/CMakeLists.txt shows.
 #include <windows.h>
-
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "BenchPictures.h"
 #include "app/DataFolder.h"
 #include "storage/FileHelpers.h"
+#include "storage/PathParts.h"
 #include "storage/TextConv.h"
 #include "win/Win32Handles.h"
 
@@ -33,7 +33,7 @@ constexpr DWORD kStartPatienceMilliseconds = 60000;
 constexpr DWORD kSettleMilliseconds = 5000;
 constexpr DWORD kIdleSpellMilliseconds = 10000;
 constexpr DWORD kImportSettleMilliseconds = 30000;
-constexpr wchar_t kEmptyWindowClass[] = L"TapistroIdleBenchEmpty";
+constexpr wchar_t kEmptyWindowClass[] = L"TapistroIdleBenchEmpty";  // idle_empty_window's
 constexpr int kFolders = 100;
 
 struct TIdleFigures {
@@ -42,32 +42,6 @@ struct TIdleFigures {
     int Threads = 0;
     double ProcessorSeconds = 0;  // over the idle spell
 };
-
-LRESULT CALLBACK EmptyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// The floor: a top-level window with a report list view, shown, and its message loop.
-int RunEmptyWindow()
-{
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = EmptyWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kEmptyWindowClass;
-    RegisterClassW(&windowClass);
-    const HWND window = CreateWindowExW(0, kEmptyWindowClass, L"Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 600,
-                                        400, nullptr, nullptr, windowClass.hInstance, nullptr);
-    CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 580, 360, window,
-                    nullptr, windowClass.hInstance, nullptr);
-    ShowWindow(window, SW_SHOW);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-    return 0;
-}
 
 bool EmptyWindowMade(DWORD processId)
 {
@@ -119,13 +93,6 @@ void Print(const char* what, const TIdleFigures& figures, const TIdleFigures& fl
                 figures.Threads - floor.Threads, figures.ProcessorSeconds, kIdleSpellMilliseconds / 1000);
 }
 
-std::wstring ThisProgram()
-{
-    wchar_t buffer[MAX_PATH * 4] = {};
-    GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
-    return buffer;
-}
-
 std::wstring Quoted(const std::u16string& path)
 {
     return L"\"" + ToWide(path) + L"\"";
@@ -168,7 +135,6 @@ int main(int argc, char** argv)
 {
     using namespace tapistro;
     using namespace tapistro::bench;
-    if (argc > 1 && std::string_view(argv[1]) == "--empty-window") return RunEmptyWindow();
     const int importPictures =
         argc > 2 && std::string_view(argv[1]) == "--after-import" ? std::max(kFolders, std::atoi(argv[2])) : 0;
     const std::u16string program = ProgramBesideThis();
@@ -186,7 +152,7 @@ int main(int argc, char** argv)
     for (const auto& folder : std::filesystem::directory_iterator(Fs(root)))
         watched.push_back(FromWide(folder.path().wstring()));
 
-    const TIdleFigures floor = MeasureIdle(Quoted(FromWide(ThisProgram())) + L" --empty-window", EmptyWindowMade);
+    const TIdleFigures floor = MeasureIdle(Quoted(FolderOf(program) + u"\\idle_empty_window.exe"), EmptyWindowMade);
     Print("empty window with a list view (the floor)", floor, floor);
     std::error_code ignored;
     std::filesystem::rename(Fs(dataFolder), Fs(putAside), ignored);
