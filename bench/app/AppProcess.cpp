@@ -58,7 +58,8 @@ void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std
     BenchListener listener(dataFolder);
     TWallpaperEngine engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe");
     WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
-    for (const std::u16string& folder : folders) engine.AddChosenFolder(folder, true);
+    for (const std::u16string& folder : folders)
+        engine.AddChosenFolder(folder, true);
 }
 
 bool HasMainWindow(DWORD processId, bool shownOnly)
