@@ -52,7 +52,8 @@ std::u16string ProgramBesideThis()
     return FolderOf(FromWide(std::wstring_view(buffer, length))) + u"\\Tapistro.exe";
 }
 
-void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std::u16string>& folders)
+void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std::u16string>& folders,
+                         bool changeOnStartup)
 {
     std::filesystem::create_directories(Fs(dataFolder));
     BenchListener listener(dataFolder);
@@ -60,6 +61,7 @@ void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std
     WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
     for (const std::u16string& folder : folders)
         engine.AddChosenFolder(folder, true);
+    if (changeOnStartup) engine.SetChangeOnStartup(true);
 }
 
 bool HasMainWindow(DWORD processId, bool shownOnly)
