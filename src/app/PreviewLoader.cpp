@@ -1,6 +1,7 @@
 #include "app/PreviewLoader.h"
 
-#include "storage/StorageErrors.h"
+#include <utility>
+
 #include "storage/TextConv.h"
 
 namespace tapistro {
@@ -26,12 +27,7 @@ bool TPreviewLoader::CacheKey::operator==(const CacheKey& other) const noexcept
            CompareFileTime(&lastWrite, &other.lastWrite) == 0 && size == other.size;
 }
 
-TPreviewLoader::TPreviewLoader(TDecode decode, TReady ready)
-    : decode_(std::move(decode)), ready_(std::move(ready)), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr))
-{
-    if (!wake_) throw EOSError(u"Cannot create the preview's event", GetLastError());
-    thread_ = std::thread([this] { Run(); });
-}
+TPreviewLoader::TPreviewLoader(TDecode decode, TReady ready) : decode_(std::move(decode)), ready_(std::move(ready)) {}
 
 TPreviewLoader::~TPreviewLoader()
 {
@@ -39,20 +35,25 @@ TPreviewLoader::~TPreviewLoader()
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    SetEvent(wake_.Get());
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 std::uint64_t TPreviewLoader::Request(std::u16string path, std::uint32_t width, std::uint32_t height)
 {
     std::uint64_t number = 0;
+    bool start = false;
     {
         const std::lock_guard lock(mutex_);
         number = ++newest_;
         waiting_ = Job{number, std::move(path), width, height};
         readyResult_.reset();
+        start = !std::exchange(running_, true);
     }
-    SetEvent(wake_.Get());
+    if (start) {
+        // The last thread has let go of its work and only ends, if it has not already.
+        if (thread_.joinable()) thread_.join();
+        thread_ = std::thread([this] { Run(); });
+    }
     return number;
 }
 
@@ -73,19 +74,21 @@ std::optional<PreviewResult> TPreviewLoader::TakeResult(std::uint64_t number)
     return result;
 }
 
-// Idle, the thread waits on its event and costs nothing. Each wake takes the one job
-// waiting, if any: the jobs it replaced were never started.
+// Each turn takes the one job waiting: the jobs it replaced were never started. With none
+// waiting the thread ends, and the next request starts another.
 void TPreviewLoader::Run()
 {
     for (;;) {
-        WaitForSingleObject(wake_.Get(), INFINITE);
         std::optional<Job> job;
         {
             const std::lock_guard lock(mutex_);
-            if (stopping_) return;
+            if (stopping_ || !waiting_) {
+                running_ = false;
+                return;
+            }
             job.swap(waiting_);
         }
-        if (job) Deliver(Load(*job));
+        Deliver(Load(*job));
     }
 }
 

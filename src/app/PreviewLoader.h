@@ -1,7 +1,9 @@
 // The main window's preview, decoded on a thread of its own so that moving through the
 // list never waits for a picture. The newest request wins: a request made while another
 // waits replaces it, and a decode overtaken by a newer request is never handed over.
-// The last previews are kept, so going back to a row shows it without a decode.
+// The last previews are kept, so going back to a row shows it without a decode. The thread
+// runs only while a request waits or decodes: a program that shows no preview (hidden in the
+// tray) keeps none (under Wine each thread holds about 1 MB of private memory).
 #pragma once
 
 #include <windows.h>
@@ -17,7 +19,6 @@
 #include <thread>
 
 #include "imaging/Picture.h"
-#include "win/Win32Handles.h"
 
 namespace tapistro {
 
@@ -40,6 +41,7 @@ public:
     using TReady = std::function<void(std::uint64_t number)>;
     static constexpr std::size_t kCachedPreviews = 8;
 
+    // Starts no thread yet.
     TPreviewLoader(TDecode decode, TReady ready);
     // Stops the thread and waits for it (and for a decode in progress): no call comes after this.
     ~TPreviewLoader();
@@ -47,7 +49,8 @@ public:
     TPreviewLoader& operator=(const TPreviewLoader&) = delete;
 
     // Asks for the preview of `path` in a box of width x height pixels; returns the
-    // request's number (growing from 1). Whatever was asked before is overtaken.
+    // request's number (growing from 1). Whatever was asked before is overtaken. Starts the
+    // thread when none runs; it ends once no request waits.
     std::uint64_t Request(std::u16string path, std::uint32_t width, std::uint32_t height);
     // Overtakes every request made so far without asking for anything new.
     void Cancel();
@@ -85,17 +88,19 @@ private:
 
     TDecode decode_;
     TReady ready_;
-    OwnedKernelHandle wake_;  // auto-reset: a job waits, or the thread is to stop
 
     std::mutex mutex_;  // guards the members below, not the decode
     std::uint64_t newest_ = 0;
     std::optional<Job> waiting_;
     std::optional<PreviewResult> readyResult_;
     bool stopping_ = false;
+    bool running_ = false;  // the thread takes jobs; once it has let go of this, it only ends
 
-    std::list<CacheEntry> cache_;  // the thread's own; most recently used first, at most kCachedPreviews
+    // The running thread's own (one runs at a time, each joined before the next starts); most
+    // recently used first, at most kCachedPreviews.
+    std::list<CacheEntry> cache_;
 
-    std::thread thread_;
+    std::thread thread_;  // the window's thread starts and joins it
 };
 
 }  // namespace tapistro

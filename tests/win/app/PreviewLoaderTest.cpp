@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "TestThreads.h"
 #include "app/PreviewLoader.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
@@ -70,13 +71,17 @@ private:
 class PreviewLoaderTest : public ::testing::Test {
 protected:
     explicit PreviewLoaderTest(TPreviewLoader::TDecode decode = {})
-        : loader_(decode ? std::move(decode) : TPreviewLoader::TDecode(std::ref(decode_)),
-                  [this](std::uint64_t number) {
-                      const std::lock_guard lock(mutex_);
-                      readied_.push_back(number);
-                      SetEvent(readyEvent_.Get());
-                  })
+        : loader_(decode ? std::move(decode) : TPreviewLoader::TDecode(std::ref(decode_)), Recorder())
     {
+    }
+
+    TPreviewLoader::TReady Recorder()
+    {
+        return [this](std::uint64_t number) {
+            const std::lock_guard lock(mutex_);
+            readied_.push_back(number);
+            SetEvent(readyEvent_.Get());
+        };
     }
 
     // Waits until request `number` is said to be ready, as the window waits for its message.
@@ -152,6 +157,30 @@ TEST_F(PreviewLoaderTest, AReadyResultOvertakenBeforeItIsTakenIsDropped)
     EXPECT_FALSE(loader_.TakeResult(cancelled));
     const std::vector<std::uint64_t> readied = Readied();
     EXPECT_EQ(std::find(readied.begin(), readied.end(), cancelled), readied.end());
+}
+
+// A window hidden in the tray asks for no preview and so holds no thread for it; the thread
+// a request starts ends with its last result, and the next request starts another.
+TEST_F(PreviewLoaderTest, AThreadRunsOnlyWhileARequestWaitsOrDecodes)
+{
+    const int idle = test::ThreadsOfThisProcess();
+    TPreviewLoader loader(std::ref(decode_), Recorder());
+    EXPECT_EQ(test::ThreadsOfThisProcess(), idle);
+
+    const std::uint64_t first = loader.Request(u"C:\\held.jpg", 8, 8);
+    ASSERT_TRUE(decode_.WaitStarted());
+    EXPECT_EQ(test::ThreadsOfThisProcess(), idle + 1);
+    decode_.Release();
+    ASSERT_TRUE(WaitReady(first));
+    EXPECT_TRUE(loader.TakeResult(first));
+    EXPECT_TRUE(test::ThreadsComeBackTo(idle));
+
+    const std::uint64_t second = loader.Request(u"C:\\second.jpg", 8, 8);
+    ASSERT_TRUE(WaitReady(second));
+    const std::optional<PreviewResult> result = loader.TakeResult(second);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->path, u"C:\\second.jpg");
+    EXPECT_TRUE(test::ThreadsComeBackTo(idle));
 }
 
 // With the program's own decoder: a picture, a file that is no picture, a file that is not there.
