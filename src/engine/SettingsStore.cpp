@@ -120,13 +120,9 @@ void TSettingsStore::RaiseWriteFailure() const
     if (cache_) cache_->RaiseWriteFailure();
 }
 
+// The writer writes what is queued before it ends.
 TSettingsCache::~TSettingsCache()
 {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ending_ = true;
-    }
-    changed_.notify_all();
     if (writer_.joinable()) writer_.join();
 }
 
@@ -171,17 +167,20 @@ void TSettingsCache::Queue(const std::u16string& path, TIniDocument document, co
     stamp_.reset();
     queued_ = document_;
     queuedPath_ = path;
-    if (!writer_.joinable()) writer_ = std::thread([this] { WriteQueued(); });
-    changed_.notify_all();
+    if (!std::exchange(writerRuns_, true)) {
+        // The last writer has let go of the cache and only ends, if it has not already.
+        if (writer_.joinable()) writer_.join();
+        writer_ = std::thread([this] { WriteQueued(); });
+    }
 }
 
 // The newest document each time: the changes queued during a write go in the next one.
+// With nothing queued the thread ends (under Wine a thread holds about 1 MB of private
+// memory), and the next change queued starts another.
 void TSettingsCache::WriteQueued()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return queued_ || ending_; });
-        if (!queued_) return;
+    while (queued_) {
         const std::shared_ptr<const TIniDocument> document = std::exchange(queued_, nullptr);
         const std::u16string path = queuedPath_;
         // The names go with the write; those of changes made during it gather anew.
@@ -219,6 +218,7 @@ void TSettingsCache::WriteQueued()
         writing_ = false;
         changed_.notify_all();
     }
+    writerRuns_ = false;
 }
 
 // The waiting changes on the file: as they are when the file is still the one they were

@@ -91,9 +91,9 @@ private:
     std::optional<TFileStamp> base_;
     std::function<void()> beforeWrite_;
     bool writing_ = false;
-    bool ending_ = false;
+    bool writerRuns_ = false;     // the writer takes what is queued; once it has let go of this, it only ends
     std::exception_ptr failure_;  // of a write behind, not raised yet
-    std::thread writer_;          // from the first write behind
+    std::thread writer_;          // while something is queued or written
 };
 
 class TSettingsStore {

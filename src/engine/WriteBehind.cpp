@@ -6,11 +6,6 @@ namespace tapistro {
 
 TWriteBehind::~TWriteBehind()
 {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ending_ = true;
-    }
-    changed_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -20,9 +15,12 @@ void TWriteBehind::Hand(TWrite write)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         replaced = std::exchange(waiting_, std::move(write));
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (!std::exchange(threadRuns_, true)) {
+            // The last thread has let go of the writes and only ends, if it has not already.
+            if (thread_.joinable()) thread_.join();
+            thread_ = std::thread([this] { Run(); });
+        }
     }
-    changed_.notify_all();
 }
 
 bool TWriteBehind::Waiting() const
@@ -44,12 +42,11 @@ void TWriteBehind::Wait()
 }
 
 // The write is let go before it counts as done: what it held is free for the next caller.
+// With no write waiting the thread ends, and the next write handed over starts another.
 void TWriteBehind::Run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return waiting_ || ending_; });
-        if (!waiting_) return;
+    while (waiting_) {
         TWrite write = std::exchange(waiting_, nullptr);
         running_ = true;
         lock.unlock();
@@ -59,6 +56,7 @@ void TWriteBehind::Run()
         running_ = false;
         changed_.notify_all();
     }
+    threadRuns_ = false;
 }
 
 }  // namespace tapistro

@@ -1,6 +1,7 @@
 // Writes made behind the thread that asks for them, on a thread of their own and one at a
 // time: a write asked for while another waits replaces it, so a burst of changes costs only
-// the write of the newest. What waits is still written at the end.
+// the write of the newest. What waits is still written at the end. The thread runs only while
+// a write waits or runs: under Wine each thread holds about 1 MB of private memory.
 #pragma once
 
 #include <condition_variable>
@@ -16,12 +17,12 @@ public:
     using TWrite = std::function<void()>;
 
     TWriteBehind() = default;
-    // Writes what waits, then ends the thread.
+    // Waits for the thread, which writes what waits.
     ~TWriteBehind();
     TWriteBehind(const TWriteBehind&) = delete;
     TWriteBehind& operator=(const TWriteBehind&) = delete;
 
-    // The thread begins with the first write handed over.
+    // Starts the thread when none runs.
     void Hand(TWrite write);
     // A write waits and has not begun.
     bool Waiting() const;
@@ -37,7 +38,7 @@ private:
     std::condition_variable changed_;
     TWrite waiting_;
     bool running_ = false;
-    bool ending_ = false;
+    bool threadRuns_ = false;  // it takes the writes; once it has let go of this, it only ends
     std::thread thread_;
 };
 

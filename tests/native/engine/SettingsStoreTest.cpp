@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "TestThreads.h"
 #include "engine/SettingsStore.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
@@ -89,6 +90,24 @@ TEST(SettingsStoreWritingBehind, ReadsSeeEveryChangeAtOnceAndTheFileGetsThemAll)
     EXPECT_EQ(Text(final, u"Hand"), "edited by hand");
     EXPECT_EQ(Text(final, u"Step"), "last");
     EXPECT_EQ(failures, 0);
+}
+
+// The writer behind runs only while a change waits or is written, and the next change starts
+// another: a program left alone holds no thread for its settings.
+TEST(SettingsStoreWritingBehind, AWriterRunsOnlyWhileAChangeWaitsOrIsWritten)
+{
+    const std::u16string path = test::ScratchPath("settings written behind, then idle.ini");
+    RemoveFileQuietly(path);
+    const int idle = test::ThreadsOfThisProcess();
+    TSettingsCache cache;
+    cache.WriteBehind(0, {});
+    const TSettingsStore store(path, &cache);
+    for (int step = 1; step <= 2; ++step) {
+        store.WriteNumber(u"Main", u"Step", step);
+        store.Flush();
+        EXPECT_TRUE(test::ThreadsComeBackTo(idle)) << "after change " << step;
+    }
+    EXPECT_EQ(Text(*TSettingsStore(path).Read(), u"Step"), "2");
 }
 
 // Another writer's change to the file in place, as an editor saves it; gives the bytes.

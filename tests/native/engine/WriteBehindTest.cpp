@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestThreads.h"
 #include "engine/WriteBehind.h"
 
 namespace tapistro {
@@ -86,6 +87,22 @@ TEST(WriteBehind, TheEndWritesWhatWaitsAndOnlyTheNewest)
         release.set_value();
     }
     EXPECT_EQ(written.Writes(), (std::vector<int>{1, 3}));
+}
+
+// A writer with nothing to write holds no thread (under Wine each holds about 1 MB of private
+// memory): the thread a write starts ends with the last write, and the next write starts
+// another.
+TEST(WriteBehind, AThreadRunsOnlyWhileAWriteWaitsOrRuns)
+{
+    const int idle = test::ThreadsOfThisProcess();
+    Written written;
+    TWriteBehind writer;
+    for (int write = 1; write <= 2; ++write) {
+        writer.Hand([&written, write] { written.Add(write); });
+        writer.Wait();
+        EXPECT_TRUE(test::ThreadsComeBackTo(idle)) << "after write " << write;
+    }
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1, 2}));
 }
 
 }  // namespace
