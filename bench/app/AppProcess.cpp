@@ -53,7 +53,7 @@ std::u16string ProgramBesideThis()
 }
 
 void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std::u16string>& folders,
-                         bool changeOnStartup)
+                         bool randomChangeOnStartup)
 {
     std::filesystem::create_directories(Fs(dataFolder));
     BenchListener listener(dataFolder);
@@ -61,7 +61,9 @@ void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std
     WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
     for (const std::u16string& folder : folders)
         engine.AddChosenFolder(folder, true);
-    if (changeOnStartup) engine.SetChangeOnStartup(true);
+    if (!randomChangeOnStartup) return;
+    engine.SetRandom(true);
+    engine.SetChangeOnStartup(true);
 }
 
 bool HasMainWindow(DWORD processId, bool shownOnly)

@@ -13,10 +13,10 @@ std::u16string ProgramBesideThis();
 
 // A settings.ini in the data folder listing every picture under each of `folders`, written
 // by the engine as "Add folder..." writes it: each folder is watched, so a start looks it
-// through too. No folders: the seed alone, an empty list. With `changeOnStartup`, the
-// program changes the wallpaper when it starts.
+// through too. No folders: the seed alone, an empty list. With `randomChangeOnStartup`, the
+// program changes the wallpaper to a picture of the random order when it starts.
 void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std::u16string>& folders,
-                         bool changeOnStartup = false);
+                         bool randomChangeOnStartup = false);
 
 // The process has made its main window (shown, when `shownOnly`).
 bool HasMainWindow(DWORD processId, bool shownOnly);

@@ -1,8 +1,9 @@
 // Prints what Tapistro costs while it waits, hidden in the tray ("/m"): its private memory,
 // its threads and the processor time it takes over a 10 s idle spell, with an empty list,
-// with one watched folder and with 20, and once a change of the wallpaper is done, each beside the same figures of an
-// empty Win32 window with a list view in a process of its own (this bench started as idle_empty_window.exe, built
-// beside it), the floor any windowed program pays under this system.
+// with one watched folder and with 20, and once it has changed the wallpaper to a picture
+// of the random order. Each beside the same figures of an empty Win32 window with a list
+// view in a process of its own (idle_empty_window.exe, built beside this bench), the floor
+// any windowed program pays under this system.
 //   idle_bench [--after-import pictures]
 // With --after-import, also Tapistro shown on a watched library of that many pictures (in
 // 100 folders) that is not listed yet, once its first import has settled, and at the next
@@ -98,11 +99,11 @@ std::wstring Quoted(const std::u16string& path)
 }
 
 TIdleFigures MeasureHidden(const std::u16string& program, const std::u16string& dataFolder,
-                           const std::vector<std::u16string>& watched, bool changeOnStartup = false)
+                           const std::vector<std::u16string>& watched, bool randomChangeOnStartup = false)
 {
     std::error_code ignored;
     std::filesystem::remove_all(Fs(dataFolder), ignored);
-    WriteListedSettings(dataFolder, watched, changeOnStartup);
+    WriteListedSettings(dataFolder, watched, randomChangeOnStartup);
     return MeasureIdle(Quoted(program) + L" /m", [](DWORD id) { return HasMainWindow(id, false); });
 }
 
@@ -158,8 +159,9 @@ int main(int argc, char** argv)
     Print("Tapistro /m, empty list", MeasureHidden(program, dataFolder, {}), floor);
     Print("Tapistro /m, 1 watched folder", MeasureHidden(program, dataFolder, {watched.front()}), floor);
     Print("Tapistro /m, 20 watched folders", MeasureHidden(program, dataFolder, watched), floor);
-    // What a change leaves behind once drawn and written (the timer's change is the same).
-    Print("Tapistro /m, 1 watched folder, a change", MeasureHidden(program, dataFolder, {watched.front()}, true),
+    // What a change leaves behind once drawn and written (the timer's change is the same);
+    // the random order's deck is written behind.
+    Print("Tapistro /m, 1 watched folder, random change", MeasureHidden(program, dataFolder, {watched.front()}, true),
           floor);
     if (importPictures > 0) MeasureAfterImport(program, dataFolder, importPictures, floor);
 
