@@ -2,12 +2,13 @@
 // folder under %TEMP%, every figure beside its target:
 //   engine_bench [pictures]   (default 100000, in 100 subfolders of one folder)
 // - adding the folder with its subfolders (AddWallpaperFolder(folder, true)), at most 5 s;
-// - rebuilding that list (ReloadWallpaperList), at most 1 s;
+// - rebuilding that list (RebuildList, in place), at most 1 s;
 // - applying a 24-megapixel JPEG with that list loaded, against the same apply with a list of
 //   10 pictures: the same time;
 // - a dropped picture's add, a removal, an option's change and a random change with that
 //   list, on the window's thread: each step of picture work there at most 50 ms (settings.ini
-//   is written behind, as the window writes it).
+//   is written behind, as the window writes it). Those run as the window runs them, their
+//   work off the thread and back through a TUiThread; only the time on this thread counts.
 // The pictures are one small real JPEG written again and again; making them is set-up, done
 // once and kept under %TEMP% for the next runs (bench/engine/BenchPictures.h).
 //
@@ -32,6 +33,7 @@
 #include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
+#include "win/UiThread.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
 #include "storage/TextConv.h"
@@ -65,13 +67,33 @@ std::int32_t LastListedID(const TWallpaperEngine& engine)
     return engine.Files().back().ID;
 }
 
-// The fastest of a few applies of the list's last picture.
+// Runs what the engine's threads post back to `ui` until the engine is idle: the seconds
+// spent on this thread (the window's) running it, without the waits for the threads.
+double WindowThreadSecondsUntilIdle(const TWallpaperEngine& engine, const TUiThread& ui)
+{
+    double seconds = 0;
+    while (engine.Busy()) {
+        MSG message{};
+        if (!PeekMessageW(&message, ui.Window(), 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+            continue;
+        }
+        const auto start = Clock::now();
+        DispatchMessageW(&message);
+        seconds += SecondsSince(start);
+    }
+    return seconds;
+}
+
+// The fastest of a few applies of the list's last picture, drawn in place.
 double FastestApply(TWallpaperEngine& engine, const char* name)
 {
     double fastest = 1e9;
     for (int run = 1; run <= kApplyRuns; ++run) {
+        const std::int32_t id = LastListedID(engine);
         const auto start = Clock::now();
-        if (!engine.ApplyWallpaper(LastListedID(engine))) std::printf("  the apply failed!\n");
+        engine.Apply({TApplyRequest::Kind::Apply, id});
+        if (engine.CurrentID() != id) std::printf("  the apply failed!\n");
         const double seconds = SecondsSince(start);
         std::printf("  apply with %s, run %d: %.3f s\n", name, run, seconds);
         fastest = std::min(fastest, seconds);
@@ -107,7 +129,7 @@ int main(int argc, char** argv)
                 pictureCount, folderAddSeconds, SecondsSince(start), SettingsKilobytes(big.engine));
 
     start = Clock::now();
-    big.engine.ReloadWallpaperList();
+    big.engine.RebuildList();
     std::printf("rebuild a list of %zu pictures: %.2f s (target at most 1 s)\n", big.engine.Files().size(),
                 SecondsSince(start));
     start = Clock::now();
@@ -131,14 +153,16 @@ int main(int argc, char** argv)
                 kApplyRuns, fewSeconds, bigSeconds, big.engine.Files().size(), bigSeconds - fewSeconds);
 
     // What the window's thread does for a user's add and removal with the big list: the look
-    // through what was dropped, and the rebuild after, run on other threads.
+    // through what was dropped, and the rebuild after, run on other threads; the add's take
+    // and the rebuild's take run here.
+    const TUiThread ui;
+    big.engine.UsePoster(ui.Poster());
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::u16string dropped = root + u"\\dropped-" + FormatNumber(run) + u".jpg";
         WriteFileBytes(dropped, EncodeJpeg(64, 48, static_cast<unsigned>(run)));
-        const TAddScan scanned = ScanDroppedPaths({dropped}, false);
         start = Clock::now();
-        big.engine.AddDroppedPaths(scanned);
-        const double addSeconds = SecondsSince(start);
+        big.engine.AddDroppedPaths({dropped});
+        const double addSeconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(big.engine, ui);
         start = Clock::now();
         big.engine.RemoveWallpapers({LastListedID(big.engine)});
         const double removeSeconds = SecondsSince(start);
@@ -156,15 +180,9 @@ int main(int argc, char** argv)
     big.engine.SetRandom(true);
     const auto randomChange = [&](const char* when, int run) {
         start = Clock::now();
-        std::optional<TDrawJob> job = big.engine.BeginApply({TApplyRequest::Kind::Change});
+        big.engine.Apply({TApplyRequest::Kind::Change});
         const double planSeconds = SecondsSince(start);
-        double finishSeconds = 0;
-        while (job) {
-            TDrawResult drawn = DrawWallpaper(*job);
-            start = Clock::now();
-            job = big.engine.FinishDraw(std::move(drawn));
-            finishSeconds += SecondsSince(start);
-        }
+        const double finishSeconds = WindowThreadSecondsUntilIdle(big.engine, ui);
         std::printf("on the window's thread with %zu pictures listed, a random change %s, run %d: %.3f s, the deck "
                     "included (%.3f s to plan it, %.3f s to take the drawing; each at most 50 ms)\n",
                     big.engine.Files().size(), when, run, planSeconds + finishSeconds, planSeconds, finishSeconds);
@@ -177,36 +195,34 @@ int main(int argc, char** argv)
         randomChange("once the last one's files are written", run);
     }
 
-    // A new picture in the watched library: the look through the folder runs on another
-    // thread; the window's thread takes what it found.
     // "Add folder..." as the window makes it: the look, and the leaving out of what is
-    // stored, on another thread; the window's thread takes what is left.
-    const auto takeChosenFolder = [&](TWallpaperEngine& engine, const char* what) {
-        TAddScan chosen = ScanChosenFolder(pictures, true);
-        LeaveOutStoredPictures(chosen, StoredPathsOf(engine.Settings().Read()));
+    // stored, on another thread; the window's thread takes what is left, and the rebuild's
+    // list.
+    const auto addChosenFolder = [&](TWallpaperEngine& engine, const char* what) {
+        engine.UsePoster(ui.Poster());
         start = Clock::now();
-        engine.AddChosenFolder(chosen);
-        std::printf("on the window's thread: take an add of the folder of %d pictures, %s: %.3f s\n", pictureCount,
-                    what, SecondsSince(start));
+        engine.AddChosenFolder(pictures, true);
+        const double seconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(engine, ui);
+        std::printf("on the window's thread: an add of the folder of %d pictures, %s: %.3f s\n", pictureCount, what,
+                    seconds);
     };
-    takeChosenFolder(big.engine, "again (all stored)");
+    addChosenFolder(big.engine, "again (all stored)");
     {
         Fixture fresh(root + u"\\fresh");
-        takeChosenFolder(fresh.engine, "into an empty list (all new)");
+        addChosenFolder(fresh.engine, "into an empty list (all new)");
     }
+    // A new picture in the watched library: the look through the folder, and the leaving out
+    // of the stored pictures, run on another thread; the window's thread takes what it found.
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::u16string arrived = pictures + u"\\set001\\arrived-" + FormatNumber(run) + u".jpg";
         WriteFileBytes(arrived, EncodeJpeg(64, 48, static_cast<unsigned>(run + 10)));
-        std::vector<TScannedFolder> looked = {ScanWatchedFolder({pictures, true})};
         start = Clock::now();
-        LeaveOutStoredPictures(looked, StoredPathsOf(big.engine.Settings().KeptDocument()));
-        const double leaveOutSeconds = SecondsSince(start);
-        start = Clock::now();
-        big.engine.TakeScannedFolders(looked);
-        std::printf("run %d, a look through the watched library with one new picture: %.3f s to leave out the %zu "
-                    "stored ones on the look's thread, then %.3f s for the window's thread to take it (%zu listed)\n",
-                    run, leaveOutSeconds, static_cast<std::size_t>(pictureCount), SecondsSince(start),
-                    big.engine.Files().size());
+        big.engine.FoldersChanged({pictures});
+        big.engine.LookThroughChangedFolders();
+        const double seconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(big.engine, ui);
+        std::printf("run %d, a look through the watched library with one new picture: %.3f s on the window's thread "
+                    "(%zu listed)\n",
+                    run, seconds, big.engine.Files().size());
         DeleteFileW(ToWide(arrived).c_str());
     }
 

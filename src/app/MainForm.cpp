@@ -21,8 +21,7 @@ POINT PointOf(LPARAM lParam)
 TMainForm::TMainForm(MainFormSetup setup)
     : TSkinnedWindow(MainWindowSize, setup.ReportError), setup_(std::move(setup)),
       engine_(setup_.Clock ? std::make_unique<TWallpaperEngine>(*this, *this, *setup_.Clock, ProgramArgument(0))
-                           : std::make_unique<TWallpaperEngine>(*this, *this)),
-      applyQueue_(*engine_, drawThread_)
+                           : std::make_unique<TWallpaperEngine>(*this, *this))
 {
 }
 
@@ -47,23 +46,11 @@ void TMainForm::Create(HINSTANCE instance)
     }
 }
 
-// Before FormCreate starts the first work off the thread. Each job's end is checked against
-// its running: FormDestroy may have taken the result already.
+// Before FormCreate starts the first work off the thread.
 void TMainForm::StartUiThread()
 {
     ui_ = std::make_unique<TUiThread>(handle_, setup_.ReportError);
-    drawThread_.Attach(ui_->Poster(), [this] {
-        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
-    });
-    folderScan_.Attach(ui_->Poster(), [this] {
-        if (folderScan_.Running()) FoldersScanned();
-    });
-    addScan_.Attach(ui_->Poster(), [this] {
-        if (addScan_.Running()) AddScanned();
-    });
-    listBuild_.Attach(ui_->Poster(), [this] {
-        if (listBuild_.Running()) ListBuilt();
-    });
+    engine_->UsePoster(ui_->Poster());
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
@@ -129,7 +116,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             DisplaySettled();
             return 0;
         case kFolderQuietTimerId:
-            RescanChangedFolders();
+            FoldersQuiet();
             return 0;
         case TrayIcon::kRetryTimerId:
             if (tray_) tray_->Retry();
@@ -152,7 +139,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_POWERBROADCAST:
         if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
-            applyQueue_.Post({TApplyRequest::Kind::Resumed});
+            engine_->Apply({TApplyRequest::Kind::Resumed});
         return TRUE;
     default:
         break;

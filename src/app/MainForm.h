@@ -1,7 +1,9 @@
 // TMainForm, the program's working window: the picture list with its preview, the
 // buttons that add and remove pictures, the options, the help and tray menus and the
-// tray icon. The work behind the commands is the wallpaper engine's; the handlers here
-// read the controls, call the engine and show what it did.
+// tray icon. It is a view: it holds its controls, forwards each command to one operation
+// of the wallpaper engine and shows what the engine tells it (EngineListener). The work
+// behind the commands, its queues and its threads, are the engine's; the window gives the
+// engine its TUiThread, through which that work comes back.
 //
 // The window's code is split by concern: MainForm.cpp (class, messages, painting; the
 // skinned window it is built on does the rest of both),
@@ -19,9 +21,7 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,13 +29,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/BackgroundJob.h"
-#include "app/DrawThread.h"
 #include "app/KeyCommands.h"
 #include "app/PreviewLoader.h"
 #include "app/SecondaryWindows.h"
 #include "app/TrayIcon.h"
-#include "engine/ApplyQueue.h"
 #include "engine/EngineListener.h"
 #include "engine/WallpaperEngine.h"
 #include "skin/MyButton.h"
@@ -93,14 +90,6 @@ public:
     const TPanelFrames& PanelFrames() const noexcept { return panelFrames_; }
 
     TWallpaperEngine& Engine() noexcept { return *engine_; }
-    // Every request that puts a picture on the desktop goes through this queue.
-    TApplyQueue& Applies() noexcept { return applyQueue_; }
-    // Watched folders, or the folders of an add, are being looked through off the window's
-    // thread.
-    bool ScanningFolders() const noexcept
-    {
-        return folderScan_.Running() || addScan_.Running() || listBuild_.Running();
-    }
     bool Quitting() const noexcept { return quitting_; }
     // The hidden window through which the work off the thread comes back (tests run only its
     // messages); null before the window's creation and after its destruction.
@@ -210,10 +199,7 @@ public:
     void FilesDropped(HDROP drop);
     // A watched folder changed; once the changes are quiet, the engine looks through it.
     void FolderChanged(std::uint64_t generation, std::size_t place);
-    void RescanChangedFolders();
-    // A write of settings.ini made behind the window's thread failed: the list is built
-    // again from the file, and the failure reported.
-    void SettingsWriteFailed();
+    void FoldersQuiet();
 
     // --- EngineListener.
     std::u16string DataFolderPath() const override;
@@ -222,6 +208,8 @@ public:
     void CurrentPictureChanged() override;
     void OptionsChanged() override;
     void BusyChanged(bool busy) override;
+    void FirstListCame() override;
+    void WatchedFoldersChanged() override;
 
     // --- ChangeTimer.
     void Start(std::uint32_t milliseconds) override;
@@ -303,33 +291,12 @@ private:
     // Watches the engine's watched folders (or those given, read already), anew.
     void WatchFolders();
     void WatchFolders(const std::vector<TWatchedFolder>& folders);
-    // Looks through the folders off the window's thread; folders asked for meanwhile are
-    // looked through after it.
-    void ScanFolders(const std::vector<TWatchedFolder>& folders);
-    // Makes, on a look's thread, the paths that settings.ini stores now, which the look
-    // leaves out.
-    std::function<TStoredPaths()> StoredPathsMaker() const;
-    void FoldersScanned();
-    // An add whose folders are looked through off the window's thread, then handed to the
-    // engine; an add asked for meanwhile runs after it.
-    struct TPendingAdd {
-        std::function<TAddScan()> scan;
-        std::function<void(const TAddScan&)> take;
-    };
-    void StartAdd(TPendingAdd add);
-    void AddScanned();
-    // Builds the list from the settings file off the window's thread; a list asked for
-    // meanwhile is built after it.
-    void BuildList();
-    void ListBuilt();
-    void FirstListTaken();
     void OfferToForgetFolders(const std::vector<std::u16string>& folders);
     bool AskYesNo(const std::u16string& question);
 
     // MainFormClose.cpp
     void StoreWindowPosition() const;
     void ShowExitWindows() const;
-    void WaitForDrawing();
 
     MainFormSetup setup_;
     SecondaryWindows* secondaryWindows_ = nullptr;
@@ -337,17 +304,6 @@ private:
     // Where every thread's work comes back to the window: from its creation to FormDestroy,
     // which takes what is still running itself.
     std::unique_ptr<TUiThread> ui_;
-    TDrawThread drawThread_;
-    TApplyQueue applyQueue_;
-    TBackgroundJob<std::vector<TScannedFolder>> folderScan_;
-    std::vector<TWatchedFolder> foldersToScan_;  // asked for while a scan ran
-    TBackgroundJob<TAddScan> addScan_;
-    std::function<void(const TAddScan&)> addTake_;  // what the running add does with its scan
-    std::deque<TPendingAdd> addsWaiting_;
-    TBackgroundJob<TWallpaperFiles> listBuild_;
-    std::uint64_t listBuildBegunAt_ = 0;  // the engine's list generation when it began
-    bool listAgain_ = false;              // the file changed while the list was built
-    bool firstListTaken_ = false;         // the start's list has come
 
     bool quitting_ = false;
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's
@@ -391,7 +347,6 @@ private:
 
     std::unique_ptr<TFolderWatcher> folderWatcher_;
     std::uint64_t watchGeneration_ = 0;
-    std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
 };
 
 }  // namespace tapistro

@@ -1,6 +1,6 @@
 // Closing the main window: the exit windows after a real quit, the stored position, and
 // the end of the program.
-#include <exception>
+#include <functional>
 
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
@@ -49,17 +49,6 @@ void TMainForm::CreationFailed() noexcept
     }
 }
 
-// The system's notice of a new wallpaper is sent to every window, this one too, and the
-// drawing waits for the answer: sent messages are answered while the drawing is awaited.
-void TMainForm::WaitForDrawing()
-{
-    MSG sent;
-    while (!drawThread_.Finished()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
-        PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
-
 // Windows ends the session: what waits to be written goes to the disk now, for the
 // process may end without its destructors. No report is shown, for the session ends all
 // the same.
@@ -77,21 +66,8 @@ void TMainForm::FormDestroy()
 {
     // What comes back from here on is dropped: the work still running is taken below.
     ui_.reset();
-    // A picture being drawn is waited for and recorded, so settings.ini names what the
-    // desktop shows; requests still waiting are dropped.
-    applyQueue_.DropWaiting();
-    while (applyQueue_.Busy()) {
-        WaitForDrawing();
-        applyQueue_.DropWaiting();
-        Guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
-    }
-    foldersToScan_.clear();
-    std::exception_ptr ignored;  // a scan or list not taken here is made again at the next start
-    if (folderScan_.Running()) folderScan_.Take(ignored);
-    addsWaiting_.clear();
-    if (addScan_.Running()) Guarded([this] { AddScanned(); });  // the user asked for it
-    listAgain_ = false;
-    if (listBuild_.Running()) listBuild_.Take(ignored);
+    // A picture being drawn is recorded, and an add under way taken.
+    engine_->FinishWork([this](const std::function<void()>& step) { Guarded(step); });
     // The picture recorded and the add taken above may have been written behind.
     Guarded([this] { engine_->Settings().Flush(); });
     KillTimer(handle_, main_form::kChangeTimerId);

@@ -108,7 +108,7 @@ void TMainForm::Command(WORD id, WORD code)
 
 void TMainForm::ChangeAtStart()
 {
-    applyQueue_.Post({TApplyRequest::Kind::ChangeAtStart});
+    engine_->Apply({TApplyRequest::Kind::ChangeAtStart});
 }
 
 // A tick while one of the program's error boxes is open would only pile a second box on
@@ -116,7 +116,7 @@ void TMainForm::ChangeAtStart()
 void TMainForm::ChangeTimerTick()
 {
     if (!ErrorBoxIsOpen()) {
-        applyQueue_.Post({TApplyRequest::Kind::TimerTick});
+        engine_->Apply({TApplyRequest::Kind::TimerTick});
         return;
     }
     if (changeWaiting_) return;
@@ -129,12 +129,12 @@ void TMainForm::WaitingChangeTick()
     if (ErrorBoxIsOpen()) return;
     KillTimer(handle_, kWaitingChangeTimerId);
     changeWaiting_ = false;
-    if (engine_->TimerRunning()) applyQueue_.Post({TApplyRequest::Kind::TimerTick});
+    if (engine_->TimerRunning()) engine_->Apply({TApplyRequest::Kind::TimerTick});
 }
 
 void TMainForm::ChangeNow()
 {
-    applyQueue_.Post({TApplyRequest::Kind::Change});
+    engine_->Apply({TApplyRequest::Kind::Change});
 }
 
 // A label click inverts its box, which then acts as if clicked itself.
@@ -189,9 +189,6 @@ void TMainForm::AddFiles()
     const std::vector<std::u16string> files = AskForPictures(engine_->DialogStartFolder());
     if (files.empty()) return;
     engine_->AddChosenFiles(files);
-    // The add edits the list at once; the rebuild off the window's thread then lists the
-    // stored pictures whose files have come back.
-    BuildList();
 }
 
 void TMainForm::AddFolder()
@@ -199,18 +196,7 @@ void TMainForm::AddFolder()
     std::u16string folder = engine_->DialogStartFolder();
     TFolderBrowserBox subfolders{LanguageText(TextId::Dialogs1Subfolders), engine_->SubfoldersChoice()};
     if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_, &subfolders)) return;
-    const bool withSubfolders = subfolders.Checked;
-    StartAdd({[folder, withSubfolders, storedPaths = StoredPathsMaker()] {
-                  const TStoredPaths stored = storedPaths();
-                  TAddScan chosen = ScanChosenFolder(folder, withSubfolders);
-                  LeaveOutStoredPictures(chosen, stored);
-                  return chosen;
-              },
-              [this](const TAddScan& chosen) {
-                  engine_->AddChosenFolder(chosen);
-                  WatchFolders();
-                  BuildList();
-              }});
+    engine_->AddChosenFolder(folder, subfolders.Checked);
 }
 
 void TMainForm::RemoveSelected()
@@ -225,7 +211,6 @@ void TMainForm::RemovePictures(const std::vector<std::int32_t>& ids)
 {
     const std::vector<std::u16string> emptied = engine_->FoldersEmptiedBy(ids);
     engine_->RemoveWallpapers(ids);
-    if (listBuild_.Running()) BuildList();  // the one running reads the file as it was
     ClearSelection();
     const int focused = FocusedRow();
     if (focused >= 0 && static_cast<std::size_t>(focused) < engine_->Files().size()) {
@@ -243,18 +228,7 @@ void TMainForm::FilesDropped(HDROP drop)
         const DropHandle dropped(drop);
         paths = dropped.Paths();
     }
-    const bool subfolders = engine_->SubfoldersChoice();
-    StartAdd({[paths, subfolders, storedPaths = StoredPathsMaker()] {
-                  const TStoredPaths stored = storedPaths();
-                  TAddScan dropped = ScanDroppedPaths(paths, subfolders);
-                  LeaveOutStoredPictures(dropped, stored);
-                  return dropped;
-              },
-              [this](const TAddScan& dropped) {
-                  engine_->AddDroppedPaths(dropped);
-                  WatchFolders();
-                  BuildList();
-              }});
+    engine_->AddDroppedPaths(paths);
 }
 
 }  // namespace tapistro

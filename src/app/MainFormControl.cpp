@@ -22,7 +22,7 @@ constexpr UINT kNoRepeat = 0x4000;  // MOD_NOREPEAT: a held key gives one comman
 
 void TMainForm::ShowPreviousPicture()
 {
-    applyQueue_.Post({TApplyRequest::Kind::Previous});
+    engine_->Apply({TApplyRequest::Kind::Previous});
 }
 
 void TMainForm::TogglePause()

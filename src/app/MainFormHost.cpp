@@ -159,7 +159,7 @@ void TMainForm::DisplayChanged()
 void TMainForm::DisplaySettled()
 {
     KillTimer(handle_, kDisplaySettleTimerId);
-    applyQueue_.Post({TApplyRequest::Kind::Redraw});
+    engine_->Apply({TApplyRequest::Kind::Redraw});
 }
 
 }  // namespace tapistro

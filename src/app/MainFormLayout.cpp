@@ -95,21 +95,17 @@ void TMainForm::FormCreate()
     DragAcceptFiles(handle_, TRUE);
     SetTexts();
     engine_->WriteSettingsBehind(setup_.SettingsWriteBehindBytes,
-                                 [this, post = ui_->Poster()] { post([this] { SettingsWriteFailed(); }); });
+                                 [this, post = ui_->Poster()] { post([this] { engine_->SettingsWriteFailed(); }); });
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
-    // The window comes before the list: the list as the file holds it is built off the
-    // window's thread (ListBuilt selects the current row and brings the change at start),
-    // and pictures added to the watched folders while the program did not run join it
-    // once they have been looked through, off the window's thread too. Applies asked for
-    // before the list is there wait for it.
-    applyQueue_.Hold();
-    BuildList();
+    // The window comes before the list: the engine builds it off the window's thread (the
+    // first list selects the current row and brings the change at start), and looks
+    // through the watched folders for pictures added while the program did not run.
     // A big list makes the settings file many megabytes: it is read for the folders once.
     std::vector<TWatchedFolder> folders;
     RunReportingErrors(handle_, setup_.ReportError, [&] { folders = engine_->WatchedFolders(); });
-    ScanFolders(folders);
+    engine_->BeginWork(folders);
     WatchFolders(folders);
     RegisterHotkeys();
     created_ = true;

@@ -110,7 +110,7 @@ void TMainForm::ApplyFocusedRow()
     if (focused < 0 || !IsRowSelected(focused)) return;
     const TWallpaperFiles& files = engine_->Files();
     if (static_cast<std::size_t>(focused) >= files.size()) return;
-    applyQueue_.Post({TApplyRequest::Kind::Apply, files[static_cast<std::size_t>(focused)].ID});
+    engine_->Apply({TApplyRequest::Kind::Apply, files[static_cast<std::size_t>(focused)].ID});
 }
 
 int TMainForm::FocusedRow() const

@@ -119,7 +119,7 @@ private:
     void RebuildAfterFailure() noexcept
     {
         try {
-            engine_.ReloadWallpaperList();
+            engine_.ReloadListInPlace();
         } catch (...) {
             // The first error is the one to report.
         }

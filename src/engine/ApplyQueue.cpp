@@ -68,13 +68,15 @@ void TApplyQueue::BeginWaiting()
 }
 
 // Marked before the runner starts, as a runner may hand its result back at once. A runner
-// that cannot start ends the operation with its failure.
+// that cannot start ends the operation with its failure; one that drew in place has handed
+// its result back already, and the failure raised then goes on.
 void TApplyQueue::Draw(TDrawJob job)
 {
     drawing_ = true;
     try {
         runner_.Start(std::move(job));
     } catch (...) {
+        if (!drawing_) throw;
         drawing_ = false;
         TDrawResult failed;
         failed.error = std::current_exception();

@@ -21,53 +21,19 @@ using Kind = TApplyRequest::Kind;
 
 }  // namespace
 
-bool TWallpaperEngine::ApplyWallpaper(std::int32_t id)
+void TWallpaperEngine::Apply(const TApplyRequest& request)
 {
-    return RunInPlace({Kind::Apply, id});
-}
-
-void TWallpaperEngine::ChangeWallpaper()
-{
-    RunInPlace({Kind::Change});
-}
-
-bool TWallpaperEngine::ShowPreviousPicture()
-{
-    return RunInPlace({Kind::Previous});
-}
-
-void TWallpaperEngine::ChangeTimerTick()
-{
-    RunInPlace({Kind::TimerTick});
-}
-
-void TWallpaperEngine::Resumed()
-{
-    RunInPlace({Kind::Resumed});
-}
-
-void TWallpaperEngine::DisplayChanged()
-{
-    RunInPlace({Kind::Redraw});
-}
-
-bool TWallpaperEngine::RunInPlace(const TApplyRequest& request)
-{
-    std::optional<TDrawJob> job = BeginApply(request);
-    while (job)
-        job = FinishDraw(DrawWallpaper(*job));
-    return lastApplied_;
+    applyQueue_.Post(request);
 }
 
 std::optional<TDrawJob> TWallpaperEngine::BeginApply(const TApplyRequest& request)
 {
     if (operation_) throw std::logic_error("an operation of applying is already running");
-    lastApplied_ = false;
     try {
         return BeginOperation(request);
     } catch (...) {
         // A request that fails before its drawing never leaves the next one refused.
-        if (operation_) EndOperation(false);
+        if (operation_) EndOperation();
         throw;
     }
 }
@@ -187,7 +153,7 @@ std::optional<TDrawJob> TWallpaperEngine::NextAttempt()
             return PlanDraw({*next});
         }
     }
-    EndOperation(false);
+    EndOperation();
     return std::nullopt;
 }
 
@@ -210,13 +176,13 @@ std::optional<TDrawJob> TWallpaperEngine::FinishDraw(TDrawResult result)
     if (!operation_) throw std::logic_error("no operation of applying waits for a drawing");
     try {
         if (result.error) {
-            EndOperation(false);
+            EndOperation();
             std::rethrow_exception(result.error);
         }
         TOperation& operation = *operation_;
         if (!result.placement) {
             if (operation.kind == Kind::Apply || operation.kind == Kind::Redraw) {
-                EndOperation(false);
+                EndOperation();
                 return std::nullopt;
             }
             if (operation.historyPlace)
@@ -229,10 +195,10 @@ std::optional<TDrawJob> TWallpaperEngine::FinishDraw(TDrawResult result)
             CommitRedraw(result);
         else
             CommitPicture(result);
-        EndOperation(true);
+        EndOperation();
         return std::nullopt;
     } catch (...) {
-        if (operation_) EndOperation(false);
+        if (operation_) EndOperation();
         throw;
     }
 }
@@ -270,11 +236,10 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
 // A change ends with the list's selection on the current picture, also one that applied
 // nothing: the user sees where the slideshow stands, not a row the change may have left.
 // A picture applied by its row leaves the selection on that row.
-void TWallpaperEngine::EndOperation(bool applied)
+void TWallpaperEngine::EndOperation()
 {
     const TOperation operation = std::move(*operation_);
     operation_.reset();
-    lastApplied_ = applied;
     if (operation.timerHeld) SetTimerRunning(operation.restoreTimerOn, clock_.Now());
     if (operation.deckUsed) SaveDeck();
     if (operation.kind == Kind::Change || operation.kind == Kind::Previous) SelectCurrentRow();

@@ -49,7 +49,7 @@ TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath, std::shar
     return files;
 }
 
-void TWallpaperEngine::ReloadWallpaperList()
+void TWallpaperEngine::ReloadListInPlace()
 {
     files_.clear();
     TakeWallpaperList(ListStoredPictures(SettingsPath(), Settings().Read()), listGeneration_);
@@ -80,12 +80,17 @@ bool TWallpaperEngine::TakeWallpaperList(TWallpaperFiles files, std::uint64_t be
 
 void TWallpaperEngine::AddDroppedPaths(const std::vector<std::u16string>& paths)
 {
-    const TAddScan dropped = ScanDroppedPaths(paths, SubfoldersChoice());
-    AddDroppedPaths(dropped);
-    if (!dropped.items.empty()) ReloadWallpaperList();
+    const bool subfolders = SubfoldersChoice();
+    StartAdd({[paths, subfolders, storedPaths = StoredPathsMaker()] {
+                  const TStoredPaths stored = storedPaths();
+                  TAddScan dropped = ScanDroppedPaths(paths, subfolders);
+                  LeaveOutStoredPictures(dropped, stored);
+                  return dropped;
+              },
+              [this](const TAddScan& dropped) { TakeAdd([&] { TakeDroppedPaths(dropped); }); }});
 }
 
-void TWallpaperEngine::AddDroppedPaths(const TAddScan& dropped)
+void TWallpaperEngine::TakeDroppedPaths(const TAddScan& dropped)
 {
     if (dropped.items.empty()) return;
     const std::size_t firstNewRow = files_.size();
@@ -126,15 +131,21 @@ void TWallpaperEngine::AddChosenFiles(const std::vector<std::u16string>& files)
         if (!folder.empty() && HasFolder(folder)) batch.SetValue(setting::LastDir, folder);
     });
     EditedListInPlace(firstNewRow);
+    RebuildList();
 }
 
 void TWallpaperEngine::AddChosenFolder(const std::u16string& folder, bool subfolders)
 {
-    AddChosenFolder(ScanChosenFolder(folder, subfolders));
-    ReloadWallpaperList();
+    StartAdd({[folder, subfolders, storedPaths = StoredPathsMaker()] {
+                  const TStoredPaths stored = storedPaths();
+                  TAddScan chosen = ScanChosenFolder(folder, subfolders);
+                  LeaveOutStoredPictures(chosen, stored);
+                  return chosen;
+              },
+              [this](const TAddScan& chosen) { TakeAdd([&] { TakeChosenFolder(chosen); }); }});
 }
 
-void TWallpaperEngine::AddChosenFolder(const TAddScan& chosen)
+void TWallpaperEngine::TakeChosenFolder(const TAddScan& chosen)
 {
     const TScannedFolder& scanned = chosen.items.at(0).folder.value();
     const std::size_t firstNewRow = files_.size();
@@ -171,6 +182,7 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
     std::erase_if(files_, [&](const TWallpaperFile& file) { return removed.count(file.ID) != 0; });
     deck_.Remove(removed);
     EditedListInPlace(files_.size());
+    if (listBuild_.Running()) RebuildList();  // the one running reads the file as it was
 }
 
 }  // namespace tapistro

@@ -15,16 +15,6 @@ std::vector<TWatchedFolder> TWallpaperEngine::WatchedFolders() const
     return StoredWatchedFolders(*Settings().Read());
 }
 
-void TWallpaperEngine::RescanWatchedFolder(const std::u16string& folder)
-{
-    RescanFolders(WatchedFoldersAt({folder}));
-}
-
-void TWallpaperEngine::RescanWatchedFolders()
-{
-    RescanFolders(WatchedFolders());
-}
-
 std::vector<TWatchedFolder> TWallpaperEngine::WatchedFoldersAt(const std::vector<std::u16string>& paths) const
 {
     std::vector<TWatchedFolder> matching;
@@ -34,15 +24,6 @@ std::vector<TWatchedFolder> TWallpaperEngine::WatchedFoldersAt(const std::vector
         if (named) matching.push_back(watched);
     }
     return matching;
-}
-
-void TWallpaperEngine::RescanFolders(const std::vector<TWatchedFolder>& folders)
-{
-    std::vector<TScannedFolder> scanned;
-    for (const TWatchedFolder& folder : folders)
-        scanned.push_back(ScanWatchedFolder(folder));
-    TakeScannedFolders(scanned);
-    ReloadWallpaperList();
 }
 
 // A folder forgotten, or added again with the other subfolder choice, while it was looked

@@ -29,6 +29,11 @@ public:
     virtual void OptionsChanged() = 0;
     // A folder scan runs (the hourglass) or has ended.
     virtual void BusyChanged(bool busy) = 0;
+    // The first list has come, its current row selected; the applies held until then
+    // begin right after (the window posts its change at start here). Once per engine.
+    virtual void FirstListCame() {}
+    // An add may have remembered a folder: the window watches WatchedFolders() anew.
+    virtual void WatchedFoldersChanged() {}
 };
 
 // The change timer. The engine keeps whether it runs and its interval; the timer only

@@ -1,9 +1,12 @@
 // The wallpaper engine: the picture list and the current picture, the options, applying
 // a picture as the desktop wallpaper, changing it now or on the timer, the Windows
 // start-up entry, and the settings file's seed and start-up load. The engine owns this
-// state; the main window shows it, calls the operations below from its handlers and hears
-// of every change through EngineListener. settings.ini is read and written through the
-// settings module (engine/SettingsStore.h), from the table of keys of
+// state and its work: it queues, merges and orders the adds, the looks through watched
+// folders, the list's builds and the drawings, runs each off its thread
+// (engine/BackgroundJob.h) and takes the result back on it through the TUiPost it is
+// given. The main window shows the state, calls one operation below per command and
+// hears of every change through EngineListener. settings.ini is read and written through
+// the settings module (engine/SettingsStore.h), from the table of keys of
 // engine/SettingsFile.h (Windows only).
 //
 // Failures are exceptions (EWideError and its kin, storage/StorageErrors.h) that the
@@ -15,6 +18,7 @@
 #ifdef _WIN32
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ApplyQueue.h"
 #include "engine/ApplyRequest.h"
+#include "engine/BackgroundJob.h"
 #include "engine/ChangeSchedule.h"
 #include "engine/DesktopMonitors.h"
+#include "engine/DrawThread.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
@@ -55,6 +62,25 @@ public:
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
+    // --- The work off the thread.
+
+    // Where the work's ends come back: the window's TUiThread, once it exists. Without a
+    // poster (tests, benchmarks) each piece of work runs in place and ends before the
+    // call that started it returns.
+    void UsePoster(const TUiPost& post);
+    // Once the window is up: the applies wait until the first list has come, the list is
+    // built from settings.ini, and the watched folders (read by the caller) are looked
+    // through for pictures added while the program did not run.
+    void BeginWork(const std::vector<TWatchedFolder>& watched);
+    // Work runs or waits: an add, a look, a list's build, a drawing or an apply.
+    bool Busy() const noexcept;
+    // The window closes, with its TUiThread gone: a drawing under way is waited for and
+    // recorded, so settings.ini names what the desktop shows; an add under way is taken,
+    // for the user asked for it; the rest is dropped (made again at the next start). Each
+    // step that can fail runs through `guarded`, which reports its failure, so that a
+    // failure stops no other step.
+    void FinishWork(const std::function<void(const std::function<void()>&)>& guarded);
+
     // --- The model.
 
     // What the list shows: row i is element i.
@@ -77,6 +103,10 @@ public:
     void SeedRandom(std::uint32_t seed);
     // Other monitors than the system's (tests).
     void UseMonitors(DesktopMonitors& monitors) noexcept { monitors_ = &monitors; }
+    // Another look through a watched folder than ScanWatchedFolder (tests); it runs on the
+    // look's thread.
+    using TFolderLook = std::function<TScannedFolder(const TWatchedFolder&)>;
+    void UseFolderLook(TFolderLook look) { folderLook_ = std::move(look); }
     // The pictures on the monitors when Fill, Fit or Span last drew them, the primary's first.
     const std::vector<std::int32_t>& MonitorPictures() const noexcept { return monitorPictures_; }
 
@@ -92,88 +122,109 @@ public:
     }
     std::u16string WallpaperPath() const;  // <data folder>\wallpaper.bmp
 
-    // --- The collection. Adds write section "Files" and "LastID"; they do not rebuild.
+    // --- The collection.
 
     // Adds an existing file (any extension) unless the list already has the same picture.
+    // Writes section "Files" and "LastID"; does not rebuild.
     void AddWallpaperFile(const std::u16string& path);
     // Adds the picture files of the folder (hidden ones too) and, with `subfolders`, of
     // the folders below it (engine/FolderScan.h), with one write of the settings file for
-    // the whole folder.
+    // the whole folder; does not rebuild.
     void AddWallpaperFolder(const std::u16string& folder, bool subfolders = false);
-    // Rebuilds the list from section "Files" (IDs 1 to "LastID" whose files exist, in ID
-    // order) and tells the listener.
-    void ReloadWallpaperList();
-    // The same in two halves, so that a big list is built on another thread: note the
-    // generation, build the list there (ListStoredPictures), then take it here. A list
-    // built here since the generation was noted is newer: the one taken is dropped then
-    // (false).
-    std::uint64_t ListGeneration() const noexcept { return listGeneration_; }
-    bool TakeWallpaperList(TWallpaperFiles files, std::uint64_t begunAt);
+    // Builds the list from section "Files" (IDs 1 to "LastID" whose files exist, in ID
+    // order) off the thread (with a big library, checking that every listed picture is
+    // there takes seconds), then takes it and tells the listener. A build asked for while
+    // one runs is made after it, once; the list of the one running is then not taken, as
+    // it read the file as it was (the first list aside). A list the engine edited since the
+    // build began is newer: the build's list is dropped. The first list selects the current
+    // row, tells the listener (FirstListCame) and lets the held applies begin.
+    void RebuildList();
+
+    // Each add below looks through its paths off the thread, leaving out there the
+    // pictures settings.ini stores already, then adds the new ones on this thread with one
+    // write, edits the list in place, tells the listener that the watched folders may have
+    // changed, and rebuilds. An add asked for while another runs is made after it, in order.
 
     // Files and folders dropped on the window: folders add their pictures, with their
-    // subfolders' as last chosen in the folder browser; other paths are added as files;
-    // rebuilds when anything was dropped. "LastDir" is not changed.
+    // subfolders' as last chosen in the folder browser, and are watched; other paths are
+    // added as files. "LastDir" is not changed.
     void AddDroppedPaths(const std::vector<std::u16string>& paths);
-    // The same with the paths looked through already, maybe on another thread
-    // (ScanDroppedPaths with SubfoldersChoice()), and the list edited in place instead of
-    // rebuilt (see EditedListInPlace).
-    void AddDroppedPaths(const TAddScan& dropped);
+    // The folder chosen in the folder browser: adds its pictures (and its subfolders',
+    // when ticked), stores it as "LastDir" and the choice as "Subfolders" in the add's
+    // one write, and watches it.
+    void AddChosenFolder(const std::u16string& folder, bool subfolders);
     // Where the add dialogs start: "LastDir" when a folder exists there, else empty.
     std::u16string DialogStartFolder() const;
     // "Include subfolders" as the user last chose it ("Subfolders"; unticked at first).
     bool SubfoldersChoice() const;
     // The files chosen in the open dialog: adds them in order, stores the first one's
-    // folder as "LastDir", edits the list in place.
+    // folder as "LastDir", edits the list in place, then rebuilds it (a stored picture
+    // whose file came back is listed then).
     void AddChosenFiles(const std::vector<std::u16string>& files);
-    // The folder chosen in the folder browser: adds its pictures (and its subfolders',
-    // when ticked), stores it as "LastDir" and the choice as "Subfolders" in the add's
-    // one write, rebuilds.
-    void AddChosenFolder(const std::u16string& folder, bool subfolders);
-    // The same with the folder looked through already (ScanChosenFolder), the list edited
-    // in place.
-    void AddChosenFolder(const TAddScan& chosen);
     // The IDs of the rows the user removes: removes their keys and their rows. "LastID",
     // "CurrentID" and the files on disk stay. The window then fixes the selection.
-    // Pictures of a watched folder stay out of its rescans.
+    // Pictures of a watched folder stay out of its rescans. A list being built meanwhile
+    // from the file as it was is built again.
     void RemoveWallpapers(const std::vector<std::int32_t>& ids);
-    // The adds and removals the window makes edit the list as they edit the file, for a
-    // rebuild with a big library takes seconds. A list being built meanwhile from the file
-    // as it was is not taken (TakeWallpaperList); a stored picture whose file came back
-    // is listed by the next rebuild, which the window starts after an add.
+    // The adds and removals edit the list as they edit the file, for a rebuild with a big
+    // library takes seconds.
+
+    // A write of settings.ini made behind the thread failed: the list is built again from
+    // the file, and the failure raised.
+    void SettingsWriteFailed();
 
     // --- The watched folders: "Add folder..." and dropped folders are remembered with
     // their choice of subfolders (section "Folders") and looked through again when they
     // change.
 
     std::vector<TWatchedFolder> WatchedFolders() const;
-    // Looks through the watched folder of that path again: pictures that appeared join
-    // the list under new IDs (one write for them all), pictures gone leave it as missing
-    // files do, pictures the user removed stay out. A folder that is not there, or whose
-    // drive is not, is no error: its pictures are not listed until it comes back. A
-    // picture renamed or moved within the folder is a picture gone and a new one.
-    // Rebuilds the list.
-    void RescanWatchedFolder(const std::u16string& folder);
-    // The same for every watched folder, once at start: pictures added while the program
-    // did not run join the list.
-    void RescanWatchedFolders();
-    // The same in halves, so the look through the folders can run on another thread: the
-    // watched folders of those paths, then what ScanWatchedFolder (engine/FolderScan.h)
-    // found in them, written to the settings file; the list is then rebuilt.
-    std::vector<TWatchedFolder> WatchedFoldersAt(const std::vector<std::u16string>& paths) const;
-    void TakeScannedFolders(const std::vector<TScannedFolder>& scanned);
+    // Looks through the watched folders off the thread (ScanWatchedFolder,
+    // engine/FolderScan.h), then takes what was found: pictures that appeared join the
+    // list under new IDs (one write for them all), pictures gone leave it as missing files
+    // do, pictures the user removed stay out; then rebuilds. A folder that is not there,
+    // or whose drive is not, is no error: its pictures are not listed until it comes back.
+    // A picture renamed or moved within the folder is a picture gone and a new one.
+    // Folders asked for while a look runs are looked through after it, each once.
+    void LookThroughFolders(const std::vector<TWatchedFolder>& folders);
+    // A watched folder changed (the watcher's news). A burst of changes waits for a quiet
+    // spell, which the window times: each change begins it anew, and its end calls
+    // LookThroughChangedFolders, which looks through each changed folder once.
+    void FoldersChanged(const std::vector<std::u16string>& paths);
+    void LookThroughChangedFolders();
     // The watched folders whose every listed picture is among `ids` (a folder with none
     // listed is not one of them).
     std::vector<std::u16string> FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const;
     // Stops watching the folders; their listed pictures stay.
     void ForgetWatchedFolders(const std::vector<std::u16string>& folders);
 
-    // --- Applying. Each operation plans a drawing (TDrawJob, engine/WallpaperDraw.h),
-    // which DrawWallpaper carries out on any thread, and takes its result back on the
-    // engine's thread; a change may try several pictures so. The operations below run the
-    // drawing in place; the window runs the same ones through TApplyQueue, off its thread.
+    // --- Applying and changing. Every request that puts a picture on the desktop goes
+    // through Apply: one picture is drawn at a time, off the thread (DrawWallpaper), and a
+    // request made meanwhile runs once after it, in order (TApplyQueue). A failure is
+    // raised once the next requests have begun. What each kind does
+    // (TApplyRequest::Kind):
+    // - Apply: decodes the listed picture of the ID, replaces wallpaper.bmp, sets the
+    //   desktop values with the chosen placement, reloads the desktop and records the
+    //   picture as current. A missing picture changes nothing; one that cannot be decoded
+    //   changes nothing but restarts a running timer. The timer gets its state back on
+    //   every way out.
+    // - Change ("next picture"): after going back, the next picture of the history; else
+    //   the next picture that can be applied, trying each listed one at most once.
+    // - Previous: back through the pictures applied before, passing over those no longer
+    //   listed or that cannot be applied; nothing at the oldest.
+    // - TimerTick: the change when it is due and nothing must wait for it (a full-screen
+    //   program, presentation mode, battery saver), with the timer off during the change
+    //   and counting anew after it; otherwise the timer waits on.
+    // - Resumed: the computer woke from sleep; a change that fell due meanwhile comes now.
+    // - Redraw: the monitors changed and have settled; the pictures on them are drawn
+    //   again for the new layout, with no change of picture (only Fill, Fit and Span draw
+    //   for the monitors).
+    // - ChangeAtStart ("/c"): a change only while this run has put no picture on the
+    //   desktop: an overdue timer's change that came first is the start's one change.
+    void Apply(const TApplyRequest& request);
 
-    // Begins the request's operation: the job to draw, or nothing when the operation ended
-    // at once (nothing to do). One operation at a time.
+    // The halves of a request that TApplyQueue runs. Begins the request's operation: the
+    // job to draw, or nothing when the operation ended at once (nothing to do). One
+    // operation at a time.
     std::optional<TDrawJob> BeginApply(const TApplyRequest& request);
     // The drawing's result: the job to draw next (a change passing over a damaged picture),
     // or nothing when the operation ended. A failure the result carries (a file that could
@@ -181,36 +232,6 @@ public:
     std::optional<TDrawJob> FinishDraw(TDrawResult result);
     // An operation waits for its drawing.
     bool Applying() const noexcept { return operation_.has_value(); }
-
-    // Decodes the listed picture of the ID, replaces wallpaper.bmp, sets the desktop
-    // values with the chosen placement, reloads the desktop and records the picture as
-    // current; true when it did. A missing picture changes nothing; one that cannot be
-    // decoded changes nothing but restarts a running timer. The timer gets its state back
-    // on every way out.
-    bool ApplyWallpaper(std::int32_t id);
-
-    // --- Changing: the change-now button and the tray's change call ChangeWallpaper; the
-    // timer's tick calls ChangeTimerTick. "/c" at start is a change only while this run
-    // has put no picture on the desktop (TApplyRequest::Kind::ChangeAtStart): an overdue
-    // timer's change that came first is the start's one change.
-
-    // "Next picture": after going back, the next picture of the history; else the next
-    // picture that can be applied, trying each listed one at most once.
-    void ChangeWallpaper();
-    // "Previous picture": back through the pictures applied before, passing over those no
-    // longer listed or that cannot be applied; false at the oldest.
-    bool ShowPreviousPicture();
-    // The timer's tick: the change when it is due and nothing must wait for it (a
-    // full-screen program, presentation mode, battery saver), with the timer off during the
-    // change and counting anew after it; otherwise the timer waits on.
-    void ChangeTimerTick();
-    // The computer woke from sleep: a change that fell due meanwhile comes now, once.
-    void Resumed();
-    // The monitors changed (resolution, one added or removed, DPI, orientation) and have
-    // settled: the pictures on them are drawn again for the new layout, with no change of
-    // picture. Only Fill, Fit and Span draw for the monitors; the others are left to the
-    // system.
-    void DisplayChanged();
     // The list's row of the current picture's file, when it is listed.
     std::optional<std::size_t> CurrentRow() const;
 
@@ -269,10 +290,36 @@ private:
         std::optional<std::size_t> historyPlace;  // its place, when it comes from the history
     };
 
-    void RescanFolders(const std::vector<TWatchedFolder>& folders);
+    // EngineWork.cpp: the queues of the work off the thread.
+    // An add whose paths are looked through off the thread, then taken here.
+    struct TPendingAdd {
+        std::function<TAddScan()> scan;
+        std::function<void(const TAddScan&)> take;
+    };
+    void StartAdd(TPendingAdd add);
+    void AddScanned();
+    // What a look or an add does with what it found, after it has run.
+    void TakeAdd(const std::function<void()>& take);
+    // Makes, on a look's thread, the paths that settings.ini stores now, which the look
+    // leaves out.
+    std::function<TStoredPaths()> StoredPathsMaker() const;
+    void FoldersScanned();
+    void ListBuilt();
+    void FirstListTaken();
+    // The system's notice of a new wallpaper is sent to every window and the drawing waits
+    // for the answer: sent messages are answered while the drawing is awaited.
+    void WaitForDrawing();
+
+    // The halves of the collection's operations that run on this thread.
+    void TakeDroppedPaths(const TAddScan& dropped);
+    void TakeChosenFolder(const TAddScan& chosen);
+    std::vector<TWatchedFolder> WatchedFoldersAt(const std::vector<std::u16string>& paths) const;
+    void TakeScannedFolders(const std::vector<TScannedFolder>& scanned);
+    // False when the list was edited since `begunAt`: the one taken is older.
+    bool TakeWallpaperList(TWallpaperFiles files, std::uint64_t begunAt);
+    // After a failed add, on this thread, so the list shows at once what the file holds.
+    void ReloadListInPlace();
     void EditedListInPlace(std::size_t firstNewRow);
-    // Runs the request's operation to its end, drawing in place; whether it applied a picture.
-    bool RunInPlace(const TApplyRequest& request);
     std::optional<TDrawJob> BeginOperation(const TApplyRequest& request);
     std::optional<TDrawJob> BeginTimerTick();
     std::optional<TDrawJob> BeginRedraw();
@@ -282,7 +329,7 @@ private:
     // The next picture the operation tries, or its end when none is left.
     std::optional<TDrawJob> NextAttempt();
     std::optional<std::int32_t> NextInChangeOrder(TOperation& operation);
-    void EndOperation(bool applied);
+    void EndOperation();
     // The job that draws `wanted` (the primary's picture first, each listed) as the options
     // say, for every monitor when the placement is drawn by the program.
     TDrawJob PlanDraw(const std::vector<std::int32_t>& wanted);
@@ -321,7 +368,6 @@ private:
     bool keepStoredNextChange_ = false;  // the load switches the timer on: NextChange stays as stored
     std::optional<TOperation> operation_;
     std::uint64_t listGeneration_ = 0;    // lists taken so far
-    bool lastApplied_ = false;            // the last operation put a picture on the desktop
     bool pictureChangedThisRun_ = false;  // a picture was put on the desktop: "/c" is done
     TChangeSchedule schedule_;
     TPictureHistory history_;
@@ -329,6 +375,31 @@ private:
     std::mt19937 random_;
     mutable TSettingsCache settingsCache_;  // the window's thread's own
     TWriteBehind deckWriter_;               // of deck.txt
+
+    // The work off the thread. Each job's end is checked against its running: FinishWork
+    // may have taken the result already.
+    TUiPost post_;
+    TDrawThread drawThread_{[this] {
+        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
+    }};
+    TApplyQueue applyQueue_{*this, drawThread_};
+    TBackgroundJob<std::vector<TScannedFolder>> folderScan_{[this] {
+        if (folderScan_.Running()) FoldersScanned();
+    }};
+    TFolderLook folderLook_ = ScanWatchedFolder;
+    std::vector<TWatchedFolder> foldersToScan_;   // asked for while a look ran
+    std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
+    TBackgroundJob<TAddScan> addScan_{[this] {
+        if (addScan_.Running()) AddScanned();
+    }};
+    std::function<void(const TAddScan&)> addTake_;  // what the running add does with its scan
+    std::deque<TPendingAdd> addsWaiting_;
+    TBackgroundJob<TWallpaperFiles> listBuild_{[this] {
+        if (listBuild_.Running()) ListBuilt();
+    }};
+    std::uint64_t listBuildBegunAt_ = 0;  // listGeneration_ when it began
+    bool listAgain_ = false;              // the file changed while the list was built
+    bool firstListTaken_ = false;         // the start's list has come
 };
 
 }  // namespace tapistro

@@ -27,6 +27,8 @@ public:
     explicit TUiPost(std::shared_ptr<TState> state) noexcept : state_(std::move(state)) {}
     // False when the task was dropped: the TUiThread is gone, or the window's queue is full.
     bool operator()(TUiTask task) const;
+    // Whether it posts anywhere.
+    explicit operator bool() const noexcept { return static_cast<bool>(state_); }
 
 private:
     std::shared_ptr<TState> state_;

@@ -121,7 +121,7 @@ void MainFormTest::PumpMessages()
 void MainFormTest::WaitForBackgroundWork()
 {
     const ULONGLONG deadline = GetTickCount64() + 30000;
-    while (Form->Applies().Busy() || Form->Applies().Waiting() > 0 || Form->ScanningFolders()) {
+    while (Form->Engine().Busy()) {
         if (GetTickCount64() > deadline) {
             ADD_FAILURE() << "the background work did not end within 30 s";
             return;

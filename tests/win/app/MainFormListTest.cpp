@@ -239,7 +239,9 @@ TEST_F(MainFormTest, AChangedDisplayIsDrawnAgainOnceItSettles)
     WriteSettings({u"Random=0", u"Pos=4"},
                   {TestPicture("pngsuite/png/basn2c08.png"), TestPicture("bmpsuite/g/rgb24.bmp")});
     CreateForm();
-    ASSERT_TRUE(Form->Engine().ApplyWallpaper(2));
+    Form->Engine().Apply({TApplyRequest::Kind::Apply, 2});
+    WaitForBackgroundWork();
+    ASSERT_EQ(Form->Engine().CurrentID(), 2);
     const std::u16string wallpaper = DataFolderPath + u"\\wallpaper.bmp";
     ASSERT_TRUE(DeleteFileW(ToWide(wallpaper).c_str()));
 

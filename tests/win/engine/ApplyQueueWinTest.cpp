@@ -55,7 +55,7 @@ protected:
             listener.dataFolder = test.listener.dataFolder;
             listener.engine = &engine;
             engine.LoadSettings();
-            engine.ReloadWallpaperList();
+            engine.RebuildList();
         }
         FakeListener listener;
         FakeTimer timer;
@@ -173,7 +173,7 @@ TEST_F(ApplyQueueTest, AChangeTriesTheNextPictureAndHoldsTheTimerUntilItEnds)
 {
     AddPictures({u"a.png", u"bad.png", u"c.png"});
     engine.SetRandom(false);
-    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    ASSERT_TRUE(ApplyWallpaper(1));
     RunTimer();
     queue.Post({Kind::Change});
     EXPECT_FALSE(timer.running);

@@ -23,7 +23,7 @@ protected:
     std::int32_t AddPicture(const std::u16string& source, std::u16string_view name)
     {
         engine.AddWallpaperFile(CopyPicture(source, u"pics\\" + std::u16string(name)));
-        engine.ReloadWallpaperList();
+        engine.RebuildList();
         return engine.Files().back().ID;
     }
 
@@ -64,7 +64,7 @@ TEST_F(ApplyTest, WallpaperIsThePictureDecodedPixelForPixel)
     };
     for (const auto& [source, name] : pictures) {
         const std::int32_t id = AddPicture(source, name);
-        engine.ApplyWallpaper(id);
+        ApplyWallpaper(id);
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         ExpectWallpaperShows(source);
         EXPECT_EQ(engine.CurrentID(), id);
@@ -84,7 +84,7 @@ TEST_F(ApplyTest, DesktopValuesFollowThePlacementBox)
     const Case cases[] = {{1, u"0", u"0"}, {2, u"1", u"1"}, {3, u"2", u"0"}, {0, u"1", u"1"}, {-1, u"1", u"1"}};
     for (const Case& c : cases) {
         engine.SetPlacement(c.item);
-        engine.ApplyWallpaper(id);
+        ApplyWallpaper(id);
         EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "item " << c.item;
         EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "item " << c.item;
     }
@@ -94,7 +94,7 @@ TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
 {
     const std::int32_t good = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"good.png");
     engine.SetPlacement(3);
-    engine.ApplyWallpaper(good);
+    ApplyWallpaper(good);
     const std::string wallpaperBefore = ReadFileBytes(engine.WallpaperPath());
 
     const std::int32_t damaged = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.png");
@@ -106,7 +106,7 @@ TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
     const std::string settingsWithAdds = SettingsBytes();
     for (std::int32_t id : {damaged, damagedNamedJpeg, text, textNamedPng}) {
         const int startsBefore = timer.starts;
-        engine.ApplyWallpaper(id);
+        ApplyWallpaper(id);
         EXPECT_EQ(ReadFileBytes(engine.WallpaperPath()), wallpaperBefore) << id;
         EXPECT_EQ(Desktop(u"WallpaperStyle"), u"2") << id;
         EXPECT_EQ(engine.CurrentID(), good);
@@ -124,7 +124,7 @@ TEST_F(ApplyTest, MissingPictureDoesNotTouchTheTimer)
     DeleteFileW(ToWide(picture).c_str());
     RunTimer();
     for (std::int32_t id : {1, 2, 0, -1}) {
-        engine.ApplyWallpaper(id);
+        ApplyWallpaper(id);
         EXPECT_EQ(timer.starts, 0);
         EXPECT_TRUE(timer.running);
     }
@@ -136,9 +136,9 @@ TEST_F(ApplyTest, ReadOnlyHiddenWallpaperIsReplaced)
 {
     const std::int32_t first = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"a.png");
     const std::int32_t second = AddPicture(JpegTestPicture(), u"b.jpg");
-    engine.ApplyWallpaper(first);
+    ApplyWallpaper(first);
     ASSERT_TRUE(ApplyFileAttributes(engine.WallpaperPath(), faReadOnly | faHidden | faSysFile));
-    engine.ApplyWallpaper(second);
+    ApplyWallpaper(second);
     ExpectWallpaperShows(JpegTestPicture());
     EXPECT_EQ(engine.CurrentID(), second);
 }
@@ -148,13 +148,13 @@ TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
     const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"a.png");
     MakeFolder(u"data\\wallpaper.bmp");  // nothing can be written there
     RunTimer();
-    EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
+    EXPECT_THROW(ApplyWallpaper(id), EWideError);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 0);
 
     engine.SetMinutes(u"0");
-    EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
+    EXPECT_THROW(ApplyWallpaper(id), EWideError);
     EXPECT_FALSE(timer.running);
 }
 
@@ -163,7 +163,7 @@ TEST_F(ApplyTest, DataFolderWithAnyLettersWorks)
     listener.dataFolder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
     WriteFileBytes(Settings(), SettingsSeedBytes());
     const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u6D77.png");
-    engine.ApplyWallpaper(id);
+    ApplyWallpaper(id);
     EXPECT_EQ(Desktop(u"Wallpaper"), listener.dataFolder + u"\\wallpaper.bmp");
     ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"));
     EXPECT_EQ(StoredNumber(u"CurrentID"), id);

@@ -38,7 +38,7 @@ TEST_F(CollectionTest, IDsAreHandedOutOnceAndNeverReused)
     const std::u16string c = MakeFile(u"pics\\c.jpg");
     engine.AddWallpaperFile(a);
     engine.AddWallpaperFile(b);
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(listener.rows, 2u);
     EXPECT_EQ(engine.Files()[1].FullPath(), b);
@@ -46,7 +46,7 @@ TEST_F(CollectionTest, IDsAreHandedOutOnceAndNeverReused)
 
     engine.RemoveWallpapers({2});  // the newest one
     engine.AddWallpaperFile(c);
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
     EXPECT_EQ(StoredText(u"Files", u"3"), c);
     EXPECT_EQ(StoredNumber(u"LastID"), 3);
@@ -65,7 +65,7 @@ TEST_F(CollectionTest, SamePictureIsPathFoldedInAToZOnly)
     engine.AddWallpaperFile(sea);
     engine.AddWallpaperFile(lower);
     engine.AddWallpaperFile(upper);
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(StoredNumber(u"LastID"), 3);
     EXPECT_EQ(StoredText(u"Files", u"2"), lower);
@@ -74,7 +74,7 @@ TEST_F(CollectionTest, SamePictureIsPathFoldedInAToZOnly)
     // Adding them again, one by one or by folder, adds nothing and leaves "LastID".
     engine.AddWallpaperFile(Scratch(u"pics\\SEA.JPG"));
     engine.AddWallpaperFolder(Scratch(u"Pics"));
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs().size(), 3u);
     EXPECT_EQ(StoredNumber(u"LastID"), 3);
 }
@@ -134,8 +134,8 @@ TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
     const std::u16string a = CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\a.png");
     engine.AddWallpaperFile(a);
     engine.AddWallpaperFile(MakeFile(u"pics\\b.jpg"));
-    engine.ReloadWallpaperList();
-    engine.ApplyWallpaper(1);
+    engine.RebuildList();
+    ApplyWallpaper(1);
     ASSERT_EQ(engine.CurrentID(), 1);
 
     engine.RemoveWallpapers({1});
@@ -147,36 +147,6 @@ TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
     EXPECT_TRUE(HasFile(a));
 }
 
-// The window's adds and removals edit the list as they edit the file (a rebuild with a big
-// library takes seconds); a list built meanwhile from the file as it was is not taken.
-TEST_F(CollectionTest, AddsAndRemovalsEditTheListAndOutdateABuildBegunBefore)
-{
-    for (const char16_t* name : {u"pics\\a.jpg", u"pics\\b.jpg", u"pics\\c.jpg"})
-        engine.AddWallpaperFile(MakeFile(name));
-    engine.ReloadWallpaperList();
-    std::uint64_t begunAt = engine.ListGeneration();
-    TWallpaperFiles built = ListStoredPictures(Settings());
-
-    engine.RemoveWallpapers({2});
-    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(listener.rows, 2u);
-    EXPECT_FALSE(engine.TakeWallpaperList(built, begunAt));
-    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
-
-    begunAt = engine.ListGeneration();
-    built = ListStoredPictures(Settings());
-    engine.AddDroppedPaths(ScanDroppedPaths({MakeFile(u"dropped\\d.jpg")}, false));
-    MakeFile(u"folder\\f.jpg");
-    engine.AddChosenFolder(ScanChosenFolder(Scratch(u"folder"), false));
-    engine.AddChosenFiles({MakeFile(u"chosen\\e.jpg")});
-    const std::vector<std::int32_t> edited{1, 3, 4, 5, 6};
-    EXPECT_EQ(ListedIDs(), edited);
-    EXPECT_EQ(listener.rows, 5u);
-    EXPECT_FALSE(engine.TakeWallpaperList(built, begunAt));
-    EXPECT_EQ(ListedIDs(), edited);
-    EXPECT_EQ(StoredFileKeys(), ListedIDs());
-}
-
 TEST_F(CollectionTest, MissingPictureLeavesTheListAndComesBackUnderItsID)
 {
     engine.AddWallpaperFile(MakeFile(u"pics\\a.jpg"));
@@ -184,12 +154,12 @@ TEST_F(CollectionTest, MissingPictureLeavesTheListAndComesBackUnderItsID)
     engine.AddWallpaperFile(b);
     engine.AddWallpaperFile(MakeFile(u"pics\\c.jpg"));
     ASSERT_TRUE(MoveFileW(ToWide(b).c_str(), ToWide(Scratch(u"b.away")).c_str()));
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
     EXPECT_EQ(StoredText(u"Files", u"2"), b);  // the key stays
 
     ASSERT_TRUE(MoveFileW(ToWide(Scratch(u"b.away")).c_str(), ToWide(b).c_str()));
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(engine.Files()[1].FullPath(), b);
 }
@@ -201,7 +171,7 @@ TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
         WriteFileBytes(folder + u"\\" + FormatNumber(n) + u".jpg", "");
     engine.AddWallpaperFolder(folder);
     EXPECT_EQ(StoredNumber(u"LastID"), 5000);
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     ASSERT_EQ(engine.Files().size(), 5000u);
     EXPECT_EQ(listener.rows, 5000u);
     for (std::size_t row = 0; row < engine.Files().size(); ++row)
@@ -227,7 +197,7 @@ TEST_F(CollectionTest, RebuildOfABigFolderListsWhatEachPathNames)
     DeleteFileW(ToWide(Scratch(u"big2\\\u6D77 \U0001F6004.jpg")).c_str());
     WriteSettings(u"[Main]\nLastID=116\n[Files]\n" + files + u"21=" + folder + u"\\P5.JPG\n22=" + folder +
                   u"\\sub.jpg\n23=" + folder + u"\\.\\p1.jpg\n24=" + folder + u"\\..\\big\\p7.jpg\n");
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     std::vector<std::int32_t> expected;
     for (std::int32_t id = 1; id <= 23; ++id) {
         if (id != 3 && id != 7 && id != 22) expected.push_back(id);
@@ -244,13 +214,13 @@ TEST_F(CollectionTest, RebuildIgnoresKeysAboveLastIDAndOddKeys)
     const std::u16string a = MakeFile(u"pics\\a.jpg");
     WriteSettings(u"[Main]\nLastID=5\n[Files]\n7=" + a + u"\n007=" + a + u"\n3=" + a + u"\nx=" + a + u"\n5=\"" + a +
                   u"\"\n4=" + Scratch(u"pics"));
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{3, 5}));
     EXPECT_EQ(engine.Files()[1].FullPath(), a);
 
     // A huge hand-edited "LastID" costs nothing more than the keys there are.
     WriteSettings(u"[Main]\nLastID=2147483647\n[Files]\n2147483647=" + a + u"\n9=" + a);
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{9, 2147483647}));
 }
 
@@ -302,7 +272,7 @@ TEST_F(CollectionTest, AddsKeepHandWrittenLines)
 TEST_F(CollectionTest, AFailedAddLeavesTheListAsTheFileIs)
 {
     WriteSettings(u"[Main]\nLastID=1\n[Files]\n1=" + MakeFile(u"pics\\one.jpg"));
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
     const std::string before = SettingsBytes();
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
     MakeFile(u"folder\\a.jpg");
@@ -347,7 +317,7 @@ TEST_F(CollectionTest, FolderAddWritesWhatSingleAddsWould)
                 WriteFileBytes(Settings(), SettingsSeedBytes());
             else
                 WriteSettings(start);
-            engine.ReloadWallpaperList();  // the list as the file has it
+            engine.RebuildList();  // the list as the file has it
         };
         prepare();
         engine.AddWallpaperFolder(Scratch(u"folder"));

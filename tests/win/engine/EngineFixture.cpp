@@ -199,12 +199,42 @@ void EngineTest::AddPictures(std::initializer_list<std::u16string_view> names)
         const bool bad = name.find(u"bad") != std::u16string_view::npos;
         engine.AddWallpaperFile(bad ? MakeFile(path) : CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), path));
     }
-    engine.ReloadWallpaperList();
+    engine.RebuildList();
+}
+
+void EngineWorkTest::TearDown()
+{
+    WaitUntilIdle(engine);
+    EngineTest::TearDown();
+}
+
+void EngineWorkTest::WaitUntilIdle(const TWallpaperEngine& worker)
+{
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (worker.Busy()) {
+        if (GetTickCount64() > deadline) {
+            ADD_FAILURE() << "the engine's work did not end within 30 s";
+            return;
+        }
+        MSG message{};
+        if (PeekMessageW(&message, ui.Window(), 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+    }
+}
+
+bool RunRequest(TWallpaperEngine& engine, const FakeListener& listener, const TApplyRequest& request)
+{
+    const int changesBefore = listener.currentChanges;
+    engine.Apply(request);
+    return listener.currentChanges != changesBefore;
 }
 
 void FakeListener::ListChanged()
 {
     rows = engine->Files().size();
+    shownRows.push_back(*rows);
 }
 
 void FakeListener::OptionsChanged()

@@ -15,6 +15,7 @@
 
 #include "FakeListener.h"
 #include "engine/WallpaperEngine.h"
+#include "win/UiThread.h"
 
 namespace tapistro::test {
 
@@ -42,6 +43,10 @@ std::optional<std::u16string> ReadUserValue(std::u16string_view key, std::u16str
 void WriteUserValue(std::u16string_view key, std::u16string_view name, std::u16string_view data);
 void DeleteUserValue(std::u16string_view key, std::u16string_view name);
 
+// The request run to its end: an engine without a poster draws in place. Whether it put a
+// picture on the desktop (the listener heard of a new current picture).
+bool RunRequest(TWallpaperEngine& engine, const FakeListener& listener, const TApplyRequest& request);
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -67,6 +72,24 @@ protected:
     std::vector<std::int32_t> StoredFileKeys() const;  // the keys of "Files" in file order
     std::vector<std::int32_t> ListedIDs() const;       // the IDs of the list in row order
 
+    // The engine's requests run to their end (RunRequest): the picture of the ID, the next
+    // or the previous picture, the timer's tick, a wake from sleep, a redraw of the
+    // monitors. True when a picture was put on the desktop.
+    bool ApplyWallpaper(std::int32_t id) { return RunRequest(engine, listener, {TApplyRequest::Kind::Apply, id}); }
+    bool ChangeWallpaper() { return RunRequest(engine, listener, {TApplyRequest::Kind::Change}); }
+    bool ShowPreviousPicture() { return RunRequest(engine, listener, {TApplyRequest::Kind::Previous}); }
+    void ChangeTimerTick() { RunRequest(engine, listener, {TApplyRequest::Kind::TimerTick}); }
+    void Resumed() { RunRequest(engine, listener, {TApplyRequest::Kind::Resumed}); }
+    void DisplayChanged() { RunRequest(engine, listener, {TApplyRequest::Kind::Redraw}); }
+    // The watcher's news of a folder, or of every watched folder, once quiet: the engine
+    // looks through them (in place).
+    void RescanWatchedFolder(const std::u16string& folder)
+    {
+        engine.FoldersChanged({folder});
+        engine.LookThroughChangedFolders();
+    }
+    void RescanWatchedFolders() { engine.LookThroughFolders(engine.WatchedFolders()); }
+
     // Starts the change timer as the user would (5 minutes, stored), counting its starts
     // from here on.
     void RunTimer()
@@ -81,6 +104,23 @@ protected:
     FakeTimer timer;
     FakeClock clock;
     TWallpaperEngine engine{listener, timer, clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
+};
+
+// The engine with its work off the thread, as the window runs it: what the threads post
+// back runs only while the test waits (WaitUntilIdle), so a request made before the wait
+// is made while the work runs.
+class EngineWorkTest : public EngineTest {
+protected:
+    void TearDown() override;
+    // From here on the engine's work runs off the thread.
+    void WorkOffTheThread(TWallpaperEngine& worker) { worker.UsePoster(ui.Poster()); }
+    // Runs what the threads posted back until the engine is idle (fails the test after
+    // 30 s, a bound only for work that never ends).
+    void WaitUntilIdle(const TWallpaperEngine& worker);
+
+    std::vector<std::u16string> errors;  // reported by the functions posted back
+    // Before the engines it serves goes: what is still posted is dropped with it.
+    TUiThread ui{nullptr, [this](const std::u16string& error) { errors.push_back(error); }};
 };
 
 }  // namespace tapistro::test

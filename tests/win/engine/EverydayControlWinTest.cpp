@@ -30,7 +30,7 @@ protected:
             listener.engine = &engine;
             clock.now = now;
             engine.LoadSettings();
-            engine.ReloadWallpaperList();
+            engine.RebuildList();
         }
         FakeListener listener;
         FakeTimer timer;
@@ -43,20 +43,20 @@ TEST_F(EverydayControlTest, PreviousGoesBackAndNextFollowsTheSameHistoryBeforeNe
 {
     AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
     for (std::int32_t id : {3, 1, 4})
-        engine.ApplyWallpaper(id);
-    EXPECT_TRUE(engine.ShowPreviousPicture());
+        ApplyWallpaper(id);
+    EXPECT_TRUE(ShowPreviousPicture());
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_EQ(listener.selectedRow, 0u);
-    EXPECT_TRUE(engine.ShowPreviousPicture());
+    EXPECT_TRUE(ShowPreviousPicture());
     EXPECT_EQ(engine.CurrentID(), 3);
-    EXPECT_FALSE(engine.ShowPreviousPicture());  // the oldest
+    EXPECT_FALSE(ShowPreviousPicture());  // the oldest
     EXPECT_EQ(engine.CurrentID(), 3);
 
-    engine.ChangeWallpaper();  // on along the history, not the list order (which gives 4)
+    ChangeWallpaper();  // on along the history, not the list order (which gives 4)
     EXPECT_EQ(engine.CurrentID(), 1);
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(engine.CurrentID(), 4);
-    engine.ChangeWallpaper();  // the history's end: the list order again
+    ChangeWallpaper();  // the history's end: the list order again
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_EQ(StoredText(u"Main", u"History"), u"3,1,4,1");
 }
@@ -65,22 +65,22 @@ TEST_F(EverydayControlTest, PreviousPassesOverRemovedMissingAndDamagedPictures)
 {
     AddPictures({u"a.png", u"b.png", u"c.png", u"d.png", u"e.png"});
     for (std::int32_t id : {1, 2, 3, 4, 5})
-        engine.ApplyWallpaper(id);
+        ApplyWallpaper(id);
     engine.RemoveWallpapers({4});
     DeleteFileW(ToWide(Scratch(u"pics\\c.png")).c_str());
     WriteFileBytes(Scratch(u"pics\\b.png"), "no longer a picture");
-    EXPECT_TRUE(engine.ShowPreviousPicture());
+    EXPECT_TRUE(ShowPreviousPicture());
     EXPECT_EQ(engine.CurrentID(), 1);
-    EXPECT_FALSE(engine.ShowPreviousPicture());
+    EXPECT_FALSE(ShowPreviousPicture());
 }
 
 TEST_F(EverydayControlTest, TheHistoryIsKeptAcrossStartsAndBeginsWithThePictureOnTheDesktop)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.ApplyWallpaper(2);
-    engine.ApplyWallpaper(3);
+    ApplyWallpaper(2);
+    ApplyWallpaper(3);
     Start second(*this, clock.now);
-    EXPECT_TRUE(second.engine.ShowPreviousPicture());
+    EXPECT_TRUE(RunRequest(second.engine, second.listener, {TApplyRequest::Kind::Previous}));
     EXPECT_EQ(second.engine.CurrentID(), 2);
 
     // A history that lost track (an older version wrote no history) starts at the current.
@@ -88,7 +88,7 @@ TEST_F(EverydayControlTest, TheHistoryIsKeptAcrossStartsAndBeginsWithThePictureO
                   Scratch(u"pics\\c.png") + u"\n");
     Start third(*this, clock.now);
     EXPECT_EQ(third.engine.History().IDsText(), u"3");
-    EXPECT_FALSE(third.engine.ShowPreviousPicture());
+    EXPECT_FALSE(RunRequest(third.engine, third.listener, {TApplyRequest::Kind::Previous}));
 }
 
 // Ten starts with "/c" in random order on ten pictures show each of them once.
@@ -100,7 +100,7 @@ TEST_F(EverydayControlTest, TheShuffledDeckShowsEveryPictureOnceAcrossStarts)
     std::set<std::int32_t> shown;
     for (int start = 0; start < 10; ++start) {
         Start program(*this, clock.now);
-        program.engine.ChangeWallpaper();
+        RunRequest(program.engine, program.listener, {TApplyRequest::Kind::Change});
         EXPECT_TRUE(shown.insert(program.engine.CurrentID()).second) << "start " << start;
     }
     EXPECT_EQ(shown.size(), 10u);
@@ -113,14 +113,14 @@ TEST_F(EverydayControlTest, ADamagedOrMissingDeckFileIsDealtAnew)
     for (const char* damaged : {"3 3\r\n\r\n", "\xFF\xFE garbage", ""}) {
         WriteFileBytes(engine.DeckPath(), damaged);
         Start program(*this, clock.now);
-        EXPECT_NO_THROW(program.engine.ChangeWallpaper());
+        EXPECT_NO_THROW(RunRequest(program.engine, program.listener, {TApplyRequest::Kind::Change}));
         EXPECT_NE(program.engine.CurrentID(), 0);
         program.engine.FlushDeck();  // written behind the change
         EXPECT_TRUE(TShuffleDeck::FromText(ReadFileBytes(engine.DeckPath()))) << "written anew";
     }
     DeleteFileW(ToWide(engine.DeckPath()).c_str());
     Start program(*this, clock.now);
-    EXPECT_NO_THROW(program.engine.ChangeWallpaper());
+    EXPECT_NO_THROW(RunRequest(program.engine, program.listener, {TApplyRequest::Kind::Change}));
 }
 
 TEST_F(EverydayControlTest, PauseStopsTheTimersChangesAndIsKeptAcrossStarts)
@@ -130,7 +130,7 @@ TEST_F(EverydayControlTest, PauseStopsTheTimersChangesAndIsKeptAcrossStarts)
     engine.SetPaused(true);
     EXPECT_FALSE(timer.running);
     clock.now += 10 * kMinute;
-    engine.ChangeTimerTick();  // one that was already on its way
+    ChangeTimerTick();  // one that was already on its way
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(StoredText(u"Main", u"Paused"), u"1");
 
@@ -142,10 +142,10 @@ TEST_F(EverydayControlTest, PauseStopsTheTimersChangesAndIsKeptAcrossStarts)
     engine.SetPaused(false);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.interval, 1000u);
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_EQ(timer.interval, 60000u);
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
 }
 
@@ -154,10 +154,10 @@ TEST_F(EverydayControlTest, AfterSleepAPassedTimeGivesOneChangeOnly)
     AddPictures({u"a.png", u"b.png", u"c.png"});
     engine.SetMinutes(u"30");
     clock.now += 5 * 60 * kMinute;  // five hours asleep
-    engine.Resumed();
+    Resumed();
     EXPECT_EQ(engine.CurrentID(), 1);
-    engine.Resumed();
-    engine.ChangeTimerTick();
+    Resumed();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_EQ(timer.interval, 30u * 60000u);
     EXPECT_EQ(engine.NextChangeTime(), clock.now + 30 * kMinute);
@@ -176,10 +176,10 @@ TEST_F(EverydayControlTest, ARestartGoesOnWithTheIntervalAndAPassedTimeGivesOneC
     // Started again long after the time: one change at once, with "/c" too.
     Start late(*this, clock.now + 2000 * kMinute);
     EXPECT_EQ(late.timer.interval, 1000u);
-    late.engine.ChangeWallpaper();  // the "/c" change
+    RunRequest(late.engine, late.listener, {TApplyRequest::Kind::Change});  // the "/c" change
     const std::int32_t shown = late.engine.CurrentID();
     EXPECT_NE(shown, 0);
-    late.engine.ChangeTimerTick();  // the timer's, no longer due
+    RunRequest(late.engine, late.listener, {TApplyRequest::Kind::TimerTick});  // the timer's, no longer due
     EXPECT_EQ(late.engine.CurrentID(), shown);
     EXPECT_EQ(late.timer.interval, 720u * 60000u);
 }
@@ -218,11 +218,11 @@ TEST_F(EverydayControlTest, RestartsLeaveTheStoredNextChangeAndTheChangeComesAtI
 
         const std::int32_t before = second.engine.CurrentID();
         second.clock.now = std::max(due, second.clock.now + 1);
-        second.engine.ChangeTimerTick();
+        RunRequest(second.engine, second.listener, {TApplyRequest::Kind::TimerTick});
         const std::int32_t changed = second.engine.CurrentID();
         EXPECT_NE(changed, before) << c.what;
         EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(second.clock.now + 60 * kMinute)) << c.what;
-        second.engine.ChangeTimerTick();
+        RunRequest(second.engine, second.listener, {TApplyRequest::Kind::TimerTick});
         EXPECT_EQ(second.engine.CurrentID(), changed) << c.what << ": one change, then the next interval";
     }
 }
@@ -234,23 +234,23 @@ TEST_F(EverydayControlTest, AChangeWaitsWhileAFullScreenProgramRunsAndComesOnceA
     clock.fullScreen = true;
     for (int tick = 0; tick < 4; ++tick) {
         clock.now += 5 * kMinute;
-        engine.ChangeTimerTick();
+        ChangeTimerTick();
         EXPECT_EQ(engine.CurrentID(), 0);
     }
     EXPECT_TRUE(timer.running);
     EXPECT_LT(timer.interval, 60000u) << "it looks again soon";
-    engine.ChangeWallpaper();  // a change the user asks for always comes
+    ChangeWallpaper();  // a change the user asks for always comes
     EXPECT_EQ(engine.CurrentID(), 1);
 
     clock.fullScreen = false;
     clock.batterySaver = true;  // waits too, by default
     clock.now += 5 * kMinute;
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
     clock.batterySaver = false;
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 2);
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 2);
 }
 
@@ -259,16 +259,16 @@ TEST_F(EverydayControlTest, AClockMovedBackNeitherStopsTheTimerNorStormsIt)
     AddPictures({u"a.png", u"b.png", u"c.png"});
     engine.SetMinutes(u"10");
     clock.now -= 3 * 24 * 60 * kMinute;
-    engine.ChangeTimerTick();  // the timer came after 10 minutes, but the clock says earlier
+    ChangeTimerTick();  // the timer came after 10 minutes, but the clock says earlier
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(timer.interval, 10u * 60000u);
     clock.now += 10 * kMinute;
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
 
     clock.now += 100 * 24 * 60 * kMinute;  // and far forward
-    engine.ChangeTimerTick();
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 2);
 }
 

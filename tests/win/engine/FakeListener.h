@@ -28,6 +28,10 @@ public:
     int busyCalls = 0;
     bool busy = false;
     std::optional<TEngineOptions> shown;  // the options the controls last showed
+    std::vector<std::size_t> shownRows;   // the row count of each list shown, in order
+    int firstLists = 0;
+    int currentChangesAtFirstList = -1;  // the new current pictures before the first list came
+    int watchChanges = 0;
 
     std::u16string DataFolderPath() const override { return dataFolder; }
     void ListChanged() override;
@@ -39,6 +43,11 @@ public:
         busy = on;
         ++busyCalls;
     }
+    void FirstListCame() override
+    {
+        if (++firstLists == 1) currentChangesAtFirstList = currentChanges;
+    }
+    void WatchedFoldersChanged() override { ++watchChanges; }
 };
 
 class FakeTimer : public ChangeTimer {

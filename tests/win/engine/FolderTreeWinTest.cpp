@@ -189,7 +189,7 @@ TEST_F(FolderTreeTest, DroppedFolderFollowsTheLastChoice)
         std::u16string main = u"[Main]\nLastID=0\n";
         if (c.Stored) main += u"Subfolders=" + std::u16string(c.Stored) + u"\n";
         WriteSettings(main + u"[Files]\n");
-        engine.ReloadWallpaperList();
+        engine.RebuildList();
         EXPECT_EQ(engine.SubfoldersChoice(), c.Stored && c.Stored == std::u16string(u"1"));
         engine.AddDroppedPaths({Scratch(u"lib")});
         EXPECT_EQ(Sorted(ListedNames()), c.Listed) << (c.Stored ? Utf16ToUtf8(c.Stored) : "no key");

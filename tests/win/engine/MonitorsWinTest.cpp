@@ -44,7 +44,7 @@ protected:
                          const std::function<Colour(std::uint32_t, std::uint32_t)>& colourAt)
     {
         engine.AddWallpaperFile(WriteDrawnPicture(u"pics", name, width, height, colourAt));
-        engine.ReloadWallpaperList();
+        engine.RebuildList();
     }
 
     // The same written in a scratch folder, not added.
@@ -148,7 +148,7 @@ TEST_F(MonitorsTest, OnePictureIsDrawnForEachMonitorAndTheTileIsTheWholeDesktop)
     monitors.areas = kThreeMonitors;
     AddFlatPictures(2);
     engine.SetPlacement(static_cast<int>(TPlacement::Fill));
-    ASSERT_TRUE(engine.ApplyWallpaper(2));
+    ASSERT_TRUE(ApplyWallpaper(2));
     const Bitmap wallpaper = Wallpaper();
     EXPECT_EQ(wallpaper.width, 64u + 80u + 40u);
     EXPECT_EQ(wallpaper.height, 40u + 80u);
@@ -173,7 +173,7 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
                     [](std::uint32_t x, std::uint32_t) { return x < 100 ? 0xFF0000 : 0x0000FF; });
 
     engine.SetPlacement(static_cast<int>(TPlacement::Fill));
-    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    ASSERT_TRUE(ApplyWallpaper(1));
     Bitmap wallpaper = Wallpaper();
     // Portrait Fill: the picture at full height (200 x 100), its middle 50 columns.
     EXPECT_EQ(OnMonitor(wallpaper, 0, 10, 50), 0xFF0000u);
@@ -183,7 +183,7 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
     EXPECT_EQ(OnMonitor(wallpaper, 1, 80, 95), 0x0000FFu);
 
     engine.SetPlacement(static_cast<int>(TPlacement::Fit));
-    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    ASSERT_TRUE(ApplyWallpaper(1));
     wallpaper = Wallpaper();
     // Fit in 50 x 100: the picture at 50 x 25, bars of 37.5 above and below.
     EXPECT_EQ(OnMonitor(wallpaper, 0, 25, 10), kBackground);
@@ -203,7 +203,7 @@ TEST_F(MonitorsTest, SpanCoversTheBoxAroundAllMonitorsWithOnePicture)
     AddDrawnPicture(u"halves.bmp", 400, 100,
                     [](std::uint32_t x, std::uint32_t) { return x < 200 ? 0xFF0000 : 0x0000FF; });
     engine.SetPlacement(static_cast<int>(TPlacement::Span));
-    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    ASSERT_TRUE(ApplyWallpaper(1));
     const Bitmap wallpaper = Wallpaper();
     // The left monitor shows the picture's left half, the primary on the right its right half.
     EXPECT_EQ(OnMonitor(wallpaper, 1, 50, 25), 0xFF0000u);
@@ -219,12 +219,12 @@ TEST_F(MonitorsTest, EachMonitorTakesTheNextPicturesInListOrder)
     engine.SetPicturePerMonitor(true);
     EXPECT_EQ(StoredText(u"Main", u"PicturePerMonitor"), u"1");
 
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(PicturesShown(), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(StoredText(u"Main", u"MonitorPictures"), u"1,2,3");
     EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
     // The next change goes on after the last monitor's picture, wrapping.
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(PicturesShown(), (std::vector<std::int32_t>{4, 1, 2}));
     EXPECT_EQ(engine.CurrentID(), 4);
 }
@@ -238,7 +238,7 @@ TEST_F(MonitorsTest, AtRandomTheMonitorsShowDistinctPictures)
     engine.SetRandom(true);
     for (std::uint32_t seed = 0; seed < 6; ++seed) {
         engine.SeedRandom(seed);
-        engine.ChangeWallpaper();
+        ChangeWallpaper();
         const std::vector<std::int32_t> shown = PicturesShown();
         EXPECT_EQ(std::set<std::int32_t>(shown.begin(), shown.end()).size(), 3u) << seed;
         EXPECT_EQ(shown, engine.MonitorPictures()) << seed;
@@ -276,14 +276,14 @@ TEST_F(MonitorsTest, AtRandomTheDeckDealsThePicturesShownWhenTheListChangesDurin
     EXPECT_EQ(sorted(engine.Deck().Dealt()), sorted(shown));
     ChangeWhileDrawing([&] {
         WriteFlatPictures(u"pics", 4, 2);
-        engine.RescanWatchedFolder(Scratch(u"pics"));  // IDs 17 and 18
+        RescanWatchedFolder(Scratch(u"pics"));  // IDs 17 and 18
     });
     takeShown();
     EXPECT_EQ(sorted(engine.Deck().Dealt()), sorted(shown));
     ASSERT_EQ(engine.Files().size(), 18u);
 
     for (int change = 0; change < 7; ++change) {
-        engine.ChangeWallpaper();
+        ChangeWallpaper();
         takeShown();
     }
     std::vector<std::int32_t> all(18);
@@ -300,7 +300,7 @@ TEST_F(MonitorsTest, AMonitorWhosePictureIsDamagedTakesTheNextOne)
     AddFlatPictures(2, 1);      // IDs 3 and 4
     engine.SetPlacement(static_cast<int>(TPlacement::Fill));
     engine.SetPicturePerMonitor(true);
-    ASSERT_TRUE(engine.ApplyWallpaper(1));
+    ASSERT_TRUE(ApplyWallpaper(1));
     EXPECT_EQ(engine.MonitorPictures(), (std::vector<std::int32_t>{1, 3}));
 }
 
@@ -310,11 +310,11 @@ TEST_F(MonitorsTest, ADisplayChangeDrawsTheSamePicturesForTheNewLayout)
     AddFlatPictures(3);
     engine.SetPlacement(static_cast<int>(TPlacement::Fill));
     engine.SetPicturePerMonitor(true);
-    ASSERT_TRUE(engine.ApplyWallpaper(2));
+    ASSERT_TRUE(ApplyWallpaper(2));
     const std::u16string historyBefore = StoredText(u"Main", u"History");
 
     monitors.areas = {{0, 0, 100, 70}, {-50, 0, 50, 90}};
-    engine.DisplayChanged();
+    DisplayChanged();
     EXPECT_EQ(Wallpaper().width, 150u);
     EXPECT_EQ(PicturesShown(), (std::vector<std::int32_t>{2, 3}));  // the added monitor takes the next
     EXPECT_EQ(engine.CurrentID(), 2);
@@ -323,7 +323,7 @@ TEST_F(MonitorsTest, ADisplayChangeDrawsTheSamePicturesForTheNewLayout)
     // The system places Center, Tile, Stretch and Automatic itself: nothing is redrawn.
     engine.SetPlacement(static_cast<int>(TPlacement::Center));
     monitors.areas = {{0, 0, 40, 30}};
-    engine.DisplayChanged();
+    DisplayChanged();
     EXPECT_EQ(Wallpaper().width, 150u);
 }
 

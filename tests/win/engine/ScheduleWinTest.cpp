@@ -27,17 +27,17 @@ protected:
 TEST_F(ScheduleTest, ListOrderGoesOnFromTheCurrentPictureAndWraps)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.ApplyWallpaper(2);  // B
-    engine.ChangeWallpaper();
+    ApplyWallpaper(2);  // B
+    ChangeWallpaper();
     EXPECT_EQ(engine.CurrentID(), 3);
     EXPECT_EQ(listener.selectedRow, 2u);
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_EQ(listener.selectedRow, 0u);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
 
     engine.RemoveWallpapers({1});  // the current picture leaves the list: start from the first row
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(engine.CurrentID(), 2);
 }
 
@@ -45,18 +45,18 @@ TEST_F(ScheduleTest, ListOrderGoesOnFromTheCurrentPictureAndWraps)
 TEST_F(ScheduleTest, PicturesThatCannotBeAppliedArePassedOver)
 {
     AddPictures({u"a.png", u"bad.png", u"c.png", u"bad2.png"});
-    engine.ApplyWallpaper(1);
-    engine.ChangeWallpaper();
+    ApplyWallpaper(1);
+    ChangeWallpaper();
     EXPECT_EQ(engine.CurrentID(), 3);
     EXPECT_EQ(listener.selectedRow, 2u);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 3);
-    engine.ChangeWallpaper();  // past the damaged last row, wrapping
+    ChangeWallpaper();  // past the damaged last row, wrapping
     EXPECT_EQ(engine.CurrentID(), 1);
 
     engine.SetRandom(true);
     for (int change = 0; change < 6; ++change) {
         const std::int32_t before = engine.CurrentID();
-        engine.ChangeWallpaper();
+        ChangeWallpaper();
         EXPECT_EQ(engine.CurrentID(), before == 1 ? 3 : 1) << "change " << change;
     }
 }
@@ -64,12 +64,12 @@ TEST_F(ScheduleTest, PicturesThatCannotBeAppliedArePassedOver)
 TEST_F(ScheduleTest, WhenNoOtherPictureCanBeAppliedNothingChanges)
 {
     AddPictures({u"a.png", u"bad.png", u"bad2.png"});
-    engine.ApplyWallpaper(1);
+    ApplyWallpaper(1);
     const std::string wallpaper = ReadFileBytes(engine.WallpaperPath());
     const int changes = listener.currentChanges;
     for (bool random : {false, true}) {
         engine.SetRandom(random);
-        EXPECT_NO_THROW(engine.ChangeWallpaper());
+        EXPECT_NO_THROW(ChangeWallpaper());
         EXPECT_EQ(engine.CurrentID(), 1);
         EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
     }
@@ -83,15 +83,15 @@ TEST_F(ScheduleTest, AChangeThatAppliesNothingSelectsTheCurrentRowAgain)
 {
     AddPictures({u"a.png", u"bad.png", u"gone.png"});
     ASSERT_TRUE(DeleteFileW(ToWide(Scratch(u"pics\\gone.png")).c_str()));
-    engine.ApplyWallpaper(1);
+    ApplyWallpaper(1);
     TypeMinutes(u"5");
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"change now", [&] { engine.ChangeWallpaper(); }},
-        {"previous at the oldest", [&] { engine.ShowPreviousPicture(); }},
+        {"change now", [&] { ChangeWallpaper(); }},
+        {"previous at the oldest", [&] { ShowPreviousPicture(); }},
         {"the timer's change",
          [&] {
              clock.now += 5 * 60;
-             engine.ChangeTimerTick();
+             ChangeTimerTick();
          }},
     };
     for (bool random : {false, true}) {
@@ -110,11 +110,11 @@ TEST_F(ScheduleTest, AChangeThatAppliesNothingSelectsTheCurrentRowAgain)
 TEST_F(ScheduleTest, EveryApplyTellsTheListTheCurrentPicture)
 {
     AddPictures({u"a.png", u"bad.png", u"c.png"});
-    engine.ApplyWallpaper(3);
+    ApplyWallpaper(3);
     EXPECT_EQ(listener.currentChanges, 1);
-    EXPECT_FALSE(engine.ApplyWallpaper(2));
+    EXPECT_FALSE(ApplyWallpaper(2));
     EXPECT_EQ(listener.currentChanges, 1);
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(listener.currentChanges, 2);
 }
 
@@ -122,9 +122,9 @@ TEST_F(ScheduleTest, RandomOrderNeverRepeatsTheCurrentPicture)
 {
     AddPictures({u"a.png", u"b.png"});
     engine.SetRandom(true);
-    engine.ApplyWallpaper(1);
+    ApplyWallpaper(1);
     for (std::int32_t expected : {2, 1, 2, 1}) {
-        engine.ChangeWallpaper();
+        ChangeWallpaper();
         EXPECT_EQ(engine.CurrentID(), expected);
     }
 }
@@ -132,15 +132,15 @@ TEST_F(ScheduleTest, RandomOrderNeverRepeatsTheCurrentPicture)
 TEST_F(ScheduleTest, NothingToChangeLeavesEverything)
 {
     engine.SetRandom(true);
-    engine.ChangeWallpaper();  // empty list
+    ChangeWallpaper();  // empty list
     EXPECT_EQ(engine.CurrentID(), 0);
     AddPictures({u"a.png"});
-    engine.ChangeWallpaper();  // the one picture is not current: it is applied
+    ChangeWallpaper();  // the one picture is not current: it is applied
     EXPECT_EQ(engine.CurrentID(), 1);
     TypeMinutes(u"5");
     listener.selectedRow.reset();
     const int starts = timer.starts;
-    engine.ChangeWallpaper();  // it is current now: nothing happens but the selection's return
+    ChangeWallpaper();  // it is current now: nothing happens but the selection's return
     EXPECT_EQ(listener.selectedRow, 0u);
     EXPECT_EQ(timer.starts, starts);
 }
@@ -151,7 +151,7 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
     TypeMinutes(u"5");
     timer.starts = 0;
     clock.now += 5 * 60;
-    engine.ChangeTimerTick();
+    ChangeTimerTick();
     EXPECT_EQ(engine.CurrentID(), 1);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.starts, 1);  // at the end of the tick; the apply found it off
@@ -161,7 +161,7 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
     ASSERT_TRUE(DeleteFileW(ToWide(engine.WallpaperPath()).c_str()));
     MakeFolder(u"data\\wallpaper.bmp");
     clock.now += 5 * 60;
-    EXPECT_THROW(engine.ChangeTimerTick(), EWideError);
+    EXPECT_THROW(ChangeTimerTick(), EWideError);
     EXPECT_TRUE(timer.running);
     EXPECT_TRUE(engine.TimerRunning());
 }
@@ -220,7 +220,7 @@ TEST_F(ScheduleTest, ChangeNowRestartsARunningTimer)
     AddPictures({u"a.png", u"b.png"});
     TypeMinutes(u"5");
     const int starts = timer.starts;
-    engine.ChangeWallpaper();
+    ChangeWallpaper();
     EXPECT_EQ(timer.starts, starts + 1);
     EXPECT_TRUE(timer.running);
 }

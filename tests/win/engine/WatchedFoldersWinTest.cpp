@@ -54,18 +54,20 @@ TEST_F(WatchedFoldersTest, AddsRememberTheFolderWithItsChoice)
     EXPECT_EQ(StoredText(u"Folders", u"1"), Scratch(u"lib") + u"|0");
 }
 
-TEST_F(WatchedFoldersTest, ALooksNewPicturesAreListedAtOnceAndOutdateAListBuiltBefore)
+// A look's new pictures join the list at once, before the rebuild that follows it; a look
+// that finds none edits nothing.
+TEST_F(WatchedFoldersTest, ALooksNewPicturesAreListedAtOnce)
 {
     engine.AddChosenFolder(Scratch(u"lib"), true);
-    const std::uint64_t before = engine.ListGeneration();
-    engine.TakeScannedFolders({ScanWatchedFolder({Scratch(u"lib"), true})});
-    EXPECT_EQ(engine.ListGeneration(), before) << "a look that finds nothing new keeps a list being built";
+    listener.shownRows.clear();
+    RescanWatchedFolder(Scratch(u"lib"));
+    EXPECT_EQ(listener.shownRows, (std::vector<std::size_t>{2})) << "only the rebuild";
 
     MakeFile(u"lib\\sub\\new.jpg");
-    engine.TakeScannedFolders({ScanWatchedFolder({Scratch(u"lib"), true})});
-    EXPECT_NE(engine.ListGeneration(), before);
+    listener.shownRows.clear();
+    RescanWatchedFolder(Scratch(u"lib"));
+    EXPECT_EQ(listener.shownRows, (std::vector<std::size_t>{3, 3})) << "the edit, then the rebuild";
     EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"new.jpg", 3}}));
-    EXPECT_EQ(listener.rows, 3u);
 }
 
 TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
@@ -78,7 +80,7 @@ TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
     // Renamed within the folder: the old name leaves, the new one joins under a new ID.
     ASSERT_TRUE(MoveFileW(ToWide(Scratch(u"lib\\sub\\b.jpg")).c_str(), ToWide(Scratch(u"lib\\sub\\B2.jpg")).c_str()));
 
-    engine.RescanWatchedFolder(Scratch(u"LIB\\"));
+    RescanWatchedFolder(Scratch(u"LIB\\"));
     const Pictures listed = Listed();
     EXPECT_EQ(std::set<Pictures::value_type>(listed.begin(), listed.end()),
               (std::set<Pictures::value_type>{{u"B2.jpg", 3}, {u"c.png", 4}}))
@@ -89,7 +91,7 @@ TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
 
     // Back under its ID, as a missing file comes back.
     MakeFile(u"lib\\a.jpg");
-    engine.RescanWatchedFolder(Scratch(u"lib"));
+    RescanWatchedFolder(Scratch(u"lib"));
     EXPECT_EQ(Listed().front(), (Pictures::value_type{u"a.jpg", 1}));
     EXPECT_EQ(StoredNumber(u"LastID"), 4);
 }
@@ -101,14 +103,14 @@ TEST_F(WatchedFoldersTest, StartCompareListsEveryWatchedFolder)
                   u"|1\n2=" + Scratch(u"other") + u"|0\n3=Q:\\Pictures on a missing drive|1\n4=" + Scratch(u"gone") +
                   u"|1");
     engine.LoadSettings();
-    engine.ReloadWallpaperList();
-    engine.RescanWatchedFolders();
+    engine.RebuildList();
+    RescanWatchedFolders();
     EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"o.jpg", 3}}));
     EXPECT_EQ(engine.WatchedFolders().size(), 4u);  // the missing ones stay watched
 
     // A second compare finds nothing new and writes nothing.
     const std::string before = SettingsBytes();
-    engine.RescanWatchedFolders();
+    RescanWatchedFolders();
     EXPECT_EQ(SettingsBytes(), before);
 }
 
@@ -118,12 +120,12 @@ TEST_F(WatchedFoldersTest, FolderThatGoesAndComesBackIsNoError)
     const std::filesystem::path lib(ToWide(Scratch(u"lib")));
     const std::filesystem::path away(ToWide(Scratch(u"lib away")));
     std::filesystem::rename(lib, away);
-    EXPECT_NO_THROW(engine.RescanWatchedFolder(Scratch(u"lib")));
+    EXPECT_NO_THROW(RescanWatchedFolder(Scratch(u"lib")));
     EXPECT_TRUE(engine.Files().empty());
     EXPECT_EQ(StoredFileKeys(), (std::vector<std::int32_t>{1, 2}));
 
     std::filesystem::rename(away, lib);
-    engine.RescanWatchedFolder(Scratch(u"lib"));
+    RescanWatchedFolder(Scratch(u"lib"));
     EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}}));
 }
 
@@ -132,7 +134,7 @@ TEST_F(WatchedFoldersTest, RemovedPicturesStayOutUntilTheUserAddsThem)
     engine.AddChosenFolder(Scratch(u"lib"), true);
     engine.RemoveWallpapers({1});
     EXPECT_EQ(StoredText(u"Removed", u"1"), Scratch(u"lib\\a.jpg"));
-    engine.RescanWatchedFolders();
+    RescanWatchedFolders();
     EXPECT_EQ(Listed(), (Pictures{{u"b.jpg", 2}}));
 
     // The user's own add brings it back, under a new ID.
@@ -143,10 +145,10 @@ TEST_F(WatchedFoldersTest, RemovedPicturesStayOutUntilTheUserAddsThem)
     // Once its file is gone, a new file of that name is a new picture.
     engine.RemoveWallpapers({3});
     Delete(u"lib\\a.jpg");
-    engine.RescanWatchedFolders();
+    RescanWatchedFolders();
     EXPECT_EQ(StoredText(u"Removed", u"3"), u"<missing>");
     MakeFile(u"lib\\a.jpg");
-    engine.RescanWatchedFolders();
+    RescanWatchedFolders();
     EXPECT_EQ(Listed(), (Pictures{{u"b.jpg", 2}, {u"a.jpg", 4}}));
 }
 
@@ -174,28 +176,8 @@ TEST_F(WatchedFoldersTest, RemovingEveryPictureOfAFolderOffersToForgetIt)
               (std::vector<TWatchedFolder>{{Scratch(u"other"), false}, {Scratch(u"empty"), false}}));
     EXPECT_EQ(StoredText(u"Removed", u"1"), u"<missing>");
     MakeFile(u"lib\\new.jpg");
-    engine.RescanWatchedFolders();
+    RescanWatchedFolders();
     EXPECT_EQ(Listed(), (Pictures{{u"o.jpg", 3}}));
-}
-
-// A look through the folders runs off the window's thread: one that ends after the user
-// forgot a folder, or added it again with the other choice, adds nothing of it.
-TEST_F(WatchedFoldersTest, ALookThatIsOutOfDateAddsNothingOfItsFolder)
-{
-    engine.AddChosenFolder(Scratch(u"lib"), true);     // IDs 1, 2
-    engine.AddChosenFolder(Scratch(u"other"), false);  // ID 3
-    MakeFile(u"lib\\new.jpg");
-    MakeFile(u"other\\sub\\deep.jpg");
-    MakeFile(u"other\\new.jpg");
-    const std::vector<TScannedFolder> looks = {ScanWatchedFolder({Scratch(u"lib"), true}),
-                                               ScanWatchedFolder({Scratch(u"other"), true})};
-    engine.RemoveWallpapers({1, 2});
-    engine.ForgetWatchedFolders({Scratch(u"lib")});
-
-    engine.TakeScannedFolders(looks);
-    engine.ReloadWallpaperList();
-    EXPECT_EQ(Listed(), (Pictures{{u"o.jpg", 3}})) << "neither look is the folder as it is watched now";
-    EXPECT_EQ(engine.WatchedFolders(), (std::vector<TWatchedFolder>{{Scratch(u"other"), false}}));
 }
 
 }  // namespace

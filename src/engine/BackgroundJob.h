@@ -1,6 +1,10 @@
-// Work that runs off the window's thread: one job at a time on a thread of its own, which
-// posts its `done` function to the window's thread when its result is ready to take. A job
-// that fails hands its error over instead, to be raised where the result is taken.
+// Work that runs off the engine's thread: one job at a time on a thread of its own, which
+// posts its `done` function back to the engine's thread (the window's) when its result is
+// ready to take. A job that fails hands its error over instead, to be raised where the
+// result is taken.
+//
+// Without a poster (the engine's tests and benchmarks, which pump no messages) a job runs
+// in place and `done` right after it: the same code, with no thread.
 #pragma once
 
 #include <atomic>
@@ -16,18 +20,14 @@ namespace tapistro {
 template <typename Result>
 class TBackgroundJob {
 public:
-    TBackgroundJob() = default;
+    explicit TBackgroundJob(TUiTask done = {}) : done_(std::move(done)) {}
     // Waits for a job still running: what it writes is never left half done.
     ~TBackgroundJob() { Join(); }
     TBackgroundJob(const TBackgroundJob&) = delete;
     TBackgroundJob& operator=(const TBackgroundJob&) = delete;
 
-    // Before the first Start. Without it, a job's end is posted nowhere.
-    void Attach(TUiPost post, TUiTask done)
-    {
-        post_ = std::move(post);
-        done_ = std::move(done);
-    }
+    // Before the first Start: from then on each job runs on a thread and its end is posted.
+    void PostTo(TUiPost post) { post_ = std::move(post); }
 
     // Waits for the last job, then starts this one.
     void Start(std::function<Result()> work)
@@ -35,13 +35,13 @@ public:
         Join();
         running_ = true;
         finished_ = false;
+        if (!post_) {
+            Run(work);
+            if (done_) done_();
+            return;
+        }
         thread_ = std::thread([this, work = std::move(work)] {
-            try {
-                result_ = work();
-            } catch (...) {
-                error_ = std::current_exception();
-            }
-            finished_ = true;
+            Run(work);
             post_(done_);
         });
     }
@@ -72,6 +72,16 @@ public:
     }
 
 private:
+    void Run(const std::function<Result()>& work)
+    {
+        try {
+            result_ = work();
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+        finished_ = true;
+    }
+
     void Join()
     {
         if (thread_.joinable()) thread_.join();

@@ -1,14 +1,17 @@
-// Draws the wallpaper off the window's thread for the apply queue.
+// Draws the wallpaper off the engine's thread for its apply queue.
 #pragma once
 
-#include "app/BackgroundJob.h"
+#ifdef _WIN32
+
 #include "engine/ApplyQueue.h"
+#include "engine/BackgroundJob.h"
 
 namespace tapistro {
 
 class TDrawThread final : public DrawRunner {
 public:
-    void Attach(TUiPost post, TUiTask done) { job_.Attach(std::move(post), std::move(done)); }
+    explicit TDrawThread(TUiTask done) : job_(std::move(done)) {}
+    void PostTo(TUiPost post) { job_.PostTo(std::move(post)); }
     void Start(TDrawJob job) override
     {
         job_.Start([job = std::move(job)] { return DrawWallpaper(job); });
@@ -22,3 +25,5 @@ private:
 };
 
 }  // namespace tapistro
+
+#endif

@@ -1,14 +1,14 @@
-// A job off the window's thread that fails: its error reaches the window where the result
+// A job off the window's thread that fails: its error reaches the engine's thread where the result
 // is taken, instead of ending the program, and the next job still runs.
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <vector>
 
-#include "app/BackgroundJob.h"
+#include "engine/BackgroundJob.h"
 #include "storage/StorageErrors.h"
 
-namespace tapistro::testing {
+namespace tapistro::test {
 namespace {
 
 using Pictures = std::vector<int>;
@@ -33,4 +33,4 @@ TEST(BackgroundJobTest, AFailedJobRaisesItsErrorWhereItsResultIsTaken)
 }
 
 }  // namespace
-}  // namespace tapistro::testing
+}  // namespace tapistro::test

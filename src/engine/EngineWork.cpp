@@ -1,0 +1,202 @@
+// The engine's work off its thread: the adds, the looks through watched folders, the
+// list's builds and the drawings each run on a thread of their own (TBackgroundJob) and
+// come back here through the poster. Here they are queued, merged and put in order, so
+// that the window only asks.
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "engine/WallpaperEngine.h"
+
+namespace tapistro {
+
+void TWallpaperEngine::UsePoster(const TUiPost& post)
+{
+    post_ = post;
+    drawThread_.PostTo(post);
+    folderScan_.PostTo(post);
+    addScan_.PostTo(post);
+    listBuild_.PostTo(post);
+}
+
+// Applies asked for before the list is there (a timer change due at start, a hotkey,
+// "/c") wait for it instead of finding an empty list.
+void TWallpaperEngine::BeginWork(const std::vector<TWatchedFolder>& watched)
+{
+    applyQueue_.Hold();
+    RebuildList();
+    LookThroughFolders(watched);
+}
+
+bool TWallpaperEngine::Busy() const noexcept
+{
+    return folderScan_.Running() || addScan_.Running() || listBuild_.Running() || applyQueue_.Busy() ||
+           applyQueue_.Waiting() > 0;
+}
+
+void TWallpaperEngine::FoldersChanged(const std::vector<std::u16string>& paths)
+{
+    for (const std::u16string& path : paths) {
+        if (std::find(changedFolders_.begin(), changedFolders_.end(), path) == changedFolders_.end())
+            changedFolders_.push_back(path);
+    }
+}
+
+void TWallpaperEngine::LookThroughChangedFolders()
+{
+    const std::vector<std::u16string> folders = std::exchange(changedFolders_, {});
+    LookThroughFolders(WatchedFoldersAt(folders));
+}
+
+// A library of many thousands of pictures takes seconds to look through: the window stays
+// with the user meanwhile, and only the new pictures' IDs are given out here.
+void TWallpaperEngine::LookThroughFolders(const std::vector<TWatchedFolder>& folders)
+{
+    if (folderScan_.Running()) {
+        for (const TWatchedFolder& folder : folders) {
+            const bool asked = std::any_of(foldersToScan_.begin(), foldersToScan_.end(),
+                                           [&](const TWatchedFolder& waiting) { return waiting.Path == folder.Path; });
+            if (!asked) foldersToScan_.push_back(folder);
+        }
+        return;
+    }
+    if (folders.empty()) return;
+    folderScan_.Start([folders, look = folderLook_, storedPaths = StoredPathsMaker()] {
+        const TStoredPaths stored = storedPaths();
+        std::vector<TScannedFolder> scanned;
+        for (const TWatchedFolder& folder : folders)
+            scanned.push_back(look(folder));
+        LeaveOutStoredPictures(scanned, stored);
+        return scanned;
+    });
+}
+
+// What is stored already is left out on the look's thread: with a whole library watched,
+// looking each picture up on the window's thread held it for a tenth of a second at every
+// change. The settings are the engine's as they are now; the maker lets go of them once
+// it has run, before the look begins.
+std::function<TStoredPaths()> TWallpaperEngine::StoredPathsMaker() const
+{
+    return [path = SettingsPath(), kept = Settings().KeptDocument()]() mutable {
+        return StoredPathsOf(kept ? std::move(kept) : TSettingsStore(path).Read());
+    };
+}
+
+// A failed look is raised once the looks asked for meanwhile have begun.
+void TWallpaperEngine::FoldersScanned()
+{
+    std::exception_ptr failure;
+    const std::vector<TScannedFolder> scanned = folderScan_.Take(failure);
+    LookThroughFolders(std::exchange(foldersToScan_, {}));
+    if (failure) std::rethrow_exception(failure);
+    TakeScannedFolders(scanned);
+    RebuildList();
+}
+
+void TWallpaperEngine::StartAdd(TPendingAdd add)
+{
+    if (addScan_.Running()) {
+        addsWaiting_.push_back(std::move(add));
+        return;
+    }
+    addTake_ = std::move(add.take);
+    addScan_.Start(std::move(add.scan));
+}
+
+// The next add begins before this one's failure is raised, so one failure stops no add
+// the user asked for after it.
+void TWallpaperEngine::AddScanned()
+{
+    std::exception_ptr failure;
+    const TAddScan scanned = addScan_.Take(failure);
+    const std::function<void(const TAddScan&)> take = std::move(addTake_);
+    if (!addsWaiting_.empty()) {
+        TPendingAdd next = std::move(addsWaiting_.front());
+        addsWaiting_.pop_front();
+        StartAdd(std::move(next));
+    }
+    if (failure) std::rethrow_exception(failure);
+    take(scanned);
+}
+
+// An add may remember a folder: the window watches the folders anew. The rebuild then
+// lists the stored pictures whose files have come back.
+void TWallpaperEngine::TakeAdd(const std::function<void()>& take)
+{
+    take();
+    listener_.WatchedFoldersChanged();
+    RebuildList();
+}
+
+void TWallpaperEngine::RebuildList()
+{
+    if (listBuild_.Running()) {
+        listAgain_ = true;
+        return;
+    }
+    listBuildBegunAt_ = listGeneration_;
+    // The build lets go of the kept document once it has read it: while a reader holds it,
+    // each change copies it.
+    listBuild_.Start([path = SettingsPath(), kept = Settings().KeptDocument()]() mutable {
+        return ListStoredPictures(path, std::move(kept));
+    });
+}
+
+void TWallpaperEngine::ListBuilt()
+{
+    std::exception_ptr failure;
+    TWallpaperFiles files = listBuild_.Take(failure);
+    // A build asked for meanwhile reads the newer file, and reports its own failure. The
+    // first list is taken all the same (unless an edit outdated it), so a folder that keeps
+    // changing never keeps the window without its list and its applies.
+    const bool again = std::exchange(listAgain_, false);
+    bool taken = false;
+    if (!failure && (!again || !firstListTaken_)) taken = TakeWallpaperList(std::move(files), listBuildBegunAt_);
+    if (again) RebuildList();
+    if ((taken || !again) && !std::exchange(firstListTaken_, true)) FirstListTaken();
+    if (failure && !again) std::rethrow_exception(failure);
+}
+
+// The applies asked for before the list was there run now, in order; the window's change
+// at start comes after them.
+void TWallpaperEngine::FirstListTaken()
+{
+    SelectCurrentRow();
+    listener_.FirstListCame();
+    applyQueue_.Release();
+}
+
+void TWallpaperEngine::SettingsWriteFailed()
+{
+    RebuildList();
+    Settings().RaiseWriteFailure();
+}
+
+void TWallpaperEngine::WaitForDrawing()
+{
+    MSG sent;
+    while (!drawThread_.Finished()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+        PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+void TWallpaperEngine::FinishWork(const std::function<void(const std::function<void()>&)>& guarded)
+{
+    applyQueue_.DropWaiting();
+    while (applyQueue_.Busy()) {
+        WaitForDrawing();
+        applyQueue_.DropWaiting();
+        guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
+    }
+    foldersToScan_.clear();
+    changedFolders_.clear();
+    std::exception_ptr ignored;  // a look or list not taken here is made again at the next start
+    if (folderScan_.Running()) folderScan_.Take(ignored);
+    addsWaiting_.clear();
+    if (addScan_.Running()) guarded([this] { AddScanned(); });
+    listAgain_ = false;
+    if (listBuild_.Running()) listBuild_.Take(ignored);
+}
+
+}  // namespace tapistro

@@ -1,0 +1,199 @@
+// The engine's work off its thread, as the window runs it: adds, looks through watched
+// folders, the list's builds and the applies are queued, merged and put in order by the
+// engine; what the threads post back runs only while the test waits, so whatever the test
+// asks before it waits is asked while the work runs.
+#include <windows.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "EngineFixture.h"
+#include "engine/FolderScan.h"
+#include "engine/SettingsFile.h"
+#include "storage/FileIO.h"
+
+namespace tapistro::test {
+namespace {
+
+using Kind = TApplyRequest::Kind;
+using Pictures = std::vector<std::pair<std::u16string, std::int32_t>>;
+
+class WorkTest : public EngineWorkTest {
+protected:
+    void SetUp() override
+    {
+        EngineWorkTest::SetUp();
+        WriteFileBytes(Settings(), SettingsSeedBytes());
+        MakeFile(u"lib\\a.jpg");
+        MakeFile(u"lib\\sub\\b.jpg");
+        MakeFile(u"other\\o.jpg");
+    }
+
+    // Name and ID of each listed picture, in list order.
+    Pictures Listed(const TWallpaperEngine& listing) const
+    {
+        Pictures listed;
+        for (const TWallpaperFile& file : listing.Files())
+            listed.emplace_back(file.FileName(), file.ID);
+        return listed;
+    }
+};
+
+// Each add is looked through on its own thread and taken in the order asked, however long
+// the one before takes: none is lost, and the IDs follow the order of the asking.
+TEST_F(WorkTest, AnAddAskedForDuringAnAddRunsAfterIt)
+{
+    WorkOffTheThread(engine);
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    engine.AddDroppedPaths({Scratch(u"other")});
+    engine.AddChosenFolder(Scratch(u"lib"), true);  // nothing new by then
+    EXPECT_TRUE(engine.Busy());
+    WaitUntilIdle(engine);
+    EXPECT_EQ(Listed(engine), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"o.jpg", 3}}));
+    EXPECT_EQ(engine.WatchedFolders(),
+              (std::vector<TWatchedFolder>{{Scratch(u"lib"), true}, {Scratch(u"other"), false}}))
+        << "a drop takes the choice of subfolders as it was when asked";
+    EXPECT_EQ(listener.watchChanges, 3) << "each add tells the window to watch anew";
+    EXPECT_TRUE(errors.empty());
+}
+
+// The watcher's news of folders that changed while a look runs waits for it; each folder
+// is then looked through once, however often it was named.
+TEST_F(WorkTest, FolderLooksAskedDuringALookMergeByPath)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    engine.AddChosenFolder(Scratch(u"other"), false);
+    std::mutex mutex;
+    std::vector<std::u16string> looked;
+    engine.UseFolderLook([&](const TWatchedFolder& folder) {
+        const std::lock_guard lock(mutex);
+        looked.push_back(folder.Path);
+        return ScanWatchedFolder(folder);
+    });
+    WorkOffTheThread(engine);
+
+    engine.FoldersChanged({Scratch(u"lib")});
+    engine.LookThroughChangedFolders();
+    for (const std::vector<std::u16string>& changed :
+         {std::vector<std::u16string>{Scratch(u"other"), Scratch(u"lib")}, {Scratch(u"lib")}}) {
+        engine.FoldersChanged(changed);
+        engine.LookThroughChangedFolders();
+    }
+    engine.FoldersChanged({Scratch(u"other"), Scratch(u"other")});
+    engine.LookThroughChangedFolders();
+    WaitUntilIdle(engine);
+    EXPECT_EQ(looked, (std::vector<std::u16string>{Scratch(u"lib"), Scratch(u"lib"), Scratch(u"other")}))
+        << "the first look, then one look through both";
+    EXPECT_TRUE(errors.empty());
+}
+
+// A build asked for while one runs is made after it, and the list of the one running,
+// read from the file as it was, is not shown; but the first list is shown all the same,
+// so a library that keeps changing never keeps the window without its list.
+TEST_F(WorkTest, ABuildAskedDuringABuildRunsAgainAndOnlyTheFirstOlderListIsShown)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);  // IDs 1, 2
+    const std::string stored = SettingsBytes();
+    struct Case {
+        const char* what;
+        bool firstList;
+        std::vector<std::size_t> shown;
+    };
+    for (const Case& c : {Case{"the first list", true, {2, 3}}, Case{"a later list", false, {3}}}) {
+        WriteFileBytes(Settings(), stored);
+        FakeListener listening;
+        listening.dataFolder = listener.dataFolder;
+        TWallpaperEngine program{listening, timer, clock, u"C:\\Tapistro.exe"};
+        listening.engine = &program;
+        if (!c.firstList) program.RebuildList();  // in place
+        WorkOffTheThread(program);
+        listening.shownRows.clear();
+
+        program.RebuildList();
+        program.AddWallpaperFile(MakeFile(u"pics\\c.jpg"));  // stored, not listed
+        program.RebuildList();
+        WaitUntilIdle(program);
+        EXPECT_EQ(listening.shownRows, c.shown) << c.what;
+        EXPECT_EQ(program.Files().size(), 3u) << c.what;
+        EXPECT_EQ(listening.firstLists, 1) << c.what;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The adds and removals edit the list as they edit the file: a list being built meanwhile
+// from the file as it was is never shown over them.
+TEST_F(WorkTest, EditsDuringABuildAreNeverUndoneByIt)
+{
+    for (const char16_t* name : {u"pics\\a.jpg", u"pics\\b.jpg", u"pics\\c.jpg"})
+        engine.AddWallpaperFile(MakeFile(name));
+    engine.RebuildList();
+    WorkOffTheThread(engine);
+    listener.shownRows.clear();
+
+    engine.RebuildList();
+    engine.RemoveWallpapers({2});
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3}));
+    WaitUntilIdle(engine);
+    EXPECT_EQ(listener.shownRows, (std::vector<std::size_t>{2, 2}));
+
+    listener.shownRows.clear();
+    engine.RebuildList();
+    MakeFile(u"folder\\f.jpg");
+    engine.AddChosenFiles({MakeFile(u"chosen\\e.jpg")});
+    engine.AddDroppedPaths({MakeFile(u"dropped\\d.jpg")});
+    engine.AddChosenFolder(Scratch(u"folder"), false);
+    WaitUntilIdle(engine);
+    EXPECT_TRUE(std::is_sorted(listener.shownRows.begin(), listener.shownRows.end()))
+        << "no list older than an edit is shown";
+    EXPECT_EQ(ListedIDs(), (std::vector<std::int32_t>{1, 3, 4, 5, 6}));
+    EXPECT_EQ(StoredFileKeys(), ListedIDs());
+    EXPECT_TRUE(errors.empty());
+}
+
+// A look that ends after the user forgot a folder, or added it again with the other
+// choice, adds nothing of it.
+TEST_F(WorkTest, ALookThatIsOutOfDateAddsNothingOfItsFolder)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);     // IDs 1, 2
+    engine.AddChosenFolder(Scratch(u"other"), false);  // ID 3
+    MakeFile(u"lib\\new.jpg");
+    MakeFile(u"other\\sub\\deep.jpg");
+    MakeFile(u"other\\new.jpg");
+    WorkOffTheThread(engine);
+
+    engine.LookThroughFolders({{Scratch(u"lib"), true}, {Scratch(u"other"), true}});
+    engine.RemoveWallpapers({1, 2});
+    engine.ForgetWatchedFolders({Scratch(u"lib")});
+    WaitUntilIdle(engine);
+    EXPECT_EQ(Listed(engine), (Pictures{{u"o.jpg", 3}})) << "neither look is the folder as it is watched now";
+    EXPECT_EQ(engine.WatchedFolders(), (std::vector<TWatchedFolder>{{Scratch(u"other"), false}}));
+}
+
+// At start the applies wait for the first list: a change and a row asked for before it
+// come once it is there, in order, after the window heard of it.
+TEST_F(WorkTest, TheFirstListReleasesTheHeldApplies)
+{
+    AddPictures({u"a.png", u"b.png", u"c.png"});
+    engine.SetRandom(false);
+    FakeListener listening;
+    listening.dataFolder = listener.dataFolder;
+    TWallpaperEngine program{listening, timer, clock, u"C:\\Tapistro.exe"};
+    listening.engine = &program;
+    program.LoadSettings();
+    WorkOffTheThread(program);
+
+    program.BeginWork(program.WatchedFolders());
+    program.Apply({Kind::Change});
+    program.Apply({Kind::Apply, 3});
+    EXPECT_TRUE(program.Files().empty());
+    EXPECT_FALSE(program.Applying()) << "nothing is drawn on an empty list";
+    WaitUntilIdle(program);
+    EXPECT_EQ(listening.firstLists, 1);
+    EXPECT_EQ(listening.currentChangesAtFirstList, 0);
+    EXPECT_EQ(listening.currentChanges, 2);
+    EXPECT_EQ(StoredText(u"Main", u"History"), u"1,3");
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace tapistro::test
