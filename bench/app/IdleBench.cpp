@@ -7,8 +7,10 @@
 //   idle_bench [--after-import pictures]
 // With --after-import, also Tapistro shown on a watched library of that many pictures (in
 // 100 folders) that is not listed yet, once its first import has settled, and at the next
-// start. Runs on the data folder as startup_bench does, in a prefix of its own made as
-// bench/app/CMakeLists.txt shows.
+// start. Each figure is printed beside its target: hidden in the tray, at most 2 MB over
+// the empty window and no processor time; once an import has settled, what the next start
+// with that library holds, within a few MB (3.0). Runs on the data folder as startup_bench
+// does, in a prefix of its own made as bench/app/CMakeLists.txt shows.
 #include <windows.h>
 
 #include <cstdio>
@@ -35,6 +37,10 @@ constexpr DWORD kIdleSpellMilliseconds = 10000;
 constexpr DWORD kImportSettleMilliseconds = 30000;
 constexpr wchar_t kEmptyWindowClass[] = L"TapistroIdleBenchEmpty";  // idle_empty_window's
 constexpr int kFolders = 100;
+// What Tapistro may hold hidden in the tray beyond the empty window, and after its first
+// import beyond a start with that library.
+constexpr double kIdleTargetMegabytes = 2.0;
+constexpr double kImportTargetMegabytes = 3.0;
 
 struct TIdleFigures {
     bool Measured = false;
@@ -82,15 +88,34 @@ TIdleFigures MeasureIdle(std::wstring commandLine, Ready ready, DWORD settleMill
     return figures;
 }
 
-void Print(const char* what, const TIdleFigures& figures, const TIdleFigures& floor)
+bool Unmeasured(const char* what, const TIdleFigures& figures)
 {
-    if (!figures.Measured) {
-        std::printf("%-44s not measured (did not come up, or ended)\n", what);
-        return;
-    }
-    std::printf("%-44s %6.1f MB private (%+5.1f MB), %2d threads (%+d), %.3f s processor in %lu s idle\n", what,
-                figures.PrivateMegabytes, figures.PrivateMegabytes - floor.PrivateMegabytes, figures.Threads,
-                figures.Threads - floor.Threads, figures.ProcessorSeconds, kIdleSpellMilliseconds / 1000);
+    if (!figures.Measured) std::printf("%-44s not measured (did not come up, or ended)\n", what);
+    return !figures.Measured;
+}
+
+// The targets are those of Tapistro hidden in the tray.
+void Print(const char* what, const TIdleFigures& figures, const TIdleFigures& floor, bool hidden = true)
+{
+    if (Unmeasured(what, figures)) return;
+    char target[32] = "";
+    if (hidden) std::snprintf(target, sizeof target, " (target %.1f)", kIdleTargetMegabytes);
+    std::printf("%-44s %6.1f MB private, %+5.1f MB over the empty window%s, %2d threads (%+d), %.3f s processor in "
+                "%lu s idle%s\n",
+                what, figures.PrivateMegabytes, figures.PrivateMegabytes - floor.PrivateMegabytes, target,
+                figures.Threads, figures.Threads - floor.Threads, figures.ProcessorSeconds,
+                kIdleSpellMilliseconds / 1000, hidden ? " (target 0)" : "");
+}
+
+// A program that has just imported a library holds what a start with that library holds.
+void PrintBeside(const char* what, const TIdleFigures& figures, const TIdleFigures& nextStart)
+{
+    if (Unmeasured(what, figures)) return;
+    std::printf("%-44s %6.1f MB private once settled, %+5.1f MB over the next start's %.1f MB (target %.1f), %2d "
+                "threads, %.3f s processor in %lu s idle\n",
+                what, figures.PrivateMegabytes, figures.PrivateMegabytes - nextStart.PrivateMegabytes,
+                nextStart.PrivateMegabytes, kImportTargetMegabytes, figures.Threads, figures.ProcessorSeconds,
+                kIdleSpellMilliseconds / 1000);
 }
 
 std::wstring Quoted(const std::u16string& path)
@@ -122,10 +147,13 @@ void MeasureAfterImport(const std::u16string& program, const std::u16string& dat
     std::filesystem::rename(Fs(parked), Fs(library), ignored);
     const auto shown = [](DWORD id) { return HasMainWindow(id, true); };
     const std::string count = std::to_string(pictures) + " pictures";
-    Print(("shown, first import of " + count).c_str(), MeasureIdle(Quoted(program), shown, kImportSettleMilliseconds),
-          floor);
-    Print(("shown, next start with " + count).c_str(), MeasureIdle(Quoted(program), shown, kImportSettleMilliseconds),
-          floor);
+    const TIdleFigures imported = MeasureIdle(Quoted(program), shown, kImportSettleMilliseconds);
+    const TIdleFigures nextStart = MeasureIdle(Quoted(program), shown, kImportSettleMilliseconds);
+    Print(("shown, next start with " + count).c_str(), nextStart, floor, false);
+    if (nextStart.Measured)
+        PrintBeside(("shown, first import of " + count).c_str(), imported, nextStart);
+    else
+        Print(("shown, first import of " + count).c_str(), imported, floor, false);
 }
 
 }  // namespace
@@ -153,7 +181,7 @@ int main(int argc, char** argv)
         watched.push_back(FromWide(folder.path().wstring()));
 
     const TIdleFigures floor = MeasureIdle(Quoted(FolderOf(program) + u"\\idle_empty_window.exe"), EmptyWindowMade);
-    Print("empty window with a list view (the floor)", floor, floor);
+    Print("empty window with a list view (the floor)", floor, floor, false);
     std::error_code ignored;
     std::filesystem::rename(Fs(dataFolder), Fs(putAside), ignored);
     Print("Tapistro /m, empty list", MeasureHidden(program, dataFolder, {}), floor);

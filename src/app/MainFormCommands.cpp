@@ -32,6 +32,22 @@ std::wstring DialogFilter(const std::u16string& filter)
     return parts;
 }
 
+// comdlg32 is loaded with the first open dialog, not at start: it brings the printing
+// libraries with it (under Wine winspool, CUPS and what CUPS links, about 0.5 MB of private
+// memory), which a program waiting in the tray never needs. Failing to load, the dialog
+// acts as one cancelled.
+BOOL ShowOpenDialog(OPENFILENAMEW& dialog)
+{
+    using GetOpenFileNameCall = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static const auto getOpenFileName = []() -> GetOpenFileNameCall {
+        const HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!library) return nullptr;
+        return reinterpret_cast<GetOpenFileNameCall>(
+            reinterpret_cast<void*>(GetProcAddress(library, "GetOpenFileNameW")));
+    }();
+    return getOpenFileName && getOpenFileName(&dialog);
+}
+
 // One full path, or the folder followed by the chosen names, each ended by a null.
 std::vector<std::u16string> ChosenFiles(const std::vector<wchar_t>& names)
 {
@@ -180,7 +196,7 @@ std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& star
     dialog.nMaxFile = static_cast<DWORD>(names.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&dialog)) return {};
+    if (!ShowOpenDialog(dialog)) return {};
     return ChosenFiles(names);
 }
 

@@ -97,10 +97,14 @@ private:
         // one in place instead of a copy.
         known_.reset();
         settings_.reset();
-        if (added_.empty() && values_.empty() && remembered_.empty() && unremoved_.empty()) return;
+        if (addedIDs_.empty() && values_.empty() && remembered_.empty() && unremoved_.empty()) return;
         engine_.Settings().Update([&](TIniDocument& settings) {
-            if (!added_.empty()) {
-                settings.AppendPairs(setting::kFiles, added_);
+            if (!addedIDs_.empty()) {
+                std::u16string key;
+                settings.AppendPairs(setting::kFiles, addedIDs_.size(), [&](std::size_t index) {
+                    key = WallpaperKey(addedIDs_[index]);
+                    return std::pair<std::u16string_view, std::u16string_view>(key, addedPaths_[index]);
+                });
                 settings.SetValue(setting::LastID.Section, setting::LastID.Name, FormatNumber(ids_->LastID()));
             }
             for (const auto& [key, value] : values_)
@@ -110,7 +114,8 @@ private:
             settings.RemoveKeys(setting::kRemoved,
                                 [&](std::u16string_view key) { return unremoved_.count(std::u16string(key)) != 0; });
         });
-        added_.clear();
+        addedIDs_.clear();
+        addedPaths_ = {};
         values_.clear();
         remembered_.clear();
         unremoved_.clear();
@@ -147,7 +152,8 @@ private:
         const std::int32_t id = NextID();
         known_->Add(path);
         engine_.files_.emplace_back(id, path, folders_);
-        added_.push_back({WallpaperKey(id), std::u16string(path)});
+        addedIDs_.push_back(id);
+        addedPaths_.Add(path);
     }
 
     // A new file of that name later is a new picture.
@@ -181,7 +187,10 @@ private:
     std::int32_t storedLastID_ = 0;
     std::optional<TWallpaperIDs> ids_;
     TPathFolders folders_;  // of the pictures the batch adds to the list
-    std::vector<TStoredPair> added_;
+    // The new pictures' keys and paths, for the write: no string per picture, so a big
+    // import leaves no room of freed strings behind in the heap.
+    std::vector<std::int32_t> addedIDs_;
+    TPathList addedPaths_;
     std::vector<std::pair<const TSettingKey*, std::u16string>> values_;
     std::vector<TWatchedFolder> remembered_;
 };

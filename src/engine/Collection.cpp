@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -138,7 +139,7 @@ bool TKnownPictures::Contains(std::u16string_view path)
 {
     // The index, once made, holds the stored pictures the list lacks among the others.
     if (!indexed_ && lookupsLeft_-- <= 0) MakeIndex();
-    if (others_.count(PictureIdentity(path)) != 0) return true;
+    if (others_.Contains(path)) return true;
     if (indexed_) return IsListed(path, IdentityHash(path));
     return ListHolds(path) || SectionHolds(path);
 }
@@ -191,7 +192,7 @@ void TKnownPictures::MakeIndex()
     settings_->ForEachPair(setting::kFiles, [&](std::u16string_view, std::u16string_view value) {
         if (!(*listable_)[line++]) return;
         const std::u16string_view path = UnquotedValue(value);
-        if (!IsListed(path, IdentityHash(path))) others_.insert(PictureIdentity(path));
+        if (!IsListed(path, IdentityHash(path))) others_.Add(path);
     });
     listable_.reset();
     settings_.reset();
@@ -220,7 +221,53 @@ std::u16string_view TKnownPictures::NameOfRow(std::size_t row) const
 
 void TKnownPictures::Add(std::u16string_view path)
 {
-    others_.insert(PictureIdentity(path));
+    others_.Add(path);
+}
+
+bool TPictureSet::Contains(std::u16string_view path) const
+{
+    if (taken_ == 0) return false;
+    const std::string wanted = ToWtf8(path);
+    return slots_[SlotOf(wanted, IdentityHash(std::string_view(wanted)))].taken;
+}
+
+void TPictureSet::Add(std::u16string_view path)
+{
+    if ((taken_ + 1) * 2 > slots_.size()) Grow();
+    const std::string wanted = ToWtf8(path);
+    if (text_.size() + wanted.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("picture paths of 4 GB or more");
+    const std::uint64_t hash = IdentityHash(std::string_view(wanted));
+    TSlot& slot = slots_[SlotOf(wanted, hash)];
+    if (slot.taken) return;
+    slot = {hash, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(wanted.size()), true};
+    text_ += wanted;
+    ++taken_;
+}
+
+std::size_t TPictureSet::SlotOf(std::string_view path, std::uint64_t hash) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const TSlot& slot = slots_[at];
+        if (!slot.taken) return at;
+        if (slot.hash == hash && IsSameFolded(std::string_view(text_).substr(slot.start, slot.size), path)) return at;
+    }
+}
+
+// The places move to a table twice the size; the text stays as it is.
+void TPictureSet::Grow()
+{
+    const std::vector<TSlot> old =
+        std::exchange(slots_, std::vector<TSlot>(std::max<std::size_t>(16, slots_.size() * 2)));
+    const std::size_t mask = slots_.size() - 1;
+    for (const TSlot& slot : old) {
+        if (!slot.taken) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].taken)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
 }
 
 TStoredPaths::TStoredPaths(const TIniDocument& settings, std::int32_t lastID)

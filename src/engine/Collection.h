@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +47,30 @@ std::vector<bool> ListedStoredLines(const TIniDocument& settings, std::int32_t l
 // the files exist is the caller's test.
 TWallpaperFiles CollectStoredPictures(const TIniDocument& settings, std::int32_t lastID);
 
+// Paths as IsSamePicture compares them, added one by one and looked up between the adds:
+// their text in one WTF-8 buffer and an open hash table of places in it. An add of 100,000
+// pictures makes no string per picture, whose freed room a heap keeps after the add.
+class TPictureSet {
+public:
+    bool Contains(std::u16string_view path) const;
+    void Add(std::u16string_view path);
+
+private:
+    struct TSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t start = 0;  // of the path in text_
+        std::uint32_t size = 0;
+        bool taken = false;
+    };
+    // The slot that holds the path, or the free one where it would go.
+    std::size_t SlotOf(std::string_view path, std::uint64_t hash) const;
+    void Grow();
+
+    std::string text_;
+    std::vector<TSlot> slots_;  // a power of two of them, at most half taken
+    std::size_t taken_ = 0;
+};
+
 // Which paths name a picture the collection already holds, as IsSamePicture compares
 // them: the list's pictures, the pictures a rebuild lists from section "Files" (a file
 // that is missing now still has its ID), and those added since. With 100,000 pictures
@@ -80,7 +103,7 @@ private:
     std::optional<std::vector<bool>> listable_;  // ListedStoredLines, once needed
     bool indexed_ = false;
     std::vector<std::pair<std::uint64_t, std::size_t>> listed_;  // the hash of each row's path and the row, by hash
-    std::unordered_set<std::u16string> others_;  // PictureIdentity of the adds, and of the rest once indexed
+    TPictureSet others_;                                         // the adds, and the rest once indexed
     mutable std::u16string name_;
 };
 

@@ -327,12 +327,20 @@ void TIniDocument::RemoveKeys(std::u16string_view section, const std::function<b
 
 void TIniDocument::AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs)
 {
-    if (pairs.empty()) return;
+    AppendPairs(section, pairs.size(), [&pairs](std::size_t index) {
+        return std::pair<std::u16string_view, std::u16string_view>(pairs[index].Key, pairs[index].Value);
+    });
+}
+
+void TIniDocument::AppendPairs(std::u16string_view section, std::size_t count, const TPairAt& pairAt)
+{
+    if (count == 0) return;
     const std::size_t point = InsertionPoint(section);
     TNewLines added;
-    for (const TIniPair& pair : pairs) {
-        added.Add({pair.Key, u"=", pair.Value});
-        if (edits_) edits_->Add(section, pair.Key);
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto [key, value] = pairAt(index);
+        added.Add({key, u"=", value});
+        if (edits_) edits_->Add(section, key);
     }
     InsertLines(point, added);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "storage/CustomIniFile.h"
@@ -68,6 +69,11 @@ public:
     // New "key=value" lines after the section's last line that is not blank, in one pass
     // (the keys are not looked up: the caller knows they are new).
     void AppendPairs(std::u16string_view section, const std::vector<TIniPair>& pairs);
+    // The same for `count` pairs that `pairAt` gives one at a time (its views need to last
+    // only until its next call): an add of 100,000 pictures then holds no string per
+    // picture, whose freed room a heap would keep.
+    using TPairAt = std::function<std::pair<std::u16string_view, std::u16string_view>(std::size_t index)>;
+    void AppendPairs(std::u16string_view section, std::size_t count, const TPairAt& pairAt);
 
     // From now on, until RecordEdits(nullptr), each edit above adds to `names` the keys it
     // sets, adds or removes; `names` must outlive the recording.
