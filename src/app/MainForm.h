@@ -2,8 +2,10 @@
 // buttons that add and remove pictures, the options, the help and tray menus and the
 // tray icon. It is a view: it holds its controls, forwards each command to one operation
 // of the wallpaper engine and shows what the engine tells it (EngineListener). The work
-// behind the commands, its queues and its threads, are the engine's; the window gives the
-// engine its TUiThread, through which that work comes back.
+// behind the commands, its queues and its threads, are the engine's, the preview's decode
+// included; the window gives the engine its TUiThread, through which that work comes back.
+// Of the preview the window keeps only what shows: the picture as a bitmap, its painting,
+// and the cleared preview that bridges a key's move to the next row (ClearPreview).
 //
 // The window's code is split by concern: MainForm.cpp (class, messages, painting; the
 // skinned window it is built on does the rest of both),
@@ -30,7 +32,6 @@
 #include <vector>
 
 #include "app/KeyCommands.h"
-#include "app/PreviewLoader.h"
 #include "app/SecondaryWindows.h"
 #include "app/TrayIcon.h"
 #include "engine/EngineListener.h"
@@ -97,7 +98,7 @@ public:
     bool HasPreview() const noexcept { return static_cast<bool>(preview_); }
     HBITMAP PreviewBitmap() const noexcept { return preview_.Get(); }
     // A preview was asked for and its answer (picture or failure) has not come yet.
-    bool PreviewPending() const noexcept { return previewPending_ != 0; }
+    bool PreviewPending() const noexcept { return engine_->PreviewPending(); }
     const TrayIcon* Tray() const noexcept { return tray_.get(); }
 
     // Controls, for the secondary windows' placing and for tests.
@@ -188,9 +189,6 @@ public:
     void FileListData(NMLVDISPINFOW& request);
     LRESULT FileListCustomDrawItem(NMLVCUSTOMDRAW& draw);
     void FileListSelectItem(int row);
-    // The loader's answer to preview request `number`, shown if no newer one was made;
-    // 0: the preview of a cleared selection is let go.
-    void PreviewReady(std::uint64_t number);
     // The focused row's picture on the desktop when that row is selected (a double-click).
     void ApplyFocusedRow();
     // A tick while an error box is open waits for the box; the change then runs once.
@@ -210,6 +208,8 @@ public:
     void BusyChanged(bool busy) override;
     void FirstListCame() override;
     void WatchedFoldersChanged() override;
+    // Shows the picture; a failure leaves the former preview and is reported.
+    void PreviewReady(PreviewResult&& preview) override;
 
     // --- ChangeTimer.
     void Start(std::uint32_t milliseconds) override;
@@ -247,7 +247,6 @@ private:
     bool IsRowSelected(int row) const;
     std::vector<std::int32_t> SelectedIDs() const;
     void ClearSelection();
-    void StartPreviewLoader();
     void ShowPreviewOf(int row);
     void ClearPreview();
 
@@ -321,9 +320,7 @@ private:
     OwnedIcon windowSmallIcon_;
     OwnedIcon trayIcon_;
     OwnedBitmap preview_;
-    OwnedBitmap clearedPreview_;                     // see ClearPreview
-    std::unique_ptr<TPreviewLoader> previewLoader_;  // from FormCreate to FormDestroy
-    std::uint64_t previewPending_ = 0;               // the request waited for, 0 for none
+    OwnedBitmap clearedPreview_;  // see ClearPreview
     std::u16string filter_;
 
     HWND fileList_ = nullptr;

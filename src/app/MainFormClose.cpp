@@ -72,8 +72,6 @@ void TMainForm::FormDestroy()
     Guarded([this] { engine_->Settings().Flush(); });
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatcher_.reset();
-    // Waits for a decode in progress; a result not yet taken goes with the loader.
-    previewLoader_.reset();
     UnregisterHotkeys();
     tray_.reset();
     CloseLanguageFile();

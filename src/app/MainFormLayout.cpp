@@ -85,7 +85,6 @@ bool TMainForm::StartsHidden()
 void TMainForm::FormCreate()
 {
     AddTrayIcon();
-    StartPreviewLoader();
     CreateControls();
     quitting_ = false;
     SetUpDataFolder(setup_.DataFolder);

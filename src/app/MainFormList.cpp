@@ -144,45 +144,25 @@ void TMainForm::SelectAll()
     ListView_SetItemState(fileList_, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-// Before the list selects its first row. The loader's thread only posts to the window.
-void TMainForm::StartPreviewLoader()
-{
-    previewLoader_ =
-        std::make_unique<TPreviewLoader>(DecodePreview, [this, post = ui_->Poster()](std::uint64_t number) {
-            post([this, number] { PreviewReady(number); });
-        });
-}
-
-// Asked of the preview loader at each change, stretched to the box without keeping
-// proportions; the picture comes back to PreviewReady.
+// Asked of the engine at each change, stretched to the box without keeping proportions;
+// the picture comes back to PreviewReady.
 void TMainForm::ShowPreviewOf(int row)
 {
-    const TWallpaperFiles& files = engine_->Files();
-    // No loader while the window is being destroyed: its list may still report changes.
-    if (!previewLoader_ || static_cast<std::size_t>(row) >= files.size()) return;
     // The box's pixels at the window's DPI, so the preview is as sharp as the screen.
     const RECT box = panelFrames_.PreviewBoxHere();
-    previewPending_ = previewLoader_->Request(files[static_cast<std::size_t>(row)].FullPath(),
-                                              static_cast<std::uint32_t>(box.right - box.left),
-                                              static_cast<std::uint32_t>(box.bottom - box.top));
-    if (!preview_ && clearedPreview_) preview_ = std::move(clearedPreview_);
+    const bool asked =
+        engine_->ShowPreview(static_cast<std::size_t>(row), static_cast<std::uint32_t>(box.right - box.left),
+                             static_cast<std::uint32_t>(box.bottom - box.top));
+    if (asked && !preview_ && clearedPreview_) preview_ = std::move(clearedPreview_);
 }
 
-// Only the newest request's preview is shown: one overtaken by another row, or by a cleared
-// selection, is not even handed over. A failure leaves the former preview and is reported.
-void TMainForm::PreviewReady(std::uint64_t number)
+// The engine hands over only the newest request's preview: one overtaken by another row,
+// or by a cleared selection, never comes.
+void TMainForm::PreviewReady(PreviewResult&& preview)
 {
-    if (number == 0) {
-        clearedPreview_.Reset();
-        return;
-    }
-    if (!previewLoader_) return;
-    std::optional<PreviewResult> result = previewLoader_->TakeResult(number);
-    if (!result) return;
-    previewPending_ = 0;
-    if (result->error) std::rethrow_exception(result->error);
-    if (result->status != PictureStatus::Ok) throw EWideError(PreviewFailure(result->status, result->path));
-    preview_ = BitmapOf(*result->picture);
+    if (preview.error) std::rethrow_exception(preview.error);
+    if (preview.status != PictureStatus::Ok) throw EWideError(PreviewFailure(preview.status, preview.path));
+    preview_ = BitmapOf(*preview.picture);
     const RECT frame = panelFrames_.PreviewFrameHere();
     InvalidateRect(handle_, &frame, FALSE);
 }
@@ -192,11 +172,10 @@ void TMainForm::PreviewReady(std::uint64_t number)
 // row selected in the same breath shows it until its own comes, instead of blinking empty.
 void TMainForm::ClearPreview()
 {
-    if (previewLoader_) previewLoader_->Cancel();
-    previewPending_ = 0;
+    engine_->CancelPreview();
     if (preview_) {
         clearedPreview_ = std::move(preview_);
-        ui_->Post([this] { PreviewReady(0); });
+        ui_->Post([this] { clearedPreview_.Reset(); });
     }
     const RECT frame = panelFrames_.PreviewFrameHere();
     InvalidateRect(handle_, &frame, FALSE);

@@ -9,6 +9,8 @@
 
 namespace tapistro {
 
+struct PreviewResult;  // engine/PreviewLoader.h
+
 class EngineListener {
 public:
     virtual ~EngineListener() = default;
@@ -34,6 +36,9 @@ public:
     virtual void FirstListCame() {}
     // An add may have remembered a folder: the window watches WatchedFolders() anew.
     virtual void WatchedFoldersChanged() {}
+    // The newest preview asked for (TWallpaperEngine::ShowPreview) has come: its picture,
+    // or why there is none.
+    virtual void PreviewReady(PreviewResult&& /*preview*/) {}
 };
 
 // The change timer. The engine keeps whether it runs and its interval; the timer only

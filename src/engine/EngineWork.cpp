@@ -17,6 +17,7 @@ void TWallpaperEngine::UsePoster(const TUiPost& post)
     folderScan_.PostTo(post);
     addScan_.PostTo(post);
     listBuild_.PostTo(post);
+    StartPreviews();
 }
 
 // Applies asked for before the list is there (a timer change due at start, a hotkey,
@@ -197,6 +198,9 @@ void TWallpaperEngine::FinishWork(const std::function<void(const std::function<v
     if (addScan_.Running()) guarded([this] { AddScanned(); });
     listAgain_ = false;
     if (listBuild_.Running()) listBuild_.Take(ignored);
+    // Waits for a decode in progress; a preview not yet handed over goes with the loader.
+    previewLoader_.reset();
+    previewWanted_ = 0;
 }
 
 }  // namespace tapistro

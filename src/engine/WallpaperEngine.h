@@ -8,6 +8,8 @@
 // hears of every change through EngineListener. settings.ini is read and written through
 // the settings module (engine/SettingsStore.h), from the table of keys of
 // engine/SettingsFile.h (Windows only).
+// The preview of the focused row is the engine's work as well: it is decoded off the
+// thread (engine/PreviewLoader.h), and only the newest request's reaches the window.
 //
 // Failures are exceptions (EWideError and its kin, storage/StorageErrors.h) that the
 // window's handler shows in a message box; pictures that cannot be decoded are no error.
@@ -38,6 +40,7 @@
 #include "engine/FolderScan.h"
 #include "engine/PictureHistory.h"
 #include "engine/Placement.h"
+#include "engine/PreviewLoader.h"
 #include "engine/SettingsStore.h"
 #include "engine/ShuffleDeck.h"
 #include "engine/WallpaperDraw.h"
@@ -272,6 +275,23 @@ public:
     // the window.
     void SelectCurrentRow();
 
+    // --- The preview of the focused row, decoded off the thread (TPreviewLoader), so that
+    // moving through the list never waits for a picture. The newest request wins: the
+    // listener is told PreviewReady only for it, on this thread, through the poster. With
+    // no poster (tests, benchmarks) and once the work has finished, no preview is made.
+
+    // Asks for the preview of row `row`'s picture stretched to a box of width x height
+    // pixels, overtaking whatever was asked before. False when nothing was asked: no such
+    // row, or no previews are made.
+    bool ShowPreview(std::size_t row, std::uint32_t width, std::uint32_t height);
+    // Overtakes every preview asked for so far: none of them comes.
+    void CancelPreview();
+    // A preview was asked for and its answer (picture or failure) has not come yet.
+    bool PreviewPending() const noexcept { return previewWanted_ != 0; }
+    // Another decode than DecodePreview (tests), before UsePoster; it runs on the
+    // preview's thread.
+    void UsePreviewDecode(TPreviewLoader::TDecode decode) { previewDecode_ = std::move(decode); }
+
 private:
     class TAddBatch;
     // An operation of applying, between its drawings.
@@ -400,6 +420,14 @@ private:
     std::uint64_t listBuildBegunAt_ = 0;  // listGeneration_ when it began
     bool listAgain_ = false;              // the file changed while the list was built
     bool firstListTaken_ = false;         // the start's list has come
+
+    // EnginePreview.cpp: the preview's thread posts the number of a request whose answer
+    // is ready; the answer is handed over only if no newer request was made.
+    void StartPreviews();
+    void PreviewDecoded(std::uint64_t number);
+    TPreviewLoader::TDecode previewDecode_ = DecodePreview;
+    std::unique_ptr<TPreviewLoader> previewLoader_;  // from UsePoster to FinishWork
+    std::uint64_t previewWanted_ = 0;                // the request waited for, 0 for none
 };
 
 }  // namespace tapistro

@@ -242,4 +242,10 @@ void FakeListener::OptionsChanged()
     shown = engine->Options();
 }
 
+void FakeListener::PreviewReady(PreviewResult&& preview)
+{
+    previews.push_back(preview.path);
+    previewThread = std::this_thread::get_id();
+}
+
 }  // namespace tapistro::test

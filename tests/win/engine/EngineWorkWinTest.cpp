@@ -8,9 +8,11 @@
 #include <mutex>
 
 #include "EngineFixture.h"
+#include "TestThreads.h"
 #include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
+#include "win/Win32Handles.h"
 
 namespace tapistro::test {
 namespace {
@@ -192,6 +194,82 @@ TEST_F(WorkTest, TheFirstListReleasesTheHeldApplies)
     EXPECT_EQ(listening.currentChangesAtFirstList, 0);
     EXPECT_EQ(listening.currentChanges, 2);
     EXPECT_EQ(StoredText(u"Main", u"History"), u"1,3");
+    EXPECT_TRUE(errors.empty());
+}
+
+// The focused row's preview, with a decode that holds each picture named "held" until it
+// is released, so that the test overtakes it while it is decoded.
+class PreviewTest : public WorkTest {
+protected:
+    static constexpr DWORD kPatience = 10000;
+
+    void SetUp() override
+    {
+        WorkTest::SetUp();
+        for (const char16_t* name : {u"held1.jpg", u"held2.jpg", u"c.jpg", u"d.jpg"})
+            engine.AddWallpaperFile(MakeFile(u"pics\\" + std::u16string(name)));
+        engine.RebuildList();
+        engine.UsePreviewDecode(
+            [this](const std::u16string& path, std::uint32_t width, std::uint32_t height, Bitmap& preview) {
+                if (path.find(u"held") != std::u16string::npos) {
+                    SetEvent(started_.Get());
+                    WaitForSingleObject(release_.Get(), kPatience);
+                }
+                preview.width = width;
+                preview.height = height;
+                preview.pixels.assign(std::size_t{width} * height * 4, 0);
+                return PictureStatus::Ok;
+            });
+        WorkOffTheThread(engine);
+    }
+
+    // Runs what was posted back once the preview's thread has ended, by when every answer
+    // it had to give has been posted.
+    void WaitForPreviews(int idleThreads)
+    {
+        ASSERT_TRUE(ThreadsComeBackTo(idleThreads));
+        MSG message{};
+        while (PeekMessageW(&message, ui.Window(), 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+
+    OwnedKernelHandle started_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    OwnedKernelHandle release_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+};
+
+// A preview overtaken while it is decoded never reaches the window, whether other rows were
+// asked for meanwhile or the selection was cleared; the newest comes on the window's thread.
+TEST_F(PreviewTest, OnlyTheNewestRequestsPreviewReachesTheWindow)
+{
+    struct Case {
+        const char* what;
+        std::size_t heldRow;
+        std::function<void()> overtake;
+        std::vector<std::u16string> shown;
+    };
+    const std::vector<Case> cases{
+        {"other rows asked for",
+         0,
+         [this] {
+             engine.ShowPreview(2, 40, 30);
+             engine.ShowPreview(3, 40, 30);
+         },
+         {Scratch(u"pics\\d.jpg")}},
+        {"the selection cleared", 1, [this] { engine.CancelPreview(); }, {}},
+    };
+    const int idle = ThreadsOfThisProcess();
+    for (const Case& c : cases) {
+        listener.previews.clear();
+        ASSERT_TRUE(engine.ShowPreview(c.heldRow, 40, 30)) << c.what;
+        EXPECT_TRUE(engine.PreviewPending()) << c.what;
+        ASSERT_EQ(WaitForSingleObject(started_.Get(), kPatience), WAIT_OBJECT_0) << c.what;
+        c.overtake();
+        SetEvent(release_.Get());
+        WaitForPreviews(idle);
+        EXPECT_EQ(listener.previews, c.shown) << c.what;
+        EXPECT_FALSE(engine.PreviewPending()) << c.what;
+    }
+    EXPECT_EQ(listener.previewThread, std::this_thread::get_id());
     EXPECT_TRUE(errors.empty());
 }
 

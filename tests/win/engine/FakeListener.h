@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/EngineClock.h"
@@ -32,6 +33,8 @@ public:
     int firstLists = 0;
     int currentChangesAtFirstList = -1;  // the new current pictures before the first list came
     int watchChanges = 0;
+    std::vector<std::u16string> previews;  // the path of each preview handed over, in order
+    std::thread::id previewThread;         // the thread the last was handed over on
 
     std::u16string DataFolderPath() const override { return dataFolder; }
     void ListChanged() override;
@@ -48,6 +51,7 @@ public:
         if (++firstLists == 1) currentChangesAtFirstList = currentChanges;
     }
     void WatchedFoldersChanged() override { ++watchChanges; }
+    void PreviewReady(PreviewResult&& preview) override;
 };
 
 class FakeTimer : public ChangeTimer {

@@ -1,4 +1,4 @@
-#include "app/PreviewLoader.h"
+#include "engine/PreviewLoader.h"
 
 #include <utility>
 
@@ -133,9 +133,9 @@ void TPreviewLoader::Remember(CacheKey key, const Bitmap& picture)
     if (cache_.size() > kCachedPreviews) cache_.pop_back();
 }
 
-// The result, with pixels of its own, stays here until the window takes it; the window hears
-// only the request's number. So a message the window never handles (it was destroyed first)
-// leaves nothing behind: what the loader holds goes with it. An overtaken result is dropped
+// The result, with pixels of its own, stays here until the engine takes it; the engine hears
+// only the request's number. So a function never run on the window's thread (the window was
+// destroyed first) leaves nothing behind: what the loader holds goes with it. An overtaken result is dropped
 // at once.
 void TPreviewLoader::Deliver(PreviewResult result)
 {

@@ -10,14 +10,14 @@
 #include <mutex>
 #include <vector>
 
-#include "MainFormFixture.h"
+#include "EngineFixture.h"
 #include "TestThreads.h"
-#include "app/PreviewLoader.h"
+#include "engine/PreviewLoader.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 #include "win/Win32Handles.h"
 
-namespace tapistro::testing {
+namespace tapistro::test {
 namespace {
 
 constexpr DWORD kPatience = 10000;
@@ -163,24 +163,24 @@ TEST_F(PreviewLoaderTest, AReadyResultOvertakenBeforeItIsTakenIsDropped)
 // a request starts ends with its last result, and the next request starts another.
 TEST_F(PreviewLoaderTest, AThreadRunsOnlyWhileARequestWaitsOrDecodes)
 {
-    const int idle = test::ThreadsOfThisProcess();
+    const int idle = ThreadsOfThisProcess();
     TPreviewLoader loader(std::ref(decode_), Recorder());
-    EXPECT_EQ(test::ThreadsOfThisProcess(), idle);
+    EXPECT_EQ(ThreadsOfThisProcess(), idle);
 
     const std::uint64_t first = loader.Request(u"C:\\held.jpg", 8, 8);
     ASSERT_TRUE(decode_.WaitStarted());
-    EXPECT_EQ(test::ThreadsOfThisProcess(), idle + 1);
+    EXPECT_EQ(ThreadsOfThisProcess(), idle + 1);
     decode_.Release();
     ASSERT_TRUE(WaitReady(first));
     EXPECT_TRUE(loader.TakeResult(first));
-    EXPECT_TRUE(test::ThreadsComeBackTo(idle));
+    EXPECT_TRUE(ThreadsComeBackTo(idle));
 
     const std::uint64_t second = loader.Request(u"C:\\second.jpg", 8, 8);
     ASSERT_TRUE(WaitReady(second));
     const std::optional<PreviewResult> result = loader.TakeResult(second);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->path, u"C:\\second.jpg");
-    EXPECT_TRUE(test::ThreadsComeBackTo(idle));
+    EXPECT_TRUE(ThreadsComeBackTo(idle));
 }
 
 // With the program's own decoder: a picture, a file that is no picture, a file that is not there.
@@ -268,4 +268,4 @@ TEST_F(PreviewCacheTest, OnlyTheLastPreviewsAreKept)
 }
 
 }  // namespace
-}  // namespace tapistro::testing
+}  // namespace tapistro::test

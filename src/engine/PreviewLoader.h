@@ -1,5 +1,5 @@
-// The main window's preview, decoded on a thread of its own so that moving through the
-// list never waits for a picture. The newest request wins: a request made while another
+// The preview of the list's focused row, decoded for the engine on a thread of its own so
+// that moving through the list never waits for a picture. The newest request wins: a request made while another
 // waits replaces it, and a decode overtaken by a newer request is never handed over.
 // The last previews are kept, so going back to a row shows it without a decode. The thread
 // runs only while a request waits or decodes: a program that shows no preview (hidden in the
@@ -22,7 +22,7 @@
 
 namespace tapistro {
 
-// What the window gets for its newest request: the picture, or why there is none.
+// What the engine hands the window for its newest request: the picture, or why there is none.
 struct PreviewResult {
     std::uint64_t number = 0;
     std::u16string path;
@@ -37,7 +37,7 @@ public:
     using TDecode = std::function<PictureStatus(const std::u16string& path, std::uint32_t width, std::uint32_t height,
                                                 Bitmap& preview)>;
     // Called on the loader's thread when the newest request's result is ready: pass the
-    // number to the window's thread, which takes the result with TakeResult.
+    // number to the engine's thread (the window's), which takes the result with TakeResult.
     using TReady = std::function<void(std::uint64_t number)>;
     static constexpr std::size_t kCachedPreviews = 8;
 
