@@ -78,11 +78,4 @@ std::int32_t TWallpaperEngine::LastShownID() const
     return currentID_;
 }
 
-void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
-{
-    options_.picturePerMonitor = picturePerMonitor;
-    listener_.OptionsChanged();
-    Settings().WriteFlag(setting::PicturePerMonitor, picturePerMonitor);
-}
-
 }  // namespace tapistro
