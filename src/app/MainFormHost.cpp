@@ -7,6 +7,7 @@
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
+#include "app/PlacementItems.h"
 #include "app/WindowPlacement.h"
 #include "engine/Placement.h"
 #include "storage/TextConv.h"
@@ -69,12 +70,11 @@ void TMainForm::BusyChanged(bool busy)
 void TMainForm::OptionsChanged()
 {
     const TEngineOptions& options = engine_->Options();
-    if (ComboBox_GetCurSel(placementBox_) != options.placementItem)
-        ComboBox_SetCurSel(placementBox_, options.placementItem);
+    const int placementItem = ItemOfPlacement(options.placement);
+    if (ComboBox_GetCurSel(placementBox_) != placementItem) ComboBox_SetCurSel(placementBox_, placementItem);
     SetChecked(randomBox_, options.random);
     // Only Fill and Fit draw each monitor apart; the box keeps its state meanwhile.
-    const TPlacement placement = PlacementOfIndex(options.placementItem);
-    const bool perMonitorUsable = placement == TPlacement::Fill || placement == TPlacement::Fit;
+    const bool perMonitorUsable = options.placement == TPlacement::Fill || options.placement == TPlacement::Fit;
     SetChecked(perMonitorBox_, options.picturePerMonitor);
     EnableWindow(perMonitorBox_, perMonitorUsable);
     labels_[PerMonitorLabel].SetEnabled(handle_, perMonitorUsable);
@@ -144,7 +144,7 @@ void TMainForm::MinutesChanged()
 }
 void TMainForm::PlacementChanged()
 {
-    engine_->SetPlacement(ComboBox_GetCurSel(placementBox_));
+    engine_->SetPlacement(PlacementOfItem(ComboBox_GetCurSel(placementBox_)));
 }
 void TMainForm::PerMonitorChanged()
 {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Placement.h"
+
 namespace tapistro {
 
 struct TEngineOptions {
-    int placementItem = 0;  // the placement box's item (engine/Placement.h)
+    TPlacement placement = TPlacement::Automatic;
     bool random = false;
     // With Fill and Fit, each monitor shows a picture of its own.
     bool picturePerMonitor = false;

@@ -14,11 +14,11 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 
 }  // namespace
 
-void TWallpaperEngine::SetPlacement(int placementItem)
+void TWallpaperEngine::SetPlacement(TPlacement placement)
 {
-    options_.placementItem = placementItem;
+    options_.placement = placement;
     listener_.OptionsChanged();
-    Settings().WriteNumber(setting::Pos, placementItem);
+    Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
 }
 
 void TWallpaperEngine::SetRandom(bool random)

@@ -42,7 +42,7 @@ void TWallpaperEngine::LoadSettings()
     options_.windowY = ReadNumber(stored, setting::Y);
     options_.runOnStartup = ReadFlag(stored, setting::RunOnStartup);
     options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
-    options_.placementItem = PlacementItemOfStored(ReadNumber(stored, setting::Pos));
+    options_.placement = PlacementOfStored(ReadNumber(stored, setting::Pos));
     options_.random = ReadFlag(stored, setting::Random);
     options_.picturePerMonitor = ReadFlag(stored, setting::PicturePerMonitor);
     options_.paused = ReadFlag(stored, setting::Paused);

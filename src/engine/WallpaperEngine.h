@@ -217,7 +217,7 @@ public:
     // --- The options, as the user sets them. Each keeps the new state, tells the
     // listener, then stores it.
 
-    void SetPlacement(int placementItem);  // stored as "Pos"
+    void SetPlacement(TPlacement placement);  // stored as "Pos"
     void SetRandom(bool random);
     // "Different picture on each monitor", from the next change on. Stored as
     // "PicturePerMonitor".

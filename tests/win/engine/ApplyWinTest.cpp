@@ -78,22 +78,25 @@ TEST_F(ApplyTest, DesktopValuesFollowThePlacementBox)
     // testorig.jpg is 227 x 149: Automatic tiles it.
     const std::int32_t id = AddPicture(JpegTestPicture(), u"photo.jpg");
     struct Case {
-        int item;
+        TPlacement placement;
         std::u16string_view style, tile;
     };
-    const Case cases[] = {{1, u"0", u"0"}, {2, u"1", u"1"}, {3, u"2", u"0"}, {0, u"1", u"1"}, {-1, u"1", u"1"}};
+    const Case cases[] = {{TPlacement::Center, u"0", u"0"},
+                          {TPlacement::Tile, u"1", u"1"},
+                          {TPlacement::Stretch, u"2", u"0"},
+                          {TPlacement::Automatic, u"1", u"1"}};
     for (const Case& c : cases) {
-        engine.SetPlacement(c.item);
+        engine.SetPlacement(c.placement);
         engine.ApplyWallpaper(id);
-        EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "item " << c.item;
-        EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "item " << c.item;
+        EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "placement " << static_cast<int>(c.placement);
+        EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "placement " << static_cast<int>(c.placement);
     }
 }
 
 TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
 {
     const std::int32_t good = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"good.png");
-    engine.SetPlacement(3);
+    engine.SetPlacement(TPlacement::Stretch);
     engine.ApplyWallpaper(good);
     const std::string wallpaperBefore = ReadFileBytes(engine.WallpaperPath());
 
@@ -101,7 +104,7 @@ TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
     const std::int32_t damagedNamedJpeg = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.jpg");
     const std::int32_t text = AddPicture(TestPicture("README.md"), u"notes.txt");
     const std::int32_t textNamedPng = AddPicture(TestPicture("README.md"), u"notes.png");
-    engine.SetPlacement(1);
+    engine.SetPlacement(TPlacement::Center);
     RunTimer();
     const std::string settingsWithAdds = SettingsBytes();
     for (std::int32_t id : {damaged, damagedNamedJpeg, text, textNamedPng}) {

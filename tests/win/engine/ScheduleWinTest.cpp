@@ -234,8 +234,8 @@ TEST_F(ScheduleTest, RandomAndPlacementAreShownAndStored)
     EXPECT_TRUE(listener.shown->random);
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"1");
 
-    engine.SetPlacement(2);
-    EXPECT_EQ(listener.shown->placementItem, 2);
+    engine.SetPlacement(TPlacement::Tile);
+    EXPECT_EQ(listener.shown->placement, TPlacement::Tile);
     EXPECT_EQ(StoredNumber(u"Pos"), 2);
 }
 

@@ -56,7 +56,7 @@ TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)
     EXPECT_FALSE(Shown().changeOnTimer);
     EXPECT_EQ(Shown().minutesText, u"0");
     EXPECT_FALSE(timer.running);
-    EXPECT_EQ(Shown().placementItem, 0);
+    EXPECT_EQ(Shown().placement, TPlacement::Automatic);
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(ReadRunEntry(), std::nullopt);  // no entry until the user changes a box
 }
@@ -156,17 +156,17 @@ TEST_F(SettingsLoadTest, AFailedWriteBackStillLoadsEverything)
     EXPECT_EQ(timer.interval, 45 * kMinute);
     EXPECT_EQ(Shown().minutesText, u"45");
     EXPECT_TRUE(Shown().random);
-    EXPECT_EQ(Shown().placementItem, 2);
+    EXPECT_EQ(Shown().placement, TPlacement::Tile);
     EXPECT_EQ(engine.CurrentID(), 3);
 }
 
 TEST_F(SettingsLoadTest, PlacementOutsideOneToThreeShowsAutomaticAndStays)
 {
     Load(u"Pos=7");
-    EXPECT_EQ(Shown().placementItem, 0);
+    EXPECT_EQ(Shown().placement, TPlacement::Automatic);
     EXPECT_EQ(StoredNumber(u"Pos"), 7);
     Load(u"Pos=2");
-    EXPECT_EQ(Shown().placementItem, 2);
+    EXPECT_EQ(Shown().placement, TPlacement::Tile);
 }
 
 TEST_F(SettingsLoadTest, KeyNamesAreFoundWhateverTheirCase)
