@@ -15,7 +15,7 @@ public:
     void ListChanged() override {}
     void SelectRow(std::size_t) override {}
     void CurrentPictureChanged() override {}
-    void OptionsChanged() override {}
+    void OptionChanged(TEngineOption) override {}
     void BusyChanged(bool) override {}
     void Start(std::uint32_t) override {}
     void Stop() override {}

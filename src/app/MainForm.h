@@ -220,7 +220,7 @@ public:
     void ListChanged() override;
     void SelectRow(std::size_t row) override;
     void CurrentPictureChanged() override;
-    void OptionsChanged() override;
+    void OptionChanged(TEngineOption which) override;
     void BusyChanged(bool busy) override;
 
     // --- ChangeTimer.
@@ -288,6 +288,10 @@ private:
 
     // MainFormHost.cpp
     void PlaceWindow();
+    void ShowOption(TEngineOption which);
+    void ShowPlacement();
+    void ShowMinutes();
+    void ShowStartupBoxes();
 
     // MainFormCommands.cpp
     void RemovePictures(const std::vector<std::int32_t>& ids);

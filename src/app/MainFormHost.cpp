@@ -67,24 +67,72 @@ void TMainForm::BusyChanged(bool busy)
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
 
-void TMainForm::OptionsChanged()
+// Only the option's own controls are set, so the others stay as the user left them.
+void TMainForm::OptionChanged(TEngineOption which)
+{
+    if (which != TEngineOption::All) {
+        ShowOption(which);
+        return;
+    }
+    for (TEngineOption each : {TEngineOption::Placement, TEngineOption::Random, TEngineOption::PicturePerMonitor,
+                               TEngineOption::ChangeOnTimer, TEngineOption::Minutes, TEngineOption::RunOnStartup})
+        ShowOption(each);
+}
+
+void TMainForm::ShowOption(TEngineOption which)
 {
     const TEngineOptions& options = engine_->Options();
-    const int placementItem = ItemOfPlacement(options.placement);
-    if (ComboBox_GetCurSel(placementBox_) != placementItem) ComboBox_SetCurSel(placementBox_, placementItem);
-    SetChecked(randomBox_, options.random);
+    switch (which) {
+    case TEngineOption::Placement:
+        ShowPlacement();
+        break;
+    case TEngineOption::Random:
+        SetChecked(randomBox_, options.random);
+        break;
+    case TEngineOption::PicturePerMonitor:
+        SetChecked(perMonitorBox_, options.picturePerMonitor);
+        break;
+    case TEngineOption::ChangeOnTimer:
+        SetChecked(changeOnTimerBox_, options.changeOnTimer);
+        ShowEnabled(minutesBox_, options.changeOnTimer);
+        break;
+    case TEngineOption::Minutes:
+        ShowMinutes();
+        break;
+    case TEngineOption::RunOnStartup:
+    case TEngineOption::ChangeOnStartup:
+        ShowStartupBoxes();
+        break;
+    case TEngineOption::Paused:  // the tray menu shows it when it opens
+    case TEngineOption::All:
+        break;
+    }
+}
+
+void TMainForm::ShowPlacement()
+{
+    const TPlacement placement = engine_->Options().placement;
+    const int item = ItemOfPlacement(placement);
+    if (ComboBox_GetCurSel(placementBox_) != item) ComboBox_SetCurSel(placementBox_, item);
     // Only Fill and Fit draw each monitor apart; the box keeps its state meanwhile.
-    const bool perMonitorUsable = options.placement == TPlacement::Fill || options.placement == TPlacement::Fit;
-    SetChecked(perMonitorBox_, options.picturePerMonitor);
+    const bool perMonitorUsable = placement == TPlacement::Fill || placement == TPlacement::Fit;
     EnableWindow(perMonitorBox_, perMonitorUsable);
     labels_[PerMonitorLabel].SetEnabled(handle_, perMonitorUsable);
-    SetChecked(changeOnTimerBox_, options.changeOnTimer);
-    if (TextOf(minutesBox_) != options.minutesText) {
-        settingMinutes_ = true;
-        SetWindowTextW(minutesBox_, ToWide(options.minutesText).c_str());
-        settingMinutes_ = false;
-    }
-    ShowEnabled(minutesBox_, options.changeOnTimer);
+}
+
+void TMainForm::ShowMinutes()
+{
+    const std::u16string& text = engine_->Options().minutesText;
+    if (TextOf(minutesBox_) == text) return;
+    settingMinutes_ = true;
+    SetWindowTextW(minutesBox_, ToWide(text).c_str());
+    settingMinutes_ = false;
+}
+
+// The change box is usable only while the run box is ticked.
+void TMainForm::ShowStartupBoxes()
+{
+    const TEngineOptions& options = engine_->Options();
     SetChecked(runOnStartupBox_, options.runOnStartup);
     SetChecked(changeOnStartupBox_, options.changeOnStartup);
     EnableWindow(changeOnStartupBox_, options.runOnStartup);

@@ -35,4 +35,19 @@ struct TEngineOptions {
     std::int32_t windowY = -1;
 };
 
+// Which option the listener is told of. A setter that changes two (unticking the run box
+// unticks the change box; the timer box sets the minutes) tells both; the load at start
+// tells All.
+enum class TEngineOption {
+    All,
+    Placement,
+    Random,
+    PicturePerMonitor,
+    ChangeOnTimer,
+    Minutes,
+    RunOnStartup,
+    ChangeOnStartup,
+    Paused
+};
+
 }  // namespace tapistro

@@ -8,68 +8,59 @@
 
 namespace tapistro {
 
-namespace {
-
-constexpr std::int64_t kSecondsPerMinute = 60;
-
-}  // namespace
-
 void TWallpaperEngine::SetPlacement(TPlacement placement)
 {
     options_.placement = placement;
-    listener_.OptionsChanged();
+    listener_.OptionChanged(TEngineOption::Placement);
     Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
 }
 
 void TWallpaperEngine::SetRandom(bool random)
 {
     options_.random = random;
-    listener_.OptionsChanged();
+    listener_.OptionChanged(TEngineOption::Random);
     Settings().WriteFlag(setting::Random, random);
 }
 
 void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
 {
     options_.picturePerMonitor = picturePerMonitor;
-    listener_.OptionsChanged();
+    listener_.OptionChanged(TEngineOption::PicturePerMonitor);
     Settings().WriteFlag(setting::PicturePerMonitor, picturePerMonitor);
 }
 
 void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
 {
     options_.changeOnTimer = changeOnTimer;
-    // "30" and "0" decide to what they say, so a new text stores ChgTime through SetMinutes,
-    // and only an unchanged one is stored here.
+    // An unchanged text leaves the countdown as it runs.
     const std::u16string minutesText = changeOnTimer ? u"30" : u"0";
-    if (options_.minutesText != minutesText) {
-        SetMinutes(minutesText);
-        return;
-    }
-    listener_.OptionsChanged();
+    const bool newMinutes = options_.minutesText != minutesText;
+    if (newMinutes) TakeMinutes(minutesText);
+    listener_.OptionChanged(TEngineOption::ChangeOnTimer);
+    if (newMinutes) listener_.OptionChanged(TEngineOption::Minutes);
     StoreChgTime(changeOnTimer ? 30 : 0);
 }
 
 void TWallpaperEngine::SetMinutes(const std::u16string& text)
 {
-    const std::int64_t now = clock_.Now();
-    SetTimerRunning(false, now);
+    const std::int32_t minutes = TakeMinutes(text);
+    listener_.OptionChanged(TEngineOption::Minutes);
+    StoreChgTime(minutes);
+}
+
+std::int32_t TWallpaperEngine::TakeMinutes(const std::u16string& text)
+{
     const TMinutesDecision decision = DecideMinutes(text);
     options_.minutesText = decision.TimerOn && decision.TextReplaced ? FormatNumber(decision.Minutes) : text;
-    if (decision.TimerOn) schedule_.Restart(now, decision.Minutes * kSecondsPerMinute);
-    // While a picture is drawn the timer is off; the new choice is its state afterwards.
-    if (operation_ && operation_->timerHeld)
-        operation_->restoreTimerOn = decision.TimerOn;
-    else if (decision.TimerOn)
-        SetTimerRunning(true, now);
-    listener_.OptionsChanged();
-    StoreChgTime(decision.TimerOn ? decision.Minutes : 0);
+    RunTimerEvery(decision.Minutes);
+    return decision.Minutes;
 }
 
 void TWallpaperEngine::SetPaused(bool paused)
 {
     options_.paused = paused;
     ArmTimer(clock_.Now());
-    listener_.OptionsChanged();
+    listener_.OptionChanged(TEngineOption::Paused);
     Settings().WriteFlag(setting::Paused, paused);
 }
 
@@ -77,8 +68,10 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
 {
     options_.runOnStartup = runOnStartup;
     // Off, the change box shows unticked; "ChgOnStartup" keeps its stored value.
-    if (!runOnStartup) options_.changeOnStartup = false;
-    listener_.OptionsChanged();
+    const bool changeBoxCleared = !runOnStartup && options_.changeOnStartup;
+    if (changeBoxCleared) options_.changeOnStartup = false;
+    listener_.OptionChanged(TEngineOption::RunOnStartup);
+    if (changeBoxCleared) listener_.OptionChanged(TEngineOption::ChangeOnStartup);
     Settings().WriteFlag(setting::RunOnStartup, runOnStartup);
     if (runOnStartup) {
         WriteRunEntryFromOptions();
@@ -90,7 +83,7 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
 void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup)
 {
     options_.changeOnStartup = changeOnStartup;
-    listener_.OptionsChanged();
+    listener_.OptionChanged(TEngineOption::ChangeOnStartup);
     Settings().WriteFlag(setting::ChgOnStartup, changeOnStartup);
     if (options_.runOnStartup) WriteRunEntryFromOptions();
 }

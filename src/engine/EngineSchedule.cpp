@@ -10,6 +10,12 @@
 
 namespace tapistro {
 
+namespace {
+
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+}  // namespace
+
 void TWallpaperEngine::SelectCurrentRow()
 {
     if (const std::optional<std::size_t> row = CurrentRow()) listener_.SelectRow(*row);
@@ -39,6 +45,18 @@ void TWallpaperEngine::ArmTimer(std::int64_t now)
     }
     const std::int64_t seconds = std::max<std::int64_t>(schedule_.SecondsToWait(now), 1);
     timer_.Start(static_cast<std::uint32_t>(seconds * 1000));
+}
+
+void TWallpaperEngine::RunTimerEvery(std::int32_t minutes)
+{
+    const std::int64_t now = clock_.Now();
+    SetTimerRunning(false, now);
+    if (minutes > 0) schedule_.Restart(now, minutes * kSecondsPerMinute);
+    // While a picture is drawn the timer is off; the new choice is its state afterwards.
+    if (operation_ && operation_->timerHeld)
+        operation_->restoreTimerOn = minutes > 0;
+    else if (minutes > 0)
+        SetTimerRunning(true, now);
 }
 
 // At start the countdown goes on from the stored time, and the file keeps that time as it

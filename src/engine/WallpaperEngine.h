@@ -295,6 +295,10 @@ private:
     // The picture after which a change goes on: the last monitor's when each has its own.
     std::int32_t LastShownID() const;
     void SetTimerRunning(bool running, std::int64_t now);
+    // The timer runs every that many minutes (0: not at all), counting from now.
+    void RunTimerEvery(std::int32_t minutes);
+    // The minutes box's text: kept, and the timer set by it; the minutes stored for it.
+    std::int32_t TakeMinutes(const std::u16string& text);
     // The interval begins anew at `now`, and the timer waits for it.
     void StartCountdown(std::int64_t now);
     // The timer waits for the schedule's next time (paused: not at all).

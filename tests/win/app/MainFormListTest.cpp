@@ -233,6 +233,24 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
     EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
 }
 
+// The window sets only the controls of the option that changed: the others stay as they are.
+TEST_F(MainFormTest, AnOptionChangeSetsOnlyItsOwnControls)
+{
+    CreateForm();
+    Button_SetCheck(Form->RandomBox(), BST_UNCHECKED);  // the seed ticks both
+    Button_SetCheck(Form->RunOnStartupBox(), BST_UNCHECKED);
+
+    Form->Engine().SetPlacement(TPlacement::Fit);
+    EXPECT_EQ(ComboBox_GetCurSel(Form->PlacementBox()), 5);
+    EXPECT_TRUE(IsWindowEnabled(Form->PerMonitorBox()));
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RunOnStartupBox()), BST_UNCHECKED);
+
+    Form->Engine().SetRandom(true);
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RunOnStartupBox()), BST_UNCHECKED);
+}
+
 // With Fill, the monitors are drawn again once the display settles, with the same picture.
 TEST_F(MainFormTest, AChangedDisplayIsDrawnAgainOnceItSettles)
 {

@@ -207,9 +207,10 @@ void FakeListener::ListChanged()
     rows = engine->Files().size();
 }
 
-void FakeListener::OptionsChanged()
+void FakeListener::OptionChanged(TEngineOption which)
 {
     shown = engine->Options();
+    told.push_back(which);
 }
 
 }  // namespace tapistro::test

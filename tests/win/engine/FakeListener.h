@@ -28,12 +28,13 @@ public:
     int busyCalls = 0;
     bool busy = false;
     std::optional<TEngineOptions> shown;  // the options the controls last showed
+    std::vector<TEngineOption> told;      // every option told of, in order
 
     std::u16string DataFolderPath() const override { return dataFolder; }
     void ListChanged() override;
     void SelectRow(std::size_t row) override { selectedRow = row; }
     void CurrentPictureChanged() override { ++currentChanges; }
-    void OptionsChanged() override;
+    void OptionChanged(TEngineOption which) override;
     void BusyChanged(bool on) override
     {
         busy = on;

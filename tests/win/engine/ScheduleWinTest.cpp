@@ -239,6 +239,34 @@ TEST_F(ScheduleTest, RandomAndPlacementAreShownAndStored)
     EXPECT_EQ(StoredNumber(u"Pos"), 2);
 }
 
+// The listener hears which option changed; a setter that changes two tells both.
+TEST_F(ScheduleTest, TheListenerIsToldWhichOptionChanged)
+{
+    using enum TEngineOption;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::vector<TEngineOption> told;
+    };
+    const Case cases[] = {
+        {"the load", [&] { engine.LoadSettings(); }, {All}},
+        {"placement", [&] { engine.SetPlacement(TPlacement::Fit); }, {Placement}},
+        {"random", [&] { engine.SetRandom(false); }, {Random}},
+        {"picture per monitor", [&] { engine.SetPicturePerMonitor(true); }, {PicturePerMonitor}},
+        {"timer box", [&] { ClickTimerBox(); }, {ChangeOnTimer, Minutes}},
+        {"minutes", [&] { TypeMinutes(u"45"); }, {Minutes}},
+        {"pause", [&] { engine.SetPaused(true); }, {Paused}},
+        {"change box", [&] { engine.SetChangeOnStartup(true); }, {ChangeOnStartup}},
+        {"run box, unticking the change box", [&] { engine.SetRunOnStartup(false); }, {RunOnStartup, ChangeOnStartup}},
+        {"run box", [&] { engine.SetRunOnStartup(true); }, {RunOnStartup}},
+    };
+    for (const Case& c : cases) {
+        listener.told.clear();
+        c.set();
+        EXPECT_EQ(listener.told, c.told) << c.what;
+    }
+}
+
 // A write that fails keeps what the user chose: the program goes on with it, and the
 // controls show it.
 TEST_F(ScheduleTest, AFailedWriteKeepsTheChosenOption)
