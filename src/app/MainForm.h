@@ -290,7 +290,7 @@ private:
     void PlaceWindow();
     void ShowOption(TEngineOption which);
     void ShowPlacement();
-    void ShowMinutes();
+    void ShowMinutesText(const std::u16string& text);
     void ShowStartupBoxes();
 
     // MainFormCommands.cpp

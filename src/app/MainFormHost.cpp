@@ -10,6 +10,8 @@
 #include "app/PlacementItems.h"
 #include "app/WindowPlacement.h"
 #include "engine/Placement.h"
+#include "engine/SettingsFile.h"
+#include "storage/NumberText.h"
 #include "storage/TextConv.h"
 #include "win/WindowDpi.h"
 
@@ -93,11 +95,13 @@ void TMainForm::ShowOption(TEngineOption which)
         SetChecked(perMonitorBox_, options.picturePerMonitor);
         break;
     case TEngineOption::ChangeOnTimer:
+        // The box shows the number it sets, however the user wrote it before.
         SetChecked(changeOnTimerBox_, options.changeOnTimer);
+        ShowMinutesText(FormatNumber(options.minutes));
         ShowEnabled(minutesBox_, options.changeOnTimer);
         break;
     case TEngineOption::Minutes:
-        ShowMinutes();
+        ShowMinutesText(MinutesBoxText(TextOf(minutesBox_), options.minutes));
         break;
     case TEngineOption::RunOnStartup:
     case TEngineOption::ChangeOnStartup:
@@ -120,9 +124,8 @@ void TMainForm::ShowPlacement()
     labels_[PerMonitorLabel].SetEnabled(handle_, perMonitorUsable);
 }
 
-void TMainForm::ShowMinutes()
+void TMainForm::ShowMinutesText(const std::u16string& text)
 {
-    const std::u16string& text = engine_->Options().minutesText;
     if (TextOf(minutesBox_) == text) return;
     settingMinutes_ = true;
     SetWindowTextW(minutesBox_, ToWide(text).c_str());
@@ -188,7 +191,7 @@ void TMainForm::ChangeOnTimerChanged()
 }
 void TMainForm::MinutesChanged()
 {
-    engine_->SetMinutes(TextOf(minutesBox_));
+    engine_->SetMinutes(DecideMinutes(TextOf(minutesBox_)).Minutes);
 }
 void TMainForm::PlacementChanged()
 {

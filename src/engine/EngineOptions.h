@@ -14,10 +14,11 @@ struct TEngineOptions {
     bool random = false;
     // With Fill and Fit, each monitor shows a picture of its own.
     bool picturePerMonitor = false;
-    // The timer box and the minutes box's text, as shown; the box is enabled while the
-    // timer box is ticked. The timer runs when the text is a valid number of minutes.
+    // The timer box, and the minutes box's number (engine/SettingsFile.h: its text): 1 to
+    // 720 runs the timer at that many minutes, 0 (a text that is no valid number) stops it.
+    // The minutes box is usable while the timer box is ticked.
     bool changeOnTimer = false;
-    std::u16string minutesText = u"0";
+    std::int32_t minutes = 0;
     // The start-up boxes: the change box is usable only while the run box is ticked, and
     // shows unticked otherwise (its stored value is kept).
     bool runOnStartup = false;

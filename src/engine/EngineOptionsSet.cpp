@@ -4,7 +4,6 @@
 #include "engine/RunEntry.h"
 #include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
-#include "storage/NumberText.h"
 
 namespace tapistro {
 
@@ -32,28 +31,25 @@ void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
 void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
 {
     options_.changeOnTimer = changeOnTimer;
-    // An unchanged text leaves the countdown as it runs.
-    const std::u16string minutesText = changeOnTimer ? u"30" : u"0";
-    const bool newMinutes = options_.minutesText != minutesText;
-    if (newMinutes) TakeMinutes(minutesText);
+    // Ticked the timer runs every 30 minutes, unticked not at all; the same number leaves
+    // the countdown as it runs.
+    const std::int32_t minutes = changeOnTimer ? 30 : 0;
+    const bool newMinutes = options_.minutes != minutes;
+    if (newMinutes) {
+        options_.minutes = minutes;
+        RunTimerEvery(minutes);
+    }
     listener_.OptionChanged(TEngineOption::ChangeOnTimer);
     if (newMinutes) listener_.OptionChanged(TEngineOption::Minutes);
-    StoreChgTime(changeOnTimer ? 30 : 0);
-}
-
-void TWallpaperEngine::SetMinutes(const std::u16string& text)
-{
-    const std::int32_t minutes = TakeMinutes(text);
-    listener_.OptionChanged(TEngineOption::Minutes);
     StoreChgTime(minutes);
 }
 
-std::int32_t TWallpaperEngine::TakeMinutes(const std::u16string& text)
+void TWallpaperEngine::SetMinutes(std::int32_t minutes)
 {
-    const TMinutesDecision decision = DecideMinutes(text);
-    options_.minutesText = decision.TimerOn && decision.TextReplaced ? FormatNumber(decision.Minutes) : text;
-    RunTimerEvery(decision.Minutes);
-    return decision.Minutes;
+    options_.minutes = TimerMinutes(minutes);
+    RunTimerEvery(options_.minutes);
+    listener_.OptionChanged(TEngineOption::Minutes);
+    StoreChgTime(options_.minutes);
 }
 
 void TWallpaperEngine::SetPaused(bool paused)

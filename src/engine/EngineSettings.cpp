@@ -58,7 +58,7 @@ void TWallpaperEngine::LoadSettings()
     LoadDeck();
     listener_.OptionChanged(TEngineOption::All);
 
-    // The timer is switched on as the user would: at 30 minutes, then at the stored text
+    // The timer is switched on as the user would: at 30 minutes, then at the stored number
     // when that differs, each step's ChgTime written back ("720" for a larger number). A
     // write that fails (a read-only file) stops neither the timer nor the load; the first
     // failure is raised at the end.
@@ -71,17 +71,17 @@ void TWallpaperEngine::LoadSettings()
             if (!firstFailure) firstFailure = std::current_exception();
         }
     };
-    const std::u16string storedMinutes = ReadText(stored, setting::ChgTime);
+    const TMinutesDecision storedMinutes = DecideMinutes(ReadText(stored, setting::ChgTime));
     {
         // The steps count from now; the stored next time is what the start goes on from.
         const TStoredNextChangeKept nextChangeKept(keepStoredNextChange_);
         keepFirstFailure([&] { SetChangeOnTimer(true); });
-        if (storedMinutes != options_.minutesText) keepFirstFailure([&] { SetMinutes(storedMinutes); });
+        if (storedMinutes.Minutes != options_.minutes) keepFirstFailure([&] { SetMinutes(storedMinutes.Minutes); });
     }
     // A stored time made for another interval (a number above the largest, now 720) is
     // not gone on from.
     std::optional<std::int64_t> storedNext = ParseClockTime(ReadText(stored, setting::NextChange));
-    if (DecideMinutes(storedMinutes).TextReplaced) storedNext.reset();
+    if (storedMinutes.TextReplaced) storedNext.reset();
     if (timerOn_) keepFirstFailure([&] { ContinueCountdown(storedNext); });
     if (firstFailure) std::rethrow_exception(firstFailure);
 }

@@ -222,12 +222,12 @@ public:
     // "Different picture on each monitor", from the next change on. Stored as
     // "PicturePerMonitor".
     void SetPicturePerMonitor(bool picturePerMonitor);
-    // Ticked: the minutes box is enabled with "30"; unticked: disabled with "0". The
-    // text then acts as if typed.
+    // Ticked: the minutes box is enabled with 30; unticked: disabled with 0. The number
+    // then acts as if typed.
     void SetChangeOnTimer(bool changeOnTimer);
-    // The minutes box's text: a valid number (the largest allowed when above it, shown
-    // so) runs the timer at that many minutes; anything else stops it and stores 0.
-    void SetMinutes(const std::u16string& text);
+    // The minutes box's number (DecideMinutes): 1 to 720 (the largest when above it) runs
+    // the timer at that many minutes, counting anew; 0 or less stops it and stores 0.
+    void SetMinutes(std::int32_t minutes);
     // The Run entry follows the two boxes. Unticking the run box unticks and disables
     // the change box without storing it.
     void SetRunOnStartup(bool runOnStartup);
@@ -297,8 +297,6 @@ private:
     void SetTimerRunning(bool running, std::int64_t now);
     // The timer runs every that many minutes (0: not at all), counting from now.
     void RunTimerEvery(std::int32_t minutes);
-    // The minutes box's text: kept, and the timer set by it; the minutes stored for it.
-    std::int32_t TakeMinutes(const std::u16string& text);
     // The interval begins anew at `now`, and the timer waits for it.
     void StartCountdown(std::int64_t now);
     // The timer waits for the schedule's next time (paused: not at all).

@@ -156,7 +156,7 @@ TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 0);
 
-    engine.SetMinutes(u"0");
+    engine.SetMinutes(0);
     EXPECT_THROW(engine.ApplyWallpaper(id), EWideError);
     EXPECT_FALSE(timer.running);
 }

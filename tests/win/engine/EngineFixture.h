@@ -71,7 +71,7 @@ protected:
     // from here on.
     void RunTimer()
     {
-        engine.SetMinutes(u"5");
+        engine.SetMinutes(5);
         timer.starts = 0;
     }
 

@@ -54,7 +54,7 @@ TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)
     EXPECT_TRUE(Shown().changeOnStartup);
     EXPECT_TRUE(Shown().random);
     EXPECT_FALSE(Shown().changeOnTimer);
-    EXPECT_EQ(Shown().minutesText, u"0");
+    EXPECT_EQ(Shown().minutes, 0);
     EXPECT_FALSE(timer.running);
     EXPECT_EQ(Shown().placement, TPlacement::Automatic);
     EXPECT_EQ(engine.CurrentID(), 0);
@@ -77,15 +77,15 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
 {
     struct Case {
         std::u16string_view stored;
-        std::u16string_view shown;
+        std::int32_t shown;
         std::vector<std::uint32_t> intervals;  // as the load started them
         std::int32_t storedAfter;
     };
     const Case cases[] = {
-        {u"45", u"45", {30 * kMinute, 45 * kMinute}, 45},
-        {u"1000", u"720", {30 * kMinute, 720 * kMinute}, 720},
-        {u"30", u"30", {30 * kMinute}, 30},
-        {u"0x2D", u"0x2D", {30 * kMinute, 45 * kMinute}, 45},
+        {u"45", 45, {30 * kMinute, 45 * kMinute}, 45},
+        {u"1000", 720, {30 * kMinute, 720 * kMinute}, 720},
+        {u"30", 30, {30 * kMinute}, 30},
+        {u"0x2D", 45, {30 * kMinute, 45 * kMinute}, 45},
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\nChgTime=" + std::u16string(c.stored) + u"\n[Files]\n");
@@ -94,7 +94,7 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
         const std::string label(c.stored.begin(), c.stored.end());
         const TEngineOptions& shown = start.listener.shown.value();
         EXPECT_TRUE(shown.changeOnTimer) << label;
-        EXPECT_EQ(shown.minutesText, c.shown) << label;
+        EXPECT_EQ(shown.minutes, c.shown) << label;
         EXPECT_TRUE(start.timer.running) << label;
         EXPECT_EQ(start.timer.intervals, c.intervals) << label;
         EXPECT_EQ(StoredNumber(u"ChgTime"), c.storedAfter) << label;
@@ -138,7 +138,7 @@ TEST_F(SettingsLoadTest, NoStoredMinutesLeaveTheTimerOff)
         const std::string label(main.begin(), main.end());
         const TEngineOptions& shown = start.listener.shown.value();
         EXPECT_FALSE(shown.changeOnTimer) << label;
-        EXPECT_EQ(shown.minutesText, u"0") << label;
+        EXPECT_EQ(shown.minutes, 0) << label;
         EXPECT_FALSE(start.timer.running) << label;
         EXPECT_TRUE(start.timer.intervals.empty()) << label;
     }
@@ -154,7 +154,7 @@ TEST_F(SettingsLoadTest, AFailedWriteBackStillLoadsEverything)
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.interval, 45 * kMinute);
-    EXPECT_EQ(Shown().minutesText, u"45");
+    EXPECT_EQ(Shown().minutes, 45);
     EXPECT_TRUE(Shown().random);
     EXPECT_EQ(Shown().placement, TPlacement::Tile);
     EXPECT_EQ(engine.CurrentID(), 3);
