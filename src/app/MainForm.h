@@ -288,6 +288,7 @@ private:
 
     // MainFormHost.cpp
     void PlaceWindow();
+    POINT StoredWindowPosition() const;
     void ShowOption(TEngineOption which);
     void ShowPlacement();
     void ShowMinutesText(const std::u16string& text);

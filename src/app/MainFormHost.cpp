@@ -12,6 +12,7 @@
 #include "engine/Placement.h"
 #include "engine/SettingsFile.h"
 #include "storage/NumberText.h"
+#include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 #include "win/WindowDpi.h"
 
@@ -166,10 +167,22 @@ void TMainForm::PlaceWindow()
     GetWindowRect(handle_, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const TEngineOptions& options = engine_->Options();
-    const int left = StartEdge(options.windowX, workArea.right - workArea.left, width);
-    const int top = StartEdge(options.windowY, workArea.bottom - workArea.top, height);
+    const POINT stored = StoredWindowPosition();
+    const int left = StartEdge(stored.x, workArea.right - workArea.left, width);
+    const int top = StartEdge(stored.y, workArea.bottom - workArea.top, height);
     SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Where the window was closed ("X" and "Y"); centred when settings.ini cannot be read, which
+// the load has reported.
+POINT TMainForm::StoredWindowPosition() const
+{
+    try {
+        const std::shared_ptr<const TIniDocument> stored = engine_->Settings().Read();
+        return POINT{ReadNumber(*stored, setting::X), ReadNumber(*stored, setting::Y)};
+    } catch (const EWideError&) {
+        return POINT{kCentredEdge, kCentredEdge};
+    }
 }
 
 // The user's own changes of the options go to the engine, which shows them back.

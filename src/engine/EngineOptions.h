@@ -31,9 +31,6 @@ struct TEngineOptions {
     // The hotkeys' texts from [Hotkeys], in the order of kHotkeySettings (engine/HotkeyText.h);
     // a missing key gives its default, an empty value switches the hotkey off.
     std::vector<std::u16string> hotkeys;
-    // Where the window was closed; -1 centres it on the work area.
-    std::int32_t windowX = -1;
-    std::int32_t windowY = -1;
 };
 
 // Which option the listener is told of. A setter that changes two (unticking the run box

@@ -38,8 +38,6 @@ void TWallpaperEngine::LoadSettings()
     // not change what is read. Names match case-blind ("RunOnStartUp" is found too).
     const std::shared_ptr<const TIniDocument> kept = settings.Read();
     const TIniDocument& stored = *kept;
-    options_.windowX = ReadNumber(stored, setting::X);
-    options_.windowY = ReadNumber(stored, setting::Y);
     options_.runOnStartup = ReadFlag(stored, setting::RunOnStartup);
     options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
     options_.placement = PlacementOfStored(ReadNumber(stored, setting::Pos));
@@ -84,16 +82,6 @@ void TWallpaperEngine::LoadSettings()
     if (storedMinutes.TextReplaced) storedNext.reset();
     if (timerOn_) keepFirstFailure([&] { ContinueCountdown(storedNext); });
     if (firstFailure) std::rethrow_exception(firstFailure);
-}
-
-void TWallpaperEngine::StoreWindowPosition(std::int32_t x, std::int32_t y)
-{
-    options_.windowX = x;
-    options_.windowY = y;
-    Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(x));
-        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(y));
-    });
 }
 
 }  // namespace tapistro

@@ -235,8 +235,6 @@ public:
     // "Pause changes": the timer's changes wait until it is unticked; then a change that
     // fell due meanwhile comes at once. Stored as "Paused".
     void SetPaused(bool paused);
-    // Where the window was closed: "X" and "Y".
-    void StoreWindowPosition(std::int32_t x, std::int32_t y);
 
     // --- The settings file.
 

@@ -48,8 +48,6 @@ TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)
 {
     engine.LoadSettings();
     EXPECT_EQ(SettingsBytes(), SettingsSeedBytes());
-    EXPECT_EQ(Shown().windowX, -1);
-    EXPECT_EQ(Shown().windowY, -1);
     EXPECT_TRUE(Shown().runOnStartup);
     EXPECT_TRUE(Shown().changeOnStartup);
     EXPECT_TRUE(Shown().random);
@@ -68,7 +66,6 @@ TEST_F(SettingsLoadTest, ExistingFileIsUsedAsItIsEvenEmpty)
     EXPECT_EQ(SettingsBytes(), "");
     EXPECT_FALSE(Shown().runOnStartup);
     EXPECT_FALSE(Shown().random);
-    EXPECT_EQ(Shown().windowX, -1);
 }
 
 // The timer comes on at 30 minutes, then at the stored number when that differs; both are
@@ -171,13 +168,11 @@ TEST_F(SettingsLoadTest, PlacementOutsideOneToThreeShowsAutomaticAndStays)
 
 TEST_F(SettingsLoadTest, KeyNamesAreFoundWhateverTheirCase)
 {
-    Load(u"runonstartup=1\nCHGONSTARTUP=1\nrandom=1\ncurrentid=12\nx=40\nY=-7");
+    Load(u"runonstartup=1\nCHGONSTARTUP=1\nrandom=1\ncurrentid=12");
     EXPECT_TRUE(Shown().runOnStartup);
     EXPECT_TRUE(Shown().changeOnStartup);
     EXPECT_TRUE(Shown().random);
     EXPECT_EQ(engine.CurrentID(), 12);
-    EXPECT_EQ(Shown().windowX, 40);
-    EXPECT_EQ(Shown().windowY, -7);
 }
 
 TEST_F(SettingsLoadTest, ChangeBoxIsClearWithoutTheRunBox)
