@@ -11,7 +11,7 @@ class BenchListener : public EngineListener, public ChangeTimer {
 public:
     explicit BenchListener(std::u16string folder) : folder_(std::move(folder)) {}
 
-    std::u16string DataFolderPath() const override { return folder_; }
+    std::u16string DataFolderPath() const { return folder_; }
     void ListChanged() override {}
     void SelectRow(std::size_t) override {}
     void CurrentPictureChanged() override {}

@@ -216,7 +216,6 @@ public:
     void SettingsWriteFailed();
 
     // --- EngineListener.
-    std::u16string DataFolderPath() const override;
     void ListChanged() override;
     void SelectRow(std::size_t row) override;
     void CurrentPictureChanged() override;
@@ -234,6 +233,8 @@ private:
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclassId, DWORD_PTR form);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Fixes the data folder (DataFolder) and makes it; what the engine is made with.
+    static TEngineSetup EngineSetupFor(const MainFormSetup& setup);
     void StartUiThread();
 
     // MainForm.cpp

@@ -2,7 +2,6 @@
 // and "Y", the window's own settings), and the end of the program.
 #include <exception>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"

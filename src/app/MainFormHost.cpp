@@ -4,7 +4,6 @@
 // while settingMinutes_ is set).
 #include <windowsx.h>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "app/PlacementItems.h"
@@ -48,11 +47,6 @@ void ShowEnabled(HWND control, bool enabled)
 }
 
 }  // namespace
-
-std::u16string TMainForm::DataFolderPath() const
-{
-    return DataFolder;
-}
 
 void TMainForm::ListChanged()
 {

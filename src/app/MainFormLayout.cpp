@@ -2,7 +2,6 @@
 // puts controls and buttons at their places for the window's DPI.
 #include <windowsx.h>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "app/PlacementItems.h"
@@ -89,7 +88,6 @@ void TMainForm::FormCreate()
     StartPreviewLoader();
     CreateControls();
     quitting_ = false;
-    SetUpDataFolder(setup_.DataFolder);
     const std::u16string programFolder =
         setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
     OpenLanguageFile(programFolder + u"\\language.ini");

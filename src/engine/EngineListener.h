@@ -15,10 +15,6 @@ class EngineListener {
 public:
     virtual ~EngineListener() = default;
 
-    // The folder of settings.ini and wallpaper.bmp (no trailing backslash) that the
-    // program was started with.
-    virtual std::u16string DataFolderPath() const = 0;
-
     // The picture list has new rows: the list shows the engine's Files() anew.
     virtual void ListChanged() = 0;
     // Clear the list's selection, scroll the row wholly into view, focus and select it

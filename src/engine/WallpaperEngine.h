@@ -46,12 +46,19 @@ namespace tapistro {
 TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath,
                                    std::shared_ptr<const TIniDocument> kept = nullptr);
 
+// What an engine is made with.
+struct TEngineSetup {
+    // The folder of settings.ini, wallpaper.bmp and deck.txt, without a trailing backslash.
+    std::u16string dataFolder;
+    // The clock the timer's schedule goes by; null: the system's (tests move their own).
+    EngineClock* clock = nullptr;
+    // The program the Run entry names; empty: the running program file.
+    std::u16string programPath;
+};
+
 class TWallpaperEngine {
 public:
-    // The system's clock; the Run entry names the running program file.
-    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer);
-    // Another clock, and a Run entry naming `programPath` (tests).
-    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, EngineClock& clock, std::u16string programPath);
+    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, TEngineSetup setup);
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
@@ -310,6 +317,7 @@ private:
 
     EngineListener& listener_;
     ChangeTimer& timer_;
+    std::u16string dataFolder_;
     EngineClock& clock_;
     std::u16string programPath_;
     TEngineOptions options_;

@@ -33,11 +33,12 @@ protected:
     }
 
     // The wallpaper's pixels against the picture's, transparency flattened on white.
-    void ExpectWallpaperShows(const std::u16string& picturePath) const
+    void ExpectWallpaperShows(const std::u16string& picturePath) const { ExpectWallpaperShows(picturePath, engine); }
+    void ExpectWallpaperShows(const std::u16string& picturePath, const TWallpaperEngine& applied) const
     {
         Bitmap picture, wallpaper;
         ASSERT_EQ(DecodePicture(picturePath, picture), PictureStatus::Ok);
-        ASSERT_EQ(DecodePicture(engine.WallpaperPath(), wallpaper), PictureStatus::Ok);
+        ASSERT_EQ(DecodePicture(applied.WallpaperPath(), wallpaper), PictureStatus::Ok);
         ASSERT_EQ(wallpaper.width, picture.width);
         ASSERT_EQ(wallpaper.height, picture.height);
         for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
@@ -163,13 +164,18 @@ TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
 
 TEST_F(ApplyTest, DataFolderWithAnyLettersWorks)
 {
-    listener.dataFolder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
-    WriteFileBytes(Settings(), SettingsSeedBytes());
-    const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u6D77.png");
-    engine.ApplyWallpaper(id);
-    EXPECT_EQ(Desktop(u"Wallpaper"), listener.dataFolder + u"\\wallpaper.bmp");
-    ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"));
-    EXPECT_EQ(StoredNumber(u"CurrentID"), id);
+    const std::u16string folder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
+    FakeListener letteredListener;
+    FakeTimer letteredTimer;
+    TWallpaperEngine lettered{letteredListener, letteredTimer, {folder, &clock, u"C:\\Tapistro.exe"}};
+    letteredListener.engine = &lettered;
+    WriteFileBytes(lettered.SettingsPath(), SettingsSeedBytes());
+    lettered.AddWallpaperFile(CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\\u6D77.png"));
+    lettered.ReloadWallpaperList();
+    lettered.ApplyWallpaper(1);
+    EXPECT_EQ(Desktop(u"Wallpaper"), folder + u"\\wallpaper.bmp");
+    ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"), lettered);
+    EXPECT_EQ(ReadNumber(*lettered.Settings().Read(), setting::CurrentID), 1);
 }
 
 }  // namespace

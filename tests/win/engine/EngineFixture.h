@@ -76,11 +76,15 @@ protected:
     }
 
     RegistrySnapshot registry;
-    std::u16string root;
+    std::u16string root = TestRoot();  // this test's scratch folder
+    std::u16string dataFolder = root + u"\\data";
     FakeListener listener;
     FakeTimer timer;
     FakeClock clock;
-    TWallpaperEngine engine{listener, timer, clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
+    TWallpaperEngine engine{listener, timer, {dataFolder, &clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"}};
+
+private:
+    static std::u16string TestRoot();
 };
 
 }  // namespace tapistro::test

@@ -25,8 +25,8 @@ protected:
     // A start of the program on the same data folder, as far as the engine goes.
     struct Start {
         explicit Start(EverydayControlTest& test, std::int64_t now)
+            : engine(listener, timer, {test.dataFolder, &clock, u"C:\\Tapistro.exe"})
         {
-            listener.dataFolder = test.listener.dataFolder;
             listener.engine = &engine;
             clock.now = now;
             engine.LoadSettings();
@@ -35,7 +35,7 @@ protected:
         FakeListener listener;
         FakeTimer timer;
         FakeClock clock;
-        TWallpaperEngine engine{listener, timer, clock, u"C:\\Tapistro.exe"};
+        TWallpaperEngine engine;
     };
 };
 

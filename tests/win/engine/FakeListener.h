@@ -19,7 +19,6 @@ namespace tapistro::test {
 
 class FakeListener : public EngineListener {
 public:
-    std::u16string dataFolder;
     const TWallpaperEngine* engine = nullptr;  // for the rows and options shown
 
     std::optional<std::size_t> rows;  // the row count the list last showed
@@ -30,7 +29,6 @@ public:
     std::optional<TEngineOptions> shown;  // the options the controls last showed
     std::vector<TEngineOption> told;      // every option told of, in order
 
-    std::u16string DataFolderPath() const override { return dataFolder; }
     void ListChanged() override;
     void SelectRow(std::size_t row) override { selectedRow = row; }
     void CurrentPictureChanged() override { ++currentChanges; }

@@ -34,14 +34,14 @@ protected:
 // A program started anew on the same data folder.
 struct FreshStart {
     explicit FreshStart(const std::u16string& dataFolder)
+        : engine(listener, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"})
     {
-        listener.dataFolder = dataFolder;
         listener.engine = &engine;
     }
     FakeListener listener;
     FakeTimer timer;
     FakeClock clock;
-    TWallpaperEngine engine{listener, timer, clock, u"C:\\Tapistro.exe"};
+    TWallpaperEngine engine;
 };
 
 TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)
@@ -86,7 +86,7 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\nChgTime=" + std::u16string(c.stored) + u"\n[Files]\n");
-        FreshStart start(listener.dataFolder);
+        FreshStart start(dataFolder);
         start.engine.LoadSettings();
         const std::string label(c.stored.begin(), c.stored.end());
         const TEngineOptions& shown = start.listener.shown.value();
@@ -118,7 +118,7 @@ TEST_F(SettingsLoadTest, ANextChangeThatCannotBeGoneOnFromIsStoredAnew)
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\n" + c.main + u"\n[Files]\n");
-        FreshStart start(listener.dataFolder);
+        FreshStart start(dataFolder);
         start.engine.LoadSettings();
         EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(now + c.waits)) << c.what;
         EXPECT_EQ(start.engine.NextChangeTime(), now + c.waits) << c.what;
@@ -130,7 +130,7 @@ TEST_F(SettingsLoadTest, NoStoredMinutesLeaveTheTimerOff)
 {
     for (std::u16string_view main : {u"ChgTime=0", u"X=3", u"ChgTime=abc", u"ChgTime=-5"}) {
         WriteSettings(u"[Main]\n" + std::u16string(main) + u"\n[Files]\n");
-        FreshStart start(listener.dataFolder);
+        FreshStart start(dataFolder);
         start.engine.LoadSettings();
         const std::string label(main.begin(), main.end());
         const TEngineOptions& shown = start.listener.shown.value();
@@ -226,14 +226,14 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
 
 TEST_F(SettingsLoadTest, SeedThatCannotBeWrittenIsReported)
 {
-    listener.dataFolder = Scratch(u"no such folder");
+    FreshStart start(Scratch(u"no such folder"));
     try {
-        engine.LoadSettings();
+        start.engine.LoadSettings();
         FAIL() << "no error";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.Message().rfind(u"Cannot create file \"" + Settings() + u"\".", 0), 0u);
+        EXPECT_EQ(error.Message().rfind(u"Cannot create file \"" + start.engine.SettingsPath() + u"\".", 0), 0u);
     }
-    EXPECT_FALSE(timer.running);
+    EXPECT_FALSE(start.timer.running);
 }
 
 }  // namespace
