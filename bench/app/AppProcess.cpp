@@ -57,7 +57,7 @@ void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std
 {
     std::filesystem::create_directories(Fs(dataFolder));
     BenchListener listener(dataFolder);
-    TWallpaperEngine engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe");
+    TWallpaperEngine engine(listener, listener, {dataFolder, nullptr, u"C:\\Tapistro.exe"});
     WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
     for (const std::u16string& folder : folders)
         engine.AddChosenFolder(folder, true);

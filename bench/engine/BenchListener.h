@@ -11,11 +11,11 @@ class BenchListener : public EngineListener, public ChangeTimer {
 public:
     explicit BenchListener(std::u16string folder) : folder_(std::move(folder)) {}
 
-    std::u16string DataFolderPath() const override { return folder_; }
+    std::u16string DataFolderPath() const { return folder_; }
     void ListChanged() override {}
     void SelectRow(std::size_t) override {}
     void CurrentPictureChanged() override {}
-    void OptionsChanged() override {}
+    void OptionChanged(TEngineOption) override {}
     void BusyChanged(bool) override {}
     void Start(std::uint32_t) override {}
     void Stop() override {}

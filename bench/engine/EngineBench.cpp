@@ -46,7 +46,7 @@ constexpr int kApplyRuns = 3;
 
 struct Fixture {
     explicit Fixture(const std::u16string& folder)
-        : listener(folder), engine(listener, listener, SystemClock(), u"C:\\Tapistro.exe")
+        : listener(folder), engine(listener, listener, {folder, nullptr, u"C:\\Tapistro.exe"})
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());

@@ -6,7 +6,7 @@
 
 namespace tapistro {
 
-// Empty until the main window's creation fixes it; then set for the whole run. Kept in
+// Empty until the main window is made, which fixes it for the whole run. Kept in
 // UTF-16 all the way, so a profile folder with any letters works.
 extern std::u16string DataFolder;
 

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "app/DataFolder.h"
 #include "app/MainFormIds.h"
 #include "storage/FileHelpers.h"
 
@@ -20,9 +21,14 @@ POINT PointOf(LPARAM lParam)
 
 TMainForm::TMainForm(MainFormSetup setup)
     : TSkinnedWindow(MainWindowSize, setup.ReportError), setup_(std::move(setup)),
-      engine_(setup_.Clock ? std::make_unique<TWallpaperEngine>(*this, *this, *setup_.Clock, ProgramArgument(0))
-                           : std::make_unique<TWallpaperEngine>(*this, *this))
+      engine_(std::make_unique<TWallpaperEngine>(*this, *this, EngineSetupFor(setup_)))
 {
+}
+
+TEngineSetup TMainForm::EngineSetupFor(const MainFormSetup& setup)
+{
+    SetUpDataFolder(setup.DataFolder);
+    return TEngineSetup{DataFolder, setup.Clock, {}};
 }
 
 // Destroyed here rather than by the base, so that FormDestroy runs while this window's

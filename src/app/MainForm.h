@@ -200,11 +200,10 @@ public:
     void FoldersQuiet();
 
     // --- EngineListener.
-    std::u16string DataFolderPath() const override;
     void ListChanged() override;
     void SelectRow(std::size_t row) override;
     void CurrentPictureChanged() override;
-    void OptionsChanged() override;
+    void OptionChanged(TEngineOption which) override;
     void BusyChanged(bool busy) override;
     void FirstListCame() override;
     void WatchedFoldersChanged() override;
@@ -222,6 +221,8 @@ private:
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclassId, DWORD_PTR form);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Fixes the data folder (DataFolder) and makes it; what the engine is made with.
+    static TEngineSetup EngineSetupFor(const MainFormSetup& setup);
     void StartUiThread();
 
     // MainForm.cpp
@@ -275,6 +276,11 @@ private:
 
     // MainFormHost.cpp
     void PlaceWindow();
+    POINT StoredWindowPosition() const;
+    void ShowOption(TEngineOption which);
+    void ShowPlacement();
+    void ShowMinutesText(const std::u16string& text);
+    void ShowStartupBoxes();
 
     // MainFormCommands.cpp
     void RemovePictures(const std::vector<std::int32_t>& ids);

@@ -1,11 +1,13 @@
-// Closing the main window: the exit windows after a real quit, the stored position, and
-// the end of the program.
+// Closing the main window: the exit windows after a real quit, the stored position ("X"
+// and "Y", the window's own settings), and the end of the program.
+#include <exception>
 #include <functional>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
+#include "engine/SettingsFile.h"
 #include "i18n/LanguageFile.h"
+#include "storage/NumberText.h"
 
 namespace tapistro {
 
@@ -37,7 +39,10 @@ void TMainForm::StoreWindowPosition() const
 {
     RECT window{};
     GetWindowRect(handle_, &window);
-    engine_->StoreWindowPosition(window.left, window.top);
+    engine_->Settings().Update([&](TIniDocument& settings) {
+        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(window.left));
+        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(window.top));
+    });
 }
 
 void TMainForm::CreationFailed() noexcept

@@ -4,11 +4,14 @@
 // while settingMinutes_ is set).
 #include <windowsx.h>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
+#include "app/PlacementItems.h"
 #include "app/WindowPlacement.h"
 #include "engine/Placement.h"
+#include "engine/SettingsFile.h"
+#include "storage/NumberText.h"
+#include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 #include "win/WindowDpi.h"
 
@@ -45,11 +48,6 @@ void ShowEnabled(HWND control, bool enabled)
 
 }  // namespace
 
-std::u16string TMainForm::DataFolderPath() const
-{
-    return DataFolder;
-}
-
 void TMainForm::ListChanged()
 {
     ListView_SetItemCountEx(fileList_, static_cast<int>(engine_->Files().size()), 0);
@@ -66,25 +64,73 @@ void TMainForm::BusyChanged(bool busy)
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
 
-void TMainForm::OptionsChanged()
+// Only the option's own controls are set, so the others stay as the user left them.
+void TMainForm::OptionChanged(TEngineOption which)
+{
+    if (which != TEngineOption::All) {
+        ShowOption(which);
+        return;
+    }
+    for (TEngineOption each : {TEngineOption::Placement, TEngineOption::Random, TEngineOption::PicturePerMonitor,
+                               TEngineOption::ChangeOnTimer, TEngineOption::Minutes, TEngineOption::RunOnStartup})
+        ShowOption(each);
+}
+
+void TMainForm::ShowOption(TEngineOption which)
 {
     const TEngineOptions& options = engine_->Options();
-    if (ComboBox_GetCurSel(placementBox_) != options.placementItem)
-        ComboBox_SetCurSel(placementBox_, options.placementItem);
-    SetChecked(randomBox_, options.random);
+    switch (which) {
+    case TEngineOption::Placement:
+        ShowPlacement();
+        break;
+    case TEngineOption::Random:
+        SetChecked(randomBox_, options.random);
+        break;
+    case TEngineOption::PicturePerMonitor:
+        SetChecked(perMonitorBox_, options.picturePerMonitor);
+        break;
+    case TEngineOption::ChangeOnTimer:
+        // The box shows the number it sets, however the user wrote it before.
+        SetChecked(changeOnTimerBox_, options.changeOnTimer);
+        ShowMinutesText(FormatNumber(options.minutes));
+        ShowEnabled(minutesBox_, options.changeOnTimer);
+        break;
+    case TEngineOption::Minutes:
+        ShowMinutesText(MinutesBoxText(TextOf(minutesBox_), options.minutes));
+        break;
+    case TEngineOption::RunOnStartup:
+    case TEngineOption::ChangeOnStartup:
+        ShowStartupBoxes();
+        break;
+    case TEngineOption::Paused:  // the tray menu shows it when it opens
+    case TEngineOption::All:
+        break;
+    }
+}
+
+void TMainForm::ShowPlacement()
+{
+    const TPlacement placement = engine_->Options().placement;
+    const int item = ItemOfPlacement(placement);
+    if (ComboBox_GetCurSel(placementBox_) != item) ComboBox_SetCurSel(placementBox_, item);
     // Only Fill and Fit draw each monitor apart; the box keeps its state meanwhile.
-    const TPlacement placement = PlacementOfIndex(options.placementItem);
     const bool perMonitorUsable = placement == TPlacement::Fill || placement == TPlacement::Fit;
-    SetChecked(perMonitorBox_, options.picturePerMonitor);
     EnableWindow(perMonitorBox_, perMonitorUsable);
     labels_[PerMonitorLabel].SetEnabled(handle_, perMonitorUsable);
-    SetChecked(changeOnTimerBox_, options.changeOnTimer);
-    if (TextOf(minutesBox_) != options.minutesText) {
-        settingMinutes_ = true;
-        SetWindowTextW(minutesBox_, ToWide(options.minutesText).c_str());
-        settingMinutes_ = false;
-    }
-    ShowEnabled(minutesBox_, options.changeOnTimer);
+}
+
+void TMainForm::ShowMinutesText(const std::u16string& text)
+{
+    if (TextOf(minutesBox_) == text) return;
+    settingMinutes_ = true;
+    SetWindowTextW(minutesBox_, ToWide(text).c_str());
+    settingMinutes_ = false;
+}
+
+// The change box is usable only while the run box is ticked.
+void TMainForm::ShowStartupBoxes()
+{
+    const TEngineOptions& options = engine_->Options();
     SetChecked(runOnStartupBox_, options.runOnStartup);
     SetChecked(changeOnStartupBox_, options.changeOnStartup);
     EnableWindow(changeOnStartupBox_, options.runOnStartup);
@@ -115,10 +161,22 @@ void TMainForm::PlaceWindow()
     GetWindowRect(handle_, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const TEngineOptions& options = engine_->Options();
-    const int left = StartEdge(options.windowX, workArea.right - workArea.left, width);
-    const int top = StartEdge(options.windowY, workArea.bottom - workArea.top, height);
+    const POINT stored = StoredWindowPosition();
+    const int left = StartEdge(stored.x, workArea.right - workArea.left, width);
+    const int top = StartEdge(stored.y, workArea.bottom - workArea.top, height);
     SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Where the window was closed ("X" and "Y"); centred when settings.ini cannot be read, which
+// the load has reported.
+POINT TMainForm::StoredWindowPosition() const
+{
+    try {
+        const std::shared_ptr<const TIniDocument> stored = engine_->Settings().Read();
+        return POINT{ReadNumber(*stored, setting::X), ReadNumber(*stored, setting::Y)};
+    } catch (const EWideError&) {
+        return POINT{kCentredEdge, kCentredEdge};
+    }
 }
 
 // The user's own changes of the options go to the engine, which shows them back.
@@ -140,11 +198,11 @@ void TMainForm::ChangeOnTimerChanged()
 }
 void TMainForm::MinutesChanged()
 {
-    engine_->SetMinutes(TextOf(minutesBox_));
+    engine_->SetMinutes(DecideMinutes(TextOf(minutesBox_)).Minutes);
 }
 void TMainForm::PlacementChanged()
 {
-    engine_->SetPlacement(ComboBox_GetCurSel(placementBox_));
+    engine_->SetPlacement(PlacementOfItem(ComboBox_GetCurSel(placementBox_)));
 }
 void TMainForm::PerMonitorChanged()
 {

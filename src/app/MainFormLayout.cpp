@@ -2,9 +2,9 @@
 // puts controls and buttons at their places for the window's DPI.
 #include <windowsx.h>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
+#include "app/PlacementItems.h"
 #include "app/Switches.h"
 #include "i18n/LanguageFile.h"
 #include "storage/FileHelpers.h"
@@ -87,7 +87,6 @@ void TMainForm::FormCreate()
     AddTrayIcon();
     CreateControls();
     quitting_ = false;
-    SetUpDataFolder(setup_.DataFolder);
     const std::u16string programFolder =
         setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
     OpenLanguageFile(programFolder + u"\\language.ini");
@@ -215,7 +214,7 @@ void TMainForm::CreateControls()
     changeOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, idChangeOnStartupBox);
     runOnStartupBox_ = CreateControl(WC_BUTTONW, box, 0, idRunOnStartupBox);
     placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, idPlacementBox);
-    for (int item = 0; item < kPlacementItems; ++item)
+    for (std::size_t item = 0; item < kPlacementItems.size(); ++item)
         ComboBox_AddString(placementBox_, L"");
     randomBox_ = CreateControl(WC_BUTTONW, box, 0, idRandomBox);
     perMonitorBox_ = CreateControl(WC_BUTTONW, box, 0, idPerMonitorBox);
@@ -329,14 +328,12 @@ void TMainForm::SetTexts()
     for (const auto& [label, text] : labels)
         SetLabelText(labels_[label], LanguageText(text));
 
-    // The items are replaced in place, so the item index stays the placement number.
-    const TextId placements[kPlacementItems] = {TextId::MainAuto,    TextId::MainCenter, TextId::MainTile,
-                                                TextId::MainStretch, TextId::MainFill,   TextId::MainFit,
-                                                TextId::MainSpan};
+    // The items are replaced in place, so the selected item stays selected.
     const int selected = ComboBox_GetCurSel(placementBox_);
-    for (int item = 0; item < kPlacementItems; ++item) {
+    for (int item = 0; item < static_cast<int>(kPlacementItems.size()); ++item) {
         ComboBox_DeleteString(placementBox_, item);
-        ComboBox_InsertString(placementBox_, item, AsWide(LanguageText(placements[item])));
+        ComboBox_InsertString(placementBox_, item,
+                              AsWide(LanguageText(kPlacementItems[static_cast<std::size_t>(item)].text)));
     }
     ComboBox_SetCurSel(placementBox_, selected);
 

@@ -99,8 +99,7 @@ std::optional<TDrawJob> TWallpaperEngine::BeginTimerTick()
 
 std::optional<TDrawJob> TWallpaperEngine::BeginRedraw()
 {
-    const TPlacement placement = PlacementOfIndex(options_.placementItem);
-    if (!IsRenderedPlacement(placement) || RowOfID(files_, currentID_) < 0) return std::nullopt;
+    if (!IsRenderedPlacement(options_.placement) || RowOfID(files_, currentID_) < 0) return std::nullopt;
     std::vector<std::int32_t> wanted = monitorPictures_;
     if (wanted.empty() || wanted.front() != currentID_) wanted = {currentID_};
     TOperation operation;

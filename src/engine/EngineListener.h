@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/EngineOptions.h"
+
 namespace tapistro {
 
 struct PreviewResult;  // engine/PreviewLoader.h
@@ -15,10 +17,6 @@ class EngineListener {
 public:
     virtual ~EngineListener() = default;
 
-    // The folder of settings.ini and wallpaper.bmp (no trailing backslash) that the
-    // program was started with.
-    virtual std::u16string DataFolderPath() const = 0;
-
     // The picture list has new rows: the list shows the engine's Files() anew.
     virtual void ListChanged() = 0;
     // Clear the list's selection, scroll the row wholly into view, focus and select it
@@ -26,9 +24,9 @@ public:
     virtual void SelectRow(std::size_t row) = 0;
     // The current picture changed: the list draws the new one's row bold.
     virtual void CurrentPictureChanged() = 0;
-    // The options changed: the controls show the engine's Options(). Called by the
+    // An option changed: its controls show it from the engine's Options(). Told of by the
     // engine's own operations too, so a box the user ticked may have been changed back.
-    virtual void OptionsChanged() = 0;
+    virtual void OptionChanged(TEngineOption which) = 0;
     // A folder scan runs (the hourglass) or has ended.
     virtual void BusyChanged(bool busy) = 0;
     // The first list has come, its current row selected; the applies held until then

@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Placement.h"
+
 namespace tapistro {
 
 struct TEngineOptions {
-    int placementItem = 0;  // the placement box's item (engine/Placement.h)
+    TPlacement placement = TPlacement::Automatic;
     bool random = false;
     // With Fill and Fit, each monitor shows a picture of its own.
     bool picturePerMonitor = false;
-    // The timer box and the minutes box's text, as shown; the box is enabled while the
-    // timer box is ticked. The timer runs when the text is a valid number of minutes.
+    // The timer box, and the minutes box's number (engine/SettingsFile.h: its text): 1 to
+    // 720 runs the timer at that many minutes, 0 (a text that is no valid number) stops it.
+    // The minutes box is usable while the timer box is ticked.
     bool changeOnTimer = false;
-    std::u16string minutesText = u"0";
+    std::int32_t minutes = 0;
     // The start-up boxes: the change box is usable only while the run box is ticked, and
     // shows unticked otherwise (its stored value is kept).
     bool runOnStartup = false;
@@ -28,9 +31,21 @@ struct TEngineOptions {
     // The hotkeys' texts from [Hotkeys], in the order of kHotkeySettings (engine/HotkeyText.h);
     // a missing key gives its default, an empty value switches the hotkey off.
     std::vector<std::u16string> hotkeys;
-    // Where the window was closed; -1 centres it on the work area.
-    std::int32_t windowX = -1;
-    std::int32_t windowY = -1;
+};
+
+// Which option the listener is told of. A setter that changes two (unticking the run box
+// unticks the change box; the timer box sets the minutes) tells both; the load at start
+// tells All.
+enum class TEngineOption {
+    All,
+    Placement,
+    Random,
+    PicturePerMonitor,
+    ChangeOnTimer,
+    Minutes,
+    RunOnStartup,
+    ChangeOnStartup,
+    Paused
 };
 
 }  // namespace tapistro

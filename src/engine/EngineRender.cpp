@@ -19,13 +19,13 @@ TDrawJob TWallpaperEngine::PlanDraw(const std::vector<std::int32_t>& wanted)
     HoldTimer();
     TDrawJob job;
     job.wallpaperPath = WallpaperPath();
-    job.placementItem = options_.placementItem;
+    job.placement = options_.placement;
     for (const std::int32_t id : wanted) {
         const std::ptrdiff_t row = RowOfID(files_, id);
         // A picture no longer listed keeps its monitor's place in the list and is passed over.
         job.wanted.push_back({id, row >= 0 ? files_[static_cast<std::size_t>(row)].FullPath() : std::u16string()});
     }
-    const TPlacement placement = PlacementOfIndex(options_.placementItem);
+    const TPlacement placement = options_.placement;
     if (!IsRenderedPlacement(placement)) {
         job.screen = PrimaryScreenSize();
         return job;
@@ -72,17 +72,10 @@ void TWallpaperEngine::CommitRedraw(const TDrawResult& result)
 
 std::int32_t TWallpaperEngine::LastShownID() const
 {
-    const bool eachItsOwn = options_.picturePerMonitor && IsRenderedPlacement(PlacementOfIndex(options_.placementItem));
+    const bool eachItsOwn = options_.picturePerMonitor && IsRenderedPlacement(options_.placement);
     if (eachItsOwn && !monitorPictures_.empty() && monitorPictures_.front() == currentID_)
         return monitorPictures_.back();
     return currentID_;
-}
-
-void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
-{
-    options_.picturePerMonitor = picturePerMonitor;
-    listener_.OptionsChanged();
-    Settings().WriteFlag(setting::PicturePerMonitor, picturePerMonitor);
 }
 
 }  // namespace tapistro

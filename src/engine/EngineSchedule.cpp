@@ -1,4 +1,4 @@
-// The change timer and the options that drive it.
+// The change timer: its countdown, and ChgTime and NextChange as it stores them.
 #include <algorithm>
 #include <optional>
 
@@ -47,56 +47,16 @@ void TWallpaperEngine::ArmTimer(std::int64_t now)
     timer_.Start(static_cast<std::uint32_t>(seconds * 1000));
 }
 
-void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
-{
-    options_.changeOnTimer = changeOnTimer;
-    // "30" and "0" decide to what they say, so a new text stores ChgTime through SetMinutes,
-    // and only an unchanged one is stored here.
-    const std::u16string minutesText = changeOnTimer ? u"30" : u"0";
-    if (options_.minutesText != minutesText) {
-        SetMinutes(minutesText);
-        return;
-    }
-    listener_.OptionsChanged();
-    StoreChgTime(changeOnTimer ? 30 : 0);
-}
-
-void TWallpaperEngine::SetMinutes(const std::u16string& text)
+void TWallpaperEngine::RunTimerEvery(std::int32_t minutes)
 {
     const std::int64_t now = clock_.Now();
     SetTimerRunning(false, now);
-    const TMinutesDecision decision = DecideMinutes(text);
-    options_.minutesText = decision.TimerOn && decision.TextReplaced ? FormatNumber(decision.Minutes) : text;
-    if (decision.TimerOn) schedule_.Restart(now, decision.Minutes * kSecondsPerMinute);
+    if (minutes > 0) schedule_.Restart(now, minutes * kSecondsPerMinute);
     // While a picture is drawn the timer is off; the new choice is its state afterwards.
     if (operation_ && operation_->timerHeld)
-        operation_->restoreTimerOn = decision.TimerOn;
-    else if (decision.TimerOn)
+        operation_->restoreTimerOn = minutes > 0;
+    else if (minutes > 0)
         SetTimerRunning(true, now);
-    listener_.OptionsChanged();
-    StoreChgTime(decision.TimerOn ? decision.Minutes : 0);
-}
-
-void TWallpaperEngine::SetPaused(bool paused)
-{
-    options_.paused = paused;
-    ArmTimer(clock_.Now());
-    listener_.OptionsChanged();
-    Settings().WriteFlag(setting::Paused, paused);
-}
-
-void TWallpaperEngine::SetRandom(bool random)
-{
-    options_.random = random;
-    listener_.OptionsChanged();
-    Settings().WriteFlag(setting::Random, random);
-}
-
-void TWallpaperEngine::SetPlacement(int placementItem)
-{
-    options_.placementItem = placementItem;
-    listener_.OptionsChanged();
-    Settings().WriteNumber(setting::Pos, placementItem);
 }
 
 // At start the countdown goes on from the stored time, and the file keeps that time as it

@@ -38,11 +38,9 @@ void TWallpaperEngine::LoadSettings()
     // not change what is read. Names match case-blind ("RunOnStartUp" is found too).
     const std::shared_ptr<const TIniDocument> kept = settings.Read();
     const TIniDocument& stored = *kept;
-    options_.windowX = ReadNumber(stored, setting::X);
-    options_.windowY = ReadNumber(stored, setting::Y);
     options_.runOnStartup = ReadFlag(stored, setting::RunOnStartup);
     options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
-    options_.placementItem = PlacementItemOfStored(ReadNumber(stored, setting::Pos));
+    options_.placement = PlacementOfStored(ReadNumber(stored, setting::Pos));
     options_.random = ReadFlag(stored, setting::Random);
     options_.picturePerMonitor = ReadFlag(stored, setting::PicturePerMonitor);
     options_.paused = ReadFlag(stored, setting::Paused);
@@ -56,9 +54,9 @@ void TWallpaperEngine::LoadSettings()
     if (currentID_ != 0 && history_.Present() != currentID_) history_.Record(currentID_);
     monitorPictures_ = ParseIDList(ReadText(stored, setting::MonitorPictures));
     LoadDeck();
-    listener_.OptionsChanged();
+    listener_.OptionChanged(TEngineOption::All);
 
-    // The timer is switched on as the user would: at 30 minutes, then at the stored text
+    // The timer is switched on as the user would: at 30 minutes, then at the stored number
     // when that differs, each step's ChgTime written back ("720" for a larger number). A
     // write that fails (a read-only file) stops neither the timer nor the load; the first
     // failure is raised at the end.
@@ -71,29 +69,19 @@ void TWallpaperEngine::LoadSettings()
             if (!firstFailure) firstFailure = std::current_exception();
         }
     };
-    const std::u16string storedMinutes = ReadText(stored, setting::ChgTime);
+    const TMinutesDecision storedMinutes = DecideMinutes(ReadText(stored, setting::ChgTime));
     {
         // The steps count from now; the stored next time is what the start goes on from.
         const TStoredNextChangeKept nextChangeKept(keepStoredNextChange_);
         keepFirstFailure([&] { SetChangeOnTimer(true); });
-        if (storedMinutes != options_.minutesText) keepFirstFailure([&] { SetMinutes(storedMinutes); });
+        if (storedMinutes.Minutes != options_.minutes) keepFirstFailure([&] { SetMinutes(storedMinutes.Minutes); });
     }
     // A stored time made for another interval (a number above the largest, now 720) is
     // not gone on from.
     std::optional<std::int64_t> storedNext = ParseClockTime(ReadText(stored, setting::NextChange));
-    if (DecideMinutes(storedMinutes).TextReplaced) storedNext.reset();
+    if (storedMinutes.TextReplaced) storedNext.reset();
     if (timerOn_) keepFirstFailure([&] { ContinueCountdown(storedNext); });
     if (firstFailure) std::rethrow_exception(firstFailure);
-}
-
-void TWallpaperEngine::StoreWindowPosition(std::int32_t x, std::int32_t y)
-{
-    options_.windowX = x;
-    options_.windowY = y;
-    Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(x));
-        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(y));
-    });
 }
 
 }  // namespace tapistro

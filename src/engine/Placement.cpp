@@ -2,14 +2,11 @@
 
 namespace tapistro {
 
-TPlacement PlacementOfIndex(int itemIndex)
+TPlacement PlacementOfStored(std::int32_t storedPos)
 {
-    return (itemIndex >= 1 && itemIndex < kPlacementItems) ? static_cast<TPlacement>(itemIndex) : TPlacement::Automatic;
-}
-
-int PlacementItemOfStored(std::int32_t storedPos)
-{
-    return (storedPos >= 1 && storedPos < kPlacementItems) ? storedPos : 0;
+    const bool named =
+        storedPos >= static_cast<int>(TPlacement::Center) && storedPos <= static_cast<int>(TPlacement::Span);
+    return named ? static_cast<TPlacement>(storedPos) : TPlacement::Automatic;
 }
 
 bool IsRenderedPlacement(TPlacement placement)
@@ -17,10 +14,9 @@ bool IsRenderedPlacement(TPlacement placement)
     return placement == TPlacement::Fill || placement == TPlacement::Fit || placement == TPlacement::Span;
 }
 
-TPlacement ResolvePlacement(int itemIndex, std::int64_t width, std::int64_t height, std::int64_t screenWidth,
+TPlacement ResolvePlacement(TPlacement chosen, std::int64_t width, std::int64_t height, std::int64_t screenWidth,
                             std::int64_t screenHeight)
 {
-    const TPlacement chosen = PlacementOfIndex(itemIndex);
     if (chosen != TPlacement::Automatic) return chosen;
     if (height < 480 && width < 640) return TPlacement::Tile;
     if (height == screenHeight || width == screenWidth || height < 480) return TPlacement::Center;

@@ -6,27 +6,23 @@
 
 namespace tapistro {
 
-// The item index of the placement box and the stored "Pos". Fill, Fit and Span are drawn
-// by the program for each monitor at its own resolution; the others leave the placing to
-// the system, with wallpaper.bmp the decoded picture.
+// The placement the user chose; its number is the stored "Pos". Fill, Fit and Span are
+// drawn by the program for each monitor at its own resolution; the others leave the
+// placing to the system, with wallpaper.bmp the decoded picture.
 enum class TPlacement : int { Automatic = 0, Center = 1, Tile = 2, Stretch = 3, Fill = 4, Fit = 5, Span = 6 };
 
-inline constexpr int kPlacementItems = 7;
-
-// The placement the box's item index names; any index outside 1 to 6 is Automatic.
-TPlacement PlacementOfIndex(int itemIndex);
-
-// The box item shown for a stored "Pos": 1 to 6 select that item, anything else item 0.
-int PlacementItemOfStored(std::int32_t storedPos);
+// The placement a stored "Pos" names: 1 to 6 that one, anything else Automatic (the file
+// keeps the number as it is).
+TPlacement PlacementOfStored(std::int32_t storedPos);
 
 // Whether the program renders the desktop for the placement (Fill, Fit, Span).
 bool IsRenderedPlacement(TPlacement placement);
 
-// The placement applied for the box's item index and a picture of width x height on a
-// primary screen of screenWidth x screenHeight (the whole screen, not the work area).
-// Automatic tiles pictures smaller than 640 x 480 both ways, centres those matching one
-// screen dimension or lower than 480, and stretches the rest when at least 640 wide.
-TPlacement ResolvePlacement(int itemIndex, std::int64_t width, std::int64_t height, std::int64_t screenWidth,
+// The placement applied for the chosen one and a picture of width x height on a primary
+// screen of screenWidth x screenHeight (the whole screen, not the work area). Automatic
+// tiles pictures smaller than 640 x 480 both ways, centres those matching one screen
+// dimension or lower than 480, and stretches the rest when at least 640 wide.
+TPlacement ResolvePlacement(TPlacement chosen, std::int64_t width, std::int64_t height, std::int64_t screenWidth,
                             std::int64_t screenHeight);
 
 // "WallpaperStyle" and "TileWallpaper" under HKCU\Control panel\Desktop.

@@ -1,5 +1,6 @@
 #include "engine/SettingsFile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "storage/NumberText.h"
@@ -42,12 +43,23 @@ std::string SettingsSeedBytes()
     return EncodeUtf16LeLines(SettingsBackupLines());
 }
 
+std::int32_t TimerMinutes(std::int64_t number)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(number, 0, kMaxTimerMinutes));
+}
+
 TMinutesDecision DecideMinutes(std::u16string_view text)
 {
     const std::int32_t value = ParseNumber(text).value_or(0);
-    if (value <= 0) return {};
-    if (value > kMaxTimerMinutes) return {true, kMaxTimerMinutes, true};
-    return {true, value, false};
+    const std::int32_t minutes = TimerMinutes(value);
+    return {minutes > 0, minutes, value > kMaxTimerMinutes};
+}
+
+std::u16string MinutesBoxText(std::u16string_view shown, std::int32_t minutes)
+{
+    const TMinutesDecision decision = DecideMinutes(shown);
+    if (decision.Minutes == minutes && !decision.TextReplaced) return std::u16string(shown);
+    return FormatNumber(minutes);
 }
 
 }  // namespace tapistro

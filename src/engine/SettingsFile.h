@@ -69,7 +69,11 @@ std::string SettingsSeedBytes();
 inline constexpr std::int32_t kMaxTimerMinutes = 720;
 inline constexpr std::uint32_t kMillisecondsPerMinute = 60000;
 
-// What the minutes box's text means to the change timer.
+// The timer's minutes for a number: 1 to 720 as it is, a larger one 720, 0 or less 0
+// (the timer off).
+std::int32_t TimerMinutes(std::int64_t number);
+
+// What the minutes box's text (or a stored "ChgTime") means to the change timer.
 struct TMinutesDecision {
     bool TimerOn = false;       // off for an empty text, a non-number, 0 or less
     std::int32_t Minutes = 0;   // stored as "ChgTime": 1 to 720, or 0 with the timer off
@@ -78,5 +82,10 @@ struct TMinutesDecision {
 // Whole numbers as ReadNumber reads them (leading blanks, a sign, decimal or hex); a text
 // that is not a number counts as 0; above 720 counts as 720 and replaces the text.
 TMinutesDecision DecideMinutes(std::u16string_view text);
+
+// What the minutes box shows for the timer's `minutes` when it shows `shown` now: its own
+// text while that means the same number and needs no replacing (what the user typed, or a
+// text that is no number while the timer is off), else the number.
+std::u16string MinutesBoxText(std::u16string_view shown, std::int32_t minutes);
 
 }  // namespace tapistro

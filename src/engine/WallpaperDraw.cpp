@@ -136,7 +136,7 @@ private:
 TDrawResult WriteAndSet(const TDrawJob& job)
 {
     TDrawResult result;
-    const TPlacement chosen = PlacementOfIndex(job.placementItem);
+    const TPlacement chosen = job.placement;
     if (IsRenderedPlacement(chosen)) {
         if (!TDesktopPainter(job).Paint(chosen, result)) return TDrawResult{};
         result.placement = chosen;
@@ -145,7 +145,7 @@ TDrawResult WriteAndSet(const TDrawJob& job)
         if (converted.status != PictureStatus::Ok) return result;
         result.shown = {job.wanted.front().id};
         result.placement =
-            ResolvePlacement(job.placementItem, converted.width, converted.height, job.screen.Width, job.screen.Height);
+            ResolvePlacement(chosen, converted.width, converted.height, job.screen.Width, job.screen.Height);
     }
     SetDesktopWallpaper(job.wallpaperPath, *result.placement);
     return result;

@@ -25,8 +25,8 @@ struct TPictureRef {
 
 struct TDrawJob {
     std::u16string wallpaperPath;
-    int placementItem = 0;  // the Position box's item
-    TScreenSize screen;     // the primary screen, for Automatic
+    TPlacement placement = TPlacement::Automatic;  // as chosen: Automatic is resolved here
+    TScreenSize screen;                            // the primary screen, for Automatic
     // Fill, Fit and Span: every monitor (the primary first) and the desktop's colour.
     std::vector<MonitorArea> monitors;
     std::uint32_t background = 0;

@@ -10,14 +10,10 @@
 
 namespace tapistro {
 
-TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer)
-    : TWallpaperEngine(listener, timer, SystemClock(), ProgramArgument(0))
-{
-}
-
-TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, EngineClock& clock,
-                                   std::u16string programPath)
-    : listener_(listener), timer_(timer), clock_(clock), programPath_(std::move(programPath)),
+TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, TEngineSetup setup)
+    : listener_(listener), timer_(timer), dataFolder_(std::move(setup.dataFolder)),
+      clock_(setup.clock ? *setup.clock : SystemClock()),
+      programPath_(setup.programPath.empty() ? ProgramArgument(0) : std::move(setup.programPath)),
       monitors_(&SystemMonitors())
 {
     SeedRandom(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -30,17 +26,17 @@ void TWallpaperEngine::SeedRandom(std::uint32_t seed)
 
 std::u16string TWallpaperEngine::SettingsPath() const
 {
-    return SettingsFilePath(listener_.DataFolderPath());
+    return SettingsFilePath(dataFolder_);
 }
 
 std::u16string TWallpaperEngine::WallpaperPath() const
 {
-    return listener_.DataFolderPath() + u"\\wallpaper.bmp";
+    return dataFolder_ + u"\\wallpaper.bmp";
 }
 
 std::u16string TWallpaperEngine::DeckPath() const
 {
-    return listener_.DataFolderPath() + u"\\deck.txt";
+    return dataFolder_ + u"\\deck.txt";
 }
 
 // The deck is the program's own memory of the round: a missing or damaged file is dealt

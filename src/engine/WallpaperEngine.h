@@ -56,12 +56,19 @@ namespace tapistro {
 TWallpaperFiles ListStoredPictures(const std::u16string& settingsPath,
                                    std::shared_ptr<const TIniDocument> kept = nullptr);
 
+// What an engine is made with.
+struct TEngineSetup {
+    // The folder of settings.ini, wallpaper.bmp and deck.txt, without a trailing backslash.
+    std::u16string dataFolder;
+    // The clock the timer's schedule goes by; null: the system's (tests move their own).
+    EngineClock* clock = nullptr;
+    // The program the Run entry names; empty: the running program file.
+    std::u16string programPath;
+};
+
 class TWallpaperEngine {
 public:
-    // The system's clock; the Run entry names the running program file.
-    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer);
-    // Another clock, and a Run entry naming `programPath` (tests).
-    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, EngineClock& clock, std::u16string programPath);
+    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, TEngineSetup setup);
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
@@ -241,17 +248,17 @@ public:
     // --- The options, as the user sets them. Each keeps the new state, tells the
     // listener, then stores it.
 
-    void SetPlacement(int placementItem);  // stored as "Pos"
+    void SetPlacement(TPlacement placement);  // stored as "Pos"
     void SetRandom(bool random);
     // "Different picture on each monitor", from the next change on. Stored as
     // "PicturePerMonitor".
     void SetPicturePerMonitor(bool picturePerMonitor);
-    // Ticked: the minutes box is enabled with "30"; unticked: disabled with "0". The
-    // text then acts as if typed.
+    // Ticked: the minutes box is enabled with 30; unticked: disabled with 0. The number
+    // then acts as if typed.
     void SetChangeOnTimer(bool changeOnTimer);
-    // The minutes box's text: a valid number (the largest allowed when above it, shown
-    // so) runs the timer at that many minutes; anything else stops it and stores 0.
-    void SetMinutes(const std::u16string& text);
+    // The minutes box's number (DecideMinutes): 1 to 720 (the largest when above it) runs
+    // the timer at that many minutes, counting anew; 0 or less stops it and stores 0.
+    void SetMinutes(std::int32_t minutes);
     // The Run entry follows the two boxes. Unticking the run box unticks and disables
     // the change box without storing it.
     void SetRunOnStartup(bool runOnStartup);
@@ -259,8 +266,6 @@ public:
     // "Pause changes": the timer's changes wait until it is unticked; then a change that
     // fell due meanwhile comes at once. Stored as "Paused".
     void SetPaused(bool paused);
-    // Where the window was closed: "X" and "Y".
-    void StoreWindowPosition(std::int32_t x, std::int32_t y);
 
     // --- The settings file.
 
@@ -362,6 +367,8 @@ private:
     // The picture after which a change goes on: the last monitor's when each has its own.
     std::int32_t LastShownID() const;
     void SetTimerRunning(bool running, std::int64_t now);
+    // The timer runs every that many minutes (0: not at all), counting from now.
+    void RunTimerEvery(std::int32_t minutes);
     // The interval begins anew at `now`, and the timer waits for it.
     void StartCountdown(std::int64_t now);
     // The timer waits for the schedule's next time (paused: not at all).
@@ -377,6 +384,7 @@ private:
 
     EngineListener& listener_;
     ChangeTimer& timer_;
+    std::u16string dataFolder_;
     EngineClock& clock_;
     std::u16string programPath_;
     TEngineOptions options_;

@@ -19,22 +19,17 @@ TEST(AutomaticPlacement, DecidesFromThePictureAndA1024x768Screen)
         {1280, 768, TPlacement::Center},  {1024, 768, TPlacement::Center},   {300, 768, TPlacement::Center},
         {1025, 769, TPlacement::Stretch}, {6000, 4000, TPlacement::Stretch},
     };
-    for (const Case& c : cases) {
-        for (int automaticIndex : {0, -1, 7, 100})
-            EXPECT_EQ(ResolvePlacement(automaticIndex, c.width, c.height, 1024, 768), c.placement)
-                << c.width << " x " << c.height << " item " << automaticIndex;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePlacement(TPlacement::Automatic, c.width, c.height, 1024, 768), c.placement)
+            << c.width << " x " << c.height;
 }
 
-TEST(ChosenPlacement, TheBoxItemWinsOverThePictureSize)
+TEST(ChosenPlacement, WinsOverThePictureSize)
 {
     for (auto [width, height] : {std::pair{100, 100}, std::pair{1024, 768}, std::pair{4000, 3000}}) {
-        EXPECT_EQ(ResolvePlacement(1, width, height, 1024, 768), TPlacement::Center);
-        EXPECT_EQ(ResolvePlacement(2, width, height, 1024, 768), TPlacement::Tile);
-        EXPECT_EQ(ResolvePlacement(3, width, height, 1024, 768), TPlacement::Stretch);
-        EXPECT_EQ(ResolvePlacement(4, width, height, 1024, 768), TPlacement::Fill);
-        EXPECT_EQ(ResolvePlacement(5, width, height, 1024, 768), TPlacement::Fit);
-        EXPECT_EQ(ResolvePlacement(6, width, height, 1024, 768), TPlacement::Span);
+        for (TPlacement chosen : {TPlacement::Center, TPlacement::Tile, TPlacement::Stretch, TPlacement::Fill,
+                                  TPlacement::Fit, TPlacement::Span})
+            EXPECT_EQ(ResolvePlacement(chosen, width, height, 1024, 768), chosen);
     }
 }
 
@@ -53,11 +48,13 @@ TEST(DesktopStyle, TileIsStyleOneWithTilingAndTheOthersDoNotTile)
     }
 }
 
-TEST(StoredPlacement, OnlyOneToSixSelectTheirItem)
+TEST(StoredPlacement, OnlyOneToSixNameTheirPlacement)
 {
-    const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {-1, 0}};
-    for (auto [stored, item] : cases)
-        EXPECT_EQ(PlacementItemOfStored(stored), item) << stored;
+    const std::pair<std::int32_t, TPlacement> cases[] = {
+        {0, TPlacement::Automatic}, {1, TPlacement::Center}, {3, TPlacement::Stretch},   {4, TPlacement::Fill},
+        {5, TPlacement::Fit},       {6, TPlacement::Span},   {7, TPlacement::Automatic}, {-1, TPlacement::Automatic}};
+    for (auto [stored, placement] : cases)
+        EXPECT_EQ(PlacementOfStored(stored), placement) << stored;
 }
 
 TEST(RunEntryText, QuotedProgramPathThenTheSwitches)

@@ -64,5 +64,22 @@ TEST(TimerMinutes, TextDecidesTheIntervalAndWhatIsStored)
     }
 }
 
+// The box keeps what the user typed while it means the timer's number; a number it cannot
+// mean, or one it must replace, is shown as the number.
+TEST(TimerMinutes, TheBoxKeepsItsTextWhileItMeansTheNumber)
+{
+    struct Case {
+        std::u16string_view shown;
+        std::int32_t minutes;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {u"045", 45, u"045"}, {u"abc", 0, u"abc"}, {u"", 0, u""},       {u"-3", 0, u"-3"},     {u"1000", 720, u"720"},
+        {u"30", 45, u"45"},   {u"45", 0, u"0"},    {u"abc", 30, u"30"}, {u"720", 720, u"720"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MinutesBoxText(c.shown, c.minutes), c.text) << std::string(c.shown.begin(), c.shown.end());
+}
+
 }  // namespace
 }  // namespace tapistro

@@ -46,6 +46,17 @@ TEST_F(MainFormTest, EveryMenuItemHasACommand)
     }
 }
 
+// The data folder is fixed before the engine is made, so the engine's paths never change.
+TEST_F(MainFormTest, TheEngineIsMadeWithTheDataFolder)
+{
+    MainFormSetup setup;
+    setup.DataFolder = DataFolderPath + u"\\made";
+    setup.EndsProgram = false;
+    TMainForm form(std::move(setup));
+    EXPECT_EQ(form.Engine().SettingsPath(), DataFolderPath + u"\\made\\settings.ini");
+    EXPECT_TRUE(HasFolder(DataFolderPath + u"\\made"));
+}
+
 TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
 {
     CreateForm();

@@ -233,6 +233,54 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
     EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
 }
 
+// What is typed in the minutes box stays as typed while the timer takes it as it stands; a
+// number above the largest is shown as the largest. The timer box shows its own number.
+TEST_F(MainFormTest, TypedMinutesStayUnlessTheTimerReplacesThem)
+{
+    CreateForm();
+    const auto clickTimerBox = [this](int check) {
+        Button_SetCheck(Form->ChangeOnTimerBox(), check);
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(main_form::idChangeOnTimerBox, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Form->ChangeOnTimerBox()));
+    };
+    clickTimerBox(BST_CHECKED);
+    struct Case {
+        std::u16string_view typed, shown;
+        bool on;
+        std::u16string_view stored;
+    };
+    const Case cases[] = {{u"45", u"45", true, u"45"}, {u"1000", u"720", true, u"720"}, {u"abc", u"abc", false, u"0"},
+                          {u"", u"", false, u"0"},     {u"-3", u"-3", false, u"0"},     {u"07", u"07", true, u"7"}};
+    for (const Case& c : cases) {
+        SetWindowTextW(Form->MinutesBox(), ToWide(c.typed).c_str());
+        const std::string label(c.typed.begin(), c.typed.end());
+        EXPECT_EQ(WindowText(Form->MinutesBox()), c.shown) << label;
+        EXPECT_EQ(Form->Engine().TimerRunning(), c.on) << label;
+        EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), c.stored) << label;
+    }
+    SetWindowTextW(Form->MinutesBox(), L"00");
+    clickTimerBox(BST_UNCHECKED);
+    EXPECT_EQ(WindowText(Form->MinutesBox()), u"0");
+}
+
+// The window sets only the controls of the option that changed: the others stay as they are.
+TEST_F(MainFormTest, AnOptionChangeSetsOnlyItsOwnControls)
+{
+    CreateForm();
+    Button_SetCheck(Form->RandomBox(), BST_UNCHECKED);  // the seed ticks both
+    Button_SetCheck(Form->RunOnStartupBox(), BST_UNCHECKED);
+
+    Form->Engine().SetPlacement(TPlacement::Fit);
+    EXPECT_EQ(ComboBox_GetCurSel(Form->PlacementBox()), 5);
+    EXPECT_TRUE(IsWindowEnabled(Form->PerMonitorBox()));
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_UNCHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RunOnStartupBox()), BST_UNCHECKED);
+
+    Form->Engine().SetRandom(true);
+    EXPECT_EQ(Button_GetCheck(Form->RandomBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(Form->RunOnStartupBox()), BST_UNCHECKED);
+}
+
 // With Fill, the monitors are drawn again once the display settles, with the same picture.
 TEST_F(MainFormTest, AChangedDisplayIsDrawnAgainOnceItSettles)
 {

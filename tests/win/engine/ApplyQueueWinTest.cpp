@@ -50,9 +50,9 @@ protected:
 
     // The program started anew on the same data folder, as far as the engine goes.
     struct Start {
-        explicit Start(ApplyQueueTest& test) : engine(listener, timer, test.clock, u"C:\\Tapistro.exe")
+        explicit Start(ApplyQueueTest& test)
+            : engine(listener, timer, {test.dataFolder, &test.clock, u"C:\\Tapistro.exe"})
         {
-            listener.dataFolder = test.listener.dataFolder;
             listener.engine = &engine;
             engine.LoadSettings();
             engine.RebuildList();

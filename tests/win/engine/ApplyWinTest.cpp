@@ -33,11 +33,12 @@ protected:
     }
 
     // The wallpaper's pixels against the picture's, transparency flattened on white.
-    void ExpectWallpaperShows(const std::u16string& picturePath) const
+    void ExpectWallpaperShows(const std::u16string& picturePath) const { ExpectWallpaperShows(picturePath, engine); }
+    void ExpectWallpaperShows(const std::u16string& picturePath, const TWallpaperEngine& applied) const
     {
         Bitmap picture, wallpaper;
         ASSERT_EQ(DecodePicture(picturePath, picture), PictureStatus::Ok);
-        ASSERT_EQ(DecodePicture(engine.WallpaperPath(), wallpaper), PictureStatus::Ok);
+        ASSERT_EQ(DecodePicture(applied.WallpaperPath(), wallpaper), PictureStatus::Ok);
         ASSERT_EQ(wallpaper.width, picture.width);
         ASSERT_EQ(wallpaper.height, picture.height);
         for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
@@ -78,22 +79,25 @@ TEST_F(ApplyTest, DesktopValuesFollowThePlacementBox)
     // testorig.jpg is 227 x 149: Automatic tiles it.
     const std::int32_t id = AddPicture(JpegTestPicture(), u"photo.jpg");
     struct Case {
-        int item;
+        TPlacement placement;
         std::u16string_view style, tile;
     };
-    const Case cases[] = {{1, u"0", u"0"}, {2, u"1", u"1"}, {3, u"2", u"0"}, {0, u"1", u"1"}, {-1, u"1", u"1"}};
+    const Case cases[] = {{TPlacement::Center, u"0", u"0"},
+                          {TPlacement::Tile, u"1", u"1"},
+                          {TPlacement::Stretch, u"2", u"0"},
+                          {TPlacement::Automatic, u"1", u"1"}};
     for (const Case& c : cases) {
-        engine.SetPlacement(c.item);
+        engine.SetPlacement(c.placement);
         ApplyWallpaper(id);
-        EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "item " << c.item;
-        EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "item " << c.item;
+        EXPECT_EQ(Desktop(u"WallpaperStyle"), c.style) << "placement " << static_cast<int>(c.placement);
+        EXPECT_EQ(Desktop(u"TileWallpaper"), c.tile) << "placement " << static_cast<int>(c.placement);
     }
 }
 
 TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
 {
     const std::int32_t good = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"good.png");
-    engine.SetPlacement(3);
+    engine.SetPlacement(TPlacement::Stretch);
     ApplyWallpaper(good);
     const std::string wallpaperBefore = ReadFileBytes(engine.WallpaperPath());
 
@@ -101,7 +105,7 @@ TEST_F(ApplyTest, PictureThatCannotBeDecodedChangesNothing)
     const std::int32_t damagedNamedJpeg = AddPicture(TestPicture("pngsuite/png/xcrn0g04.png"), u"damaged.jpg");
     const std::int32_t text = AddPicture(TestPicture("README.md"), u"notes.txt");
     const std::int32_t textNamedPng = AddPicture(TestPicture("README.md"), u"notes.png");
-    engine.SetPlacement(1);
+    engine.SetPlacement(TPlacement::Center);
     RunTimer();
     const std::string settingsWithAdds = SettingsBytes();
     for (std::int32_t id : {damaged, damagedNamedJpeg, text, textNamedPng}) {
@@ -153,20 +157,25 @@ TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(StoredNumber(u"CurrentID"), 0);
 
-    engine.SetMinutes(u"0");
+    engine.SetMinutes(0);
     EXPECT_THROW(ApplyWallpaper(id), EWideError);
     EXPECT_FALSE(timer.running);
 }
 
 TEST_F(ApplyTest, DataFolderWithAnyLettersWorks)
 {
-    listener.dataFolder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
-    WriteFileBytes(Settings(), SettingsSeedBytes());
-    const std::int32_t id = AddPicture(TestPicture("pngsuite/png/basn2c08.png"), u"\u6D77.png");
-    ApplyWallpaper(id);
-    EXPECT_EQ(Desktop(u"Wallpaper"), listener.dataFolder + u"\\wallpaper.bmp");
-    ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"));
-    EXPECT_EQ(StoredNumber(u"CurrentID"), id);
+    const std::u16string folder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
+    FakeListener letteredListener;
+    FakeTimer letteredTimer;
+    TWallpaperEngine lettered{letteredListener, letteredTimer, {folder, &clock, u"C:\\Tapistro.exe"}};
+    letteredListener.engine = &lettered;
+    WriteFileBytes(lettered.SettingsPath(), SettingsSeedBytes());
+    lettered.AddWallpaperFile(CopyPicture(TestPicture("pngsuite/png/basn2c08.png"), u"pics\\\u6D77.png"));
+    lettered.RebuildList();
+    RunRequest(lettered, letteredListener, {TApplyRequest::Kind::Apply, 1});
+    EXPECT_EQ(Desktop(u"Wallpaper"), folder + u"\\wallpaper.bmp");
+    ExpectWallpaperShows(TestPicture("pngsuite/png/basn2c08.png"), lettered);
+    EXPECT_EQ(ReadNumber(*lettered.Settings().Read(), setting::CurrentID), 1);
 }
 
 }  // namespace

@@ -105,13 +105,17 @@ RegistrySnapshot::~RegistrySnapshot()
     }
 }
 
-void EngineTest::SetUp()
+std::u16string EngineTest::TestRoot()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = WindowsPath(std::string(TAPISTRO_TEST_TMP) + "/" + info->test_suite_name() + "." + info->name());
+    return WindowsPath(std::string(TAPISTRO_TEST_TMP) + "/" + info->test_suite_name() + "." + info->name());
+}
+
+void EngineTest::SetUp()
+{
     std::error_code ignored;
     std::filesystem::remove_all(FsPath(root), ignored);
-    listener.dataFolder = MakeFolder(u"data");
+    MakeFolder(u"data");
     listener.engine = &engine;
 }
 
@@ -237,9 +241,10 @@ void FakeListener::ListChanged()
     shownRows.push_back(*rows);
 }
 
-void FakeListener::OptionsChanged()
+void FakeListener::OptionChanged(TEngineOption which)
 {
     shown = engine->Options();
+    told.push_back(which);
 }
 
 void FakeListener::PreviewReady(PreviewResult&& preview)

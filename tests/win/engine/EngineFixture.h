@@ -94,16 +94,20 @@ protected:
     // from here on.
     void RunTimer()
     {
-        engine.SetMinutes(u"5");
+        engine.SetMinutes(5);
         timer.starts = 0;
     }
 
     RegistrySnapshot registry;
-    std::u16string root;
+    std::u16string root = TestRoot();  // this test's scratch folder
+    std::u16string dataFolder = root + u"\\data";
     FakeListener listener;
     FakeTimer timer;
     FakeClock clock;
-    TWallpaperEngine engine{listener, timer, clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"};
+    TWallpaperEngine engine{listener, timer, {dataFolder, &clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"}};
+
+private:
+    static std::u16string TestRoot();
 };
 
 // The engine with its work off the thread, as the window runs it: what the threads post

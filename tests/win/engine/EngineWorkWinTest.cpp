@@ -104,8 +104,7 @@ TEST_F(WorkTest, ABuildAskedDuringABuildRunsAgainAndOnlyTheFirstOlderListIsShown
     for (const Case& c : {Case{"the first list", true, {2, 3}}, Case{"a later list", false, {3}}}) {
         WriteFileBytes(Settings(), stored);
         FakeListener listening;
-        listening.dataFolder = listener.dataFolder;
-        TWallpaperEngine program{listening, timer, clock, u"C:\\Tapistro.exe"};
+        TWallpaperEngine program{listening, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
         listening.engine = &program;
         if (!c.firstList) program.RebuildList();  // in place
         WorkOffTheThread(program);
@@ -178,8 +177,7 @@ TEST_F(WorkTest, TheFirstListReleasesTheHeldApplies)
     AddPictures({u"a.png", u"b.png", u"c.png"});
     engine.SetRandom(false);
     FakeListener listening;
-    listening.dataFolder = listener.dataFolder;
-    TWallpaperEngine program{listening, timer, clock, u"C:\\Tapistro.exe"};
+    TWallpaperEngine program{listening, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
     listening.engine = &program;
     program.LoadSettings();
     WorkOffTheThread(program);

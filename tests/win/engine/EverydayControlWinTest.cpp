@@ -25,8 +25,8 @@ protected:
     // A start of the program on the same data folder, as far as the engine goes.
     struct Start {
         explicit Start(EverydayControlTest& test, std::int64_t now)
+            : engine(listener, timer, {test.dataFolder, &clock, u"C:\\Tapistro.exe"})
         {
-            listener.dataFolder = test.listener.dataFolder;
             listener.engine = &engine;
             clock.now = now;
             engine.LoadSettings();
@@ -35,7 +35,7 @@ protected:
         FakeListener listener;
         FakeTimer timer;
         FakeClock clock;
-        TWallpaperEngine engine{listener, timer, clock, u"C:\\Tapistro.exe"};
+        TWallpaperEngine engine;
     };
 };
 
@@ -126,7 +126,7 @@ TEST_F(EverydayControlTest, ADamagedOrMissingDeckFileIsDealtAnew)
 TEST_F(EverydayControlTest, PauseStopsTheTimersChangesAndIsKeptAcrossStarts)
 {
     AddPictures({u"a.png", u"b.png"});
-    engine.SetMinutes(u"1");
+    engine.SetMinutes(1);
     engine.SetPaused(true);
     EXPECT_FALSE(timer.running);
     clock.now += 10 * kMinute;
@@ -152,7 +152,7 @@ TEST_F(EverydayControlTest, PauseStopsTheTimersChangesAndIsKeptAcrossStarts)
 TEST_F(EverydayControlTest, AfterSleepAPassedTimeGivesOneChangeOnly)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetMinutes(u"30");
+    engine.SetMinutes(30);
     clock.now += 5 * 60 * kMinute;  // five hours asleep
     Resumed();
     EXPECT_EQ(engine.CurrentID(), 1);
@@ -166,7 +166,7 @@ TEST_F(EverydayControlTest, AfterSleepAPassedTimeGivesOneChangeOnly)
 TEST_F(EverydayControlTest, ARestartGoesOnWithTheIntervalAndAPassedTimeGivesOneChange)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetMinutes(u"720");
+    engine.SetMinutes(720);
     EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(clock.now + 720 * kMinute));
 
     Start halfway(*this, clock.now + 360 * kMinute);
@@ -191,7 +191,7 @@ TEST_F(EverydayControlTest, ARestartGoesOnWithTheIntervalAndAPassedTimeGivesOneC
 TEST_F(EverydayControlTest, RestartsLeaveTheStoredNextChangeAndTheChangeComesAtIt)
 {
     AddPictures({u"a.png", u"b.png"});
-    engine.SetMinutes(u"60");
+    engine.SetMinutes(60);
     struct Case {
         const char* what;
         std::int64_t storedAhead;  // of the first start
@@ -230,7 +230,7 @@ TEST_F(EverydayControlTest, RestartsLeaveTheStoredNextChangeAndTheChangeComesAtI
 TEST_F(EverydayControlTest, AChangeWaitsWhileAFullScreenProgramRunsAndComesOnceAfterwards)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetMinutes(u"5");
+    engine.SetMinutes(5);
     clock.fullScreen = true;
     for (int tick = 0; tick < 4; ++tick) {
         clock.now += 5 * kMinute;
@@ -257,7 +257,7 @@ TEST_F(EverydayControlTest, AChangeWaitsWhileAFullScreenProgramRunsAndComesOnceA
 TEST_F(EverydayControlTest, AClockMovedBackNeitherStopsTheTimerNorStormsIt)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetMinutes(u"10");
+    engine.SetMinutes(10);
     clock.now -= 3 * 24 * 60 * kMinute;
     ChangeTimerTick();  // the timer came after 10 minutes, but the clock says earlier
     EXPECT_EQ(engine.CurrentID(), 0);

@@ -20,7 +20,6 @@ namespace tapistro::test {
 
 class FakeListener : public EngineListener {
 public:
-    std::u16string dataFolder;
     const TWallpaperEngine* engine = nullptr;  // for the rows and options shown
 
     std::optional<std::size_t> rows;  // the row count the list last showed
@@ -35,12 +34,12 @@ public:
     int watchChanges = 0;
     std::vector<std::u16string> previews;  // the path of each preview handed over, in order
     std::thread::id previewThread;         // the thread the last was handed over on
+    std::vector<TEngineOption> told;      // every option told of, in order
 
-    std::u16string DataFolderPath() const override { return dataFolder; }
     void ListChanged() override;
     void SelectRow(std::size_t row) override { selectedRow = row; }
     void CurrentPictureChanged() override { ++currentChanges; }
-    void OptionsChanged() override;
+    void OptionChanged(TEngineOption which) override;
     void BusyChanged(bool on) override
     {
         busy = on;

@@ -147,7 +147,7 @@ TEST_F(MonitorsTest, OnePictureIsDrawnForEachMonitorAndTheTileIsTheWholeDesktop)
 {
     monitors.areas = kThreeMonitors;
     AddFlatPictures(2);
-    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPlacement(TPlacement::Fill);
     ASSERT_TRUE(ApplyWallpaper(2));
     const Bitmap wallpaper = Wallpaper();
     EXPECT_EQ(wallpaper.width, 64u + 80u + 40u);
@@ -172,7 +172,7 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
     AddDrawnPicture(u"halves.bmp", 200, 100,
                     [](std::uint32_t x, std::uint32_t) { return x < 100 ? 0xFF0000 : 0x0000FF; });
 
-    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPlacement(TPlacement::Fill);
     ASSERT_TRUE(ApplyWallpaper(1));
     Bitmap wallpaper = Wallpaper();
     // Portrait Fill: the picture at full height (200 x 100), its middle 50 columns.
@@ -182,7 +182,7 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
     EXPECT_EQ(OnMonitor(wallpaper, 1, 20, 5), 0xFF0000u);
     EXPECT_EQ(OnMonitor(wallpaper, 1, 80, 95), 0x0000FFu);
 
-    engine.SetPlacement(static_cast<int>(TPlacement::Fit));
+    engine.SetPlacement(TPlacement::Fit);
     ASSERT_TRUE(ApplyWallpaper(1));
     wallpaper = Wallpaper();
     // Fit in 50 x 100: the picture at 50 x 25, bars of 37.5 above and below.
@@ -202,7 +202,7 @@ TEST_F(MonitorsTest, SpanCoversTheBoxAroundAllMonitorsWithOnePicture)
     monitors.areas = {{0, 0, 100, 50}, {-100, 0, 100, 50}};
     AddDrawnPicture(u"halves.bmp", 400, 100,
                     [](std::uint32_t x, std::uint32_t) { return x < 200 ? 0xFF0000 : 0x0000FF; });
-    engine.SetPlacement(static_cast<int>(TPlacement::Span));
+    engine.SetPlacement(TPlacement::Span);
     ASSERT_TRUE(ApplyWallpaper(1));
     const Bitmap wallpaper = Wallpaper();
     // The left monitor shows the picture's left half, the primary on the right its right half.
@@ -215,7 +215,7 @@ TEST_F(MonitorsTest, EachMonitorTakesTheNextPicturesInListOrder)
 {
     monitors.areas = kThreeMonitors;
     AddFlatPictures(4);
-    engine.SetPlacement(static_cast<int>(TPlacement::Fit));
+    engine.SetPlacement(TPlacement::Fit);
     engine.SetPicturePerMonitor(true);
     EXPECT_EQ(StoredText(u"Main", u"PicturePerMonitor"), u"1");
 
@@ -233,7 +233,7 @@ TEST_F(MonitorsTest, AtRandomTheMonitorsShowDistinctPictures)
 {
     monitors.areas = kThreeMonitors;
     AddFlatPictures(5);
-    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPlacement(TPlacement::Fill);
     engine.SetPicturePerMonitor(true);
     engine.SetRandom(true);
     for (std::uint32_t seed = 0; seed < 6; ++seed) {
@@ -254,7 +254,7 @@ TEST_F(MonitorsTest, AtRandomTheDeckDealsThePicturesShownWhenTheListChangesDurin
     monitors.areas = {{0, 0, 32, 24}, {32, 0, 32, 24}};
     WriteFlatPictures(u"pics", 0, 4);
     engine.AddChosenFolder(Scratch(u"pics"), false);  // watched, IDs 1 to 4
-    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPlacement(TPlacement::Fill);
     engine.SetPicturePerMonitor(true);
     engine.SetRandom(true);
     engine.SeedRandom(3);
@@ -298,7 +298,7 @@ TEST_F(MonitorsTest, AMonitorWhosePictureIsDamagedTakesTheNextOne)
     AddFlatPictures(1);
     AddPictures({u"bad.png"});  // ID 2
     AddFlatPictures(2, 1);      // IDs 3 and 4
-    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPlacement(TPlacement::Fill);
     engine.SetPicturePerMonitor(true);
     ASSERT_TRUE(ApplyWallpaper(1));
     EXPECT_EQ(engine.MonitorPictures(), (std::vector<std::int32_t>{1, 3}));
@@ -308,7 +308,7 @@ TEST_F(MonitorsTest, ADisplayChangeDrawsTheSamePicturesForTheNewLayout)
 {
     monitors.areas = {{0, 0, 80, 60}};
     AddFlatPictures(3);
-    engine.SetPlacement(static_cast<int>(TPlacement::Fill));
+    engine.SetPlacement(TPlacement::Fill);
     engine.SetPicturePerMonitor(true);
     ASSERT_TRUE(ApplyWallpaper(2));
     const std::u16string historyBefore = StoredText(u"Main", u"History");
@@ -321,7 +321,7 @@ TEST_F(MonitorsTest, ADisplayChangeDrawsTheSamePicturesForTheNewLayout)
     EXPECT_EQ(StoredText(u"Main", u"History"), historyBefore);
 
     // The system places Center, Tile, Stretch and Automatic itself: nothing is redrawn.
-    engine.SetPlacement(static_cast<int>(TPlacement::Center));
+    engine.SetPlacement(TPlacement::Center);
     monitors.areas = {{0, 0, 40, 30}};
     DisplayChanged();
     EXPECT_EQ(Wallpaper().width, 150u);

@@ -20,7 +20,6 @@ protected:
         WriteFileBytes(Settings(), SettingsSeedBytes());
     }
 
-    void TypeMinutes(std::u16string_view text) { engine.SetMinutes(std::u16string(text)); }
     void ClickTimerBox() { engine.SetChangeOnTimer(!engine.Options().changeOnTimer); }
 };
 
@@ -84,7 +83,7 @@ TEST_F(ScheduleTest, AChangeThatAppliesNothingSelectsTheCurrentRowAgain)
     AddPictures({u"a.png", u"bad.png", u"gone.png"});
     ASSERT_TRUE(DeleteFileW(ToWide(Scratch(u"pics\\gone.png")).c_str()));
     ApplyWallpaper(1);
-    TypeMinutes(u"5");
+    engine.SetMinutes(5);
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"change now", [&] { ChangeWallpaper(); }},
         {"previous at the oldest", [&] { ShowPreviousPicture(); }},
@@ -137,7 +136,7 @@ TEST_F(ScheduleTest, NothingToChangeLeavesEverything)
     AddPictures({u"a.png"});
     ChangeWallpaper();  // the one picture is not current: it is applied
     EXPECT_EQ(engine.CurrentID(), 1);
-    TypeMinutes(u"5");
+    engine.SetMinutes(5);
     listener.selectedRow.reset();
     const int starts = timer.starts;
     ChangeWallpaper();  // it is current now: nothing happens but the selection's return
@@ -148,7 +147,7 @@ TEST_F(ScheduleTest, NothingToChangeLeavesEverything)
 TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
 {
     AddPictures({u"a.png", u"b.png"});
-    TypeMinutes(u"5");
+    engine.SetMinutes(5);
     timer.starts = 0;
     clock.now += 5 * 60;
     ChangeTimerTick();
@@ -171,34 +170,35 @@ TEST_F(ScheduleTest, TimerBoxSetsThirtyMinutesAndClearsToZero)
     ClickTimerBox();
     ASSERT_TRUE(listener.shown);
     EXPECT_TRUE(listener.shown->changeOnTimer);
-    EXPECT_EQ(listener.shown->minutesText, u"30");
+    EXPECT_EQ(listener.shown->minutes, 30);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.interval, 30 * kMinute);
     EXPECT_EQ(StoredNumber(u"ChgTime"), 30);
 
     ClickTimerBox();
     EXPECT_FALSE(listener.shown->changeOnTimer);
-    EXPECT_EQ(listener.shown->minutesText, u"0");
+    EXPECT_EQ(listener.shown->minutes, 0);
     EXPECT_FALSE(timer.running);
     EXPECT_EQ(StoredNumber(u"ChgTime"), 0);
 }
 
-TEST_F(ScheduleTest, MinutesTextDecidesTheTimer)
+// The box's texts become these numbers by DecideMinutes.
+TEST_F(ScheduleTest, MinutesDecideTheTimer)
 {
     ClickTimerBox();
     struct Case {
-        std::u16string_view typed, shown;
+        std::int32_t set, shown;
         bool on;
         std::int32_t stored;
     };
     const Case cases[] = {
-        {u"45", u"45", true, 45}, {u"0", u"0", false, 0},      {u"1000", u"720", true, 720}, {u"abc", u"abc", false, 0},
-        {u"", u"", false, 0},     {u"720", u"720", true, 720}, {u"-3", u"-3", false, 0},     {u"1", u"1", true, 1},
+        {45, 45, true, 45},    {0, 0, false, 0},  {1000, 720, true, 720},
+        {720, 720, true, 720}, {-3, 0, false, 0}, {1, 1, true, 1},
     };
     for (const Case& c : cases) {
-        TypeMinutes(c.typed);
-        const std::string label(c.typed.begin(), c.typed.end());
-        EXPECT_EQ(listener.shown->minutesText, c.shown) << label;
+        engine.SetMinutes(c.set);
+        const std::string label = std::to_string(c.set);
+        EXPECT_EQ(listener.shown->minutes, c.shown) << label;
         EXPECT_EQ(timer.running, c.on) << label;
         EXPECT_EQ(StoredNumber(u"ChgTime"), c.stored) << label;
         if (c.on) {
@@ -210,15 +210,15 @@ TEST_F(ScheduleTest, MinutesTextDecidesTheTimer)
 
 TEST_F(ScheduleTest, EveryAcceptedMinutesValueRestartsTheCountdown)
 {
-    TypeMinutes(u"10");
-    TypeMinutes(u"10");
+    engine.SetMinutes(10);
+    engine.SetMinutes(10);
     EXPECT_EQ(timer.starts, 2);
 }
 
 TEST_F(ScheduleTest, ChangeNowRestartsARunningTimer)
 {
     AddPictures({u"a.png", u"b.png"});
-    TypeMinutes(u"5");
+    engine.SetMinutes(5);
     const int starts = timer.starts;
     ChangeWallpaper();
     EXPECT_EQ(timer.starts, starts + 1);
@@ -234,9 +234,37 @@ TEST_F(ScheduleTest, RandomAndPlacementAreShownAndStored)
     EXPECT_TRUE(listener.shown->random);
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"1");
 
-    engine.SetPlacement(2);
-    EXPECT_EQ(listener.shown->placementItem, 2);
+    engine.SetPlacement(TPlacement::Tile);
+    EXPECT_EQ(listener.shown->placement, TPlacement::Tile);
     EXPECT_EQ(StoredNumber(u"Pos"), 2);
+}
+
+// The listener hears which option changed; a setter that changes two tells both.
+TEST_F(ScheduleTest, TheListenerIsToldWhichOptionChanged)
+{
+    using enum TEngineOption;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::vector<TEngineOption> told;
+    };
+    const Case cases[] = {
+        {"the load", [&] { engine.LoadSettings(); }, {All}},
+        {"placement", [&] { engine.SetPlacement(TPlacement::Fit); }, {Placement}},
+        {"random", [&] { engine.SetRandom(false); }, {Random}},
+        {"picture per monitor", [&] { engine.SetPicturePerMonitor(true); }, {PicturePerMonitor}},
+        {"timer box", [&] { ClickTimerBox(); }, {ChangeOnTimer, Minutes}},
+        {"minutes", [&] { engine.SetMinutes(45); }, {Minutes}},
+        {"pause", [&] { engine.SetPaused(true); }, {Paused}},
+        {"change box", [&] { engine.SetChangeOnStartup(true); }, {ChangeOnStartup}},
+        {"run box, unticking the change box", [&] { engine.SetRunOnStartup(false); }, {RunOnStartup, ChangeOnStartup}},
+        {"run box", [&] { engine.SetRunOnStartup(true); }, {RunOnStartup}},
+    };
+    for (const Case& c : cases) {
+        listener.told.clear();
+        c.set();
+        EXPECT_EQ(listener.told, c.told) << c.what;
+    }
 }
 
 // A write that fails keeps what the user chose: the program goes on with it, and the
@@ -244,10 +272,10 @@ TEST_F(ScheduleTest, RandomAndPlacementAreShownAndStored)
 TEST_F(ScheduleTest, AFailedWriteKeepsTheChosenOption)
 {
     ASSERT_TRUE(SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_THROW(TypeMinutes(u"15"), EWideError);
+    EXPECT_THROW(engine.SetMinutes(15), EWideError);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.interval, 15 * kMinute);
-    EXPECT_EQ(listener.shown->minutesText, u"15");
+    EXPECT_EQ(listener.shown->minutes, 15);
     EXPECT_THROW(engine.SetRandom(false), EWideError);
     EXPECT_FALSE(engine.Options().random);
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);

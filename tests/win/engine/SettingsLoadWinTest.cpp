@@ -34,29 +34,27 @@ protected:
 // A program started anew on the same data folder.
 struct FreshStart {
     explicit FreshStart(const std::u16string& dataFolder)
+        : engine(listener, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"})
     {
-        listener.dataFolder = dataFolder;
         listener.engine = &engine;
     }
     FakeListener listener;
     FakeTimer timer;
     FakeClock clock;
-    TWallpaperEngine engine{listener, timer, clock, u"C:\\Tapistro.exe"};
+    TWallpaperEngine engine;
 };
 
 TEST_F(SettingsLoadTest, FirstStartSeedsTheFileAndShowsItsOptions)
 {
     engine.LoadSettings();
     EXPECT_EQ(SettingsBytes(), SettingsSeedBytes());
-    EXPECT_EQ(Shown().windowX, -1);
-    EXPECT_EQ(Shown().windowY, -1);
     EXPECT_TRUE(Shown().runOnStartup);
     EXPECT_TRUE(Shown().changeOnStartup);
     EXPECT_TRUE(Shown().random);
     EXPECT_FALSE(Shown().changeOnTimer);
-    EXPECT_EQ(Shown().minutesText, u"0");
+    EXPECT_EQ(Shown().minutes, 0);
     EXPECT_FALSE(timer.running);
-    EXPECT_EQ(Shown().placementItem, 0);
+    EXPECT_EQ(Shown().placement, TPlacement::Automatic);
     EXPECT_EQ(engine.CurrentID(), 0);
     EXPECT_EQ(ReadRunEntry(), std::nullopt);  // no entry until the user changes a box
 }
@@ -68,7 +66,6 @@ TEST_F(SettingsLoadTest, ExistingFileIsUsedAsItIsEvenEmpty)
     EXPECT_EQ(SettingsBytes(), "");
     EXPECT_FALSE(Shown().runOnStartup);
     EXPECT_FALSE(Shown().random);
-    EXPECT_EQ(Shown().windowX, -1);
 }
 
 // The timer comes on at 30 minutes, then at the stored number when that differs; both are
@@ -77,24 +74,24 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
 {
     struct Case {
         std::u16string_view stored;
-        std::u16string_view shown;
+        std::int32_t shown;
         std::vector<std::uint32_t> intervals;  // as the load started them
         std::int32_t storedAfter;
     };
     const Case cases[] = {
-        {u"45", u"45", {30 * kMinute, 45 * kMinute}, 45},
-        {u"1000", u"720", {30 * kMinute, 720 * kMinute}, 720},
-        {u"30", u"30", {30 * kMinute}, 30},
-        {u"0x2D", u"0x2D", {30 * kMinute, 45 * kMinute}, 45},
+        {u"45", 45, {30 * kMinute, 45 * kMinute}, 45},
+        {u"1000", 720, {30 * kMinute, 720 * kMinute}, 720},
+        {u"30", 30, {30 * kMinute}, 30},
+        {u"0x2D", 45, {30 * kMinute, 45 * kMinute}, 45},
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\nChgTime=" + std::u16string(c.stored) + u"\n[Files]\n");
-        FreshStart start(listener.dataFolder);
+        FreshStart start(dataFolder);
         start.engine.LoadSettings();
         const std::string label(c.stored.begin(), c.stored.end());
         const TEngineOptions& shown = start.listener.shown.value();
         EXPECT_TRUE(shown.changeOnTimer) << label;
-        EXPECT_EQ(shown.minutesText, c.shown) << label;
+        EXPECT_EQ(shown.minutes, c.shown) << label;
         EXPECT_TRUE(start.timer.running) << label;
         EXPECT_EQ(start.timer.intervals, c.intervals) << label;
         EXPECT_EQ(StoredNumber(u"ChgTime"), c.storedAfter) << label;
@@ -121,7 +118,7 @@ TEST_F(SettingsLoadTest, ANextChangeThatCannotBeGoneOnFromIsStoredAnew)
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\n" + c.main + u"\n[Files]\n");
-        FreshStart start(listener.dataFolder);
+        FreshStart start(dataFolder);
         start.engine.LoadSettings();
         EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(now + c.waits)) << c.what;
         EXPECT_EQ(start.engine.NextChangeTime(), now + c.waits) << c.what;
@@ -133,12 +130,12 @@ TEST_F(SettingsLoadTest, NoStoredMinutesLeaveTheTimerOff)
 {
     for (std::u16string_view main : {u"ChgTime=0", u"X=3", u"ChgTime=abc", u"ChgTime=-5"}) {
         WriteSettings(u"[Main]\n" + std::u16string(main) + u"\n[Files]\n");
-        FreshStart start(listener.dataFolder);
+        FreshStart start(dataFolder);
         start.engine.LoadSettings();
         const std::string label(main.begin(), main.end());
         const TEngineOptions& shown = start.listener.shown.value();
         EXPECT_FALSE(shown.changeOnTimer) << label;
-        EXPECT_EQ(shown.minutesText, u"0") << label;
+        EXPECT_EQ(shown.minutes, 0) << label;
         EXPECT_FALSE(start.timer.running) << label;
         EXPECT_TRUE(start.timer.intervals.empty()) << label;
     }
@@ -154,30 +151,28 @@ TEST_F(SettingsLoadTest, AFailedWriteBackStillLoadsEverything)
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.interval, 45 * kMinute);
-    EXPECT_EQ(Shown().minutesText, u"45");
+    EXPECT_EQ(Shown().minutes, 45);
     EXPECT_TRUE(Shown().random);
-    EXPECT_EQ(Shown().placementItem, 2);
+    EXPECT_EQ(Shown().placement, TPlacement::Tile);
     EXPECT_EQ(engine.CurrentID(), 3);
 }
 
 TEST_F(SettingsLoadTest, PlacementOutsideOneToThreeShowsAutomaticAndStays)
 {
     Load(u"Pos=7");
-    EXPECT_EQ(Shown().placementItem, 0);
+    EXPECT_EQ(Shown().placement, TPlacement::Automatic);
     EXPECT_EQ(StoredNumber(u"Pos"), 7);
     Load(u"Pos=2");
-    EXPECT_EQ(Shown().placementItem, 2);
+    EXPECT_EQ(Shown().placement, TPlacement::Tile);
 }
 
 TEST_F(SettingsLoadTest, KeyNamesAreFoundWhateverTheirCase)
 {
-    Load(u"runonstartup=1\nCHGONSTARTUP=1\nrandom=1\ncurrentid=12\nx=40\nY=-7");
+    Load(u"runonstartup=1\nCHGONSTARTUP=1\nrandom=1\ncurrentid=12");
     EXPECT_TRUE(Shown().runOnStartup);
     EXPECT_TRUE(Shown().changeOnStartup);
     EXPECT_TRUE(Shown().random);
     EXPECT_EQ(engine.CurrentID(), 12);
-    EXPECT_EQ(Shown().windowX, 40);
-    EXPECT_EQ(Shown().windowY, -7);
 }
 
 TEST_F(SettingsLoadTest, ChangeBoxIsClearWithoutTheRunBox)
@@ -231,14 +226,14 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
 
 TEST_F(SettingsLoadTest, SeedThatCannotBeWrittenIsReported)
 {
-    listener.dataFolder = Scratch(u"no such folder");
+    FreshStart start(Scratch(u"no such folder"));
     try {
-        engine.LoadSettings();
+        start.engine.LoadSettings();
         FAIL() << "no error";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.Message().rfind(u"Cannot create file \"" + Settings() + u"\".", 0), 0u);
+        EXPECT_EQ(error.Message().rfind(u"Cannot create file \"" + start.engine.SettingsPath() + u"\".", 0), 0u);
     }
-    EXPECT_FALSE(timer.running);
+    EXPECT_FALSE(start.timer.running);
 }
 
 }  // namespace

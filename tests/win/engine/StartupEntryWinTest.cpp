@@ -57,7 +57,7 @@ TEST_F(StartupEntryTest, ChangeBoxAloneWritesNoEntryWhileRunIsOff)
 
 TEST_F(StartupEntryTest, UnicodeProgramPathIsWrittenWhole)
 {
-    TWallpaperEngine unicodeEngine(listener, timer, clock, u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe");
+    TWallpaperEngine unicodeEngine(listener, timer, {dataFolder, &clock, u"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe"});
     unicodeEngine.SetChangeOnStartup(true);
     unicodeEngine.SetRunOnStartup(true);
     EXPECT_EQ(RunEntry(), u"\"C:\\\u30C4\u30FC\u30EB\\Tapistro.exe\" /m /c");

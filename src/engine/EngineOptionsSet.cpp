@@ -1,0 +1,92 @@
+// The options as the user sets them. Each setter keeps the new state and shows it before
+// it stores it, so a failed write leaves the program working with what the user chose.
+#include "engine/Collection.h"
+#include "engine/RunEntry.h"
+#include "engine/SettingsFile.h"
+#include "engine/WallpaperEngine.h"
+
+namespace tapistro {
+
+void TWallpaperEngine::SetPlacement(TPlacement placement)
+{
+    options_.placement = placement;
+    listener_.OptionChanged(TEngineOption::Placement);
+    Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
+}
+
+void TWallpaperEngine::SetRandom(bool random)
+{
+    options_.random = random;
+    listener_.OptionChanged(TEngineOption::Random);
+    Settings().WriteFlag(setting::Random, random);
+}
+
+void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
+{
+    options_.picturePerMonitor = picturePerMonitor;
+    listener_.OptionChanged(TEngineOption::PicturePerMonitor);
+    Settings().WriteFlag(setting::PicturePerMonitor, picturePerMonitor);
+}
+
+void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
+{
+    options_.changeOnTimer = changeOnTimer;
+    // Ticked the timer runs every 30 minutes, unticked not at all; the same number leaves
+    // the countdown as it runs.
+    const std::int32_t minutes = changeOnTimer ? 30 : 0;
+    const bool newMinutes = options_.minutes != minutes;
+    if (newMinutes) {
+        options_.minutes = minutes;
+        RunTimerEvery(minutes);
+    }
+    listener_.OptionChanged(TEngineOption::ChangeOnTimer);
+    if (newMinutes) listener_.OptionChanged(TEngineOption::Minutes);
+    StoreChgTime(minutes);
+}
+
+void TWallpaperEngine::SetMinutes(std::int32_t minutes)
+{
+    options_.minutes = TimerMinutes(minutes);
+    RunTimerEvery(options_.minutes);
+    listener_.OptionChanged(TEngineOption::Minutes);
+    StoreChgTime(options_.minutes);
+}
+
+void TWallpaperEngine::SetPaused(bool paused)
+{
+    options_.paused = paused;
+    ArmTimer(clock_.Now());
+    listener_.OptionChanged(TEngineOption::Paused);
+    Settings().WriteFlag(setting::Paused, paused);
+}
+
+void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
+{
+    options_.runOnStartup = runOnStartup;
+    // Off, the change box shows unticked; "ChgOnStartup" keeps its stored value.
+    const bool changeBoxCleared = !runOnStartup && options_.changeOnStartup;
+    if (changeBoxCleared) options_.changeOnStartup = false;
+    listener_.OptionChanged(TEngineOption::RunOnStartup);
+    if (changeBoxCleared) listener_.OptionChanged(TEngineOption::ChangeOnStartup);
+    Settings().WriteFlag(setting::RunOnStartup, runOnStartup);
+    if (runOnStartup) {
+        WriteRunEntryFromOptions();
+    } else {
+        DeleteRunEntry();
+    }
+}
+
+void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup)
+{
+    options_.changeOnStartup = changeOnStartup;
+    listener_.OptionChanged(TEngineOption::ChangeOnStartup);
+    Settings().WriteFlag(setting::ChgOnStartup, changeOnStartup);
+    if (options_.runOnStartup) WriteRunEntryFromOptions();
+}
+
+void TWallpaperEngine::WriteRunEntryFromOptions()
+{
+    WriteRunEntry(RunEntryCommand(programPath_, options_.changeOnStartup));
+}
+
+}  // namespace tapistro
