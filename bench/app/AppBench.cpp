@@ -109,13 +109,13 @@ void WriteSettings(const std::u16string& dataFolder, const std::vector<std::u16s
 
 // Posts kClockMessage to the loop's thread every 5 ms, with the time it was posted, and
 // while `keysLeft` is above 0 a Down press to the list every 30 ms.
-class ClockThread {
+class TClockThread {
 public:
-    ClockThread(DWORD loopThread, HWND list) : loopThread_(loopThread), list_(list)
+    TClockThread(DWORD loopThread, HWND list) : loopThread_(loopThread), list_(list)
     {
         thread_ = std::thread([this] { Run(); });
     }
-    ~ClockThread()
+    ~TClockThread()
     {
         stop_ = true;
         thread_.join();
@@ -144,7 +144,7 @@ private:
     std::thread thread_;
 };
 
-struct Stalls {
+struct TStalls {
     double longestDispatch = 0;
     UINT longestDispatchMessage = 0;
     double longestWait = 0;
@@ -159,9 +159,9 @@ struct Stalls {
 // Runs the loop until `done` says so; every dispatch and every clock message's wait counted,
 // and the previews `form` shows.
 template <typename Done>
-Stalls RunLoop(Done done, const TMainForm* form = nullptr)
+TStalls RunLoop(Done done, const TMainForm* form = nullptr)
 {
-    Stalls stalls;
+    TStalls stalls;
     MSG message{};
     while (!done()) {
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -194,7 +194,7 @@ Stalls RunLoop(Done done, const TMainForm* form = nullptr)
     return stalls;
 }
 
-void Print(const char* what, const Stalls& stalls)
+void Print(const char* what, const TStalls& stalls)
 {
     std::printf("%s:\n  longest dispatch %.1f ms (message 0x%04X; %d of %d dispatches over 50 ms)\n"
                 "  longest wait of the 5 ms clock's message %.1f ms (%d of %d over 50 ms)\n",
@@ -223,7 +223,7 @@ void PrintPreviewDecode(const std::vector<std::u16string>& pictures, const RECT&
 {
     double longest = 0;
     for (std::size_t index = 0; index < std::min<std::size_t>(pictures.size(), 5); ++index) {
-        Bitmap preview;
+        TBitmap preview;
         const std::int64_t start = Ticks();
         DecodePreview(pictures[index], static_cast<std::uint32_t>(box.right - box.left),
                       static_cast<std::uint32_t>(box.bottom - box.top), preview);
@@ -233,16 +233,16 @@ void PrintPreviewDecode(const std::vector<std::u16string>& pictures, const RECT&
                 box.bottom - box.top, longest);
 }
 
-MainFormSetup SetupFor(const std::u16string& folder, bool hidden)
+TMainFormSetup SetupFor(const std::u16string& folder, bool hidden)
 {
-    MainFormSetup setup;
-    setup.StartHidden = hidden;
-    setup.DataFolder = folder + u"\\data";
-    setup.ProgramFolder = folder;
-    setup.EndsProgram = false;
+    TMainFormSetup setup;
+    setup.startHidden = hidden;
+    setup.dataFolder = folder + u"\\data";
+    setup.programFolder = folder;
+    setup.endsProgram = false;
     // The tray is left out of the figures: with no notification area Wine waits on it.
-    setup.TrayNotify = [](DWORD, NOTIFYICONDATAW&) { return TRUE; };
-    setup.ReportError = [](const std::u16string& message) {
+    setup.trayNotify = [](DWORD, NOTIFYICONDATAW&) { return TRUE; };
+    setup.reportError = [](const std::u16string& message) {
         std::printf("error reported: %s\n", Utf16ToUtf8(message).c_str());
     };
     return setup;
@@ -253,8 +253,8 @@ int Run(int pictureCount, unsigned width, bool hidden)
     const std::u16string folder = BenchFolder();
     const std::vector<std::u16string> pictures =
         MakePictures(folder + u"\\pictures-" + FormatNumber(static_cast<std::int32_t>(width)), pictureCount, width);
-    MainFormSetup setup = SetupFor(folder, hidden);
-    WriteSettings(setup.DataFolder, pictures);
+    TMainFormSetup setup = SetupFor(folder, hidden);
+    WriteSettings(setup.dataFolder, pictures);
 
     TMainForm form(std::move(setup));
     form.Create(GetModuleHandleW(nullptr));
@@ -266,9 +266,9 @@ int Run(int pictureCount, unsigned width, bool hidden)
                 form.HasPreview() ? "shown" : "missing");
     PrintPreviewDecode(pictures, form.PanelFrames().PreviewBoxHere());
 
-    ClockThread clock(GetCurrentThreadId(), form.FileList());
+    TClockThread clock(GetCurrentThreadId(), form.FileList());
     clock.PressKeys(kKeyPresses);
-    const Stalls keys = RunLoop(AndThen([&] { return clock.KeysLeft() == 0 && !form.PreviewPending(); }, 500), &form);
+    const TStalls keys = RunLoop(AndThen([&] { return clock.KeysLeft() == 0 && !form.PreviewPending(); }, 500), &form);
     Print("Down held (200 presses, every 30 ms)", keys);
     std::printf("  ended on row %d of %zu, %d new previews shown, preview %s\n",
                 ListView_GetNextItem(form.FileList(), -1, LVNI_FOCUSED), rows, keys.previewsReady,
@@ -277,7 +277,7 @@ int Run(int pictureCount, unsigned width, bool hidden)
     const std::int32_t before = form.Engine().CurrentID();
     const ULONGLONG applyStart = GetTickCount64();
     PostMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(main_form::idChangeNow, 0), 0);
-    const Stalls apply = RunLoop(
+    const TStalls apply = RunLoop(
         AndThen([&] { return form.Engine().CurrentID() != before || GetTickCount64() - applyStart > 60000; }, 500));
     const std::string applied = "apply of a " + std::to_string(width) + " x " + std::to_string(width * 2 / 3) +
                                 " JPEG (Change wallpaper now, Fill)";

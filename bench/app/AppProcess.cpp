@@ -56,7 +56,7 @@ void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std
                          bool randomChangeOnStartup)
 {
     std::filesystem::create_directories(Fs(dataFolder));
-    BenchListener listener(dataFolder);
+    TBenchListener listener(dataFolder);
     TWallpaperEngine engine(listener, listener, {dataFolder, nullptr, u"C:\\Tapistro.exe"});
     WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
     for (const std::u16string& folder : folders)
@@ -75,7 +75,7 @@ bool HasMainWindow(DWORD processId, bool shownOnly)
 
 bool TapistroRuns()
 {
-    const OwnedKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, L"Tapistro"));
+    const TOwnedKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, L"Tapistro"));
     return mutex.Get() != nullptr;
 }
 
@@ -88,7 +88,7 @@ double ProcessorSeconds(HANDLE process)
 
 int ThreadCount(DWORD processId)
 {
-    const OwnedKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    const TOwnedKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     int count = 0;

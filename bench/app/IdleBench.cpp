@@ -71,9 +71,9 @@ TIdleFigures MeasureIdle(std::wstring commandLine, Ready ready, DWORD settleMill
         std::printf("  could not start %ls (error %lu)\n", commandLine.c_str(), GetLastError());
         return figures;
     }
-    const OwnedKernelHandle processHandle(process.hProcess);
-    const OwnedKernelHandle threadHandle(process.hThread);
-    const auto start = Clock::now();
+    const TOwnedKernelHandle processHandle(process.hProcess);
+    const TOwnedKernelHandle threadHandle(process.hThread);
+    const auto start = TClock::now();
     while (!ready(process.dwProcessId) && SecondsSince(start) * 1000 < kStartPatienceMilliseconds)
         if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) return figures;
     Sleep(settleMilliseconds);

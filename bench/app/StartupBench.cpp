@@ -45,14 +45,14 @@ TStartFigures MeasureStart(const std::u16string& program)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    const auto start = Clock::now();
+    const auto start = TClock::now();
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process)) {
         std::printf("  Tapistro.exe could not be started (error %lu)\n", GetLastError());
         return figures;
     }
-    const OwnedKernelHandle processHandle(process.hProcess);
-    const OwnedKernelHandle threadHandle(process.hThread);
+    const TOwnedKernelHandle processHandle(process.hProcess);
+    const TOwnedKernelHandle threadHandle(process.hThread);
     while (SecondsSince(start) * 1000 < kPatienceMilliseconds) {
         if (HasMainWindow(process.dwProcessId, true)) {
             figures.Seconds = SecondsSince(start);
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     }
 
     const std::u16string root = FreshTempFolder(u"tapistro-startup-bench");
-    auto start = Clock::now();
+    auto start = TClock::now();
     const std::u16string big = KeptPictureTree(kFolders, pictureCount / kFolders);
     MakePictureTree(root + u"\\few", 1, 10);
     std::printf("set-up: %d + 10 small JPEGs: %.2f s\n", pictureCount, SecondsSince(start));

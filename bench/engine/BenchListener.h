@@ -7,9 +7,9 @@
 
 namespace tapistro::bench {
 
-class BenchListener : public EngineListener, public ChangeTimer {
+class TBenchListener : public TEngineListener, public TChangeTimer {
 public:
-    explicit BenchListener(std::u16string folder) : folder_(std::move(folder)) {}
+    explicit TBenchListener(std::u16string folder) : folder_(std::move(folder)) {}
 
     std::u16string DataFolderPath() const { return folder_; }
     void ListChanged() override {}

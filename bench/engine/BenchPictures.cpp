@@ -54,9 +54,9 @@ double OwnPrivateMegabytes()
     return PrivateMegabytes(GetCurrentProcess());
 }
 
-double SecondsSince(Clock::time_point start)
+double SecondsSince(TClock::time_point start)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
 std::u16string FreshTempFolder(std::u16string_view name)

@@ -8,9 +8,9 @@
 
 namespace tapistro::bench {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start);
+double SecondsSince(TClock::time_point start);
 
 // The private memory of a process, in megabytes. Wine leaves PrivateUsage at 0 and counts
 // the same private commit in PagefileUsage, which Windows also fills with it.

@@ -44,8 +44,8 @@ namespace {
 constexpr int kFolders = 100;
 constexpr int kApplyRuns = 3;
 
-struct Fixture {
-    explicit Fixture(const std::u16string& folder)
+struct TFixture {
+    explicit TFixture(const std::u16string& folder)
         : listener(folder), engine(listener, listener, {folder, nullptr, u"C:\\Tapistro.exe"})
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
@@ -53,7 +53,7 @@ struct Fixture {
         // As the window does: a big settings.ini is written behind the caller's thread.
         engine.WriteSettingsBehind(std::size_t{1} << 20, [] { std::printf("  a settings write failed!\n"); });
     }
-    BenchListener listener;
+    TBenchListener listener;
     TWallpaperEngine engine;
 };
 
@@ -64,7 +64,7 @@ double SettingsKilobytes(const TWallpaperEngine& engine)
 
 std::int32_t LastListedID(const TWallpaperEngine& engine)
 {
-    return engine.Files().back().ID;
+    return engine.Files().back().id;
 }
 
 // Runs what the engine's threads post back to `ui` until the engine is idle: the seconds
@@ -78,7 +78,7 @@ double WindowThreadSecondsUntilIdle(const TWallpaperEngine& engine, const TUiThr
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
             continue;
         }
-        const auto start = Clock::now();
+        const auto start = TClock::now();
         DispatchMessageW(&message);
         seconds += SecondsSince(start);
     }
@@ -91,7 +91,7 @@ double FastestApply(TWallpaperEngine& engine, const char* name)
     double fastest = 1e9;
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::int32_t id = LastListedID(engine);
-        const auto start = Clock::now();
+        const auto start = TClock::now();
         engine.Apply({TApplyRequest::Kind::Apply, id});
         if (engine.CurrentID() != id) std::printf("  the apply failed!\n");
         const double seconds = SecondsSince(start);
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     const int pictureCount = argc > 1 ? std::max(kFolders, std::atoi(argv[1])) / kFolders * kFolders : 100000;
     const std::u16string root = FreshTempFolder(u"tapistro-engine-bench");
 
-    auto start = Clock::now();
+    auto start = TClock::now();
     const std::u16string pictures = KeptPictureTree(kFolders, pictureCount / kFolders);
     const std::u16string jpeg = root + u"\\photo-6000x4000.jpg";
     WriteFileBytes(jpeg, EncodeJpeg(6000, 4000));
@@ -119,8 +119,8 @@ int main(int argc, char** argv)
                 kFolders, static_cast<double>(std::filesystem::file_size(Fs(jpeg))) / 1e6, SecondsSince(start));
 
     const double baseMegabytes = OwnPrivateMegabytes();
-    Fixture big(root + u"\\big");
-    start = Clock::now();
+    TFixture big(root + u"\\big");
+    start = TClock::now();
     big.engine.AddWallpaperFolder(pictures, true);
     const double folderAddSeconds = SecondsSince(start);
     big.engine.Settings().Flush();
@@ -128,11 +128,11 @@ int main(int argc, char** argv)
                 "most 5 s; settings.ini %.0f KB)\n",
                 pictureCount, folderAddSeconds, SecondsSince(start), SettingsKilobytes(big.engine));
 
-    start = Clock::now();
+    start = TClock::now();
     big.engine.RebuildList();
     std::printf("rebuild a list of %zu pictures: %.2f s (target at most 1 s)\n", big.engine.Files().size(),
                 SecondsSince(start));
-    start = Clock::now();
+    start = TClock::now();
     const std::size_t builtFromFile = ListStoredPictures(big.engine.SettingsPath()).size();
     std::printf("  the same list built from settings.ini read anew (as after a hand edit): %zu pictures, %.2f s\n",
                 builtFromFile, SecondsSince(start));
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
                 OwnPrivateMegabytes() - baseMegabytes);
     const bool bigListed = big.engine.Files().size() == static_cast<std::size_t>(pictureCount);
 
-    Fixture few(root + u"\\few");
+    TFixture few(root + u"\\few");
     for (int n = 1; n <= 9; ++n)
         few.engine.AddWallpaperFile(pictures + u"\\set001\\IMG_" + u"00000" + FormatNumber(n) + u".jpg");
     few.engine.AddWallpaperFile(jpeg);
@@ -160,13 +160,13 @@ int main(int argc, char** argv)
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::u16string dropped = root + u"\\dropped-" + FormatNumber(run) + u".jpg";
         WriteFileBytes(dropped, EncodeJpeg(64, 48, static_cast<unsigned>(run)));
-        start = Clock::now();
+        start = TClock::now();
         big.engine.AddDroppedPaths({dropped});
         const double addSeconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(big.engine, ui);
-        start = Clock::now();
+        start = TClock::now();
         big.engine.RemoveWallpapers({LastListedID(big.engine)});
         const double removeSeconds = SecondsSince(start);
-        start = Clock::now();
+        start = TClock::now();
         big.engine.SetRandom(!big.engine.Options().random);
         std::printf("on the window's thread with %zu pictures listed, run %d: add a dropped picture %.3f s, remove one "
                     "%.3f s, tick an option %.3f s (no step of picture work over 50 ms)\n",
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     // written behind for that one; changes minutes apart find the writes done.
     big.engine.SetRandom(true);
     const auto randomChange = [&](const char* when, int run) {
-        start = Clock::now();
+        start = TClock::now();
         big.engine.Apply({TApplyRequest::Kind::Change});
         const double planSeconds = SecondsSince(start);
         const double finishSeconds = WindowThreadSecondsUntilIdle(big.engine, ui);
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
     // list.
     const auto addChosenFolder = [&](TWallpaperEngine& engine, const char* what) {
         engine.UsePoster(ui.Poster());
-        start = Clock::now();
+        start = TClock::now();
         engine.AddChosenFolder(pictures, true);
         const double seconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(engine, ui);
         std::printf("on the window's thread: an add of the folder of %d pictures, %s: %.3f s\n", pictureCount, what,
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
     };
     addChosenFolder(big.engine, "again (all stored)");
     {
-        Fixture fresh(root + u"\\fresh");
+        TFixture fresh(root + u"\\fresh");
         addChosenFolder(fresh.engine, "into an empty list (all new)");
     }
     // A new picture in the watched library: the look through the folder, and the leaving out
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
     for (int run = 1; run <= kApplyRuns; ++run) {
         const std::u16string arrived = pictures + u"\\set001\\arrived-" + FormatNumber(run) + u".jpg";
         WriteFileBytes(arrived, EncodeJpeg(64, 48, static_cast<unsigned>(run + 10)));
-        start = Clock::now();
+        start = TClock::now();
         big.engine.FoldersChanged({pictures});
         big.engine.LookThroughChangedFolders();
         const double seconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(big.engine, ui);

@@ -25,13 +25,13 @@ namespace {
 
 using namespace tapistro;
 
-class DiscardingSink : public imaging::RowSink {
+class TDiscardingSink : public imaging::TRowSink {
 public:
     bool Begin(std::uint32_t, std::uint32_t) override { return true; }
-    bool PutRow(std::uint32_t, const std::uint8_t*, imaging::RowLayout) override { return true; }
+    bool PutRow(std::uint32_t, const std::uint8_t*, imaging::TRowLayout) override { return true; }
 };
 
-struct Timing {
+struct TTiming {
     double wallMs = 1e300;
     double cpuMs = 1e300;
 };
@@ -39,9 +39,9 @@ struct Timing {
 // Best wall and processor time of several runs (the processor time is steadier on a
 // machine shared with other work).
 template <typename Work>
-Timing Best(int runs, Work work)
+TTiming Best(int runs, Work work)
 {
-    Timing best;
+    TTiming best;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
@@ -58,16 +58,16 @@ Timing Best(int runs, Work work)
 // other formats.
 bool DecodeWhole(const std::u16string& picture)
 {
-    const imaging::FilePtr file = imaging::OpenPictureFile(picture);
-    DiscardingSink sink;
+    const imaging::TFilePtr file = imaging::OpenPictureFile(picture);
+    TDiscardingSink sink;
     switch (PictureFormatOfPath(picture)) {
-    case PictureFormat::Jpeg:
+    case TPictureFormat::Jpeg:
         imaging::DecodeJpeg(file.get(), sink);
         return true;
-    case PictureFormat::WebP:
+    case TPictureFormat::WebP:
         imaging::DecodeWebP(file.get(), sink);
         return true;
-    case PictureFormat::Avif:
+    case TPictureFormat::Avif:
         imaging::DecodeAvif(file.get(), sink);
         return true;
     default:
@@ -81,9 +81,9 @@ int ComparePreview(const std::u16string& picture)
         std::fprintf(stderr, "the preview figure is measured on a JPEG, WebP or AVIF picture\n");
         return 2;
     }
-    const Timing full = Best(5, [&] { DecodeWhole(picture); });
-    const Timing preview = Best(9, [&] {
-        Bitmap bitmap;
+    const TTiming full = Best(5, [&] { DecodeWhole(picture); });
+    const TTiming preview = Best(9, [&] {
+        TBitmap bitmap;
         DecodePreview(picture, 185, 148, bitmap);
     });
     std::printf("full decode %.1f ms (cpu %.1f), preview 185x148 %.1f ms (cpu %.1f), ratio %.3f (cpu %.3f)\n",
@@ -104,17 +104,17 @@ bool ParseSize(const char* text, std::uint32_t& width, std::uint32_t& height)
     return true;
 }
 
-int RenderForMonitor(FitMode mode, const char* size, const char* picture, const char* output)
+int RenderForMonitor(TFitMode mode, const char* size, const char* picture, const char* output)
 {
     std::uint32_t width = 0, height = 0;
     if (!ParseSize(size, width, height)) {
         std::fprintf(stderr, "the monitor's size is given as <width>x<height>, e.g. 3840x2160\n");
         return 2;
     }
-    Bitmap rendered;
-    const PictureStatus status = RenderPictureForBox(Utf8ToUtf16(picture), width, height, mode, Rgb{}, rendered);
-    if (status != PictureStatus::Ok) {
-        std::fprintf(stderr, "not rendered: %s\n", status == PictureStatus::NoDecoder ? "no decoder" : "damaged");
+    TBitmap rendered;
+    const TPictureStatus status = RenderPictureForBox(Utf8ToUtf16(picture), width, height, mode, TRgb{}, rendered);
+    if (status != TPictureStatus::Ok) {
+        std::fprintf(stderr, "not rendered: %s\n", status == TPictureStatus::NoDecoder ? "no decoder" : "damaged");
         return 1;
     }
     WriteBmpFile(rendered, Utf8ToUtf16(output));
@@ -129,19 +129,19 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::string(argv[1]) == "--preview") return ComparePreview(Utf8ToUtf16(argv[2]));
         if (argc == 5 && std::string(argv[1]) == "--fill")
-            return RenderForMonitor(FitMode::Fill, argv[2], argv[3], argv[4]);
+            return RenderForMonitor(TFitMode::Fill, argv[2], argv[3], argv[4]);
         if (argc == 5 && std::string(argv[1]) == "--fit")
-            return RenderForMonitor(FitMode::Fit, argv[2], argv[3], argv[4]);
+            return RenderForMonitor(TFitMode::Fit, argv[2], argv[3], argv[4]);
         if (argc != 3) {
             std::fprintf(stderr,
                          "usage: imaging_convert <picture> <wallpaper.bmp> | --preview <picture.jpg|.webp|.avif>"
                          " | --fill|--fit <W>x<H> <picture> <out.bmp>\n");
             return 2;
         }
-        const ConvertResult result = ConvertPictureToBmp(Utf8ToUtf16(argv[1]), Utf8ToUtf16(argv[2]));
-        if (result.status != PictureStatus::Ok) {
+        const TConvertResult result = ConvertPictureToBmp(Utf8ToUtf16(argv[1]), Utf8ToUtf16(argv[2]));
+        if (result.status != TPictureStatus::Ok) {
             std::fprintf(stderr, "not converted: %s\n",
-                         result.status == PictureStatus::NoDecoder ? "no decoder" : "damaged");
+                         result.status == TPictureStatus::NoDecoder ? "no decoder" : "damaged");
             return 1;
         }
         std::printf("%u x %u\n", result.width, result.height);

@@ -11,7 +11,7 @@
 
 namespace tapistro::imaging::fuzz {
 
-class TouchingSink : public RowSink {
+class TTouchingSink : public TRowSink {
 public:
     bool Begin(std::uint32_t width, std::uint32_t height) override
     {
@@ -20,7 +20,7 @@ public:
         return true;
     }
 
-    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) override
     {
         if (y >= height_) std::abort();
         const std::size_t bytes = std::size_t{width_} * BytesPerPixel(layout);
@@ -43,7 +43,7 @@ int FuzzDecoder(const std::uint8_t* data, std::size_t size, Decoder decode)
     if (size == 0) return 0;
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!file) return 0;
-    TouchingSink sink;
+    TTouchingSink sink;
     decode(file, sink);
     std::fclose(file);
     return 0;

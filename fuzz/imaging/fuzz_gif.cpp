@@ -3,7 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return tapistro::imaging::fuzz::FuzzDecoder(data, size, [](std::FILE* file, tapistro::imaging::RowSink& sink) {
+    return tapistro::imaging::fuzz::FuzzDecoder(data, size, [](std::FILE* file, tapistro::imaging::TRowSink& sink) {
         return tapistro::imaging::DecodeGif(file, sink);
     });
 }

@@ -4,10 +4,10 @@
 // Each input is decoded whole and as the preview (scaled down by libwebp).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return tapistro::imaging::fuzz::FuzzDecoder(data, size, [](std::FILE* file, tapistro::imaging::RowSink& sink) {
+    return tapistro::imaging::fuzz::FuzzDecoder(data, size, [](std::FILE* file, tapistro::imaging::TRowSink& sink) {
         tapistro::imaging::DecodeWebP(file, sink);
         std::rewind(file);
-        tapistro::imaging::DecodeOptions preview;
+        tapistro::imaging::TDecodeOptions preview;
         preview.fitWidth = 185;
         preview.fitHeight = 148;
         return tapistro::imaging::DecodeWebP(file, sink, preview);

@@ -13,15 +13,15 @@ namespace {
 using tapistro::TMemIniFileW;
 using tapistro::TWideStringList;
 
-struct Contents {
+struct TContents {
     std::vector<std::u16string> Sections;
     std::vector<std::vector<std::u16string>> Pairs;
-    bool operator==(const Contents&) const = default;
+    bool operator==(const TContents&) const = default;
 };
 
-Contents ReadEverything(const TMemIniFileW& ini)
+TContents ReadEverything(const TMemIniFileW& ini)
 {
-    Contents contents;
+    TContents contents;
     TWideStringList sections;
     ini.ListSections(sections);
     contents.Sections = sections.Lines();
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     TMemIniFileW ini(u"");
     ini.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-    const Contents loaded = ReadEverything(ini);
+    const TContents loaded = ReadEverything(ini);
 
     TWideStringList lines;
     ini.RenderLines(lines);

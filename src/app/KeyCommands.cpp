@@ -10,32 +10,32 @@ constexpr unsigned kKeyA = 0x41;
 constexpr unsigned kKeyF1 = 0x70;
 constexpr unsigned kKeyF4 = 0x73;
 
-bool AltAlone(KeyModifiers modifiers)
+bool AltAlone(TKeyModifiers modifiers)
 {
     return modifiers.alt && !modifiers.ctrl && !modifiers.shift;
 }
-bool CtrlAlone(KeyModifiers modifiers)
+bool CtrlAlone(TKeyModifiers modifiers)
 {
     return modifiers.ctrl && !modifiers.alt && !modifiers.shift;
 }
 
 }  // namespace
 
-WindowCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place)
+TWindowCommand CommandOfKey(unsigned virtualKey, TKeyModifiers modifiers, TKeyPlace place)
 {
     switch (virtualKey) {
     case kKeyEscape:
-        return WindowCommand::HideToTray;
+        return TWindowCommand::HideToTray;
     case kKeyF1:
-        return WindowCommand::OpenHelp;
+        return TWindowCommand::OpenHelp;
     case kKeyF4:
-        return AltAlone(modifiers) ? WindowCommand::QuitByKey : WindowCommand::None;
+        return AltAlone(modifiers) ? TWindowCommand::QuitByKey : TWindowCommand::None;
     case kKeyDelete:
-        return place == KeyPlace::List ? WindowCommand::RemoveSelected : WindowCommand::None;
+        return place == TKeyPlace::List ? TWindowCommand::RemoveSelected : TWindowCommand::None;
     case kKeyA:
-        return place == KeyPlace::List && CtrlAlone(modifiers) ? WindowCommand::SelectAll : WindowCommand::None;
+        return place == TKeyPlace::List && CtrlAlone(modifiers) ? TWindowCommand::SelectAll : TWindowCommand::None;
     default:
-        return WindowCommand::None;
+        return TWindowCommand::None;
     }
 }
 

@@ -5,12 +5,12 @@
 
 namespace tapistro {
 
-enum class KeyPlace {
+enum class TKeyPlace {
     Window,  // the window itself, its check boxes, the minutes box, the placement box
     List,    // the picture list
 };
 
-struct KeyModifiers {
+struct TKeyModifiers {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
@@ -19,6 +19,6 @@ struct KeyModifiers {
 // Esc hides to the tray and F1 opens help, whatever modifiers are held; F4 quits only
 // with Alt alone; in the list, Delete removes the selected pictures whatever modifiers
 // are held and A selects every row only with Ctrl alone.
-WindowCommand CommandOfKey(unsigned virtualKey, KeyModifiers modifiers, KeyPlace place);
+TWindowCommand CommandOfKey(unsigned virtualKey, TKeyModifiers modifiers, TKeyPlace place);
 
 }  // namespace tapistro

@@ -19,16 +19,16 @@ POINT PointOf(LPARAM lParam)
 
 }  // namespace
 
-TMainForm::TMainForm(MainFormSetup setup)
-    : TSkinnedWindow(MainWindowSize, setup.ReportError), setup_(std::move(setup)),
+TMainForm::TMainForm(TMainFormSetup setup)
+    : TSkinnedWindow(MainWindowSize, setup.reportError), setup_(std::move(setup)),
       engine_(std::make_unique<TWallpaperEngine>(*this, *this, EngineSetupFor(setup_)))
 {
 }
 
-TEngineSetup TMainForm::EngineSetupFor(const MainFormSetup& setup)
+TEngineSetup TMainForm::EngineSetupFor(const TMainFormSetup& setup)
 {
-    SetUpDataFolder(setup.DataFolder);
-    return TEngineSetup{DataFolder, setup.Clock, {}};
+    SetUpDataFolder(setup.dataFolder);
+    return TEngineSetup{DataFolder, setup.clock, {}};
 }
 
 // Destroyed here rather than by the base, so that FormDestroy runs while this window's
@@ -46,7 +46,7 @@ void TMainForm::Create(HINSTANCE instance)
     smallIcon_ = LoadProgramIcon(16);
     CreateSkinnedWindow(instance, TWindowClass{kWindowClass, bigIcon_.Get(), smallIcon_.Get()},
                         WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, nullptr, u"Cannot create the main window");
-    if (!setup_.StartHidden) {
+    if (!setup_.startHidden) {
         ShowWindow(handle_, SW_SHOW);
         UpdateWindow(handle_);
     }
@@ -55,7 +55,7 @@ void TMainForm::Create(HINSTANCE instance)
 // Before FormCreate starts the first work off the thread.
 void TMainForm::StartUiThread()
 {
-    ui_ = std::make_unique<TUiThread>(handle_, setup_.ReportError);
+    ui_ = std::make_unique<TUiThread>(handle_, setup_.reportError);
     engine_->UsePoster(ui_->Poster());
 }
 
@@ -124,7 +124,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         case kFolderQuietTimerId:
             FoldersQuiet();
             return 0;
-        case TrayIcon::kRetryTimerId:
+        case TTrayIcon::kRetryTimerId:
             if (tray_) tray_->Retry();
             return 0;
         default:
@@ -165,8 +165,8 @@ void TMainForm::PaintPreview(HDC dc) const
     panelFrames_.PaintPreviewBackground(dc);
     const RECT box = panelFrames_.PreviewBoxHere();
     if (preview_) {
-        OwnedMemoryDC source(CreateCompatibleDC(dc));
-        SelectGuard selectPreview(source.Get(), preview_.Get());
+        TOwnedMemoryDC source(CreateCompatibleDC(dc));
+        TSelectGuard selectPreview(source.Get(), preview_.Get());
         BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source.Get(), 0, 0, SRCCOPY);
     } else {
         labels_[PreviewLabel].Paint(dc, Fonts());

@@ -1,7 +1,7 @@
 // TMainForm, the program's working window: the picture list with its preview, the
 // buttons that add and remove pictures, the options, the help and tray menus and the
 // tray icon. It is a view: it holds its controls, forwards each command to one operation
-// of the wallpaper engine and shows what the engine tells it (EngineListener). The work
+// of the wallpaper engine and shows what the engine tells it (TEngineListener). The work
 // behind the commands, its queues and its threads, are the engine's, the preview's decode
 // included; the window gives the engine its TUiThread, through which that work comes back.
 // Of the preview the window keeps only what shows: the picture as a bitmap, its painting,
@@ -46,35 +46,35 @@
 
 namespace tapistro {
 
-struct MainFormSetup {
+struct TMainFormSetup {
     // The data folder; empty: the shell's application-data folder joined with "\Tapistro".
-    std::u16string DataFolder;
+    std::u16string dataFolder;
     // Where language.ini and Tapistro.chm are looked for; empty: the program file's folder.
-    std::u16string ProgramFolder;
+    std::u16string programFolder;
     // "/m": the window is not shown after its creation, only the tray icon.
-    bool StartHidden = false;
+    bool startHidden = false;
     // "/c": one change of wallpaper once the window is created and the list is built.
-    bool ChangeAtStart = false;
+    bool changeAtStart = false;
     // The shell's notification-area call; empty: Shell_NotifyIconW (tests give a fake).
-    TrayIcon::TNotify TrayNotify;
-    UINT TrayRetryMilliseconds = TrayIcon::kRetryMilliseconds;
+    TTrayIcon::TNotify trayNotify;
+    UINT trayRetryMilliseconds = TTrayIcon::kRetryMilliseconds;
     // Whether the window's close ends the message loop (the program's window does).
-    bool EndsProgram = true;
+    bool endsProgram = true;
     // The general error report; empty: a message box with the error's text.
-    TErrorReport ReportError;
+    TErrorReport reportError;
     // The clock the change timer's schedule goes by; empty: the system's (tests move it).
-    EngineClock* Clock = nullptr;
+    TEngineClock* clock = nullptr;
     // Asks the user a question; true for yes. Empty: a Yes/No message box (tests answer).
-    std::function<bool(const std::u16string& question)> AskYesNo;
+    std::function<bool(const std::u16string& question)> askYesNo;
     // From which size of the settings (the kept document's bytes) settings.ini is written
     // behind the window's thread: with a big library it is many megabytes. About 10,000
     // pictures; a smaller file is written by the call that changes it.
-    std::size_t SettingsWriteBehindBytes = std::size_t{1} << 20;
+    std::size_t settingsWriteBehindBytes = std::size_t{1} << 20;
 };
 
-class TMainForm final : public TSkinnedWindow, public EngineListener, public ChangeTimer {
+class TMainForm final : public TSkinnedWindow, public TEngineListener, public TChangeTimer {
 public:
-    explicit TMainForm(MainFormSetup setup);
+    explicit TMainForm(TMainFormSetup setup);
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
@@ -85,7 +85,7 @@ public:
     void Create(HINSTANCE instance);
 
     // Given by the entry point once the secondary windows exist.
-    void SetSecondaryWindows(SecondaryWindows* windows) noexcept { secondaryWindows_ = windows; }
+    void SetSecondaryWindows(TSecondaryWindows* windows) noexcept { secondaryWindows_ = windows; }
     // The 112 x 27 button images (at 96 dpi) of the list's buttons, at the window's DPI.
     HIMAGELIST ButtonImages() const noexcept { return buttonImages_.Get(); }
     const TPanelFrames& PanelFrames() const noexcept { return panelFrames_; }
@@ -99,7 +99,7 @@ public:
     HBITMAP PreviewBitmap() const noexcept { return preview_.Get(); }
     // A preview was asked for and its answer (picture or failure) has not come yet.
     bool PreviewPending() const noexcept { return engine_->PreviewPending(); }
-    const TrayIcon* Tray() const noexcept { return tray_.get(); }
+    const TTrayIcon* Tray() const noexcept { return tray_.get(); }
 
     // Controls, for the secondary windows' placing and for tests.
     HWND FileList() const noexcept { return fileList_; }
@@ -145,8 +145,8 @@ public:
     void SessionEnding() noexcept;
     void CreationFailed() noexcept override;
     // True when the key was a command of the window (and is used up).
-    bool FormKeyDown(unsigned virtualKey, KeyModifiers modifiers);
-    bool FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers);
+    bool FormKeyDown(unsigned virtualKey, TKeyModifiers modifiers);
+    bool FileListKeyDown(unsigned virtualKey, TKeyModifiers modifiers);
     void DragByTitle();
     // The help menu, below the help button.
     void ShowHelpMenu();
@@ -199,7 +199,7 @@ public:
     void FolderChanged(std::uint64_t generation, std::size_t place);
     void FoldersQuiet();
 
-    // --- EngineListener.
+    // --- TEngineListener.
     void ListChanged() override;
     void SelectRow(std::size_t row) override;
     void CurrentPictureChanged() override;
@@ -208,9 +208,9 @@ public:
     void FirstListCame() override;
     void WatchedFoldersChanged() override;
     // Shows the picture; a failure leaves the former preview and is reported.
-    void PreviewReady(PreviewResult&& preview) override;
+    void PreviewReady(TPreviewResult&& preview) override;
 
-    // --- ChangeTimer.
+    // --- TChangeTimer.
     void Start(std::uint32_t milliseconds) override;
     void Stop() override;
 
@@ -222,7 +222,7 @@ private:
                                            UINT_PTR subclassId, DWORD_PTR form);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Fixes the data folder (DataFolder) and makes it; what the engine is made with.
-    static TEngineSetup EngineSetupFor(const MainFormSetup& setup);
+    static TEngineSetup EngineSetupFor(const TMainFormSetup& setup);
     void StartUiThread();
 
     // MainForm.cpp
@@ -254,7 +254,7 @@ private:
     // MainFormKeys.cpp
     void HookControlKeys(HWND control);
     LRESULT ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-    static KeyModifiers HeldModifiers(UINT message, LPARAM lParam);
+    static TKeyModifiers HeldModifiers(UINT message, LPARAM lParam);
     void QuitByKey();
     void MoveFocus(HWND from, bool backwards);
 
@@ -267,7 +267,7 @@ private:
 
     // MainFormCommandTable.cpp
     // What the command asks for, whichever way it came.
-    void RunCommand(WindowCommand command);
+    void RunCommand(TWindowCommand command);
 
     // MainFormCommands.cpp
     void Command(WORD id, WORD code);
@@ -303,8 +303,8 @@ private:
     void StoreWindowPosition() const;
     void ShowExitWindows() const;
 
-    MainFormSetup setup_;
-    SecondaryWindows* secondaryWindows_ = nullptr;
+    TMainFormSetup setup_;
+    TSecondaryWindows* secondaryWindows_ = nullptr;
     std::unique_ptr<TWallpaperEngine> engine_;
     // Where every thread's work comes back to the window: from its creation to FormDestroy,
     // which takes what is still running itself.
@@ -317,16 +317,16 @@ private:
     std::uint32_t changeTimerInterval_ = 60000;
 
     TPanelFrames panelFrames_;
-    OwnedFont bodyFont_;
-    OwnedFont boldFont_;
-    OwnedImageList buttonImages_;
-    OwnedIcon bigIcon_;    // the class's, at 96 dpi
-    OwnedIcon smallIcon_;  // the class's, at 96 dpi
-    OwnedIcon windowBigIcon_;
-    OwnedIcon windowSmallIcon_;
-    OwnedIcon trayIcon_;
-    OwnedBitmap preview_;
-    OwnedBitmap clearedPreview_;  // see ClearPreview
+    TOwnedFont bodyFont_;
+    TOwnedFont boldFont_;
+    TOwnedImageList buttonImages_;
+    TOwnedIcon bigIcon_;    // the class's, at 96 dpi
+    TOwnedIcon smallIcon_;  // the class's, at 96 dpi
+    TOwnedIcon windowBigIcon_;
+    TOwnedIcon windowSmallIcon_;
+    TOwnedIcon trayIcon_;
+    TOwnedBitmap preview_;
+    TOwnedBitmap clearedPreview_;  // see ClearPreview
     std::u16string filter_;
 
     HWND fileList_ = nullptr;
@@ -343,10 +343,10 @@ private:
     std::vector<TWindowLabel> labels_;
     std::array<std::unique_ptr<TMyButton>, ButtonCount> buttons_;
 
-    OwnedMenu trayPopup_;
-    OwnedMenu fileListPopup_;
-    OwnedMenu helpPopup_;
-    std::unique_ptr<TrayIcon> tray_;
+    TOwnedMenu trayPopup_;
+    TOwnedMenu fileListPopup_;
+    TOwnedMenu helpPopup_;
+    std::unique_ptr<TTrayIcon> tray_;
 
     std::unique_ptr<TFolderWatcher> folderWatcher_;
     std::uint64_t watchGeneration_ = 0;

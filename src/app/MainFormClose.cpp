@@ -17,11 +17,11 @@ namespace tapistro {
 void TMainForm::FormClose()
 {
     ShowWindow(handle_, SW_HIDE);
-    RunReportingErrors(handle_, setup_.ReportError, [&] {
+    RunReportingErrors(handle_, setup_.reportError, [&] {
         if (quitting_) ShowExitWindows();
         StoreWindowPosition();
     });
-    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->Settings().Flush(); });
+    RunReportingErrors(handle_, setup_.reportError, [&] { engine_->Settings().Flush(); });
     DestroyWindow(handle_);
 }
 
@@ -40,8 +40,8 @@ void TMainForm::StoreWindowPosition() const
     RECT window{};
     GetWindowRect(handle_, &window);
     engine_->Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::X.Section, setting::X.Name, FormatNumber(window.left));
-        settings.SetValue(setting::Y.Section, setting::Y.Name, FormatNumber(window.top));
+        settings.SetValue(setting::X.section, setting::X.name, FormatNumber(window.left));
+        settings.SetValue(setting::Y.section, setting::Y.name, FormatNumber(window.top));
     });
 }
 
@@ -83,7 +83,7 @@ void TMainForm::FormDestroy()
     DragAcceptFiles(handle_, FALSE);
     // A window whose creation failed ends nothing here: the entry point reports the
     // error first, and a quit message waiting in the queue would close that report.
-    if (setup_.EndsProgram && created_) PostQuitMessage(0);
+    if (setup_.endsProgram && created_) PostQuitMessage(0);
 }
 
 }  // namespace tapistro

@@ -15,29 +15,29 @@ namespace {
 
 struct TMenuCommand {
     UINT menuId;
-    WindowCommand command;
+    TWindowCommand command;
 };
 // "Next picture" is the tray's name of "Change wallpaper now".
 constexpr TMenuCommand kMenuCommands[] = {
-    {idShowFromTray, WindowCommand::ShowFromTray},
-    {idQuit, WindowCommand::Quit},
-    {idChangeNow, WindowCommand::ChangeNow},
-    {idSelectAll, WindowCommand::SelectAll},
-    {idOpenHelp, WindowCommand::OpenHelp},
-    {idShowAbout, WindowCommand::ShowAbout},
-    {idNextPicture, WindowCommand::ChangeNow},
-    {idPreviousPicture, WindowCommand::ShowPrevious},
-    {idPauseChanges, WindowCommand::TogglePause},
-    {idOpenCurrent, WindowCommand::OpenCurrent},
-    {idShowCurrentInFolder, WindowCommand::ShowCurrentInFolder},
-    {idRemoveCurrent, WindowCommand::RemoveCurrent},
+    {idShowFromTray, TWindowCommand::ShowFromTray},
+    {idQuit, TWindowCommand::Quit},
+    {idChangeNow, TWindowCommand::ChangeNow},
+    {idSelectAll, TWindowCommand::SelectAll},
+    {idOpenHelp, TWindowCommand::OpenHelp},
+    {idShowAbout, TWindowCommand::ShowAbout},
+    {idNextPicture, TWindowCommand::ChangeNow},
+    {idPreviousPicture, TWindowCommand::ShowPrevious},
+    {idPauseChanges, TWindowCommand::TogglePause},
+    {idOpenCurrent, TWindowCommand::OpenCurrent},
+    {idShowCurrentInFolder, TWindowCommand::ShowCurrentInFolder},
+    {idRemoveCurrent, TWindowCommand::RemoveCurrent},
 };
 
 // One row per hotkey setting, in its order: a hotkey is known by its place there.
-constexpr std::pair<THotkeyCommand, WindowCommand> kHotkeyCommands[] = {
-    {THotkeyCommand::Next, WindowCommand::ChangeNow},
-    {THotkeyCommand::Previous, WindowCommand::ShowPrevious},
-    {THotkeyCommand::Pause, WindowCommand::TogglePause},
+constexpr std::pair<THotkeyCommand, TWindowCommand> kHotkeyCommands[] = {
+    {THotkeyCommand::Next, TWindowCommand::ChangeNow},
+    {THotkeyCommand::Previous, TWindowCommand::ShowPrevious},
+    {THotkeyCommand::Pause, TWindowCommand::TogglePause},
 };
 static_assert(
     [] {
@@ -50,53 +50,53 @@ static_assert(
 
 }  // namespace
 
-WindowCommand CommandOfMenuItem(unsigned menuId)
+TWindowCommand CommandOfMenuItem(unsigned menuId)
 {
     for (const TMenuCommand& row : kMenuCommands)
         if (row.menuId == menuId) return row.command;
-    return WindowCommand::None;
+    return TWindowCommand::None;
 }
 
-WindowCommand CommandOfHotkey(std::size_t place)
+TWindowCommand CommandOfHotkey(std::size_t place)
 {
-    return place < std::size(kHotkeyCommands) ? kHotkeyCommands[place].second : WindowCommand::None;
+    return place < std::size(kHotkeyCommands) ? kHotkeyCommands[place].second : TWindowCommand::None;
 }
 
-void TMainForm::RunCommand(WindowCommand command)
+void TMainForm::RunCommand(TWindowCommand command)
 {
     struct THandlerRow {
-        WindowCommand command;
+        TWindowCommand command;
         void (TMainForm::*handler)();
     };
-    // In the order of WindowCommand, so a command finds its row by its number.
+    // In the order of TWindowCommand, so a command finds its row by its number.
     static constexpr THandlerRow kHandlers[] = {
-        {WindowCommand::None, nullptr},
-        {WindowCommand::ShowFromTray, &TMainForm::ShowFromTray},
-        {WindowCommand::HideToTray, &TMainForm::HideToTray},
-        {WindowCommand::Quit, &TMainForm::Quit},
-        {WindowCommand::QuitByKey, &TMainForm::QuitByKey},
-        {WindowCommand::ChangeNow, &TMainForm::ChangeNow},
-        {WindowCommand::ShowPrevious, &TMainForm::ShowPreviousPicture},
-        {WindowCommand::TogglePause, &TMainForm::TogglePause},
-        {WindowCommand::OpenCurrent, &TMainForm::OpenCurrentPicture},
-        {WindowCommand::ShowCurrentInFolder, &TMainForm::ShowCurrentPictureInFolder},
-        {WindowCommand::RemoveCurrent, &TMainForm::RemoveCurrentPicture},
-        {WindowCommand::RemoveSelected, &TMainForm::RemoveSelected},
-        {WindowCommand::SelectAll, &TMainForm::SelectAll},
-        {WindowCommand::OpenHelp, &TMainForm::OpenHelp},
-        {WindowCommand::ShowHelpMenu, &TMainForm::ShowHelpMenu},
-        {WindowCommand::ShowAbout, &TMainForm::ShowAbout},
-        {WindowCommand::AddFiles, &TMainForm::AddFiles},
-        {WindowCommand::AddFolder, &TMainForm::AddFolder},
+        {TWindowCommand::None, nullptr},
+        {TWindowCommand::ShowFromTray, &TMainForm::ShowFromTray},
+        {TWindowCommand::HideToTray, &TMainForm::HideToTray},
+        {TWindowCommand::Quit, &TMainForm::Quit},
+        {TWindowCommand::QuitByKey, &TMainForm::QuitByKey},
+        {TWindowCommand::ChangeNow, &TMainForm::ChangeNow},
+        {TWindowCommand::ShowPrevious, &TMainForm::ShowPreviousPicture},
+        {TWindowCommand::TogglePause, &TMainForm::TogglePause},
+        {TWindowCommand::OpenCurrent, &TMainForm::OpenCurrentPicture},
+        {TWindowCommand::ShowCurrentInFolder, &TMainForm::ShowCurrentPictureInFolder},
+        {TWindowCommand::RemoveCurrent, &TMainForm::RemoveCurrentPicture},
+        {TWindowCommand::RemoveSelected, &TMainForm::RemoveSelected},
+        {TWindowCommand::SelectAll, &TMainForm::SelectAll},
+        {TWindowCommand::OpenHelp, &TMainForm::OpenHelp},
+        {TWindowCommand::ShowHelpMenu, &TMainForm::ShowHelpMenu},
+        {TWindowCommand::ShowAbout, &TMainForm::ShowAbout},
+        {TWindowCommand::AddFiles, &TMainForm::AddFiles},
+        {TWindowCommand::AddFolder, &TMainForm::AddFolder},
     };
     static_assert(
         [] {
-            if (std::size(kHandlers) != static_cast<std::size_t>(WindowCommand::Count)) return false;
+            if (std::size(kHandlers) != static_cast<std::size_t>(TWindowCommand::Count)) return false;
             for (std::size_t number = 0; number < std::size(kHandlers); ++number)
-                if (kHandlers[number].command != static_cast<WindowCommand>(number)) return false;
+                if (kHandlers[number].command != static_cast<TWindowCommand>(number)) return false;
             return true;
         }(),
-        "one handler per command, in the order of WindowCommand");
+        "one handler per command, in the order of TWindowCommand");
 
     const auto number = static_cast<std::size_t>(command);
     if (number >= std::size(kHandlers) || !kHandlers[number].handler) return;

@@ -67,12 +67,12 @@ std::vector<std::u16string> ChosenFiles(const std::vector<wchar_t>& names)
 }
 
 // Gives the drop back to the shell on every way out.
-class DropHandle {
+class TDropHandle {
 public:
-    explicit DropHandle(HDROP drop) : drop_(drop) {}
-    ~DropHandle() { DragFinish(drop_); }
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
+    explicit TDropHandle(HDROP drop) : drop_(drop) {}
+    ~TDropHandle() { DragFinish(drop_); }
+    TDropHandle(const TDropHandle&) = delete;
+    TDropHandle& operator=(const TDropHandle&) = delete;
 
     std::vector<std::u16string> Paths() const
     {
@@ -210,9 +210,9 @@ void TMainForm::AddFiles()
 void TMainForm::AddFolder()
 {
     std::u16string folder = engine_->DialogStartFolder();
-    TFolderBrowserBox subfolders{LanguageText(TextId::Dialogs1Subfolders), engine_->SubfoldersChoice()};
-    if (!PickFolder(LanguageText(TextId::Dialogs1Txt), u"", folder, handle_, &subfolders)) return;
-    engine_->AddChosenFolder(folder, subfolders.Checked);
+    TFolderBrowserBox subfolders{LanguageText(TTextId::Dialogs1Subfolders), engine_->SubfoldersChoice()};
+    if (!PickFolder(LanguageText(TTextId::Dialogs1Txt), u"", folder, handle_, &subfolders)) return;
+    engine_->AddChosenFolder(folder, subfolders.checked);
 }
 
 void TMainForm::RemoveSelected()
@@ -241,7 +241,7 @@ void TMainForm::FilesDropped(HDROP drop)
 {
     std::vector<std::u16string> paths;
     {
-        const DropHandle dropped(drop);
+        const TDropHandle dropped(drop);
         paths = dropped.Paths();
     }
     engine_->AddDroppedPaths(paths);

@@ -75,8 +75,8 @@ void TMainForm::RegisterHotkeys()
         taken += texts[index];
     }
     if (!taken.empty() && tray_) {
-        tray_->ShowBalloon(ToWide(LanguageText(TextId::MainTitle)),
-                           ToWide(LanguageTextWith(TextId::MainHotkeyTaken, taken)));
+        tray_->ShowBalloon(ToWide(LanguageText(TTextId::MainTitle)),
+                           ToWide(LanguageTextWith(TTextId::MainHotkeyTaken, taken)));
     }
 }
 

@@ -25,7 +25,7 @@ void TMainForm::WatchFolders(const std::vector<TWatchedFolder>& folders)
     ++watchGeneration_;
     std::vector<TWatchedPath> paths;
     for (const TWatchedFolder& folder : folders)
-        paths.push_back({folder.Path, folder.Subfolders});
+        paths.push_back({folder.path, folder.subfolders});
     folderWatcher_ = std::make_unique<TFolderWatcher>(
         std::move(paths), [this, post = ui_->Poster(), generation = watchGeneration_](std::size_t place) {
             post([this, generation, place] { FolderChanged(generation, place); });
@@ -51,7 +51,7 @@ void TMainForm::FoldersQuiet()
 // The change at start comes after the applies the list releases.
 void TMainForm::FirstListCame()
 {
-    if (setup_.ChangeAtStart && ui_) ui_->Post([this] { ChangeAtStart(); });
+    if (setup_.changeAtStart && ui_) ui_->Post([this] { ChangeAtStart(); });
 }
 
 // An add taken while the window is destroyed watches nothing: the watcher goes with it.
@@ -68,15 +68,15 @@ void TMainForm::OfferToForgetFolders(const std::vector<std::u16string>& folders)
     std::u16string names;
     for (const std::u16string& folder : folders)
         names += (names.empty() ? u"" : u"; ") + folder;
-    if (!AskYesNo(LanguageTextWith(TextId::DialogsForgetFolders, names))) return;
+    if (!AskYesNo(LanguageTextWith(TTextId::DialogsForgetFolders, names))) return;
     engine_->ForgetWatchedFolders(folders);
     WatchFolders();
 }
 
 bool TMainForm::AskYesNo(const std::u16string& question)
 {
-    if (setup_.AskYesNo) return setup_.AskYesNo(question);
-    return MessageBoxW(handle_, ToWide(question).c_str(), ToWide(LanguageText(TextId::MainTitle)).c_str(),
+    if (setup_.askYesNo) return setup_.askYesNo(question);
+    return MessageBoxW(handle_, ToWide(question).c_str(), ToWide(LanguageText(TTextId::MainTitle)).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

@@ -20,7 +20,7 @@ inline constexpr UINT_PTR kFolderQuietTimerId = 4;
 inline constexpr UINT kFolderQuietMilliseconds = 1000;
 
 // Child controls.
-enum ControlId : int {
+enum TControlId : int {
     idFileList = 100,
     idRandomBox,
     idRunOnStartupBox,
@@ -32,7 +32,7 @@ enum ControlId : int {
 };
 
 // Menu items, named after their commands.
-enum MenuId : UINT {
+enum TMenuId : UINT {
     idShowFromTray = 200,
     idQuit,
     idChangeNow,

@@ -29,7 +29,7 @@ LRESULT CALLBACK TMainForm::ControlKeyProc(HWND control, UINT message, WPARAM wP
     auto* self = reinterpret_cast<TMainForm*>(form);
     bool handled = false;
     LRESULT result = 0;
-    if (!RunReportingErrors(self->handle_, self->setup_.ReportError,
+    if (!RunReportingErrors(self->handle_, self->setup_.reportError,
                             [&] { result = self->ControlKey(control, message, wParam, lParam, handled); }))
         handled = true;
     return handled ? result : DefSubclassProc(control, message, wParam, lParam);
@@ -47,7 +47,7 @@ LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM 
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         const unsigned key = static_cast<unsigned>(wParam);
-        const KeyModifiers modifiers = HeldModifiers(message, lParam);
+        const TKeyModifiers modifiers = HeldModifiers(message, lParam);
         if (key == VK_TAB && !modifiers.ctrl && !modifiers.alt) {
             MoveFocus(control, modifiers.shift);
             handled = true;
@@ -69,27 +69,27 @@ LRESULT TMainForm::ControlKey(HWND control, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-KeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam)
+TKeyModifiers TMainForm::HeldModifiers(UINT message, LPARAM lParam)
 {
-    KeyModifiers modifiers;
+    TKeyModifiers modifiers;
     modifiers.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     modifiers.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     modifiers.alt = (GetKeyState(VK_MENU) & 0x8000) != 0 || (message == WM_SYSKEYDOWN && (HIWORD(lParam) & KF_ALTDOWN));
     return modifiers;
 }
 
-bool TMainForm::FormKeyDown(unsigned virtualKey, KeyModifiers modifiers)
+bool TMainForm::FormKeyDown(unsigned virtualKey, TKeyModifiers modifiers)
 {
-    const WindowCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::Window);
+    const TWindowCommand command = CommandOfKey(virtualKey, modifiers, TKeyPlace::Window);
     RunCommand(command);
-    return command != WindowCommand::None;
+    return command != TWindowCommand::None;
 }
 
-bool TMainForm::FileListKeyDown(unsigned virtualKey, KeyModifiers modifiers)
+bool TMainForm::FileListKeyDown(unsigned virtualKey, TKeyModifiers modifiers)
 {
-    const WindowCommand command = CommandOfKey(virtualKey, modifiers, KeyPlace::List);
+    const TWindowCommand command = CommandOfKey(virtualKey, modifiers, TKeyPlace::List);
     RunCommand(command);
-    return command != WindowCommand::None;
+    return command != TWindowCommand::None;
 }
 
 // Some controls keep Alt+F4 from the system (a drop-down list does), so the window closes

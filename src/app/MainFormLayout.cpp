@@ -88,21 +88,21 @@ void TMainForm::FormCreate()
     CreateControls();
     quitting_ = false;
     const std::u16string programFolder =
-        setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
+        setup_.programFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.programFolder;
     OpenLanguageFile(programFolder + u"\\language.ini");
     DragAcceptFiles(handle_, TRUE);
     SetTexts();
-    engine_->WriteSettingsBehind(setup_.SettingsWriteBehindBytes,
+    engine_->WriteSettingsBehind(setup_.settingsWriteBehindBytes,
                                  [this, post = ui_->Poster()] { post([this] { engine_->SettingsWriteFailed(); }); });
     // Settings that cannot be written back are reported; the window comes up all the same.
-    RunReportingErrors(handle_, setup_.ReportError, [&] { engine_->LoadSettings(); });
+    RunReportingErrors(handle_, setup_.reportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();
     // The window comes before the list: the engine builds it off the window's thread (the
     // first list selects the current row and brings the change at start), and looks
     // through the watched folders for pictures added while the program did not run.
     // A big list makes the settings file many megabytes: it is read for the folders once.
     std::vector<TWatchedFolder> folders;
-    RunReportingErrors(handle_, setup_.ReportError, [&] { folders = engine_->WatchedFolders(); });
+    RunReportingErrors(handle_, setup_.reportError, [&] { folders = engine_->WatchedFolders(); });
     engine_->BeginWork(folders);
     WatchFolders(folders);
     RegisterHotkeys();
@@ -113,8 +113,8 @@ void TMainForm::AddTrayIcon()
 {
     // The notification area shows small icons at the DPI of the screen the window opens on.
     trayIcon_ = LoadProgramIcon(Scaled(16));
-    tray_ = std::make_unique<TrayIcon>(handle_, kTrayMessage, trayIcon_.Get(), setup_.TrayNotify,
-                                       setup_.TrayRetryMilliseconds);
+    tray_ = std::make_unique<TTrayIcon>(handle_, kTrayMessage, trayIcon_.Get(), setup_.trayNotify,
+                                        setup_.trayRetryMilliseconds);
     tray_->SetHint(L"Tapistro");
     tray_->Add();
 }
@@ -168,7 +168,7 @@ void TMainForm::LayOut()
 // old images go only when no button draws them any more.
 void TMainForm::LayOutButtons()
 {
-    OwnedImageList images = LoadButtonImages(Dpi());
+    TOwnedImageList images = LoadButtonImages(Dpi());
     for (int index = 0; index < ButtonCount; ++index) {
         TMyButton& button = *buttons_[static_cast<std::size_t>(index)];
         if (button.ImageList()) button.SetImageList(images.Get());
@@ -185,8 +185,8 @@ void TMainForm::LayOutButtons()
 // the window has let go of them.
 void TMainForm::SetIcons()
 {
-    OwnedIcon bigIcon = LoadProgramIcon(Scaled(32));
-    OwnedIcon smallIcon = LoadProgramIcon(Scaled(16));
+    TOwnedIcon bigIcon = LoadProgramIcon(Scaled(32));
+    TOwnedIcon smallIcon = LoadProgramIcon(Scaled(16));
     SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
     SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
     windowBigIcon_ = std::move(bigIcon);
@@ -268,12 +268,12 @@ void TMainForm::CreateButtons()
     buttons_[ChangeNowBtn]->SetFont(bold);
 
     // In the order of ButtonIndex.
-    constexpr WindowCommand kButtonCommands[ButtonCount] = {
-        WindowCommand::ShowHelpMenu, WindowCommand::HideToTray,     WindowCommand::AddFiles,
-        WindowCommand::AddFolder,    WindowCommand::RemoveSelected, WindowCommand::ChangeNow,
+    constexpr TWindowCommand kButtonCommands[ButtonCount] = {
+        TWindowCommand::ShowHelpMenu, TWindowCommand::HideToTray,     TWindowCommand::AddFiles,
+        TWindowCommand::AddFolder,    TWindowCommand::RemoveSelected, TWindowCommand::ChangeNow,
     };
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
-        const WindowCommand command = kButtonCommands[index];
+        const TWindowCommand command = kButtonCommands[index];
         buttons_[index]->OnClick = [this, command](TMyButton&, int, int) { RunCommand(command); };
     }
 }
@@ -306,24 +306,24 @@ void TMainForm::CreateMenus()
 // strip, the window caption (the task-bar text) and the tray hint.
 void TMainForm::SetTexts()
 {
-    SetTitle(LanguageText(TextId::MainTitle));
+    SetTitle(LanguageText(TTextId::MainTitle));
     SetLabelText(labels_[TitleLabel], Title());
     tray_->SetHint(ToWide(Title()));
 
-    buttons_[AddFileBtn]->SetCaption(LanguageText(TextId::MainAddFile));
-    buttons_[AddFolderBtn]->SetCaption(LanguageText(TextId::MainAddFolder));
-    buttons_[RemoveBtn]->SetCaption(LanguageText(TextId::MainDel));
-    buttons_[ChangeNowBtn]->SetCaption(LanguageText(TextId::MainChgNow));
+    buttons_[AddFileBtn]->SetCaption(LanguageText(TTextId::MainAddFile));
+    buttons_[AddFolderBtn]->SetCaption(LanguageText(TTextId::MainAddFolder));
+    buttons_[RemoveBtn]->SetCaption(LanguageText(TTextId::MainDel));
+    buttons_[ChangeNowBtn]->SetCaption(LanguageText(TTextId::MainChgNow));
 
-    const std::pair<LabelIndex, TextId> labels[] = {
-        {PlacementLabel, TextId::MainPos},
-        {RandomLabel, TextId::MainRandom},
-        {PreviewLabel, TextId::MainNoSelect},
-        {RunOnStartupLabel, TextId::MainRunOnStartup},
-        {ChangeOnStartupLabel, TextId::MainChgOnStartup},
-        {ChangeEveryLabel, TextId::MainChgOnTimer1},
-        {MinutesLabel, TextId::MainChgOnTimer2},
-        {PerMonitorLabel, TextId::MainPerMonitor},
+    const std::pair<LabelIndex, TTextId> labels[] = {
+        {PlacementLabel, TTextId::MainPos},
+        {RandomLabel, TTextId::MainRandom},
+        {PreviewLabel, TTextId::MainNoSelect},
+        {RunOnStartupLabel, TTextId::MainRunOnStartup},
+        {ChangeOnStartupLabel, TTextId::MainChgOnStartup},
+        {ChangeEveryLabel, TTextId::MainChgOnTimer1},
+        {MinutesLabel, TTextId::MainChgOnTimer2},
+        {PerMonitorLabel, TTextId::MainPerMonitor},
     };
     for (const auto& [label, text] : labels)
         SetLabelText(labels_[label], LanguageText(text));
@@ -337,20 +337,20 @@ void TMainForm::SetTexts()
     }
     ComboBox_SetCurSel(placementBox_, selected);
 
-    filter_ = LanguageText(TextId::MainFilter);
+    filter_ = LanguageText(TTextId::MainFilter);
 
-    SetMenuText(trayPopup_.Get(), idNextPicture, LanguageText(TextId::MainNext));
-    SetMenuText(trayPopup_.Get(), idPreviousPicture, LanguageText(TextId::MainPrevious));
-    SetMenuText(trayPopup_.Get(), idPauseChanges, LanguageText(TextId::MainPause));
-    SetMenuText(trayPopup_.Get(), idOpenCurrent, LanguageText(TextId::MainOpenCurrent));
-    SetMenuText(trayPopup_.Get(), idShowCurrentInFolder, LanguageText(TextId::MainShowCurrent));
-    SetMenuText(trayPopup_.Get(), idRemoveCurrent, LanguageText(TextId::MainRemoveCurrent));
-    SetMenuText(trayPopup_.Get(), idShowFromTray, LanguageText(TextId::MainShowTray));
-    SetMenuText(trayPopup_.Get(), idChangeNow, LanguageText(TextId::MainChgNow));
-    SetMenuText(trayPopup_.Get(), idQuit, LanguageText(TextId::MainClose));
-    SetMenuText(fileListPopup_.Get(), idSelectAll, LanguageText(TextId::MainSelAll));
-    SetMenuText(helpPopup_.Get(), idOpenHelp, LanguageText(TextId::MainHelp) + u"\tF1");
-    SetMenuText(helpPopup_.Get(), idShowAbout, LanguageText(TextId::MainAbout));
+    SetMenuText(trayPopup_.Get(), idNextPicture, LanguageText(TTextId::MainNext));
+    SetMenuText(trayPopup_.Get(), idPreviousPicture, LanguageText(TTextId::MainPrevious));
+    SetMenuText(trayPopup_.Get(), idPauseChanges, LanguageText(TTextId::MainPause));
+    SetMenuText(trayPopup_.Get(), idOpenCurrent, LanguageText(TTextId::MainOpenCurrent));
+    SetMenuText(trayPopup_.Get(), idShowCurrentInFolder, LanguageText(TTextId::MainShowCurrent));
+    SetMenuText(trayPopup_.Get(), idRemoveCurrent, LanguageText(TTextId::MainRemoveCurrent));
+    SetMenuText(trayPopup_.Get(), idShowFromTray, LanguageText(TTextId::MainShowTray));
+    SetMenuText(trayPopup_.Get(), idChangeNow, LanguageText(TTextId::MainChgNow));
+    SetMenuText(trayPopup_.Get(), idQuit, LanguageText(TTextId::MainClose));
+    SetMenuText(fileListPopup_.Get(), idSelectAll, LanguageText(TTextId::MainSelAll));
+    SetMenuText(helpPopup_.Get(), idOpenHelp, LanguageText(TTextId::MainHelp) + u"\tF1");
+    SetMenuText(helpPopup_.Get(), idShowAbout, LanguageText(TTextId::MainAbout));
 }
 
 }  // namespace tapistro

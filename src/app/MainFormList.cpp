@@ -12,7 +12,7 @@ namespace tapistro {
 namespace {
 
 // A 32-bit top-down DIB holding the decoded preview.
-OwnedBitmap BitmapOf(const Bitmap& picture)
+TOwnedBitmap BitmapOf(const TBitmap& picture)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -22,15 +22,15 @@ OwnedBitmap BitmapOf(const Bitmap& picture)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    TOwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) throw EWideError(u"Not enough memory for the preview");
     std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
     return bitmap;
 }
 
-std::u16string PreviewFailure(PictureStatus status, const std::u16string& path)
+std::u16string PreviewFailure(TPictureStatus status, const std::u16string& path)
 {
-    if (status == PictureStatus::NoDecoder)
+    if (status == TPictureStatus::NoDecoder)
         return u"Unknown picture format, or no codec for it on this system (" + path + u")";
     return u"The picture \"" + path + u"\" is damaged or not supported";
 }
@@ -82,7 +82,7 @@ LRESULT TMainForm::FileListCustomDrawItem(NMLVCUSTOMDRAW& draw)
     case CDDS_ITEMPREPAINT: {
         const TWallpaperFiles& files = engine_->Files();
         const std::size_t row = draw.nmcd.dwItemSpec;
-        const bool current = row < files.size() && files[row].ID == engine_->CurrentID();
+        const bool current = row < files.size() && files[row].id == engine_->CurrentID();
         SelectObject(draw.nmcd.hdc, current ? boldFont_.Get() : bodyFont_.Get());
         return CDRF_NEWFONT;
     }
@@ -110,7 +110,7 @@ void TMainForm::ApplyFocusedRow()
     if (focused < 0 || !IsRowSelected(focused)) return;
     const TWallpaperFiles& files = engine_->Files();
     if (static_cast<std::size_t>(focused) >= files.size()) return;
-    engine_->Apply({TApplyRequest::Kind::Apply, files[static_cast<std::size_t>(focused)].ID});
+    engine_->Apply({TApplyRequest::Kind::Apply, files[static_cast<std::size_t>(focused)].id});
 }
 
 int TMainForm::FocusedRow() const
@@ -129,7 +129,7 @@ std::vector<std::int32_t> TMainForm::SelectedIDs() const
     const TWallpaperFiles& files = engine_->Files();
     for (int row = ListView_GetNextItem(fileList_, -1, LVNI_SELECTED); row >= 0;
          row = ListView_GetNextItem(fileList_, row, LVNI_SELECTED)) {
-        if (static_cast<std::size_t>(row) < files.size()) ids.push_back(files[static_cast<std::size_t>(row)].ID);
+        if (static_cast<std::size_t>(row) < files.size()) ids.push_back(files[static_cast<std::size_t>(row)].id);
     }
     return ids;
 }
@@ -158,10 +158,10 @@ void TMainForm::ShowPreviewOf(int row)
 
 // The engine hands over only the newest request's preview: one overtaken by another row,
 // or by a cleared selection, never comes.
-void TMainForm::PreviewReady(PreviewResult&& preview)
+void TMainForm::PreviewReady(TPreviewResult&& preview)
 {
     if (preview.error) std::rethrow_exception(preview.error);
-    if (preview.status != PictureStatus::Ok) throw EWideError(PreviewFailure(preview.status, preview.path));
+    if (preview.status != TPictureStatus::Ok) throw EWideError(PreviewFailure(preview.status, preview.path));
     preview_ = BitmapOf(*preview.picture);
     const RECT frame = panelFrames_.PreviewFrameHere();
     InvalidateRect(handle_, &frame, FALSE);

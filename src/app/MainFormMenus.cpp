@@ -58,7 +58,7 @@ LRESULT TMainForm::TrayMessage(LPARAM mouseMessage)
         ShowTrayMenu();
         break;
     case WM_LBUTTONDBLCLK:
-        RunCommand(WindowCommand::ShowFromTray);
+        RunCommand(TWindowCommand::ShowFromTray);
         break;
     default:
         break;
@@ -100,7 +100,7 @@ void TMainForm::Quit()
 
 std::u16string TMainForm::HelpFilePath() const
 {
-    const std::u16string folder = setup_.ProgramFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.ProgramFolder;
+    const std::u16string folder = setup_.programFolder.empty() ? FolderOf(ProgramArgument(0)) : setup_.programFolder;
     return folder + u"\\Tapistro.chm";
 }
 
@@ -113,7 +113,7 @@ void TMainForm::OpenHelp()
         ShellExecuteW(handle_, L"open", reinterpret_cast<const wchar_t*>(helpFile.c_str()), nullptr, nullptr,
                       SW_SHOWNORMAL);
     } else if (secondaryWindows_) {
-        secondaryWindows_->ShowInfo(InfoMessage::HelpMissing);
+        secondaryWindows_->ShowInfo(TInfoMessage::HelpMissing);
     }
 }
 

@@ -13,68 +13,68 @@ namespace tapistro {
 namespace {
 
 // Keeps the thread's other windows disabled while the browser is open.
-class DisabledThreadWindows {
+class TDisabledThreadWindows {
 public:
-    DisabledThreadWindows()
+    TDisabledThreadWindows()
     {
-        EnumThreadWindows(GetCurrentThreadId(), &DisabledThreadWindows::Collect, reinterpret_cast<LPARAM>(this));
+        EnumThreadWindows(GetCurrentThreadId(), &TDisabledThreadWindows::Collect, reinterpret_cast<LPARAM>(this));
     }
-    ~DisabledThreadWindows()
+    ~TDisabledThreadWindows()
     {
         for (HWND window : windows_)
             EnableWindow(window, TRUE);
     }
-    DisabledThreadWindows(const DisabledThreadWindows&) = delete;
-    DisabledThreadWindows& operator=(const DisabledThreadWindows&) = delete;
+    TDisabledThreadWindows(const TDisabledThreadWindows&) = delete;
+    TDisabledThreadWindows& operator=(const TDisabledThreadWindows&) = delete;
 
 private:
     static BOOL CALLBACK Collect(HWND window, LPARAM self)
     {
         if (IsWindowVisible(window) && IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
-            reinterpret_cast<DisabledThreadWindows*>(self)->windows_.push_back(window);
+            reinterpret_cast<TDisabledThreadWindows*>(self)->windows_.push_back(window);
         }
         return TRUE;
     }
     std::vector<HWND> windows_;
 };
 
-class CriticalErrorBoxesOff {
+class TCriticalErrorBoxesOff {
 public:
-    CriticalErrorBoxesOff() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~CriticalErrorBoxesOff() { SetErrorMode(previous_); }
-    CriticalErrorBoxesOff(const CriticalErrorBoxesOff&) = delete;
-    CriticalErrorBoxesOff& operator=(const CriticalErrorBoxesOff&) = delete;
+    TCriticalErrorBoxesOff() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    ~TCriticalErrorBoxesOff() { SetErrorMode(previous_); }
+    TCriticalErrorBoxesOff(const TCriticalErrorBoxesOff&) = delete;
+    TCriticalErrorBoxesOff& operator=(const TCriticalErrorBoxesOff&) = delete;
 
 private:
     UINT previous_;
 };
 
 // The browser's folder tree needs a single-threaded COM apartment on this thread.
-class ComApartment {
+class TComApartment {
 public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment()
+    TComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~TComApartment()
     {
         if (initialised_) CoUninitialize();
     }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
+    TComApartment(const TComApartment&) = delete;
+    TComApartment& operator=(const TComApartment&) = delete;
 
 private:
     bool initialised_;
 };
 
 // An item list from the shell allocator, freed with it.
-class ShellItemList {
+class TShellItemList {
 public:
-    ShellItemList(IMalloc* allocator, LPITEMIDLIST list) : allocator_(allocator), list_(list) {}
-    ~ShellItemList()
+    TShellItemList(IMalloc* allocator, LPITEMIDLIST list) : allocator_(allocator), list_(list) {}
+    ~TShellItemList()
     {
         if (list_) allocator_->Free(list_);
     }
-    ShellItemList(const ShellItemList&) = delete;
-    ShellItemList& operator=(const ShellItemList&) = delete;
+    TShellItemList(const TShellItemList&) = delete;
+    TShellItemList& operator=(const TShellItemList&) = delete;
     LPITEMIDLIST Get() const { return list_; }
 
 private:
@@ -82,15 +82,15 @@ private:
     LPITEMIDLIST list_;
 };
 
-class ComRelease {
+class TComRelease {
 public:
-    explicit ComRelease(IUnknown* object) : object_(object) {}
-    ~ComRelease()
+    explicit TComRelease(IUnknown* object) : object_(object) {}
+    ~TComRelease()
     {
         if (object_) object_->Release();
     }
-    ComRelease(const ComRelease&) = delete;
-    ComRelease& operator=(const ComRelease&) = delete;
+    TComRelease(const TComRelease&) = delete;
+    TComRelease& operator=(const TComRelease&) = delete;
 
 private:
     IUnknown* object_;
@@ -101,7 +101,7 @@ LPITEMIDLIST ParseRoot(HWND owner, const std::wstring& rootFolder)
     if (rootFolder.empty()) return nullptr;
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
-    const ComRelease releaseDesktop(desktop);
+    const TComRelease releaseDesktop(desktop);
     std::wstring name = rootFolder;
     LPITEMIDLIST root = nullptr;
     if (FAILED(desktop->ParseDisplayName(owner, nullptr, name.data(), nullptr, &root, nullptr))) return nullptr;
@@ -110,8 +110,8 @@ LPITEMIDLIST ParseRoot(HWND owner, const std::wstring& rootFolder)
 
 // What the browser's callback works with: the folder to select at the start and the box.
 struct TBrowserState {
-    std::wstring InitialFolder;
-    TFolderBrowserBox* Box = nullptr;
+    std::wstring initialFolder;
+    TFolderBrowserBox* box = nullptr;
 };
 
 RECT ChildRect(HWND parent, HWND child)
@@ -177,7 +177,7 @@ LRESULT CALLBACK BoxKeeper(HWND browser, UINT message, WPARAM wParam, LPARAM lPa
         return result;
     }
     case WM_DESTROY:
-        state->Checked = IsDlgButtonChecked(browser, kFolderBrowserBoxId) == BST_CHECKED;
+        state->checked = IsDlgButtonChecked(browser, kFolderBrowserBoxId) == BST_CHECKED;
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(browser, &BoxKeeper, 1);
@@ -193,12 +193,12 @@ LRESULT CALLBACK BoxKeeper(HWND browser, UINT message, WPARAM wParam, LPARAM lPa
 void AddBox(HWND browser, TFolderBrowserBox& state)
 {
     const HWND box =
-        CreateWindowExW(0, WC_BUTTONW, ToWide(state.Text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+        CreateWindowExW(0, WC_BUTTONW, ToWide(state.text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                         0, 0, 0, 0, browser, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFolderBrowserBoxId)),
                         GetModuleHandleW(nullptr), nullptr);
     if (!box) return;
     SendMessageW(box, WM_SETFONT, SendMessageW(browser, WM_GETFONT, 0, 0), FALSE);
-    CheckDlgButton(browser, kFolderBrowserBoxId, state.Checked ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(browser, kFolderBrowserBoxId, state.checked ? BST_CHECKED : BST_UNCHECKED);
     SetWindowSubclass(browser, &BoxKeeper, 1, reinterpret_cast<DWORD_PTR>(&state));
     const RECT room = BoxRoom(browser, box);
     const int missing = BoxWidth(box) - (room.right - room.left);
@@ -214,9 +214,9 @@ int CALLBACK BrowserStarted(HWND browser, UINT message, LPARAM, LPARAM data)
 {
     if (message != BFFM_INITIALIZED) return 0;
     auto* state = reinterpret_cast<TBrowserState*>(data);
-    if (!state->InitialFolder.empty())
-        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(state->InitialFolder.c_str()));
-    if (state->Box) AddBox(browser, *state->Box);
+    if (!state->initialFolder.empty())
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(state->initialFolder.c_str()));
+    if (state->box) AddBox(browser, *state->box);
     return 0;
 }
 
@@ -238,14 +238,14 @@ bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std
     if (!HasFolder(folder)) folder.clear();
     IMalloc* allocator = nullptr;
     if (FAILED(SHGetMalloc(&allocator))) return false;
-    const ComRelease releaseAllocator(allocator);
-    const ComApartment apartment;
+    const TComRelease releaseAllocator(allocator);
+    const TComApartment apartment;
 
     const std::wstring title = ToWide(caption);
     // The box's state is taken only when a folder is picked.
     TFolderBrowserBox boxShown = box ? *box : TFolderBrowserBox{};
     TBrowserState state{ToWide(folder), box ? &boxShown : nullptr};
-    const ShellItemList root(allocator, ParseRoot(owner, ToWide(rootFolder)));
+    const TShellItemList root(allocator, ParseRoot(owner, ToWide(rootFolder)));
     std::wstring displayName(MAX_PATH, L'\0');
 
     BROWSEINFOW browse{};
@@ -254,22 +254,22 @@ bool PickFolder(std::u16string_view caption, std::u16string_view rootFolder, std
     browse.pszDisplayName = displayName.data();
     browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-    if (!state.InitialFolder.empty() || state.Box) {
+    if (!state.initialFolder.empty() || state.box) {
         browse.lpfn = BrowserStarted;
         browse.lParam = reinterpret_cast<LPARAM>(&state);
     }
 
     std::u16string chosen;
     {
-        const DisabledThreadWindows disabled;
-        const CriticalErrorBoxesOff quiet;
-        const ShellItemList picked(allocator, SHBrowseForFolderW(&browse));
+        const TDisabledThreadWindows disabled;
+        const TCriticalErrorBoxesOff quiet;
+        const TShellItemList picked(allocator, SHBrowseForFolderW(&browse));
         if (picked.Get() == nullptr) return false;
         chosen = PathOfItemList(picked.Get());
     }
     if (chosen.empty()) return false;
     folder = std::move(chosen);
-    if (box) box->Checked = boxShown.Checked;
+    if (box) box->checked = boxShown.checked;
     return true;
 }
 

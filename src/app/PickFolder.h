@@ -10,8 +10,8 @@ namespace tapistro {
 
 // A check box that the folder browser shows in the row of its buttons, left of OK.
 struct TFolderBrowserBox {
-    std::u16string Text;
-    bool Checked = false;  // how it starts; when a folder is picked, how the user left it
+    std::u16string text;
+    bool checked = false;  // how it starts; when a folder is picked, how the user left it
 };
 
 // The check box's control ID in the browser.

@@ -10,17 +10,17 @@ namespace tapistro {
 
 struct TPlacementItem {
     TPlacement placement;
-    TextId text;
+    TTextId text;
 };
 
 inline constexpr std::array<TPlacementItem, 7> kPlacementItems{{
-    {TPlacement::Automatic, TextId::MainAuto},
-    {TPlacement::Center, TextId::MainCenter},
-    {TPlacement::Tile, TextId::MainTile},
-    {TPlacement::Stretch, TextId::MainStretch},
-    {TPlacement::Fill, TextId::MainFill},
-    {TPlacement::Fit, TextId::MainFit},
-    {TPlacement::Span, TextId::MainSpan},
+    {TPlacement::Automatic, TTextId::MainAuto},
+    {TPlacement::Center, TTextId::MainCenter},
+    {TPlacement::Tile, TTextId::MainTile},
+    {TPlacement::Stretch, TTextId::MainStretch},
+    {TPlacement::Fill, TTextId::MainFill},
+    {TPlacement::Fit, TTextId::MainFit},
+    {TPlacement::Span, TTextId::MainSpan},
 }};
 
 // The placement the box's item names; no item (-1) names Automatic.

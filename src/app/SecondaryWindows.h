@@ -16,20 +16,20 @@
 
 namespace tapistro {
 
-class SecondaryWindows {
+class TSecondaryWindows {
 public:
-    virtual ~SecondaryWindows() = default;
+    virtual ~TSecondaryWindows() = default;
 
     // The information window with the message's title and text from the language file.
-    virtual void ShowInfo(InfoMessage message) = 0;
+    virtual void ShowInfo(TInfoMessage message) = 0;
     virtual void ShowAbout() = 0;
     virtual void ShowAdvert() = 0;
     virtual void ShowFeedback() = 0;
 
 protected:
-    SecondaryWindows() = default;
-    SecondaryWindows(const SecondaryWindows&) = default;
-    SecondaryWindows& operator=(const SecondaryWindows&) = default;
+    TSecondaryWindows() = default;
+    TSecondaryWindows(const TSecondaryWindows&) = default;
+    TSecondaryWindows& operator=(const TSecondaryWindows&) = default;
 };
 
 }  // namespace tapistro

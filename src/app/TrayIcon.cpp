@@ -8,7 +8,7 @@ namespace {
 constexpr UINT kIconId = 1;
 }
 
-TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify, UINT retryMilliseconds)
+TTrayIcon::TTrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify, UINT retryMilliseconds)
     : owner_(owner), callbackMessage_(callbackMessage), icon_(icon),
       notify_(notify ? std::move(notify)
                      : TNotify([](DWORD message, NOTIFYICONDATAW& data) { return Shell_NotifyIconW(message, &data); })),
@@ -16,13 +16,13 @@ TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify,
 {
 }
 
-TrayIcon::~TrayIcon()
+TTrayIcon::~TTrayIcon()
 {
     SetRetrying(false);
     Remove();
 }
 
-NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const
+NOTIFYICONDATAW TTrayIcon::IconData(UINT flags) const
 {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
@@ -36,7 +36,7 @@ NOTIFYICONDATAW TrayIcon::IconData(UINT flags) const
     return data;
 }
 
-bool TrayIcon::Add()
+bool TTrayIcon::Add()
 {
     NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     shown_ = notify_(NIM_ADD, data) != FALSE;
@@ -48,14 +48,14 @@ bool TrayIcon::Add()
     return shown_;
 }
 
-void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text)
+void TTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text)
 {
     balloonTitle_ = title;
     balloonText_ = text;
     ShowPendingBalloon();
 }
 
-void TrayIcon::ShowPendingBalloon()
+void TTrayIcon::ShowPendingBalloon()
 {
     if (!shown_ || balloonText_.empty()) return;
     NOTIFYICONDATAW data = IconData(NIF_INFO);
@@ -68,12 +68,12 @@ void TrayIcon::ShowPendingBalloon()
     balloonText_.clear();
 }
 
-void TrayIcon::Retry()
+void TTrayIcon::Retry()
 {
     if (!shown_) Add();
 }
 
-void TrayIcon::SetRetrying(bool retrying)
+void TTrayIcon::SetRetrying(bool retrying)
 {
     if (retrying == retrying_) return;
     retrying_ = retrying;
@@ -84,7 +84,7 @@ void TrayIcon::SetRetrying(bool retrying)
     }
 }
 
-void TrayIcon::SetHint(const std::wstring& hint)
+void TTrayIcon::SetHint(const std::wstring& hint)
 {
     hint_ = hint;
     if (!shown_) return;
@@ -92,7 +92,7 @@ void TrayIcon::SetHint(const std::wstring& hint)
     notify_(NIM_MODIFY, data);
 }
 
-void TrayIcon::Remove()
+void TTrayIcon::Remove()
 {
     if (!shown_) return;
     NOTIFYICONDATAW data = IconData(0);

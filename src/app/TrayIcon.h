@@ -12,7 +12,7 @@
 
 namespace tapistro {
 
-class TrayIcon {
+class TTrayIcon {
 public:
     // The shell's call; tests give one that refuses.
     using TNotify = std::function<BOOL(DWORD message, NOTIFYICONDATAW& data)>;
@@ -23,11 +23,11 @@ public:
     // Messages of the icon reach the owner as `callbackMessage` with the mouse message in
     // lParam (WM_RBUTTONUP, WM_LBUTTONDBLCLK ...). The owner hands its WM_TIMER messages
     // for kRetryTimerId to Retry.
-    TrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify = {},
-             UINT retryMilliseconds = kRetryMilliseconds);
-    ~TrayIcon();
-    TrayIcon(const TrayIcon&) = delete;
-    TrayIcon& operator=(const TrayIcon&) = delete;
+    TTrayIcon(HWND owner, UINT callbackMessage, HICON icon, TNotify notify = {},
+              UINT retryMilliseconds = kRetryMilliseconds);
+    ~TTrayIcon();
+    TTrayIcon(const TTrayIcon&) = delete;
+    TTrayIcon& operator=(const TTrayIcon&) = delete;
 
     // Adds the icon (again, after Explorer restarted). When the shell has no notification
     // area at the moment, false, and the owner's retry timer runs until an add succeeds.

@@ -1,6 +1,6 @@
 // Tapistro's entry point: one instance per logon, the windows in their order, the
 // message loop. The one place that builds every window and wires them together: the main
-// window reaches the secondary windows through SecondaryWindows, and they take from it
+// window reaches the secondary windows through TSecondaryWindows, and they take from it
 // only their owner, its button images and the settings file.
 #include <windows.h>
 #include <commctrl.h>
@@ -18,15 +18,15 @@ namespace {
 using namespace tapistro;
 
 // The four secondary windows as the main window reaches them. The windows are not owned.
-class SecondaryWindowSet final : public SecondaryWindows {
+class TSecondaryWindowSet final : public TSecondaryWindows {
 public:
-    SecondaryWindowSet(TAboutForm& aboutForm, TExitForm& advertForm, TExitForm& feedbackForm,
-                       TInformationForm& informationForm) noexcept
+    TSecondaryWindowSet(TAboutForm& aboutForm, TExitForm& advertForm, TExitForm& feedbackForm,
+                        TInformationForm& informationForm) noexcept
         : aboutForm_(aboutForm), advertForm_(advertForm), feedbackForm_(feedbackForm), informationForm_(informationForm)
     {
     }
 
-    void ShowInfo(InfoMessage message) override { informationForm_.ShowInfo(message); }
+    void ShowInfo(TInfoMessage message) override { informationForm_.ShowInfo(message); }
     void ShowAbout() override { aboutForm_.ShowModal(); }
     void ShowAdvert() override { advertForm_.ShowModal(); }
     void ShowFeedback() override { feedbackForm_.ShowModal(); }
@@ -43,7 +43,7 @@ private:
 TFormOwner FormOwnerOf(const TMainForm& mainForm)
 {
     TFormOwner owner;
-    owner.MainWindow = mainForm.Handle();
+    owner.mainWindow = mainForm.Handle();
     return owner;
 }
 
@@ -87,9 +87,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     }
     InitialiseApplication();
     try {
-        MainFormSetup setup;
-        setup.StartHidden = TMainForm::StartsHidden();
-        setup.ChangeAtStart = ProgramHasSwitch(kChangeSwitch);
+        TMainFormSetup setup;
+        setup.startHidden = TMainForm::StartsHidden();
+        setup.changeAtStart = ProgramHasSwitch(kChangeSwitch);
         TMainForm mainForm(std::move(setup));
         mainForm.Create(instance);
         // The data folder is fixed once the main window is made. The exit windows write
@@ -104,7 +104,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         feedbackForm.Create(instance);
         TInformationForm informationForm(FormOwnerOf(mainForm));
         informationForm.Create(instance);
-        SecondaryWindowSet secondaryWindows(aboutForm, advertForm, feedbackForm, informationForm);
+        TSecondaryWindowSet secondaryWindows(aboutForm, advertForm, feedbackForm, informationForm);
         mainForm.SetSecondaryWindows(&secondaryWindows);
         RunMessageLoop();
     } catch (...) {

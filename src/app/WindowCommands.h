@@ -8,7 +8,7 @@
 
 namespace tapistro {
 
-enum class WindowCommand {
+enum class TWindowCommand {
     None,
     ShowFromTray,
     HideToTray,
@@ -32,9 +32,9 @@ enum class WindowCommand {
 };
 
 // The command of a menu item of the window's menus; None for any other id.
-WindowCommand CommandOfMenuItem(unsigned menuId);
+TWindowCommand CommandOfMenuItem(unsigned menuId);
 // The command of the hotkey at `place` in kHotkeySettings (engine/HotkeyText.h); None past
 // the last.
-WindowCommand CommandOfHotkey(std::size_t place);
+TWindowCommand CommandOfHotkey(std::size_t place);
 
 }  // namespace tapistro

@@ -105,10 +105,10 @@ private:
                     key = WallpaperKey(addedIDs_[index]);
                     return std::pair<std::u16string_view, std::u16string_view>(key, addedPaths_[index]);
                 });
-                settings.SetValue(setting::LastID.Section, setting::LastID.Name, FormatNumber(ids_->LastID()));
+                settings.SetValue(setting::LastID.section, setting::LastID.name, FormatNumber(ids_->LastID()));
             }
             for (const auto& [key, value] : values_)
-                settings.SetValue(key->Section, key->Name, value);
+                settings.SetValue(key->section, key->name, value);
             for (const TWatchedFolder& folder : remembered_)
                 RememberWatchedFolder(settings, folder);
             settings.RemoveKeys(setting::kRemoved,
@@ -132,13 +132,13 @@ private:
 
     class TBusyCursor {
     public:
-        explicit TBusyCursor(EngineListener& listener) : listener_(listener) { listener_.BusyChanged(true); }
+        explicit TBusyCursor(TEngineListener& listener) : listener_(listener) { listener_.BusyChanged(true); }
         ~TBusyCursor() { listener_.BusyChanged(false); }
         TBusyCursor(const TBusyCursor&) = delete;
         TBusyCursor& operator=(const TBusyCursor&) = delete;
 
     private:
-        EngineListener& listener_;
+        TEngineListener& listener_;
     };
 
     void AddExistingFile(std::u16string_view path)

@@ -17,15 +17,15 @@ class TWallpaperEngine;
 
 // Runs DrawWallpaper for a job elsewhere, and hands the result to TApplyQueue::DrawFinished
 // on the engine's thread when it is done.
-class DrawRunner {
+class TDrawRunner {
 public:
-    virtual ~DrawRunner() = default;
+    virtual ~TDrawRunner() = default;
     virtual void Start(TDrawJob job) = 0;
 };
 
 class TApplyQueue {
 public:
-    TApplyQueue(TWallpaperEngine& engine, DrawRunner& runner) : engine_(engine), runner_(runner) {}
+    TApplyQueue(TWallpaperEngine& engine, TDrawRunner& runner) : engine_(engine), runner_(runner) {}
     TApplyQueue(const TApplyQueue&) = delete;
     TApplyQueue& operator=(const TApplyQueue&) = delete;
 
@@ -53,7 +53,7 @@ private:
     void Draw(TDrawJob job);
 
     TWallpaperEngine& engine_;
-    DrawRunner& runner_;
+    TDrawRunner& runner_;
     std::deque<TApplyRequest> waiting_;
     bool drawing_ = false;
     bool held_ = false;

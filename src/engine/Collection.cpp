@@ -125,7 +125,7 @@ TWallpaperFiles CollectStoredPictures(const TIniDocument& settings, std::int32_t
         if (listed[line++]) pictures.emplace_back(*ParseWallpaperKey(key), UnquotedValue(value), folders);
     });
     std::sort(pictures.begin(), pictures.end(),
-              [](const TWallpaperFile& left, const TWallpaperFile& right) { return left.ID < right.ID; });
+              [](const TWallpaperFile& left, const TWallpaperFile& right) { return left.id < right.id; });
     return pictures;
 }
 

@@ -25,10 +25,10 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
     if (!GetMonitorInfoW(monitor, &info)) return TRUE;
     const RECT& area = info.rcMonitor;
     if (area.right <= area.left || area.bottom <= area.top) return TRUE;
-    auto& monitors = *reinterpret_cast<std::vector<MonitorArea>*>(list);
-    const MonitorArea added{static_cast<std::int32_t>(area.left), static_cast<std::int32_t>(area.top),
-                            static_cast<std::uint32_t>(area.right - area.left),
-                            static_cast<std::uint32_t>(area.bottom - area.top)};
+    auto& monitors = *reinterpret_cast<std::vector<TMonitorArea>*>(list);
+    const TMonitorArea added{static_cast<std::int32_t>(area.left), static_cast<std::int32_t>(area.top),
+                             static_cast<std::uint32_t>(area.right - area.left),
+                             static_cast<std::uint32_t>(area.bottom - area.top)};
     if (info.dwFlags & MONITORINFOF_PRIMARY)
         monitors.insert(monitors.begin(), added);
     else
@@ -37,17 +37,17 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
 }
 
 // The areas in physical pixels, whatever the calling thread's DPI awareness.
-class SystemDesktopMonitors final : public DesktopMonitors {
+class TSystemDesktopMonitors final : public TDesktopMonitors {
 public:
-    std::vector<MonitorArea> Monitors() const override
+    std::vector<TMonitorArea> Monitors() const override
     {
         TPhysicalPixelsScope physical;
-        std::vector<MonitorArea> monitors;
+        std::vector<TMonitorArea> monitors;
         EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
         if (monitors.empty()) {
             const TScreenSize screen = PrimaryScreenSize();
             monitors.push_back(
-                {0, 0, static_cast<std::uint32_t>(screen.Width), static_cast<std::uint32_t>(screen.Height)});
+                {0, 0, static_cast<std::uint32_t>(screen.width), static_cast<std::uint32_t>(screen.height)});
         }
         return monitors;
     }
@@ -61,15 +61,15 @@ public:
 
 }  // namespace
 
-DesktopMonitors& SystemMonitors()
+TDesktopMonitors& SystemMonitors()
 {
-    static SystemDesktopMonitors monitors;
+    static TSystemDesktopMonitors monitors;
     return monitors;
 }
 
 void SetDesktopWallpaper(const std::u16string& bitmapPath, TPlacement placement)
 {
-    if (OwnedRegKey desktop = OpenUserKey(kDesktopKeyPath, KEY_SET_VALUE)) {
+    if (TOwnedRegKey desktop = OpenUserKey(kDesktopKeyPath, KEY_SET_VALUE)) {
         const TDesktopStyle style = DesktopStyleOf(placement);
         WriteStringValue(desktop.Get(), u"Wallpaper", bitmapPath);
         WriteStringValue(desktop.Get(), u"WallpaperStyle", style.WallpaperStyle);

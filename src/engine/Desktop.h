@@ -12,8 +12,8 @@ namespace tapistro {
 inline constexpr std::u16string_view kDesktopKeyPath = u"Control Panel\\Desktop";
 
 struct TScreenSize {
-    int Width = 0;
-    int Height = 0;
+    int width = 0;
+    int height = 0;
 };
 // The primary screen's whole size in its physical pixels, at any DPI and awareness.
 TScreenSize PrimaryScreenSize();

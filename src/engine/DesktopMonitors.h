@@ -8,11 +8,11 @@
 
 namespace tapistro {
 
-class DesktopMonitors {
+class TDesktopMonitors {
 public:
-    virtual ~DesktopMonitors() = default;
+    virtual ~TDesktopMonitors() = default;
     // Every monitor of the desktop in physical pixels, the primary one first.
-    virtual std::vector<MonitorArea> Monitors() const = 0;
+    virtual std::vector<TMonitorArea> Monitors() const = 0;
     // The desktop's background colour (red, green, blue), which shows beside a fitted
     // picture.
     virtual std::uint32_t BackgroundColour() const = 0;
@@ -20,7 +20,7 @@ public:
 
 #ifdef _WIN32
 // The system's monitors and desktop colour.
-DesktopMonitors& SystemMonitors();
+TDesktopMonitors& SystemMonitors();
 #endif
 
 }  // namespace tapistro

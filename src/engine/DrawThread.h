@@ -8,7 +8,7 @@
 
 namespace tapistro {
 
-class TDrawThread final : public DrawRunner {
+class TDrawThread final : public TDrawRunner {
 public:
     explicit TDrawThread(TUiTask done) : job_(std::move(done)) {}
     void PostTo(TUiPost post) { job_.PostTo(std::move(post)); }

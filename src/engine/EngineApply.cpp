@@ -217,11 +217,11 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
     const bool timerCounts = operation.restoreTimerOn || operation.onTimer;
     if (timerCounts) schedule_.Restart(clock_.Now(), schedule_.Interval());
     Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::CurrentID.Section, setting::CurrentID.Name, FormatNumber(operation.id));
-        settings.SetValue(setting::History.Section, setting::History.Name, history.IDsText());
-        settings.SetValue(setting::HistoryAt.Section, setting::HistoryAt.Name,
+        settings.SetValue(setting::CurrentID.section, setting::CurrentID.name, FormatNumber(operation.id));
+        settings.SetValue(setting::History.section, setting::History.name, history.IDsText());
+        settings.SetValue(setting::HistoryAt.section, setting::HistoryAt.name,
                           FormatNumber(static_cast<std::int32_t>(history.Place())));
-        settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(result.shown));
+        settings.SetValue(setting::MonitorPictures.section, setting::MonitorPictures.name, FormatIDList(result.shown));
         if (timerCounts) StoreNextChangeIn(settings);
     });
     history_ = std::move(history);

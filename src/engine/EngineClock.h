@@ -6,9 +6,9 @@
 
 namespace tapistro {
 
-class EngineClock {
+class TEngineClock {
 public:
-    virtual ~EngineClock() = default;
+    virtual ~TEngineClock() = default;
     // Seconds since 1970-01-01 UTC.
     virtual std::int64_t Now() const = 0;
     // A full-screen program or game runs, presentation mode is on, or (when asked) battery
@@ -18,7 +18,7 @@ public:
 
 #ifdef _WIN32
 // The system clock, SHQueryUserNotificationState and the power status.
-EngineClock& SystemClock();
+TEngineClock& SystemClock();
 #endif
 
 }  // namespace tapistro

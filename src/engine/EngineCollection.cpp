@@ -62,7 +62,7 @@ void TWallpaperEngine::EditedListInPlace(std::size_t firstNewRow)
     ++listGeneration_;
     std::vector<std::int32_t> added;
     for (std::size_t row = firstNewRow; row < files_.size(); ++row)
-        added.push_back(files_[row].ID);
+        added.push_back(files_[row].id);
     deck_.Add(added, random_);
     listener_.ListChanged();
 }
@@ -152,9 +152,9 @@ void TWallpaperEngine::TakeChosenFolder(const TAddScan& chosen)
     TAddBatch batch(*this);
     batch.Run([&] {
         batch.AddScannedFolder(scanned);
-        batch.SetValue(setting::Subfolders, scanned.folder.Subfolders ? u"1" : u"0");
+        batch.SetValue(setting::Subfolders, scanned.folder.subfolders ? u"1" : u"0");
         if (!scanned.present) return;
-        batch.SetValue(setting::LastDir, scanned.folder.Path);
+        batch.SetValue(setting::LastDir, scanned.folder.path);
         batch.RememberFolder(scanned.folder);
     });
     EditedListInPlace(firstNewRow);
@@ -175,11 +175,11 @@ void TWallpaperEngine::RemoveWallpapers(const std::vector<std::int32_t>& ids)
             const bool watched = std::any_of(folders.begin(), folders.end(), [&](const TWatchedFolder& folder) {
                 return IsInWatchedFolder(folder, file);
             });
-            if (watched && removed.count(file.ID) != 0) keptOut.push_back({WallpaperKey(file.ID), file.FullPath()});
+            if (watched && removed.count(file.id) != 0) keptOut.push_back({WallpaperKey(file.id), file.FullPath()});
         }
         if (!keptOut.empty()) settings.AppendPairs(setting::kRemoved, keptOut);
     });
-    std::erase_if(files_, [&](const TWallpaperFile& file) { return removed.count(file.ID) != 0; });
+    std::erase_if(files_, [&](const TWallpaperFile& file) { return removed.count(file.id) != 0; });
     deck_.Remove(removed);
     EditedListInPlace(files_.size());
     if (listBuild_.Running()) RebuildList();  // the one running reads the file as it was

@@ -20,7 +20,7 @@ std::vector<TWatchedFolder> TWallpaperEngine::WatchedFoldersAt(const std::vector
     std::vector<TWatchedFolder> matching;
     for (const TWatchedFolder& watched : WatchedFolders()) {
         const bool named = std::any_of(paths.begin(), paths.end(),
-                                       [&](const std::u16string& path) { return IsSameFolder(watched.Path, path); });
+                                       [&](const std::u16string& path) { return IsSameFolder(watched.path, path); });
         if (named) matching.push_back(watched);
     }
     return matching;
@@ -35,7 +35,7 @@ void TWallpaperEngine::TakeScannedFolders(const std::vector<TScannedFolder>& sca
     const std::vector<TWatchedFolder> watched = WatchedFolders();
     const auto stillWatched = [&](const TWatchedFolder& folder) {
         return std::any_of(watched.begin(), watched.end(), [&](const TWatchedFolder& now) {
-            return now.Subfolders == folder.Subfolders && IsSameFolder(now.Path, folder.Path);
+            return now.subfolders == folder.subfolders && IsSameFolder(now.path, folder.path);
         });
     };
     TAddBatch batch(*this, TAddBatch::TWhose::Rescan);
@@ -57,9 +57,9 @@ std::vector<std::u16string> TWallpaperEngine::FoldersEmptiedBy(const std::vector
         for (const TWallpaperFile& file : files_) {
             if (!IsInWatchedFolder(folder, file)) continue;
             listed = true;
-            allRemoved = allRemoved && removed.count(file.ID) != 0;
+            allRemoved = allRemoved && removed.count(file.id) != 0;
         }
-        if (listed && allRemoved) emptied.push_back(folder.Path);
+        if (listed && allRemoved) emptied.push_back(folder.path);
     }
     return emptied;
 }
@@ -71,7 +71,7 @@ void TWallpaperEngine::ForgetWatchedFolders(const std::vector<std::u16string>& f
     Settings().Update([&](TIniDocument& settings) {
         for (const TWatchedFolder& stored : StoredWatchedFolders(settings)) {
             const bool forgotten = std::any_of(folders.begin(), folders.end(), [&](const std::u16string& folder) {
-                return IsSameFolder(folder, stored.Path);
+                return IsSameFolder(folder, stored.path);
             });
             if (!forgotten) continue;
             std::unordered_set<std::u16string> keys;
@@ -80,7 +80,7 @@ void TWallpaperEngine::ForgetWatchedFolders(const std::vector<std::u16string>& f
             }
             settings.RemoveKeys(setting::kRemoved,
                                 [&](std::u16string_view key) { return keys.count(std::u16string(key)) != 0; });
-            ForgetWatchedFolder(settings, stored.Path);
+            ForgetWatchedFolder(settings, stored.path);
         }
     });
 }

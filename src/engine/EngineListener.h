@@ -11,11 +11,11 @@
 
 namespace tapistro {
 
-struct PreviewResult;  // engine/PreviewLoader.h
+struct TPreviewResult;  // engine/PreviewLoader.h
 
-class EngineListener {
+class TEngineListener {
 public:
-    virtual ~EngineListener() = default;
+    virtual ~TEngineListener() = default;
 
     // The picture list has new rows: the list shows the engine's Files() anew.
     virtual void ListChanged() = 0;
@@ -36,14 +36,14 @@ public:
     virtual void WatchedFoldersChanged() {}
     // The newest preview asked for (TWallpaperEngine::ShowPreview) has come: its picture,
     // or why there is none.
-    virtual void PreviewReady(PreviewResult&& /*preview*/) {}
+    virtual void PreviewReady(TPreviewResult&& /*preview*/) {}
 };
 
 // The change timer. The engine keeps whether it runs and its interval; the timer only
 // counts. Start begins the count anew, also when it was running.
-class ChangeTimer {
+class TChangeTimer {
 public:
-    virtual ~ChangeTimer() = default;
+    virtual ~TChangeTimer() = default;
     virtual void Start(std::uint32_t milliseconds) = 0;
     virtual void Stop() = 0;
 };

@@ -36,7 +36,7 @@ void TWallpaperEngine::CancelPreview()
 void TWallpaperEngine::PreviewDecoded(std::uint64_t number)
 {
     if (!previewLoader_) return;
-    std::optional<PreviewResult> preview = previewLoader_->TakeResult(number);
+    std::optional<TPreviewResult> preview = previewLoader_->TakeResult(number);
     if (!preview) return;
     previewWanted_ = 0;
     listener_.PreviewReady(std::move(*preview));

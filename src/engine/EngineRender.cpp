@@ -66,7 +66,7 @@ void TWallpaperEngine::CommitRedraw(const TDrawResult& result)
     monitorPictures_ = result.shown;
     TakeMorePictures(currentID_, result.moreTried);
     Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::MonitorPictures.Section, setting::MonitorPictures.Name, FormatIDList(result.shown));
+        settings.SetValue(setting::MonitorPictures.section, setting::MonitorPictures.name, FormatIDList(result.shown));
     });
 }
 

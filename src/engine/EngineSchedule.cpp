@@ -78,14 +78,14 @@ void TWallpaperEngine::ContinueCountdown(std::optional<std::int64_t> storedNext)
 void TWallpaperEngine::StoreChgTime(std::int32_t minutes)
 {
     Settings().Update([&](TIniDocument& settings) {
-        settings.SetValue(setting::ChgTime.Section, setting::ChgTime.Name, FormatNumber(minutes));
+        settings.SetValue(setting::ChgTime.section, setting::ChgTime.name, FormatNumber(minutes));
         if (timerOn_ && !keepStoredNextChange_) StoreNextChangeIn(settings);
     });
 }
 
 void TWallpaperEngine::StoreNextChangeIn(TIniDocument& settings) const
 {
-    settings.SetValue(setting::NextChange.Section, setting::NextChange.Name, FormatClockTime(schedule_.Next()));
+    settings.SetValue(setting::NextChange.section, setting::NextChange.name, FormatClockTime(schedule_.Next()));
 }
 
 }  // namespace tapistro

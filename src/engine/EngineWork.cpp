@@ -56,7 +56,7 @@ void TWallpaperEngine::LookThroughFolders(const std::vector<TWatchedFolder>& fol
     if (folderScan_.Running()) {
         for (const TWatchedFolder& folder : folders) {
             const bool asked = std::any_of(foldersToScan_.begin(), foldersToScan_.end(),
-                                           [&](const TWatchedFolder& waiting) { return waiting.Path == folder.Path; });
+                                           [&](const TWatchedFolder& waiting) { return waiting.path == folder.path; });
             if (!asked) foldersToScan_.push_back(folder);
         }
         return;

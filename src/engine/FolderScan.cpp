@@ -27,9 +27,9 @@ std::optional<TFolderID> IdentifyFolder(const std::u16string& folder)
 {
     // No access rights are needed to read the IDs; the flag lets a folder be opened, and
     // a junction or link is followed to the folder it names.
-    const OwnedKernelHandle handle(CreateFileW(ToWide(folder).c_str(), 0,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const TOwnedKernelHandle handle(CreateFileW(ToWide(folder).c_str(), 0,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!handle || !GetFileInformationByHandle(handle.Get(), &information)) return std::nullopt;
     return TFolderID(information.dwVolumeSerialNumber,
@@ -118,9 +118,9 @@ TScannedFolder ScanWatchedFolder(const TWatchedFolder& folder)
 {
     TScannedFolder scanned{folder, false, {}};
     const TNoDriveErrorBoxes quiet;
-    if (!HasFolder(folder.Path)) return scanned;
+    if (!HasFolder(folder.path)) return scanned;
     scanned.present = true;
-    scanned.pictures = TFolderWalk(folder.Subfolders).Run(folder.Path);
+    scanned.pictures = TFolderWalk(folder.subfolders).Run(folder.path);
     return scanned;
 }
 

@@ -5,7 +5,7 @@ namespace tapistro {
 bool CanChange(const TWallpaperFiles& files, std::int32_t currentID)
 {
     if (files.empty()) return false;
-    return !(files.size() == 1 && files.front().ID == currentID);
+    return !(files.size() == 1 && files.front().id == currentID);
 }
 
 std::optional<std::int32_t> NextInListOrder(const TWallpaperFiles& files, std::int32_t currentID)
@@ -13,7 +13,7 @@ std::optional<std::int32_t> NextInListOrder(const TWallpaperFiles& files, std::i
     if (files.empty()) return std::nullopt;
     const std::ptrdiff_t currentRow = RowOfID(files, currentID);
     const bool wrap = currentRow < 0 || static_cast<std::size_t>(currentRow) + 1 == files.size();
-    return files[wrap ? 0 : static_cast<std::size_t>(currentRow) + 1].ID;
+    return files[wrap ? 0 : static_cast<std::size_t>(currentRow) + 1].id;
 }
 
 TChangeOrder::TChangeOrder(const TWallpaperFiles& files, std::int32_t currentID, TShuffleDeck* deck,
@@ -29,7 +29,7 @@ std::optional<std::int32_t> TChangeOrder::Next()
     if (!row) return std::nullopt;
     ++tried_;
     lastRow_ = row;
-    return files_[*row].ID;
+    return files_[*row].id;
 }
 
 std::optional<std::size_t> TChangeOrder::NextRowInListOrder()
@@ -39,7 +39,7 @@ std::optional<std::size_t> TChangeOrder::NextRowInListOrder()
         return first ? std::optional<std::size_t>(static_cast<std::size_t>(RowOfID(files_, *first))) : std::nullopt;
     }
     const std::size_t row = (*lastRow_ + 1) % files_.size();
-    if (tried_ >= files_.size() || files_[row].ID == currentID_) return std::nullopt;
+    if (tried_ >= files_.size() || files_[row].id == currentID_) return std::nullopt;
     return row;
 }
 

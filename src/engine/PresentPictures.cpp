@@ -49,8 +49,8 @@ TFileNames FileNamesIn(const std::u16string& folder)
 {
     TFileNames names;
     WIN32_FIND_DATAW entry{};
-    const OwnedFindHandle search(FindFirstFileExW(ToWide(PathInFolder(folder, u"*")).c_str(), FindExInfoBasic, &entry,
-                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    const TOwnedFindHandle search(FindFirstFileExW(ToWide(PathInFolder(folder, u"*")).c_str(), FindExInfoBasic, &entry,
+                                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!search) return names;
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(ToWtf8(FromWide(entry.cFileName)));

@@ -65,11 +65,11 @@ void TPreviewLoader::Cancel()
     readyResult_.reset();
 }
 
-std::optional<PreviewResult> TPreviewLoader::TakeResult(std::uint64_t number)
+std::optional<TPreviewResult> TPreviewLoader::TakeResult(std::uint64_t number)
 {
     const std::lock_guard lock(mutex_);
     if (number != newest_ || !readyResult_ || readyResult_->number != number) return std::nullopt;
-    std::optional<PreviewResult> result = std::move(readyResult_);
+    std::optional<TPreviewResult> result = std::move(readyResult_);
     readyResult_.reset();
     return result;
 }
@@ -92,22 +92,22 @@ void TPreviewLoader::Run()
     }
 }
 
-PreviewResult TPreviewLoader::Load(const Job& job)
+TPreviewResult TPreviewLoader::Load(const Job& job)
 {
-    PreviewResult result;
+    TPreviewResult result;
     result.number = job.number;
     result.path = job.path;
     CacheKey key{job.path, job.width, job.height};
     const bool stamped = FileStamp(job.path, key.lastWrite, key.size);
     if (stamped) result.picture = Cached(key);
     if (result.picture) {
-        result.status = PictureStatus::Ok;
+        result.status = TPictureStatus::Ok;
         return result;
     }
     try {
-        auto picture = std::make_unique<Bitmap>();
+        auto picture = std::make_unique<TBitmap>();
         result.status = decode_(job.path, job.width, job.height, *picture);
-        if (result.status == PictureStatus::Ok) result.picture = std::move(picture);
+        if (result.status == TPictureStatus::Ok) result.picture = std::move(picture);
     } catch (...) {
         result.error = std::current_exception();
     }
@@ -116,18 +116,18 @@ PreviewResult TPreviewLoader::Load(const Job& job)
     return result;
 }
 
-std::unique_ptr<Bitmap> TPreviewLoader::Cached(const CacheKey& key)
+std::unique_ptr<TBitmap> TPreviewLoader::Cached(const CacheKey& key)
 {
     for (auto entry = cache_.begin(); entry != cache_.end(); ++entry) {
         if (entry->key == key) {
             cache_.splice(cache_.begin(), cache_, entry);
-            return std::make_unique<Bitmap>(cache_.front().picture);
+            return std::make_unique<TBitmap>(cache_.front().picture);
         }
     }
     return nullptr;
 }
 
-void TPreviewLoader::Remember(CacheKey key, const Bitmap& picture)
+void TPreviewLoader::Remember(CacheKey key, const TBitmap& picture)
 {
     cache_.push_front(CacheEntry{std::move(key), picture});
     if (cache_.size() > kCachedPreviews) cache_.pop_back();
@@ -137,7 +137,7 @@ void TPreviewLoader::Remember(CacheKey key, const Bitmap& picture)
 // only the request's number. So a function never run on the window's thread (the window was
 // destroyed first) leaves nothing behind: what the loader holds goes with it. An overtaken result is dropped
 // at once.
-void TPreviewLoader::Deliver(PreviewResult result)
+void TPreviewLoader::Deliver(TPreviewResult result)
 {
     const std::uint64_t number = result.number;
     {

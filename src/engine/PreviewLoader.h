@@ -23,19 +23,19 @@
 namespace tapistro {
 
 // What the engine hands the window for its newest request: the picture, or why there is none.
-struct PreviewResult {
+struct TPreviewResult {
     std::uint64_t number = 0;
     std::u16string path;
-    PictureStatus status = PictureStatus::Damaged;
-    std::unique_ptr<Bitmap> picture;  // with PictureStatus::Ok; the taker's own, not shared with the cache
-    std::exception_ptr error;         // the decode threw (the file cannot be opened)
+    TPictureStatus status = TPictureStatus::Damaged;
+    std::unique_ptr<TBitmap> picture;  // with TPictureStatus::Ok; the taker's own, not shared with the cache
+    std::exception_ptr error;          // the decode threw (the file cannot be opened)
 };
 
 class TPreviewLoader {
 public:
     // Decodes `path` stretched to the box, as DecodePreview does (tests hold it).
-    using TDecode = std::function<PictureStatus(const std::u16string& path, std::uint32_t width, std::uint32_t height,
-                                                Bitmap& preview)>;
+    using TDecode = std::function<TPictureStatus(const std::u16string& path, std::uint32_t width, std::uint32_t height,
+                                                 TBitmap& preview)>;
     // Called on the loader's thread when the newest request's result is ready: pass the
     // number to the engine's thread (the window's), which takes the result with TakeResult.
     using TReady = std::function<void(std::uint64_t number)>;
@@ -56,7 +56,7 @@ public:
     void Cancel();
     // The result of request `number`, once ready, if no newer request was made since;
     // each result is taken once.
-    std::optional<PreviewResult> TakeResult(std::uint64_t number);
+    std::optional<TPreviewResult> TakeResult(std::uint64_t number);
 
 private:
     struct Job {
@@ -76,15 +76,15 @@ private:
     };
     struct CacheEntry {
         CacheKey key;
-        Bitmap picture;
+        TBitmap picture;
     };
 
     void Run();
-    PreviewResult Load(const Job& job);
+    TPreviewResult Load(const Job& job);
     // A copy of the kept preview, or nothing.
-    std::unique_ptr<Bitmap> Cached(const CacheKey& key);
-    void Remember(CacheKey key, const Bitmap& picture);
-    void Deliver(PreviewResult result);
+    std::unique_ptr<TBitmap> Cached(const CacheKey& key);
+    void Remember(CacheKey key, const TBitmap& picture);
+    void Deliver(TPreviewResult result);
 
     TDecode decode_;
     TReady ready_;
@@ -92,7 +92,7 @@ private:
     std::mutex mutex_;  // guards the members below, not the decode
     std::uint64_t newest_ = 0;
     std::optional<Job> waiting_;
-    std::optional<PreviewResult> readyResult_;
+    std::optional<TPreviewResult> readyResult_;
     bool stopping_ = false;
     bool running_ = false;  // the thread takes jobs; once it has let go of this, it only ends
 

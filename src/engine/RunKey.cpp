@@ -8,7 +8,7 @@ namespace tapistro {
 
 bool WriteRunEntry(std::u16string_view command)
 {
-    OwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_SET_VALUE);
+    TOwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_SET_VALUE);
     if (!run) return false;
     WriteStringValue(run.Get(), kRunValueName, command);
     return true;
@@ -16,13 +16,13 @@ bool WriteRunEntry(std::u16string_view command)
 
 void DeleteRunEntry()
 {
-    if (OwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_SET_VALUE))
+    if (TOwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_SET_VALUE))
         RegDeleteValueW(run.Get(), ToWide(kRunValueName).c_str());
 }
 
 std::optional<std::u16string> ReadRunEntry()
 {
-    OwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_QUERY_VALUE);
+    TOwnedRegKey run = OpenUserKey(kRunKeyPath, KEY_QUERY_VALUE);
     if (!run) return std::nullopt;
     const std::wstring name = ToWide(kRunValueName);
     DWORD type = 0;

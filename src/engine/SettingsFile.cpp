@@ -20,10 +20,10 @@ std::vector<std::u16string> SeedLines()
 {
     std::vector<std::u16string> lines{u"[" + std::u16string(setting::kMain) + u"]"};
     for (const TSettingKey* key : setting::kAll) {
-        if (!key->Seeded) continue;
-        if (key->SeedGapBefore) lines.emplace_back();
-        lines.push_back(std::u16string(key->Name) + std::u16string(key->SeedPadding) + u"=" +
-                        std::u16string(key->SeedValue));
+        if (!key->seeded) continue;
+        if (key->seedGapBefore) lines.emplace_back();
+        lines.push_back(std::u16string(key->name) + std::u16string(key->seedPadding) + u"=" +
+                        std::u16string(key->seedValue));
     }
     lines.emplace_back();
     lines.push_back(u"[" + std::u16string(setting::kFiles) + u"]");

@@ -14,13 +14,13 @@ std::u16string SettingsFilePath(std::u16string_view dataFolder);
 // One key of settings.ini: where it lives, what a read gives when the file lacks it, and
 // how the seed of a missing file writes it (tabs before "=", as the first versions did).
 struct TSettingKey {
-    std::u16string_view Section;
-    std::u16string_view Name;
-    std::u16string_view Missing;    // the value read when the key is not in the file
-    bool Seeded = false;            // whether the seed writes the key
-    std::u16string_view SeedValue;  // the value the seed writes
-    std::u16string_view SeedPadding;
-    bool SeedGapBefore = false;  // a blank line before it in the seed
+    std::u16string_view section;
+    std::u16string_view name;
+    std::u16string_view missing;    // the value read when the key is not in the file
+    bool seeded = false;            // whether the seed writes the key
+    std::u16string_view seedValue;  // the value the seed writes
+    std::u16string_view seedPadding;
+    bool seedGapBefore = false;  // a blank line before it in the seed
 };
 
 // Every key of the program's settings, in the seed's order. The pictures of section

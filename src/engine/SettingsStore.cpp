@@ -275,12 +275,12 @@ void TSettingsStore::SeedIfMissing() const
 
 std::u16string ReadText(const TIniDocument& settings, const TSettingKey& key)
 {
-    return ReadText(settings, key.Section, key.Name, key.Missing);
+    return ReadText(settings, key.section, key.name, key.missing);
 }
 
 std::int32_t ReadNumber(const TIniDocument& settings, const TSettingKey& key)
 {
-    return ReadNumber(settings, key.Section, key.Name, ParseNumberValue(key.Missing).value_or(0));
+    return ReadNumber(settings, key.section, key.name, ParseNumberValue(key.missing).value_or(0));
 }
 
 bool ReadFlag(const TIniDocument& settings, const TSettingKey& key)

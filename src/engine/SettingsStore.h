@@ -116,9 +116,9 @@ public:
     void WriteText(std::u16string_view section, std::u16string_view key, std::u16string_view value) const;
     void WriteNumber(std::u16string_view section, std::u16string_view key, std::int32_t value) const;
     void WriteFlag(std::u16string_view section, std::u16string_view key, bool value) const;
-    void Write(const TSettingKey& key, std::u16string_view value) const { WriteText(key.Section, key.Name, value); }
-    void WriteNumber(const TSettingKey& key, std::int32_t value) const { WriteNumber(key.Section, key.Name, value); }
-    void WriteFlag(const TSettingKey& key, bool value) const { WriteFlag(key.Section, key.Name, value); }
+    void Write(const TSettingKey& key, std::u16string_view value) const { WriteText(key.section, key.name, value); }
+    void WriteNumber(const TSettingKey& key, std::int32_t value) const { WriteNumber(key.section, key.name, value); }
+    void WriteFlag(const TSettingKey& key, bool value) const { WriteFlag(key.section, key.name, value); }
 
     // Writes the seed when there is no file yet (the first start).
     void SeedIfMissing() const;

@@ -15,7 +15,7 @@ std::vector<std::int32_t> SortedIDsOf(const TWallpaperFiles& files)
     std::vector<std::int32_t> ids;
     ids.reserve(files.size());
     for (const TWallpaperFile& file : files)
-        ids.push_back(file.ID);
+        ids.push_back(file.id);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -105,7 +105,7 @@ void TShuffleDeck::Sync(const TWallpaperFiles& files, std::mt19937& generator)
     std::vector<std::int32_t> ids;
     ids.reserve(files.size());
     for (const TWallpaperFile& file : files)
-        ids.push_back(file.ID);
+        ids.push_back(file.id);
     Add(ids, generator);
 }
 
@@ -156,7 +156,7 @@ void TShuffleDeck::Deal(const TWallpaperFiles& files, std::int32_t justShown, st
     dealt_.clear();
     toCome_.clear();
     for (const TWallpaperFile& file : files)
-        toCome_.push_back(file.ID);
+        toCome_.push_back(file.id);
     std::shuffle(toCome_.begin(), toCome_.end(), generator);
     // The round begins at the back: the picture just shown goes to a random other place.
     if (toCome_.size() > 1 && toCome_.back() == justShown) {

@@ -10,7 +10,7 @@ namespace tapistro {
 
 namespace {
 
-class TSystemClock final : public EngineClock {
+class TSystemClock final : public TEngineClock {
 public:
     std::int64_t Now() const override
     {
@@ -33,7 +33,7 @@ public:
 
 }  // namespace
 
-EngineClock& SystemClock()
+TEngineClock& SystemClock()
 {
     static TSystemClock clock;
     return clock;

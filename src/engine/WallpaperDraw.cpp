@@ -13,17 +13,17 @@ namespace tapistro {
 
 namespace {
 
-struct DrawnRegion {
+struct TDrawnRegion {
     std::int32_t id = 0;
-    CanvasPoint at;
+    TCanvasPoint at;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
 
 // A monitor of the same size as one already drawn with the same picture gets a copy.
-bool CopyDrawnRegion(const std::vector<DrawnRegion>& drawn, const DrawnRegion& region, Bitmap& canvas)
+bool CopyDrawnRegion(const std::vector<TDrawnRegion>& drawn, const TDrawnRegion& region, TBitmap& canvas)
 {
-    const auto same = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnRegion& earlier) {
+    const auto same = std::find_if(drawn.begin(), drawn.end(), [&](const TDrawnRegion& earlier) {
         return earlier.id == region.id && earlier.width == region.width && earlier.height == region.height;
     });
     if (same == drawn.end()) return false;
@@ -37,9 +37,9 @@ bool CopyDrawnRegion(const std::vector<DrawnRegion>& drawn, const DrawnRegion& r
     return true;
 }
 
-Bitmap BlankCanvas(const DesktopBox& box, Rgb background)
+TBitmap BlankCanvas(const TDesktopBox& box, TRgb background)
 {
-    Bitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4)};
+    TBitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4)};
     const std::uint8_t pixel[4] = {background.blue, background.green, background.red, 255};
     for (std::size_t offset = 0; offset < canvas.pixels.size(); offset += 4)
         std::copy_n(pixel, 4, &canvas.pixels[offset]);
@@ -59,15 +59,15 @@ public:
     // False when the primary's picture cannot be drawn.
     bool Paint(TPlacement placement, TDrawResult& result)
     {
-        mode_ = placement == TPlacement::Fit ? FitMode::Fit : FitMode::Fill;
+        mode_ = placement == TPlacement::Fit ? TFitMode::Fit : TFitMode::Fill;
         const TPictureRef& primary = job_.wanted.front();
         if (placement == TPlacement::Span) {
             if (!Draw(primary, {0, {0, 0}, box_.width, box_.height})) return false;
             result.shown.push_back(primary.id);
         } else {
             for (std::size_t index = 0; index < job_.monitors.size(); ++index) {
-                const MonitorArea& monitor = job_.monitors[index];
-                const DrawnRegion place{0, PlaceInBox(box_, monitor), monitor.width, monitor.height};
+                const TMonitorArea& monitor = job_.monitors[index];
+                const TDrawnRegion place{0, PlaceInBox(box_, monitor), monitor.width, monitor.height};
                 if (index == 0 || !job_.picturePerMonitor) {
                     if (!Draw(primary, place)) return false;
                     result.shown.push_back(primary.id);
@@ -84,7 +84,7 @@ public:
 private:
     // The wanted picture, else the next of the change order's that is not shown yet, else
     // the primary's (fewer pictures than monitors).
-    std::int32_t PaintSecondary(std::size_t index, const DrawnRegion& place, TDrawResult& result)
+    std::int32_t PaintSecondary(std::size_t index, const TDrawnRegion& place, TDrawResult& result)
     {
         const auto fresh = [&](std::int32_t id) {
             return std::find(result.shown.begin(), result.shown.end(), id) == result.shown.end();
@@ -102,7 +102,7 @@ private:
 
     // A secondary monitor's picture that cannot be opened (locked, gone meanwhile) is passed
     // over like a damaged one; only the primary's failure is the change's.
-    bool DrawSecondary(const TPictureRef& picture, const DrawnRegion& place)
+    bool DrawSecondary(const TPictureRef& picture, const TDrawnRegion& place)
     {
         try {
             return Draw(picture, place);
@@ -111,14 +111,14 @@ private:
         }
     }
 
-    bool Draw(const TPictureRef& picture, const DrawnRegion& place)
+    bool Draw(const TPictureRef& picture, const TDrawnRegion& place)
     {
-        DrawnRegion region = place;
+        TDrawnRegion region = place;
         region.id = picture.id;
         if (!CopyDrawnRegion(drawn_, region, canvas_)) {
-            const BoxRegion area{region.at.x, region.at.y, region.width, region.height};
+            const TBoxRegion area{region.at.x, region.at.y, region.width, region.height};
             if (!HasFile(picture.path) ||
-                RenderPictureIntoRegion(picture.path, area, mode_, background_, canvas_) != PictureStatus::Ok)
+                RenderPictureIntoRegion(picture.path, area, mode_, background_, canvas_) != TPictureStatus::Ok)
                 return false;
         }
         drawn_.push_back(region);
@@ -126,11 +126,11 @@ private:
     }
 
     const TDrawJob& job_;
-    DesktopBox box_;
-    Rgb background_;
-    Bitmap canvas_;
-    FitMode mode_ = FitMode::Fill;
-    std::vector<DrawnRegion> drawn_;
+    TDesktopBox box_;
+    TRgb background_;
+    TBitmap canvas_;
+    TFitMode mode_ = TFitMode::Fill;
+    std::vector<TDrawnRegion> drawn_;
 };
 
 TDrawResult WriteAndSet(const TDrawJob& job)
@@ -141,11 +141,11 @@ TDrawResult WriteAndSet(const TDrawJob& job)
         if (!TDesktopPainter(job).Paint(chosen, result)) return TDrawResult{};
         result.placement = chosen;
     } else {
-        const ConvertResult converted = ConvertPictureToBmp(job.wanted.front().path, job.wallpaperPath);
-        if (converted.status != PictureStatus::Ok) return result;
+        const TConvertResult converted = ConvertPictureToBmp(job.wanted.front().path, job.wallpaperPath);
+        if (converted.status != TPictureStatus::Ok) return result;
         result.shown = {job.wanted.front().id};
         result.placement =
-            ResolvePlacement(chosen, converted.width, converted.height, job.screen.Width, job.screen.Height);
+            ResolvePlacement(chosen, converted.width, converted.height, job.screen.width, job.screen.height);
     }
     SetDesktopWallpaper(job.wallpaperPath, *result.placement);
     return result;

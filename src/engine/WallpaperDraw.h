@@ -28,7 +28,7 @@ struct TDrawJob {
     TPlacement placement = TPlacement::Automatic;  // as chosen: Automatic is resolved here
     TScreenSize screen;                            // the primary screen, for Automatic
     // Fill, Fit and Span: every monitor (the primary first) and the desktop's colour.
-    std::vector<MonitorArea> monitors;
+    std::vector<TMonitorArea> monitors;
     std::uint32_t background = 0;
     bool picturePerMonitor = false;
     // The picture each monitor should show, the primary's first; a monitor beyond the list

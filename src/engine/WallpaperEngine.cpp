@@ -10,7 +10,7 @@
 
 namespace tapistro {
 
-TWallpaperEngine::TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, TEngineSetup setup)
+TWallpaperEngine::TWallpaperEngine(TEngineListener& listener, TChangeTimer& timer, TEngineSetup setup)
     : listener_(listener), timer_(timer), dataFolder_(std::move(setup.dataFolder)),
       clock_(setup.clock ? *setup.clock : SystemClock()),
       programPath_(setup.programPath.empty() ? ProgramArgument(0) : std::move(setup.programPath)),

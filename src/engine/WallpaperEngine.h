@@ -5,7 +5,7 @@
 // folders, the list's builds and the drawings, runs each off its thread
 // (engine/BackgroundJob.h) and takes the result back on it through the TUiPost it is
 // given. The main window shows the state, calls one operation below per command and
-// hears of every change through EngineListener. settings.ini is read and written through
+// hears of every change through TEngineListener. settings.ini is read and written through
 // the settings module (engine/SettingsStore.h), from the table of keys of
 // engine/SettingsFile.h (Windows only).
 // The preview of the focused row is the engine's work as well: it is decoded off the
@@ -61,14 +61,14 @@ struct TEngineSetup {
     // The folder of settings.ini, wallpaper.bmp and deck.txt, without a trailing backslash.
     std::u16string dataFolder;
     // The clock the timer's schedule goes by; null: the system's (tests move their own).
-    EngineClock* clock = nullptr;
+    TEngineClock* clock = nullptr;
     // The program the Run entry names; empty: the running program file.
     std::u16string programPath;
 };
 
 class TWallpaperEngine {
 public:
-    TWallpaperEngine(EngineListener& listener, ChangeTimer& timer, TEngineSetup setup);
+    TWallpaperEngine(TEngineListener& listener, TChangeTimer& timer, TEngineSetup setup);
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
@@ -112,7 +112,7 @@ public:
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
     // Other monitors than the system's (tests).
-    void UseMonitors(DesktopMonitors& monitors) noexcept { monitors_ = &monitors; }
+    void UseMonitors(TDesktopMonitors& monitors) noexcept { monitors_ = &monitors; }
     // Another look through a watched folder than ScanWatchedFolder (tests); it runs on the
     // look's thread.
     using TFolderLook = std::function<TScannedFolder(const TWatchedFolder&)>;
@@ -382,16 +382,16 @@ private:
     void SaveDeck();
     void WriteRunEntryFromOptions();
 
-    EngineListener& listener_;
-    ChangeTimer& timer_;
+    TEngineListener& listener_;
+    TChangeTimer& timer_;
     std::u16string dataFolder_;
-    EngineClock& clock_;
+    TEngineClock& clock_;
     std::u16string programPath_;
     TEngineOptions options_;
     TWallpaperFiles files_;
     std::int32_t currentID_ = 0;
     std::vector<std::int32_t> monitorPictures_;
-    DesktopMonitors* monitors_;
+    TDesktopMonitors* monitors_;
     bool timerOn_ = false;
     bool keepStoredNextChange_ = false;  // the load switches the timer on: NextChange stays as stored
     std::optional<TOperation> operation_;

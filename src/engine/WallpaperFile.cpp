@@ -28,18 +28,19 @@ std::u16string_view FolderPartOf(std::u16string_view fullPath)
 
 }  // namespace
 
-TWallpaperFile::TWallpaperFile(std::int32_t id, std::shared_ptr<const std::u16string> folder, std::u16string_view name)
-    : ID(id), folder_(std::move(folder)), name_(ToWtf8(name))
+TWallpaperFile::TWallpaperFile(std::int32_t pictureId, std::shared_ptr<const std::u16string> folder,
+                               std::u16string_view name)
+    : id(pictureId), folder_(std::move(folder)), name_(ToWtf8(name))
 {
 }
 
-TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath, TPathFolders& folders)
-    : TWallpaperFile(id, folders.Of(FolderPartOf(fullPath)), NamePartOf(fullPath))
+TWallpaperFile::TWallpaperFile(std::int32_t pictureId, std::u16string_view fullPath, TPathFolders& folders)
+    : TWallpaperFile(pictureId, folders.Of(FolderPartOf(fullPath)), NamePartOf(fullPath))
 {
 }
 
-TWallpaperFile::TWallpaperFile(std::int32_t id, std::u16string_view fullPath)
-    : TWallpaperFile(id, std::make_shared<const std::u16string>(FolderPartOf(fullPath)), NamePartOf(fullPath))
+TWallpaperFile::TWallpaperFile(std::int32_t pictureId, std::u16string_view fullPath)
+    : TWallpaperFile(pictureId, std::make_shared<const std::u16string>(FolderPartOf(fullPath)), NamePartOf(fullPath))
 {
 }
 
@@ -60,7 +61,7 @@ std::u16string TWallpaperFile::FileName() const
 std::ptrdiff_t RowOfID(const TWallpaperFiles& files, std::int32_t id)
 {
     for (std::size_t row = 0; row < files.size(); ++row) {
-        if (files[row].ID == id) return static_cast<std::ptrdiff_t>(row);
+        if (files[row].id == id) return static_cast<std::ptrdiff_t>(row);
     }
     return -1;
 }

@@ -39,7 +39,7 @@ public:
     std::string_view FileNameWtf8() const noexcept { return name_; }
     bool HasFileName() const noexcept { return !name_.empty(); }
 
-    std::int32_t ID = 0;  // the picture's key in section "Files"
+    std::int32_t id = 0;  // the picture's key in section "Files"
 
 private:
     TWallpaperFile(std::int32_t id, std::shared_ptr<const std::u16string> folder, std::u16string_view name);

@@ -28,7 +28,7 @@ bool IsFullPath(std::u16string_view path)
 
 std::optional<std::u16string> FolderOfLine(const TIniPair& pair)
 {
-    if (const std::optional<TWatchedFolder> folder = ParseWatchedFolder(pair.Value)) return folder->Path;
+    if (const std::optional<TWatchedFolder> folder = ParseWatchedFolder(pair.Value)) return folder->path;
     return std::nullopt;
 }
 
@@ -40,7 +40,7 @@ std::optional<TWatchedFolder> ParseWatchedFolder(std::u16string_view value)
     const std::size_t bar = value.rfind(u'|');
     if (bar != std::u16string_view::npos) {
         const std::u16string_view flag = value.substr(bar + 1);
-        folder.Subfolders = ParseNumber(flag).value_or(0) != 0;
+        folder.subfolders = ParseNumber(flag).value_or(0) != 0;
         value = value.substr(0, bar);
     }
     // Blanks around the path are the line's, not the folder's.
@@ -49,13 +49,13 @@ std::optional<TWatchedFolder> ParseWatchedFolder(std::u16string_view value)
     while (!value.empty() && value.back() == u' ')
         value.remove_suffix(1);
     if (!IsFullPath(value)) return std::nullopt;
-    folder.Path = std::u16string(value);
+    folder.path = std::u16string(value);
     return folder;
 }
 
 std::u16string WatchedFolderValue(const TWatchedFolder& folder)
 {
-    return folder.Path + (folder.Subfolders ? u"|1" : u"|0");
+    return folder.path + (folder.subfolders ? u"|1" : u"|0");
 }
 
 bool IsSameFolder(std::u16string_view left, std::u16string_view right)
@@ -69,11 +69,11 @@ namespace {
 // folder part is looked at where it is, with 100,000 pictures at a time.
 bool IsInWatchedFolder(const TWatchedFolder& folder, std::u16string_view head, bool hasTail)
 {
-    const std::u16string_view base = WithoutTrailingBackslash(folder.Path);
+    const std::u16string_view base = WithoutTrailingBackslash(folder.path);
     if (head.size() <= base.size() || head[base.size()] != u'\\' || !IsSamePicture(head.substr(0, base.size()), base))
         return false;
     if (head.size() == base.size() + 1 && !hasTail) return false;  // the folder itself
-    return folder.Subfolders || head.find(u'\\', base.size() + 1) == std::u16string_view::npos;
+    return folder.subfolders || head.find(u'\\', base.size() + 1) == std::u16string_view::npos;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ std::vector<TWatchedFolder> StoredWatchedFolders(const TIniDocument& settings)
         const std::optional<TWatchedFolder> folder = ParseWatchedFolder(pair.Value);
         if (!folder) continue;
         const bool known = std::any_of(folders.begin(), folders.end(), [&](const TWatchedFolder& other) {
-            return IsSameFolder(other.Path, folder->Path);
+            return IsSameFolder(other.path, folder->path);
         });
         if (!known) folders.push_back(*folder);
     }
@@ -107,8 +107,8 @@ void RememberWatchedFolder(TIniDocument& settings, const TWatchedFolder& folder)
     std::int32_t lastKey = 0;
     for (const TIniPair& pair : settings.Pairs(setting::kFolders)) {
         const std::optional<std::u16string> path = FolderOfLine(pair);
-        if (path && IsSameFolder(*path, folder.Path)) {
-            settings.SetValue(setting::kFolders, pair.Key, WatchedFolderValue({*path, folder.Subfolders}));
+        if (path && IsSameFolder(*path, folder.path)) {
+            settings.SetValue(setting::kFolders, pair.Key, WatchedFolderValue({*path, folder.subfolders}));
             return;
         }
         lastKey = std::max(lastKey, ParseWallpaperKey(pair.Key).value_or(0));

@@ -21,8 +21,8 @@
 namespace tapistro {
 
 struct TWatchedFolder {
-    std::u16string Path;
-    bool Subfolders = false;
+    std::u16string path;
+    bool subfolders = false;
     bool operator==(const TWatchedFolder&) const = default;
 };
 

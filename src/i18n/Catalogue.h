@@ -12,7 +12,7 @@ namespace tapistro {
 class TCustomIniFileW;
 
 // One entry per catalogue text; the name is the section followed by the key.
-enum class TextId : std::size_t {
+enum class TTextId : std::size_t {
     MainTitle,
     MainAddFile,
     MainAddFolder,
@@ -72,30 +72,30 @@ enum class TextId : std::size_t {
 };
 
 struct TCatalogueEntry {
-    TextId Id;
+    TTextId Id;
     std::u16string_view Section;
     std::u16string_view Key;
     std::u16string_view Default;
 };
 
-// The whole catalogue, in TextId order.
+// The whole catalogue, in TTextId order.
 std::span<const TCatalogueEntry> Catalogue();
-const TCatalogueEntry& CatalogueEntry(TextId id);
+const TCatalogueEntry& CatalogueEntry(TTextId id);
 
 // The entry's value in the file, unchanged even when empty; its default when the
 // section or the key is missing.
-std::u16string ReadCatalogueText(const TCustomIniFileW& file, TextId id);
+std::u16string ReadCatalogueText(const TCustomIniFileW& file, TTextId id);
 
 // The information window's messages. The value is the message's number in section
 // "Dialogs" of the language file: "<n>Capt" (title) and "<n>Txt" (text). They have no
 // built-in text: a missing key gives an empty string.
-enum class InfoMessage : int {
+enum class TInfoMessage : int {
     HelpMissing = 3,  // the help file is not beside the program
 };
 
-std::u16string MessageTitleKey(InfoMessage message);
-std::u16string MessageTextKey(InfoMessage message);
-std::u16string ReadMessageTitle(const TCustomIniFileW& file, InfoMessage message);
-std::u16string ReadMessageText(const TCustomIniFileW& file, InfoMessage message);
+std::u16string MessageTitleKey(TInfoMessage message);
+std::u16string MessageTextKey(TInfoMessage message);
+std::u16string ReadMessageTitle(const TCustomIniFileW& file, TInfoMessage message);
+std::u16string ReadMessageText(const TCustomIniFileW& file, TInfoMessage message);
 
 }  // namespace tapistro

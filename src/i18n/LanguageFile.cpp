@@ -32,12 +32,12 @@ void CloseLanguageFile() noexcept
     LanguageFile.reset();
 }
 
-std::u16string LanguageText(TextId id)
+std::u16string LanguageText(TTextId id)
 {
     return ReadCatalogueText(CurrentFile(), id);
 }
 
-std::u16string LanguageTextWith(TextId id, const std::u16string& insert)
+std::u16string LanguageTextWith(TTextId id, const std::u16string& insert)
 {
     std::u16string text = LanguageText(id);
     const std::size_t place = text.find(u"%s");
@@ -45,12 +45,12 @@ std::u16string LanguageTextWith(TextId id, const std::u16string& insert)
     return text;
 }
 
-std::u16string LanguageMessageTitle(InfoMessage message)
+std::u16string LanguageMessageTitle(TInfoMessage message)
 {
     return ReadMessageTitle(CurrentFile(), message);
 }
 
-std::u16string LanguageMessageText(InfoMessage message)
+std::u16string LanguageMessageText(TInfoMessage message)
 {
     return ReadMessageText(CurrentFile(), message);
 }

@@ -19,11 +19,11 @@ void OpenLanguageFile(std::u16string path);
 void CloseLanguageFile() noexcept;
 
 // Texts through LanguageFile.
-std::u16string LanguageText(TextId id);
+std::u16string LanguageText(TTextId id);
 // The text with its first "%s" replaced by `insert` (a translation without one shows as it is).
-std::u16string LanguageTextWith(TextId id, const std::u16string& insert);
-std::u16string LanguageMessageTitle(InfoMessage message);
-std::u16string LanguageMessageText(InfoMessage message);
+std::u16string LanguageTextWith(TTextId id, const std::u16string& insert);
+std::u16string LanguageMessageTitle(TInfoMessage message);
+std::u16string LanguageMessageText(TInfoMessage message);
 
 #ifdef _WIN32
 // "language.ini" in the folder of the program file.

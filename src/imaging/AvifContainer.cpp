@@ -30,9 +30,9 @@ constexpr std::uint32_t FourCC(const char (&name)[5])
 
 // Reads big-endian fields from a block of bytes. A read past the end gives 0 and marks the
 // reader failed; the caller checks Ok() once after its reads.
-class ByteReader {
+class TByteReader {
 public:
-    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    TByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::uint64_t Unsigned(std::size_t bytes)
     {
@@ -90,7 +90,7 @@ private:
 };
 
 // A box inside a block held in memory: its type and where its body lies in the block.
-struct Box {
+struct TBox {
     std::uint32_t type = 0;
     std::size_t body = 0;
     std::size_t size = 0;
@@ -103,7 +103,7 @@ bool BoxHeader(std::uint64_t offset, std::uint64_t end, const std::uint8_t* head
                std::uint32_t& type, std::uint64_t& body, std::uint64_t& bodySize)
 {
     if (offset > end || end - offset < 8 || headerBytes < 8) return false;
-    ByteReader reader(header, headerBytes);
+    TByteReader reader(header, headerBytes);
     std::uint64_t size = reader.U32();
     type = reader.U32();
     std::uint64_t headerSize = 8;
@@ -125,7 +125,7 @@ template <typename Visit>
 bool ForEachBox(const std::uint8_t* data, std::size_t size, Visit visit)
 {
     for (std::size_t at = 0; at < size;) {
-        Box box;
+        TBox box;
         std::uint64_t body = 0, bodySize = 0;
         if (!BoxHeader(at, size, data + at, size - at, box.type, body, bodySize)) return false;
         box.body = static_cast<std::size_t>(body);
@@ -137,36 +137,36 @@ bool ForEachBox(const std::uint8_t* data, std::size_t size, Visit visit)
 }
 
 // What the metadata box says of one item.
-struct ItemFacts {
+struct TItemFacts {
     std::uint32_t id = 0;
     std::uint32_t type = 0;
     bool located = false;
     std::uint8_t constructionMethod = 0;
-    std::vector<AvifExtent> extents;  // as declared: relative to the file or to "idat"
+    std::vector<TAvifExtent> extents;  // as declared: relative to the file or to "idat"
     std::vector<std::uint16_t> properties;
 };
 
-class MetaParser {
+class TMetaParser {
 public:
-    MetaParser(AvifByteSource& source, const std::vector<std::uint8_t>& meta, std::uint64_t metaOffset)
+    TMetaParser(TAvifByteSource& source, const std::vector<std::uint8_t>& meta, std::uint64_t metaOffset)
         : source_(source), meta_(meta), metaOffset_(metaOffset), fileSize_(source.Size())
     {
     }
 
-    AvifParse Parse(AvifStill& still);
+    TAvifParse Parse(TAvifStill& still);
 
 private:
-    ByteReader BodyOf(const Box& box) const { return {meta_.data() + box.body, box.size}; }
+    TByteReader BodyOf(const TBox& box) const { return {meta_.data() + box.body, box.size}; }
     // The facts gathered of an item this reader needs (the picture, its tiles, its alpha);
     // null for the others. Pointers last until the next Want.
-    ItemFacts* Wanted(std::uint32_t id)
+    TItemFacts* Wanted(std::uint32_t id)
     {
         const auto found = index_.find(id);
         return found == index_.end() ? nullptr : &items_[found->second];
     }
     void Want(std::uint32_t id)
     {
-        if (index_.emplace(id, items_.size()).second) items_.push_back(ItemFacts{id, 0, false, 0, {}, {}});
+        if (index_.emplace(id, items_.size()).second) items_.push_back(TItemFacts{id, 0, false, 0, {}, {}});
     }
 
     bool FindBoxes();
@@ -174,39 +174,39 @@ private:
     bool ReadPrimary();
     bool ReadReferences();
     bool ReadItemTypes();
-    bool ReadInfoEntry(const Box& box);
+    bool ReadInfoEntry(const TBox& box);
     bool ReadLocations();
     bool ReadProperties();
-    bool ReadAssociations(const Box& box);
-    AvifParse Resolve(const ItemFacts& facts, AvifImageItem& item) const;
-    AvifParse ResolveGrid(const ItemFacts& facts, AvifStill& still);
-    bool ResolveExtents(const ItemFacts& facts, AvifImageItem& item) const;
-    bool IsAlpha(const ItemFacts& facts) const;
+    bool ReadAssociations(const TBox& box);
+    TAvifParse Resolve(const TItemFacts& facts, TAvifImageItem& item) const;
+    TAvifParse ResolveGrid(const TItemFacts& facts, TAvifStill& still);
+    bool ResolveExtents(const TItemFacts& facts, TAvifImageItem& item) const;
+    bool IsAlpha(const TItemFacts& facts) const;
 
-    AvifByteSource& source_;
+    TAvifByteSource& source_;
     const std::vector<std::uint8_t>& meta_;
     std::uint64_t metaOffset_;
     std::uint64_t fileSize_;
-    Box hdlr_, pitm_, iinf_, iloc_, iprp_, iref_, idat_;
+    TBox hdlr_, pitm_, iinf_, iloc_, iprp_, iref_, idat_;
     bool hasIdat_ = false;
-    std::vector<Box> propertyBoxes_;  // ipco's children: property n is propertyBoxes_[n - 1]
+    std::vector<TBox> propertyBoxes_;  // ipco's children: property n is propertyBoxes_[n - 1]
     std::uint32_t primary_ = 0;
-    std::vector<ItemFacts> items_;                          // the primary item first
+    std::vector<TItemFacts> items_;                         // the primary item first
     std::unordered_map<std::uint32_t, std::size_t> index_;  // where an item's facts are in items_
     std::vector<std::uint32_t> alphaCandidates_;            // items with an "auxl" reference to the primary item
     std::vector<std::uint32_t> tiles_;                      // targets of the "dimg" reference of a grid, in order
     std::vector<std::uint32_t> premultipliedBy_;            // targets of "prem" references from the primary item
 };
 
-bool MetaParser::FindBoxes()
+bool TMetaParser::FindBoxes()
 {
-    const std::pair<std::uint32_t, Box*> wanted[] = {
+    const std::pair<std::uint32_t, TBox*> wanted[] = {
         {FourCC("hdlr"), &hdlr_}, {FourCC("pitm"), &pitm_}, {FourCC("iinf"), &iinf_}, {FourCC("iloc"), &iloc_},
         {FourCC("iprp"), &iprp_}, {FourCC("iref"), &iref_}, {FourCC("idat"), &idat_}};
-    ByteReader reader(meta_.data(), meta_.size());
+    TByteReader reader(meta_.data(), meta_.size());
     reader.Version();
     if (!reader.Ok()) return false;
-    return ForEachBox(meta_.data() + 4, meta_.size() - 4, [&](Box box) {
+    return ForEachBox(meta_.data() + 4, meta_.size() - 4, [&](TBox box) {
         box.body += 4;
         for (const auto& [type, target] : wanted) {
             if (box.type != type) continue;
@@ -218,17 +218,17 @@ bool MetaParser::FindBoxes()
     });
 }
 
-bool MetaParser::ReadHandler()
+bool TMetaParser::ReadHandler()
 {
-    ByteReader reader = BodyOf(hdlr_);
+    TByteReader reader = BodyOf(hdlr_);
     reader.Version();
     reader.U32();  // pre_defined
     return reader.U32() == FourCC("pict") && reader.Ok();
 }
 
-bool MetaParser::ReadPrimary()
+bool TMetaParser::ReadPrimary()
 {
-    ByteReader reader = BodyOf(pitm_);
+    TByteReader reader = BodyOf(pitm_);
     primary_ = reader.Version() == 0 ? reader.U16() : reader.U32();
     if (!reader.Ok()) return false;
     Want(primary_);
@@ -237,15 +237,15 @@ bool MetaParser::ReadPrimary()
 
 // The alpha candidates ("auxl" references to the primary item), the items the picture is
 // premultiplied by ("prem" references from it) and the tiles of a grid ("dimg" from it).
-bool MetaParser::ReadReferences()
+bool TMetaParser::ReadReferences()
 {
     if (iref_.type == 0) return true;
-    ByteReader header = BodyOf(iref_);
+    TByteReader header = BodyOf(iref_);
     const std::size_t idBytes = header.Version() == 0 ? 2 : 4;
     if (!header.Ok()) return false;
     const std::uint8_t* children = meta_.data() + iref_.body + 4;
-    return ForEachBox(children, iref_.size - 4, [&](const Box& box) {
-        ByteReader reader(children + box.body, box.size);
+    return ForEachBox(children, iref_.size - 4, [&](const TBox& box) {
+        TByteReader reader(children + box.body, box.size);
         const auto from = static_cast<std::uint32_t>(reader.Unsigned(idBytes));
         const std::uint16_t count = reader.U16();
         for (std::uint16_t i = 0; i < count && reader.Ok(); ++i) {
@@ -266,40 +266,40 @@ bool MetaParser::ReadReferences()
     });
 }
 
-bool MetaParser::ReadInfoEntry(const Box& box)
+bool TMetaParser::ReadInfoEntry(const TBox& box)
 {
-    ByteReader reader = BodyOf(box);
+    TByteReader reader = BodyOf(box);
     const std::uint8_t version = reader.Version();
     if (version < 2) return reader.Ok();  // no item type: nothing of ours
     const auto id = static_cast<std::uint32_t>(reader.Unsigned(version == 2 ? 2 : 4));
     reader.U16();  // protection index
     const std::uint32_t type = reader.U32();
     if (!reader.Ok()) return false;
-    if (ItemFacts* item = Wanted(id)) {
+    if (TItemFacts* item = Wanted(id)) {
         if (item->type != 0) return false;  // the same item twice
         item->type = type;
     }
     return true;
 }
 
-bool MetaParser::ReadItemTypes()
+bool TMetaParser::ReadItemTypes()
 {
-    ByteReader reader = BodyOf(iinf_);
+    TByteReader reader = BodyOf(iinf_);
     const std::size_t countBytes = reader.Version() == 0 ? 2 : 4;
     reader.Skip(countBytes);
     if (!reader.Ok()) return false;
     const std::size_t skipped = 4 + countBytes;
     const std::uint8_t* children = meta_.data() + iinf_.body + skipped;
-    return ForEachBox(children, iinf_.size - skipped, [&](Box box) {
+    return ForEachBox(children, iinf_.size - skipped, [&](TBox box) {
         box.body += iinf_.body + skipped;
         return box.type != FourCC("infe") || ReadInfoEntry(box);
     });
 }
 
 // Where the data of the wanted items lies ("iloc", versions 0 to 2).
-bool MetaParser::ReadLocations()
+bool TMetaParser::ReadLocations()
 {
-    ByteReader reader = BodyOf(iloc_);
+    TByteReader reader = BodyOf(iloc_);
     const std::uint8_t version = reader.Version();
     const std::uint8_t sizes = reader.U8();
     const std::uint8_t moreSizes = reader.U8();
@@ -316,7 +316,7 @@ bool MetaParser::ReadLocations()
         const std::uint16_t dataReference = reader.U16();
         const std::uint64_t base = reader.Unsigned(baseBytes);
         const std::uint16_t extentCount = reader.U16();
-        ItemFacts* item = Wanted(id);
+        TItemFacts* item = Wanted(id);
         if (item && item->located) return false;  // the same item twice
         if (item) {
             item->located = true;
@@ -334,16 +334,16 @@ bool MetaParser::ReadLocations()
     return reader.Ok();
 }
 
-bool MetaParser::ReadAssociations(const Box& box)
+bool TMetaParser::ReadAssociations(const TBox& box)
 {
-    ByteReader reader = BodyOf(box);
+    TByteReader reader = BodyOf(box);
     std::uint32_t flags = 0;
     const std::uint8_t version = reader.Version(&flags);
     const std::uint32_t count = reader.U32();
     for (std::uint32_t i = 0; i < count && reader.Ok(); ++i) {
         const auto id = static_cast<std::uint32_t>(reader.Unsigned(version < 1 ? 2 : 4));
         const std::uint8_t associations = reader.U8();
-        ItemFacts* item = Wanted(id);
+        TItemFacts* item = Wanted(id);
         if (item && !item->properties.empty()) return false;  // the same item twice
         for (std::uint8_t a = 0; a < associations && reader.Ok(); ++a) {
             const std::uint16_t index = (flags & 1) ? reader.U16() & 0x7FFF : reader.U8() & 0x7F;
@@ -355,31 +355,31 @@ bool MetaParser::ReadAssociations(const Box& box)
     return reader.Ok();
 }
 
-bool MetaParser::ReadProperties()
+bool TMetaParser::ReadProperties()
 {
-    std::vector<Box> associations;
+    std::vector<TBox> associations;
     const std::uint8_t* children = meta_.data() + iprp_.body;
-    const bool fits = ForEachBox(children, iprp_.size, [&](Box box) {
+    const bool fits = ForEachBox(children, iprp_.size, [&](TBox box) {
         box.body += iprp_.body;
         if (box.type == FourCC("ipma")) associations.push_back(box);
         if (box.type != FourCC("ipco")) return true;
         if (!propertyBoxes_.empty()) return false;
         const std::size_t start = box.body;
-        return ForEachBox(meta_.data() + start, box.size, [&](Box property) {
+        return ForEachBox(meta_.data() + start, box.size, [&](TBox property) {
             property.body += start;
             propertyBoxes_.push_back(property);
             return true;
         });
     });
     if (!fits) return false;
-    for (const Box& box : associations)
+    for (const TBox& box : associations)
         if (!ReadAssociations(box)) return false;
     return true;
 }
 
 // The bytes of an item's data in the file: "idat" extents moved to where that box lies,
 // lengths of 0 (the rest) made whole, everything inside the file (or the box).
-bool MetaParser::ResolveExtents(const ItemFacts& facts, AvifImageItem& item) const
+bool TMetaParser::ResolveExtents(const TItemFacts& facts, TAvifImageItem& item) const
 {
     std::uint64_t start = 0, end = fileSize_;
     if (facts.constructionMethod == 1) {
@@ -391,7 +391,7 @@ bool MetaParser::ResolveExtents(const ItemFacts& facts, AvifImageItem& item) con
     }
     if (facts.extents.empty()) return false;
     item.dataBytes = 0;
-    for (AvifExtent extent : facts.extents) {
+    for (TAvifExtent extent : facts.extents) {
         if (extent.offset > end - start) return false;
         extent.offset += start;
         if (extent.length == 0) extent.length = end - extent.offset;
@@ -403,7 +403,7 @@ bool MetaParser::ResolveExtents(const ItemFacts& facts, AvifImageItem& item) con
     return item.dataBytes > 0;
 }
 
-bool ReadAv1Config(ByteReader reader, AvifImageItem& item)
+bool ReadAv1Config(TByteReader reader, TAvifImageItem& item)
 {
     const std::uint8_t markerAndVersion = reader.U8();
     reader.U8();  // profile and level
@@ -420,9 +420,9 @@ bool ReadAv1Config(ByteReader reader, AvifImageItem& item)
 }
 
 // The colour description of an item's first "colr" box of type nclx, if any.
-AvifColour ColourOf(ByteReader reader)
+TAvifColour ColourOf(TByteReader reader)
 {
-    AvifColour colour;
+    TAvifColour colour;
     if (reader.U32() != FourCC("nclx")) return colour;
     colour.primaries = reader.U16();
     colour.transfer = reader.U16();
@@ -432,32 +432,32 @@ AvifColour ColourOf(ByteReader reader)
     return colour;
 }
 
-AvifParse MetaParser::Resolve(const ItemFacts& facts, AvifImageItem& item) const
+TAvifParse TMetaParser::Resolve(const TItemFacts& facts, TAvifImageItem& item) const
 {
-    if (facts.type != FourCC("av01") || !facts.located) return AvifParse::Damaged;
+    if (facts.type != FourCC("av01") || !facts.located) return TAvifParse::Damaged;
     item.id = facts.id;
     bool hasConfig = false, hasSize = false;
     for (const std::uint16_t index : facts.properties) {
-        const Box& box = propertyBoxes_[index - 1];
-        ByteReader reader = BodyOf(box);
+        const TBox& box = propertyBoxes_[index - 1];
+        TByteReader reader = BodyOf(box);
         if (box.type == FourCC("av1C")) {
-            if (hasConfig || !ReadAv1Config(reader, item)) return AvifParse::Damaged;
+            if (hasConfig || !ReadAv1Config(reader, item)) return TAvifParse::Damaged;
             hasConfig = true;
         } else if (box.type == FourCC("ispe")) {
             reader.Version();
             item.width = reader.U32();
             item.height = reader.U32();
-            if (!reader.Ok()) return AvifParse::Damaged;
+            if (!reader.Ok()) return TAvifParse::Damaged;
             hasSize = true;
         } else if (box.type == FourCC("colr") && !item.colour.present) {
             item.colour = ColourOf(reader);
         }
     }
-    if (!hasConfig || !hasSize || !IsAcceptedSize(item.width, item.height)) return AvifParse::Damaged;
-    return ResolveExtents(facts, item) ? AvifParse::Ok : AvifParse::Damaged;
+    if (!hasConfig || !hasSize || !IsAcceptedSize(item.width, item.height)) return TAvifParse::Damaged;
+    return ResolveExtents(facts, item) ? TAvifParse::Ok : TAvifParse::Damaged;
 }
 
-bool SameFormat(const AvifImageItem& a, const AvifImageItem& b)
+bool SameFormat(const TAvifImageItem& a, const TAvifImageItem& b)
 {
     return a.width == b.width && a.height == b.height && a.bitDepth == b.bitDepth && a.monochrome == b.monochrome &&
            a.subsamplingX == b.subsamplingX && a.subsamplingY == b.subsamplingY;
@@ -467,19 +467,19 @@ bool SameFormat(const AvifImageItem& a, const AvifImageItem& b)
 // references, in order) must all be AV1 pictures of one size and format that cover the
 // picture, with no row or column of tiles wholly outside it, and with even sides where the
 // chroma is subsampled (so the tiles' chroma meets without a gap).
-AvifParse MetaParser::ResolveGrid(const ItemFacts& facts, AvifStill& still)
+TAvifParse TMetaParser::ResolveGrid(const TItemFacts& facts, TAvifStill& still)
 {
-    AvifImageItem grid;
+    TAvifImageItem grid;
     if (!facts.located || !ResolveExtents(facts, grid) || grid.dataBytes < 8 || grid.dataBytes > kMaxGridBytes)
-        return AvifParse::Damaged;
+        return TAvifParse::Damaged;
     std::uint8_t bytes[kMaxGridBytes];
     std::size_t read = 0;
-    for (const AvifExtent& extent : grid.extents) {
+    for (const TAvifExtent& extent : grid.extents) {
         if (!source_.Read(extent.offset, bytes + read, static_cast<std::size_t>(extent.length)))
-            return AvifParse::Damaged;
+            return TAvifParse::Damaged;
         read += static_cast<std::size_t>(extent.length);
     }
-    ByteReader reader(bytes, read);
+    TByteReader reader(bytes, read);
     const std::uint8_t version = reader.U8();
     const std::size_t sizeBytes = (reader.U8() & 1) ? 4 : 2;
     still.gridRows = reader.U8() + 1u;
@@ -488,33 +488,33 @@ AvifParse MetaParser::ResolveGrid(const ItemFacts& facts, AvifStill& still)
     still.height = static_cast<std::uint32_t>(reader.Unsigned(sizeBytes));
     if (!reader.Ok() || version != 0 || !IsAcceptedSize(still.width, still.height) ||
         tiles_.size() != std::size_t{still.gridRows} * still.gridColumns)
-        return AvifParse::Damaged;
+        return TAvifParse::Damaged;
 
     still.tiles.resize(tiles_.size());
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        const ItemFacts* tile = Wanted(tiles_[i]);
-        if (!tile || Resolve(*tile, still.tiles[i]) != AvifParse::Ok || !SameFormat(still.tiles[i], still.tiles[0]))
-            return AvifParse::Damaged;
+        const TItemFacts* tile = Wanted(tiles_[i]);
+        if (!tile || Resolve(*tile, still.tiles[i]) != TAvifParse::Ok || !SameFormat(still.tiles[i], still.tiles[0]))
+            return TAvifParse::Damaged;
     }
-    const AvifImageItem& first = still.tiles[0];
+    const TAvifImageItem& first = still.tiles[0];
     const auto covers = [](std::uint64_t tiles, std::uint64_t side, std::uint64_t size) {
         return tiles * side >= size && (tiles - 1) * side < size;
     };
     if (!covers(still.gridColumns, first.width, still.width) || !covers(still.gridRows, first.height, still.height) ||
         (first.subsamplingX && first.width % 2 != 0) || (first.subsamplingY && first.height % 2 != 0))
-        return AvifParse::Damaged;
-    const AvifColour described = still.colour.colour;
+        return TAvifParse::Damaged;
+    const TAvifColour described = still.colour.colour;
     still.colour = first;
     if (described.present) still.colour.colour = described;
-    return AvifParse::Ok;
+    return TAvifParse::Ok;
 }
 
-bool MetaParser::IsAlpha(const ItemFacts& facts) const
+bool TMetaParser::IsAlpha(const TItemFacts& facts) const
 {
     for (const std::uint16_t index : facts.properties) {
-        const Box& box = propertyBoxes_[index - 1];
+        const TBox& box = propertyBoxes_[index - 1];
         if (box.type != FourCC("auxC")) continue;
-        ByteReader reader = BodyOf(box);
+        TByteReader reader = BodyOf(box);
         reader.Version();
         const std::string_view kind = reader.String();
         return reader.Ok() &&
@@ -523,48 +523,48 @@ bool MetaParser::IsAlpha(const ItemFacts& facts) const
     return false;
 }
 
-AvifParse MetaParser::Parse(AvifStill& still)
+TAvifParse TMetaParser::Parse(TAvifStill& still)
 {
-    if (!FindBoxes()) return AvifParse::Damaged;
+    if (!FindBoxes()) return TAvifParse::Damaged;
     if (hdlr_.type == 0 || pitm_.type == 0 || iinf_.type == 0 || iloc_.type == 0 || iprp_.type == 0)
-        return AvifParse::Damaged;
+        return TAvifParse::Damaged;
     if (!ReadHandler() || !ReadPrimary() || !ReadReferences() || !ReadItemTypes() || !ReadLocations() ||
         !ReadProperties())
-        return AvifParse::Damaged;
+        return TAvifParse::Damaged;
 
-    const ItemFacts primary = items_.front();
+    const TItemFacts primary = items_.front();
     for (const std::uint16_t index : primary.properties) {
-        const Box& box = propertyBoxes_[index - 1];
-        ByteReader reader = BodyOf(box);
+        const TBox& box = propertyBoxes_[index - 1];
+        TByteReader reader = BodyOf(box);
         if (box.type == FourCC("irot")) still.turns = reader.U8() & 3;
         if (box.type == FourCC("imir")) still.mirror = reader.U8() & 1;
         if (box.type == FourCC("colr") && !still.colour.colour.present) still.colour.colour = ColourOf(reader);
-        if (!reader.Ok()) return AvifParse::Damaged;
+        if (!reader.Ok()) return TAvifParse::Damaged;
     }
-    const AvifParse parsed =
+    const TAvifParse parsed =
         primary.type == FourCC("grid") ? ResolveGrid(primary, still) : Resolve(primary, still.colour);
-    if (parsed != AvifParse::Ok) return parsed;
+    if (parsed != TAvifParse::Ok) return parsed;
     if (still.tiles.empty()) {
         still.width = still.colour.width;
         still.height = still.colour.height;
     }
     for (const std::uint32_t id : alphaCandidates_) {
-        const ItemFacts& candidate = *Wanted(id);
+        const TItemFacts& candidate = *Wanted(id);
         if (!IsAlpha(candidate)) continue;
-        if (candidate.type == FourCC("grid")) return AvifParse::Unsupported;
-        if (Resolve(candidate, still.alpha) != AvifParse::Ok || still.alpha.width != still.width ||
+        if (candidate.type == FourCC("grid")) return TAvifParse::Unsupported;
+        if (Resolve(candidate, still.alpha) != TAvifParse::Ok || still.alpha.width != still.width ||
             still.alpha.height != still.height)
-            return AvifParse::Damaged;
+            return TAvifParse::Damaged;
         still.hasAlpha = true;
         still.alphaPremultiplied =
             std::find(premultipliedBy_.begin(), premultipliedBy_.end(), id) != premultipliedBy_.end();
         break;
     }
-    return AvifParse::Ok;
+    return TAvifParse::Ok;
 }
 
 // Reads the header of the top-level box at offset; false when it does not fit the file.
-bool TopBox(AvifByteSource& source, std::uint64_t offset, std::uint32_t& type, std::uint64_t& body,
+bool TopBox(TAvifByteSource& source, std::uint64_t offset, std::uint32_t& type, std::uint64_t& body,
             std::uint64_t& bodySize)
 {
     const std::uint64_t size = source.Size();
@@ -575,7 +575,7 @@ bool TopBox(AvifByteSource& source, std::uint64_t offset, std::uint32_t& type, s
            BoxHeader(offset, size, header, headerBytes, type, body, bodySize);
 }
 
-bool HasAvifBrand(AvifByteSource& source, std::uint64_t body, std::uint64_t bodySize)
+bool HasAvifBrand(TAvifByteSource& source, std::uint64_t body, std::uint64_t bodySize)
 {
     if (bodySize < 8 || bodySize > 1024 || bodySize % 4 != 0) return false;
     std::vector<std::uint8_t> brands(static_cast<std::size_t>(bodySize));
@@ -589,33 +589,33 @@ bool HasAvifBrand(AvifByteSource& source, std::uint64_t body, std::uint64_t body
 
 }  // namespace
 
-AvifParse ParseAvifContainer(AvifByteSource& source, AvifStill& still)
+TAvifParse ParseAvifContainer(TAvifByteSource& source, TAvifStill& still)
 {
     const std::uint64_t fileSize = source.Size();
     std::uint32_t type = 0;
     std::uint64_t body = 0, bodySize = 0;
     if (!TopBox(source, 0, type, body, bodySize) || type != FourCC("ftyp") || !HasAvifBrand(source, body, bodySize))
-        return AvifParse::Damaged;
+        return TAvifParse::Damaged;
     // Every top-level box must fit the file (one reaching past it is a truncated file), and
     // there is one metadata box.
     bool sequence = false, hasMeta = false;
     std::uint64_t meta = 0, metaSize = 0;
     for (std::uint64_t at = body + bodySize; at < fileSize; at = body + bodySize) {
-        if (!TopBox(source, at, type, body, bodySize)) return AvifParse::Damaged;
+        if (!TopBox(source, at, type, body, bodySize)) return TAvifParse::Damaged;
         if (type == FourCC("moov")) sequence = true;
         if (type != FourCC("meta")) continue;
-        if (hasMeta) return AvifParse::Damaged;
+        if (hasMeta) return TAvifParse::Damaged;
         hasMeta = true;
         meta = body;
         metaSize = bodySize;
     }
     if (hasMeta) {
-        if (metaSize > kMaxMetaBytes) return AvifParse::Unsupported;
+        if (metaSize > kMaxMetaBytes) return TAvifParse::Unsupported;
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(metaSize));
-        if (!source.Read(meta, bytes.data(), bytes.size())) return AvifParse::Damaged;
-        return MetaParser(source, bytes, meta).Parse(still);
+        if (!source.Read(meta, bytes.data(), bytes.size())) return TAvifParse::Damaged;
+        return TMetaParser(source, bytes, meta).Parse(still);
     }
-    return sequence ? AvifParse::Unsupported : AvifParse::Damaged;
+    return sequence ? TAvifParse::Unsupported : TAvifParse::Damaged;
 }
 
 }  // namespace tapistro::imaging

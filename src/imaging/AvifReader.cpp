@@ -2,7 +2,7 @@
 // the picture's AV1 data lies; only those bytes are read and handed to dav1d, which decodes
 // whole frames (AV1 has no reduced decode); the tiles of a grid picture are decoded one after
 // the other into planes of the picture's size. The frame is then converted to 8-bit BGR(A) a
-// row at a time (YuvToBgr) and each row handed on at once: the conversion reads the frame's
+// row at a time (TYuvToBgr) and each row handed on at once: the conversion reads the frame's
 // planes directly, so a row sees the same chroma neighbours as over the whole frame, and
 // besides the frame (and the alpha frame) only one row is held, unless the picture is turned
 // a quarter (the orienting sink keeps it whole).
@@ -26,9 +26,9 @@ namespace tapistro::imaging {
 
 namespace {
 
-class FileSource : public AvifByteSource {
+class TFileSource : public TAvifByteSource {
 public:
-    FileSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
+    TFileSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
     std::uint64_t Size() const override { return size_; }
     bool Read(std::uint64_t offset, std::uint8_t* target, std::size_t size) override
     {
@@ -40,27 +40,27 @@ private:
     std::uint64_t size_;
 };
 
-struct Decoder {
+struct TDecoder {
     Dav1dContext* context = nullptr;
-    ~Decoder() { dav1d_close(&context); }
+    ~TDecoder() { dav1d_close(&context); }
 };
 
-struct Data {
+struct TData {
     Dav1dData data{};
-    ~Data() { dav1d_data_unref(&data); }
+    ~TData() { dav1d_data_unref(&data); }
 };
 
 // A decoded frame, released with the object.
-struct Frame {
+struct TFrame {
     Dav1dPicture picture{};
-    ~Frame() { dav1d_picture_unref(&picture); }
-    Frame() = default;
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
+    ~TFrame() { dav1d_picture_unref(&picture); }
+    TFrame() = default;
+    TFrame(const TFrame&) = delete;
+    TFrame& operator=(const TFrame&) = delete;
 };
 
 // dav1d on this thread, refusing any frame larger than the item declares.
-bool OpenDecoder(Decoder& decoder, const AvifImageItem& item)
+bool OpenDecoder(TDecoder& decoder, const TAvifImageItem& item)
 {
     Dav1dSettings settings;
     dav1d_default_settings(&settings);
@@ -74,15 +74,15 @@ bool OpenDecoder(Decoder& decoder, const AvifImageItem& item)
 
 // Decodes one AV1 item: its configuration units, then its data, in one go. A frame of
 // another size than the item declares is refused.
-bool DecodeItem(Decoder& decoder, FileSource& source, const AvifImageItem& item, Frame& frame)
+bool DecodeItem(TDecoder& decoder, TFileSource& source, const TAvifImageItem& item, TFrame& frame)
 {
-    Data data;
+    TData data;
     const std::size_t total = item.configUnits.size() + static_cast<std::size_t>(item.dataBytes);
     std::uint8_t* bytes = dav1d_data_create(&data.data, total);
     if (!bytes) throw std::bad_alloc();
     std::copy(item.configUnits.begin(), item.configUnits.end(), bytes);
     bytes += item.configUnits.size();
-    for (const AvifExtent& extent : item.extents) {
+    for (const TAvifExtent& extent : item.extents) {
         if (!source.Read(extent.offset, bytes, static_cast<std::size_t>(extent.length))) return false;
         bytes += extent.length;
     }
@@ -102,9 +102,9 @@ bool DecodeItem(Decoder& decoder, FileSource& source, const AvifImageItem& item,
     return frame.picture.seq_hdr && p.w == static_cast<int>(item.width) && p.h == static_cast<int>(item.height);
 }
 
-YuvPlanes PlanesOf(const Dav1dPicture& picture)
+TYuvPlanes PlanesOf(const Dav1dPicture& picture)
 {
-    YuvPlanes planes;
+    TYuvPlanes planes;
     for (int i = 0; i < 3; ++i) {
         planes.planes[i] = static_cast<const std::uint8_t*>(picture.data[i]);
         planes.strides[i] = picture.stride[i == 0 ? 0 : 1];
@@ -122,12 +122,12 @@ YuvPlanes PlanesOf(const Dav1dPicture& picture)
 }
 
 // The matrix and primaries the AV1 data declares, for pictures whose boxes do not.
-struct CodedColour {
+struct TCodedColour {
     int matrix = 2;
     int primaries = 2;
 };
 
-CodedColour CodedColourOf(const Dav1dPicture& picture)
+TCodedColour CodedColourOf(const Dav1dPicture& picture)
 {
     return {static_cast<int>(picture.seq_hdr->mtrx), static_cast<int>(picture.seq_hdr->pri)};
 }
@@ -138,21 +138,21 @@ std::uint32_t PlaneSide(std::uint32_t side, int subsampled)
 }
 
 // A grid's tiles put together: planes of the picture's size, filled a tile at a time.
-struct Mosaic {
+struct TMosaic {
     std::vector<std::uint8_t> planes[3];
 };
 
 // Decodes the tiles of a grid one after the other and copies each into its place in the
 // mosaic, cropped to the picture; the tiles must agree in depth, chroma and range.
-bool DecodeGrid(Decoder& decoder, FileSource& source, const AvifStill& still, Mosaic& mosaic, YuvPlanes& planes,
-                CodedColour& coded)
+bool DecodeGrid(TDecoder& decoder, TFileSource& source, const TAvifStill& still, TMosaic& mosaic, TYuvPlanes& planes,
+                TCodedColour& coded)
 {
     const std::uint32_t tileWidth = still.colour.width, tileHeight = still.colour.height;
     for (std::size_t i = 0; i < still.tiles.size(); ++i) {
-        Frame tile;
+        TFrame tile;
         if (i != 0) dav1d_flush(decoder.context);
         if (!DecodeItem(decoder, source, still.tiles[i], tile)) return false;
-        const YuvPlanes own = PlanesOf(tile.picture);
+        const TYuvPlanes own = PlanesOf(tile.picture);
         if (i == 0) {
             planes = own;
             planes.width = still.width;
@@ -188,30 +188,30 @@ bool DecodeGrid(Decoder& decoder, FileSource& source, const AvifStill& still, Mo
 
 // The EXIF orientation that shows the picture as its rotation (irot, anticlockwise quarter
 // turns) followed by its mirror (imir: 0 exchanges top and bottom, 1 left and right) do.
-int OrientationOf(const AvifStill& still)
+int OrientationOf(const TAvifStill& still)
 {
     static constexpr int kByTurnsAndMirror[4][3] = {{1, 4, 2}, {8, 5, 7}, {3, 2, 4}, {6, 7, 5}};
     return kByTurnsAndMirror[still.turns & 3][still.mirror + 1];
 }
 
 // Converts the frame row by row and hands each row on.
-DecodeResult ConvertRows(const YuvToBgr& converter, std::uint32_t width, std::uint32_t height, RowSink& sink)
+TDecodeResult ConvertRows(const TYuvToBgr& converter, std::uint32_t width, std::uint32_t height, TRowSink& sink)
 {
-    const RowLayout layout = converter.Layout();
+    const TRowLayout layout = converter.Layout();
     std::vector<std::uint8_t> row(std::size_t{width} * BytesPerPixel(layout));
     for (std::uint32_t y = 0; y < height; ++y) {
         converter.Row(y, row.data());
-        if (!sink.PutRow(y, row.data(), layout)) return DecodeResult::SinkFailed;
+        if (!sink.PutRow(y, row.data(), layout)) return TDecodeResult::SinkFailed;
     }
-    return DecodeResult::Ok;
+    return TDecodeResult::Ok;
 }
 
 // The preview's reduced picture: AV1 has no reduced decode, so the whole frame is decoded,
 // but only the pixels nearest to those of the reduced size are converted and handed on.
-DecodeResult ConvertSampledRows(const YuvToBgr& converter, std::uint32_t width, std::uint32_t height,
-                                ReducedSize reduced, RowSink& sink)
+TDecodeResult ConvertSampledRows(const TYuvToBgr& converter, std::uint32_t width, std::uint32_t height,
+                                 TReducedSize reduced, TRowSink& sink)
 {
-    const RowLayout layout = converter.Layout();
+    const TRowLayout layout = converter.Layout();
     std::vector<std::uint32_t> columns(reduced.width);
     for (std::uint32_t x = 0; x < reduced.width; ++x)
         columns[x] = static_cast<std::uint32_t>((2ull * x + 1) * width / (2ull * reduced.width));
@@ -219,62 +219,62 @@ DecodeResult ConvertSampledRows(const YuvToBgr& converter, std::uint32_t width, 
     for (std::uint32_t y = 0; y < reduced.height; ++y) {
         const auto source = static_cast<std::uint32_t>((2ull * y + 1) * height / (2ull * reduced.height));
         converter.Columns(source, columns, row.data());
-        if (!sink.PutRow(y, row.data(), layout)) return DecodeResult::SinkFailed;
+        if (!sink.PutRow(y, row.data(), layout)) return TDecodeResult::SinkFailed;
     }
-    return DecodeResult::Ok;
+    return TDecodeResult::Ok;
 }
 
 }  // namespace
 
-DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& options)
+TDecodeResult DecodeAvif(std::FILE* file, TRowSink& sink, const TDecodeOptions& options)
 {
     const std::int64_t fileSize = SizeOfOpenFile(file);
-    if (fileSize <= 0) return DecodeResult::Damaged;
-    FileSource source(file, static_cast<std::uint64_t>(fileSize));
-    AvifStill still;
-    if (ParseAvifContainer(source, still) != AvifParse::Ok) return DecodeResult::Damaged;
+    if (fileSize <= 0) return TDecodeResult::Damaged;
+    TFileSource source(file, static_cast<std::uint64_t>(fileSize));
+    TAvifStill still;
+    if (ParseAvifContainer(source, still) != TAvifParse::Ok) return TDecodeResult::Damaged;
 
     // The picture's planes: dav1d's frame, or the mosaic of a grid's tiles.
-    Decoder decoder;
-    Frame colour;
-    Mosaic mosaic;
-    YuvPlanes colourPlanes;
-    CodedColour coded;
-    if (!OpenDecoder(decoder, still.colour)) return DecodeResult::Damaged;
+    TDecoder decoder;
+    TFrame colour;
+    TMosaic mosaic;
+    TYuvPlanes colourPlanes;
+    TCodedColour coded;
+    if (!OpenDecoder(decoder, still.colour)) return TDecodeResult::Damaged;
     if (still.tiles.empty()) {
-        if (!DecodeItem(decoder, source, still.colour, colour)) return DecodeResult::Damaged;
+        if (!DecodeItem(decoder, source, still.colour, colour)) return TDecodeResult::Damaged;
         colourPlanes = PlanesOf(colour.picture);
         coded = CodedColourOf(colour.picture);
     } else if (!DecodeGrid(decoder, source, still, mosaic, colourPlanes, coded)) {
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
     }
-    Decoder alphaDecoder;
-    Frame alpha;
-    YuvPlanes alphaPlanes;
+    TDecoder alphaDecoder;
+    TFrame alpha;
+    TYuvPlanes alphaPlanes;
     if (still.hasAlpha) {
         if (!OpenDecoder(alphaDecoder, still.alpha) || !DecodeItem(alphaDecoder, source, still.alpha, alpha))
-            return DecodeResult::Damaged;
+            return TDecodeResult::Damaged;
         alphaPlanes = PlanesOf(alpha.picture);
     }
-    const AvifColour& described = still.colour.colour;
-    const YuvToBgr converter(colourPlanes, described.present ? int{described.matrix} : coded.matrix,
-                             described.present ? int{described.primaries} : coded.primaries,
-                             still.hasAlpha ? &alphaPlanes : nullptr, still.alphaPremultiplied);
-    if (!converter.Valid()) return DecodeResult::Damaged;
+    const TAvifColour& described = still.colour.colour;
+    const TYuvToBgr converter(colourPlanes, described.present ? int{described.matrix} : coded.matrix,
+                              described.present ? int{described.primaries} : coded.primaries,
+                              still.hasAlpha ? &alphaPlanes : nullptr, still.alphaPremultiplied);
+    if (!converter.Valid()) return TDecodeResult::Damaged;
 
     const std::uint32_t width = colourPlanes.width, height = colourPlanes.height;
     const int orientation = options.applyOrientation ? OrientationOf(still) : 1;
     // Picking pixels serves the preview; a monitor's picture needs every pixel averaged in.
-    const ReducedSize reduced =
-        options.smoothReduction ? ReducedSize{width, height} : ReduceForFitBox(width, height, options, orientation);
-    OrientingSink oriented(sink);
+    const TReducedSize reduced =
+        options.smoothReduction ? TReducedSize{width, height} : ReduceForFitBox(width, height, options, orientation);
+    TOrientingSink oriented(sink);
     oriented.SetOrientation(orientation);
-    if (!oriented.Begin(reduced.width, reduced.height)) return DecodeResult::SinkFailed;
-    const DecodeResult converted = reduced.width < width
-                                       ? ConvertSampledRows(converter, width, height, reduced, oriented)
-                                       : ConvertRows(converter, width, height, oriented);
-    if (converted != DecodeResult::Ok) return converted;
-    return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+    if (!oriented.Begin(reduced.width, reduced.height)) return TDecodeResult::SinkFailed;
+    const TDecodeResult converted = reduced.width < width
+                                        ? ConvertSampledRows(converter, width, height, reduced, oriented)
+                                        : ConvertRows(converter, width, height, oriented);
+    if (converted != TDecodeResult::Ok) return converted;
+    return oriented.Finish() ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
 }  // namespace tapistro::imaging

@@ -48,7 +48,7 @@ std::vector<std::uint8_t> BmpHeader24(std::uint32_t width, std::uint32_t height)
     return header;
 }
 
-bool BmpFileSink::Begin(std::uint32_t width, std::uint32_t height)
+bool TBmpFileSink::Begin(std::uint32_t width, std::uint32_t height)
 {
     if (!IsAcceptedSize(width, height)) return false;
     width_ = width;
@@ -61,7 +61,7 @@ bool BmpFileSink::Begin(std::uint32_t width, std::uint32_t height)
     return SeekTo(file_, 0) && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
 }
 
-bool BmpFileSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+bool TBmpFileSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout)
 {
     if (y >= height_) return false;
     const std::uint32_t fileRow = height_ - 1 - y;
@@ -79,7 +79,7 @@ bool BmpFileSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout 
     return true;
 }
 
-bool BmpFileSink::FlushBlock()
+bool TBmpFileSink::FlushBlock()
 {
     const std::size_t firstSlot = lowestRow_ % blockCapacity_;
     const std::size_t bytes = std::size_t{highestRow_ - lowestRow_ + 1} * stride_;
@@ -88,7 +88,7 @@ bool BmpFileSink::FlushBlock()
            std::fwrite(&block_[firstSlot * stride_], 1, bytes, file_) == bytes;
 }
 
-bool BmpFileSink::Finish()
+bool TBmpFileSink::Finish()
 {
     if (!blockEmpty_ && !FlushBlock()) return false;
     return rowsPut_ == height_ && std::fflush(file_) == 0 && !std::ferror(file_);

@@ -11,13 +11,13 @@
 
 namespace tapistro::imaging {
 
-class BmpFileSink : public RowSink {
+class TBmpFileSink : public TRowSink {
 public:
-    explicit BmpFileSink(std::FILE* file) : file_(file) {}
+    explicit TBmpFileSink(std::FILE* file) : file_(file) {}
 
     bool Begin(std::uint32_t width, std::uint32_t height) override;
     // Rows should come in order, downwards or upwards, for the blocks to fill up.
-    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override;
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) override;
     // Writes what is left; false when a write failed or a row never came.
     bool Finish();
 

@@ -19,7 +19,7 @@ constexpr std::uint32_t kMaxInfoHeaderBytes = 124;
 // Pixels more than this much taller than wide (or wider than tall) mean a broken header.
 constexpr std::int64_t kMaxDensityRatio = 1000;
 
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+enum TCompression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
 std::uint32_t ReadLittleEndian(const std::uint8_t* bytes, int size)
 {
@@ -29,17 +29,17 @@ std::uint32_t ReadLittleEndian(const std::uint8_t* bytes, int size)
     return value;
 }
 
-struct Colour {
+struct TColour {
     std::uint8_t blue = 0, green = 0, red = 0;
 };
 
 // One channel of a bit-field pixel: where its bits are and how to widen them to 8 bits.
-struct Channel {
+struct TChannel {
     std::uint32_t mask = 0;
     int shift = 0;
     int bits = 0;
 
-    static bool Make(std::uint32_t mask, Channel& channel)
+    static bool Make(std::uint32_t mask, TChannel& channel)
     {
         channel = {};
         channel.mask = mask;
@@ -61,7 +61,7 @@ struct Channel {
     }
 };
 
-struct BmpLayout {
+struct TBmpLayout {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool topDown = false;
@@ -69,14 +69,14 @@ struct BmpLayout {
     std::uint32_t compression = kRgb;
     std::uint32_t dataOffset = 0;
     std::uint64_t fileSize = 0;
-    std::vector<Colour> palette;
-    std::array<Channel, 4> channels;  // red, green, blue, alpha
+    std::vector<TColour> palette;
+    std::array<TChannel, 4> channels;  // red, green, blue, alpha
     bool hasAlpha = false;
 };
 
-class ByteReader {
+class TByteReader {
 public:
-    explicit ByteReader(std::FILE* file) : file_(file) {}
+    explicit TByteReader(std::FILE* file) : file_(file) {}
 
     bool Read(std::uint8_t* target, std::size_t count)
     {
@@ -111,7 +111,7 @@ bool KnownHeaderSize(std::uint32_t size)
            size == 108 || size == kMaxInfoHeaderBytes;
 }
 
-bool ReadPalette(std::FILE* file, std::uint32_t entries, std::uint32_t entryBytes, std::vector<Colour>& palette)
+bool ReadPalette(std::FILE* file, std::uint32_t entries, std::uint32_t entryBytes, std::vector<TColour>& palette)
 {
     std::vector<std::uint8_t> bytes(std::size_t{entries} * entryBytes);
     if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;
@@ -123,13 +123,13 @@ bool ReadPalette(std::FILE* file, std::uint32_t entries, std::uint32_t entryByte
     return true;
 }
 
-bool SetChannels(BmpLayout& layout, const std::array<std::uint32_t, 4>& masks)
+bool SetChannels(TBmpLayout& layout, const std::array<std::uint32_t, 4>& masks)
 {
     for (int i = 0; i < 4; ++i)
-        if (!Channel::Make(masks[i], layout.channels[i])) return false;
+        if (!TChannel::Make(masks[i], layout.channels[i])) return false;
     const std::uint32_t used = layout.bitCount == 32 ? 0xFFFFFFFFu : (1u << layout.bitCount) - 1;
     std::uint32_t seen = 0;
-    for (const Channel& channel : layout.channels) {
+    for (const TChannel& channel : layout.channels) {
         if ((channel.mask & ~used) || (channel.mask & seen)) return false;
         seen |= channel.mask;
     }
@@ -139,7 +139,7 @@ bool SetChannels(BmpLayout& layout, const std::array<std::uint32_t, 4>& masks)
 
 // Reads both headers, the bit fields and the palette, and checks them against each other
 // and the file. False means the file is no bitmap we accept.
-bool ReadLayout(std::FILE* file, BmpLayout& layout)
+bool ReadLayout(std::FILE* file, TBmpLayout& layout)
 {
     const std::int64_t fileSize = SizeOfOpenFile(file);
     std::uint8_t header[kFileHeaderBytes + kMaxInfoHeaderBytes] = {};
@@ -222,14 +222,14 @@ bool ReadLayout(std::FILE* file, BmpLayout& layout)
 }
 
 // Turns rows of the file into BGR or BGRA rows for the sink.
-class RowConverter {
+class TRowConverter {
 public:
-    explicit RowConverter(const BmpLayout& layout)
+    explicit TRowConverter(const TBmpLayout& layout)
         : layout_(layout), output_(std::size_t{layout.width} * (layout.hasAlpha ? 4 : 3))
     {
     }
 
-    RowLayout Layout() const { return layout_.hasAlpha ? RowLayout::Bgra : RowLayout::Bgr; }
+    TRowLayout Layout() const { return layout_.hasAlpha ? TRowLayout::Bgra : TRowLayout::Bgr; }
     const std::uint8_t* Pixels() const { return output_.data(); }
 
     // A row of palette indices, one byte each. False when an index is past the palette.
@@ -238,7 +238,7 @@ public:
         std::uint8_t* out = output_.data();
         for (std::uint32_t x = 0; x < layout_.width; ++x, out += 3) {
             if (indices[x] >= layout_.palette.size()) return false;
-            const Colour& colour = layout_.palette[indices[x]];
+            const TColour& colour = layout_.palette[indices[x]];
             out[0] = colour.blue;
             out[1] = colour.green;
             out[2] = colour.red;
@@ -278,48 +278,48 @@ public:
     }
 
 private:
-    const BmpLayout& layout_;
+    const TBmpLayout& layout_;
     std::vector<std::uint8_t> output_;
     std::vector<std::uint8_t> indices_;
 };
 
-std::uint32_t PictureRow(const BmpLayout& layout, std::uint32_t fileRow)
+std::uint32_t PictureRow(const TBmpLayout& layout, std::uint32_t fileRow)
 {
     return layout.topDown ? fileRow : layout.height - 1 - fileRow;
 }
 
-DecodeResult ReadUncompressed(std::FILE* file, const BmpLayout& layout, RowSink& sink)
+TDecodeResult ReadUncompressed(std::FILE* file, const TBmpLayout& layout, TRowSink& sink)
 {
     const std::uint64_t stride = (std::uint64_t{layout.width} * layout.bitCount + 31) / 32 * 4;
-    if (layout.dataOffset + stride * layout.height > layout.fileSize) return DecodeResult::Damaged;
-    if (!sink.Begin(layout.width, layout.height)) return DecodeResult::SinkFailed;
-    RowConverter converter(layout);
+    if (layout.dataOffset + stride * layout.height > layout.fileSize) return TDecodeResult::Damaged;
+    if (!sink.Begin(layout.width, layout.height)) return TDecodeResult::SinkFailed;
+    TRowConverter converter(layout);
     std::vector<std::uint8_t> stored(stride);
     for (std::uint32_t fileRow = 0; fileRow < layout.height; ++fileRow) {
         if (std::fread(stored.data(), 1, stored.size(), file) != stored.size() || !converter.FromStored(stored.data()))
-            return DecodeResult::Damaged;
+            return TDecodeResult::Damaged;
         if (!sink.PutRow(PictureRow(layout, fileRow), converter.Pixels(), converter.Layout()))
-            return DecodeResult::SinkFailed;
+            return TDecodeResult::SinkFailed;
     }
-    return DecodeResult::Ok;
+    return TDecodeResult::Ok;
 }
 
 // Run-length data goes row by row from the bottom; skipped pixels (by a move, the end of a
 // line or of the picture) take palette entry 0.
-class RleDecoder {
+class TRleDecoder {
 public:
-    RleDecoder(std::FILE* file, const BmpLayout& layout, RowSink& sink)
+    TRleDecoder(std::FILE* file, const TBmpLayout& layout, TRowSink& sink)
         : reader_(file), layout_(layout), sink_(sink), converter_(layout), indices_(layout.width, 0)
     {
     }
 
-    DecodeResult Run()
+    TDecodeResult Run()
     {
-        if (!sink_.Begin(layout_.width, layout_.height)) return DecodeResult::SinkFailed;
+        if (!sink_.Begin(layout_.width, layout_.height)) return TDecodeResult::SinkFailed;
         const bool four = layout_.compression == kRle4;
         std::uint8_t pair[2];
         for (;;) {
-            if (!reader_.Read(pair, 2)) return DecodeResult::Damaged;
+            if (!reader_.Read(pair, 2)) return TDecodeResult::Damaged;
             if (pair[0] > 0) {
                 if (!Place(pair[0], [&](std::uint32_t i) { return Nibble(pair[1], i, four); })) return failure_;
             } else if (pair[1] == 0) {
@@ -327,7 +327,7 @@ public:
             } else if (pair[1] == 1) {
                 while (row_ < layout_.height)
                     if (!EndRow()) return failure_;
-                return DecodeResult::Ok;
+                return TDecodeResult::Ok;
             } else if (pair[1] == 2) {
                 if (!Move()) return failure_;
             } else if (!Literal(pair[1], four)) {
@@ -346,7 +346,7 @@ private:
     template <typename IndexOf>
     bool Place(std::uint32_t count, IndexOf indexOf)
     {
-        if (row_ >= layout_.height || count > layout_.width - column_) return Fail(DecodeResult::Damaged);
+        if (row_ >= layout_.height || count > layout_.width - column_) return Fail(TDecodeResult::Damaged);
         for (std::uint32_t i = 0; i < count; ++i)
             indices_[column_++] = indexOf(i);
         return true;
@@ -356,7 +356,7 @@ private:
     {
         const std::uint32_t bytes = four ? (count + 1) / 2 : count;
         std::uint8_t literal[256];
-        if (!reader_.Read(literal, bytes + bytes % 2)) return Fail(DecodeResult::Damaged);
+        if (!reader_.Read(literal, bytes + bytes % 2)) return Fail(TDecodeResult::Damaged);
         return Place(count, [&](std::uint32_t i) { return four ? Nibble(literal[i / 2], i, true) : literal[i]; });
     }
 
@@ -364,7 +364,7 @@ private:
     {
         std::uint8_t offset[2];
         if (!reader_.Read(offset, 2) || offset[0] > layout_.width - column_ || offset[1] > layout_.height - row_)
-            return Fail(DecodeResult::Damaged);
+            return Fail(TDecodeResult::Damaged);
         const std::uint32_t column = column_ + offset[0];
         for (std::uint32_t i = 0; i < offset[1]; ++i)
             if (!EndRow()) return false;
@@ -374,39 +374,39 @@ private:
 
     bool EndRow()
     {
-        if (row_ >= layout_.height) return Fail(DecodeResult::Damaged);
-        if (!converter_.FromIndices(indices_.data())) return Fail(DecodeResult::Damaged);
+        if (row_ >= layout_.height) return Fail(TDecodeResult::Damaged);
+        if (!converter_.FromIndices(indices_.data())) return Fail(TDecodeResult::Damaged);
         if (!sink_.PutRow(PictureRow(layout_, row_), converter_.Pixels(), converter_.Layout()))
-            return Fail(DecodeResult::SinkFailed);
+            return Fail(TDecodeResult::SinkFailed);
         std::fill(indices_.begin(), indices_.end(), 0);
         ++row_;
         column_ = 0;
         return true;
     }
 
-    bool Fail(DecodeResult result)
+    bool Fail(TDecodeResult result)
     {
         failure_ = result;
         return false;
     }
 
-    ByteReader reader_;
-    const BmpLayout& layout_;
-    RowSink& sink_;
-    RowConverter converter_;
+    TByteReader reader_;
+    const TBmpLayout& layout_;
+    TRowSink& sink_;
+    TRowConverter converter_;
     std::vector<std::uint8_t> indices_;
     std::uint32_t row_ = 0;
     std::uint32_t column_ = 0;
-    DecodeResult failure_ = DecodeResult::Damaged;
+    TDecodeResult failure_ = TDecodeResult::Damaged;
 };
 
 }  // namespace
 
-DecodeResult DecodeBmp(std::FILE* file, RowSink& sink)
+TDecodeResult DecodeBmp(std::FILE* file, TRowSink& sink)
 {
-    BmpLayout layout;
-    if (!ReadLayout(file, layout)) return DecodeResult::Damaged;
-    if (layout.compression == kRle8 || layout.compression == kRle4) return RleDecoder(file, layout, sink).Run();
+    TBmpLayout layout;
+    if (!ReadLayout(file, layout)) return TDecodeResult::Damaged;
+    if (layout.compression == kRle8 || layout.compression == kRle4) return TRleDecoder(file, layout, sink).Run();
     return ReadUncompressed(file, layout, sink);
 }
 

@@ -10,7 +10,7 @@
 
 namespace tapistro::imaging {
 
-struct DecodeOptions {
+struct TDecodeOptions {
     // When set (the preview, a monitor's picture), the decoder may hand over a reduced
     // picture that still covers this box, as the picture is shown (turned by its orientation).
     std::uint32_t fitWidth = 0;
@@ -29,7 +29,7 @@ struct DecodeOptions {
     bool HasFitBox() const { return fitWidth != 0 && fitHeight != 0; }
 };
 
-struct JpegOptions : DecodeOptions {
+struct TJpegOptions : TDecodeOptions {
     // Decode at scaleNumerator/scaleDenominator of the full size (DCT scaling). With a fit
     // box, the smallest eighth-scale whose picture is still big enough for it is used instead.
     unsigned scaleNumerator = 1;
@@ -38,23 +38,23 @@ struct JpegOptions : DecodeOptions {
     bool fastDct = false;
 };
 
-DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options = {});
-DecodeResult DecodePng(std::FILE* file, RowSink& sink);
-DecodeResult DecodeGif(std::FILE* file, RowSink& sink);
-DecodeResult DecodeBmp(std::FILE* file, RowSink& sink);
+TDecodeResult DecodeJpeg(std::FILE* file, TRowSink& sink, const TJpegOptions& options = {});
+TDecodeResult DecodePng(std::FILE* file, TRowSink& sink);
+TDecodeResult DecodeGif(std::FILE* file, TRowSink& sink);
+TDecodeResult DecodeBmp(std::FILE* file, TRowSink& sink);
 // Lossy, lossless and with alpha; an animation gives its first frame. Turned by the
 // orientation of its EXIF chunk; with a fit box, decoded scaled down by libwebp.
-DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+TDecodeResult DecodeWebP(std::FILE* file, TRowSink& sink, const TDecodeOptions& options = {});
 // Still pictures of 8, 10 and 12 bits, every chroma subsampling, with alpha, whole or as a
 // grid of tiles; a file that is also a sequence gives its still picture (its first frame).
 // Turned by its rotation and mirror properties (irot, imir). Our own reading of the boxes,
 // AV1 decoded by dav1d.
-DecodeResult DecodeAvif(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+TDecodeResult DecodeAvif(std::FILE* file, TRowSink& sink, const TDecodeOptions& options = {});
 #ifdef _WIN32
 // Through the system's codecs (WIC): the first frame of whatever the system decodes, turned
 // by the orientation the codec reports; for the preview its thumbnail or a scaled decode.
 // NoCodec when the system has no codec for the file.
-DecodeResult DecodeWithSystemCodec(std::FILE* file, RowSink& sink, const DecodeOptions& options = {});
+TDecodeResult DecodeWithSystemCodec(std::FILE* file, TRowSink& sink, const TDecodeOptions& options = {});
 #endif
 
 }  // namespace tapistro::imaging

@@ -15,12 +15,12 @@ std::uint32_t Turn(std::int32_t start, std::uint32_t size)
 
 }  // namespace
 
-DesktopBox BoxAround(const std::vector<MonitorArea>& monitors)
+TDesktopBox BoxAround(const std::vector<TMonitorArea>& monitors)
 {
     if (monitors.empty()) return {};
     std::int64_t left = monitors.front().left, top = monitors.front().top;
     std::int64_t right = left, bottom = top;
-    for (const MonitorArea& monitor : monitors) {
+    for (const TMonitorArea& monitor : monitors) {
         left = std::min<std::int64_t>(left, monitor.left);
         top = std::min<std::int64_t>(top, monitor.top);
         right = std::max<std::int64_t>(right, std::int64_t{monitor.left} + monitor.width);
@@ -30,7 +30,7 @@ DesktopBox BoxAround(const std::vector<MonitorArea>& monitors)
             static_cast<std::uint32_t>(bottom - top)};
 }
 
-CanvasPoint PlaceInBox(const DesktopBox& box, const MonitorArea& monitor)
+TCanvasPoint PlaceInBox(const TDesktopBox& box, const TMonitorArea& monitor)
 {
     return {static_cast<std::uint32_t>(std::int64_t{monitor.left} - box.left),
             static_cast<std::uint32_t>(std::int64_t{monitor.top} - box.top)};
@@ -39,7 +39,7 @@ CanvasPoint PlaceInBox(const DesktopBox& box, const MonitorArea& monitor)
 // Box column c shows desktop column box.left + c, which the tile holds at
 // (box.left + c) mod width: each row turns right by box.left mod width, and the rows
 // down by box.top mod height.
-void TurnForTiling(const DesktopBox& box, Bitmap& canvas)
+void TurnForTiling(const TDesktopBox& box, TBitmap& canvas)
 {
     if (canvas.width == 0 || canvas.height == 0) return;
     const std::size_t stride = std::size_t{canvas.width} * 4;

@@ -14,7 +14,7 @@ namespace tapistro {
 
 // A monitor's place in the desktop's coordinates, in physical pixels: the primary monitor's
 // top-left corner is (0, 0).
-struct MonitorArea {
+struct TMonitorArea {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::uint32_t width = 0;
@@ -22,25 +22,25 @@ struct MonitorArea {
 };
 
 // The box around all monitors.
-struct DesktopBox {
+struct TDesktopBox {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
 
-DesktopBox BoxAround(const std::vector<MonitorArea>& monitors);
+TDesktopBox BoxAround(const std::vector<TMonitorArea>& monitors);
 
 // Where a monitor's pixels go in a bitmap of the box's size laid out as the desktop is
 // (before TurnForTiling): its offset from the box's top-left corner.
-struct CanvasPoint {
+struct TCanvasPoint {
     std::uint32_t x = 0;
     std::uint32_t y = 0;
 };
-CanvasPoint PlaceInBox(const DesktopBox& box, const MonitorArea& monitor);
+TCanvasPoint PlaceInBox(const TDesktopBox& box, const TMonitorArea& monitor);
 
 // Turns a bitmap of the box's size, laid out as the desktop is, into the tile: desktop
 // point (x, y) ends at column x mod width and row y mod height. In place.
-void TurnForTiling(const DesktopBox& box, Bitmap& canvas);
+void TurnForTiling(const TDesktopBox& box, TBitmap& canvas);
 
 }  // namespace tapistro

@@ -10,9 +10,9 @@ namespace tapistro::imaging {
 
 namespace {
 
-class TiffReader {
+class TTiffReader {
 public:
-    TiffReader(const std::uint8_t* data, std::size_t length, bool bigEndian)
+    TTiffReader(const std::uint8_t* data, std::size_t length, bool bigEndian)
         : data_(data), length_(length), bigEndian_(bigEndian)
     {
     }
@@ -46,7 +46,7 @@ constexpr std::uint32_t kJpegCompression = 6;
 constexpr std::size_t kEntryBytes = 12;
 
 // A TIFF block: its byte order and its magic number.
-bool OpenTiffBlock(const std::uint8_t* tiff, std::size_t length, std::optional<TiffReader>& reader)
+bool OpenTiffBlock(const std::uint8_t* tiff, std::size_t length, std::optional<TTiffReader>& reader)
 {
     if (length < 8 || tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M')) return false;
     reader.emplace(tiff, length, tiff[0] == 'M');
@@ -54,14 +54,14 @@ bool OpenTiffBlock(const std::uint8_t* tiff, std::size_t length, std::optional<T
 }
 
 // The TIFF block after the EXIF signature, or false when the segment is none.
-bool OpenTiff(const std::uint8_t* segment, std::size_t length, std::optional<TiffReader>& reader)
+bool OpenTiff(const std::uint8_t* segment, std::size_t length, std::optional<TTiffReader>& reader)
 {
     if (length < sizeof kExifSignature || std::memcmp(segment, kExifSignature, sizeof kExifSignature) != 0)
         return false;
     return OpenTiffBlock(segment + sizeof kExifSignature, length - sizeof kExifSignature, reader);
 }
 
-int OrientationOfTiff(const TiffReader& reader)
+int OrientationOfTiff(const TTiffReader& reader)
 {
     const std::size_t directory = reader.Read(4, 4);
     if (!reader.Has(directory, 2)) return 1;
@@ -80,7 +80,7 @@ int OrientationOfTiff(const TiffReader& reader)
 // Calls visit(tag, entryOffset) for each entry of the directory at offset; false when the
 // directory does not lie wholly inside the block.
 template <typename Visit>
-bool ForEachEntry(const TiffReader& reader, std::size_t directory, Visit visit)
+bool ForEachEntry(const TTiffReader& reader, std::size_t directory, Visit visit)
 {
     if (!reader.Has(directory, 2)) return false;
     const std::size_t entries = reader.Read(directory, 2);
@@ -93,7 +93,7 @@ bool ForEachEntry(const TiffReader& reader, std::size_t directory, Visit visit)
 }
 
 // A single SHORT or LONG value of an entry, or nothing.
-std::optional<std::uint32_t> WholeNumber(const TiffReader& reader, std::size_t entry)
+std::optional<std::uint32_t> WholeNumber(const TTiffReader& reader, std::size_t entry)
 {
     const std::uint32_t type = reader.Read(entry + 2, 2);
     if (reader.Read(entry + 4, 4) != 1) return std::nullopt;
@@ -106,20 +106,20 @@ std::optional<std::uint32_t> WholeNumber(const TiffReader& reader, std::size_t e
 
 int ExifOrientation(const std::uint8_t* segment, std::size_t length)
 {
-    std::optional<TiffReader> reader;
+    std::optional<TTiffReader> reader;
     return OpenTiff(segment, length, reader) ? OrientationOfTiff(*reader) : 1;
 }
 
 int ExifBlockOrientation(const std::uint8_t* block, std::size_t length)
 {
-    std::optional<TiffReader> reader;
+    std::optional<TTiffReader> reader;
     if (OpenTiff(block, length, reader) || OpenTiffBlock(block, length, reader)) return OrientationOfTiff(*reader);
     return 1;
 }
 
 bool ExifThumbnail(const std::uint8_t* segment, std::size_t length, std::size_t& offset, std::size_t& size)
 {
-    std::optional<TiffReader> reader;
+    std::optional<TTiffReader> reader;
     if (!OpenTiff(segment, length, reader)) return false;
     const std::size_t firstDirectory = reader->Read(4, 4);
     if (!ForEachEntry(*reader, firstDirectory, [](std::uint32_t, std::size_t) {})) return false;
@@ -141,7 +141,7 @@ bool ExifThumbnail(const std::uint8_t* segment, std::size_t length, std::size_t&
     return segment[offset] == 0xFF && segment[offset + 1] == 0xD8;
 }
 
-bool OrientingSink::Begin(std::uint32_t width, std::uint32_t height)
+bool TOrientingSink::Begin(std::uint32_t width, std::uint32_t height)
 {
     width_ = width;
     height_ = height;
@@ -152,7 +152,7 @@ bool OrientingSink::Begin(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-bool OrientingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+bool TOrientingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout)
 {
     if (y >= height_) return false;
     const bool mirrored = orientation_ == 2 || orientation_ == 3;
@@ -166,10 +166,10 @@ bool OrientingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayou
     for (std::uint32_t left = 0, right = width_ - 1; left < right; ++left, --right)
         for (int c = 0; c < 3; ++c)
             std::swap(row_[left * 3 + c], row_[right * 3 + c]);
-    return target_.PutRow(flipped ? height_ - 1 - y : y, row_.data(), RowLayout::Bgr);
+    return target_.PutRow(flipped ? height_ - 1 - y : y, row_.data(), TRowLayout::Bgr);
 }
 
-bool OrientingSink::Finish()
+bool TOrientingSink::Finish()
 {
     if (!SwapsSides(orientation_)) return true;
     // The shown picture is height_ wide and width_ high; shown (x, y) comes from stored
@@ -184,7 +184,7 @@ bool OrientingSink::Finish()
             const std::uint32_t row = fromBottom ? height_ - 1 - x : x;
             std::memcpy(&shownRow[std::size_t{x} * 3], &whole_[(std::size_t{row} * width_ + column) * 3], 3);
         }
-        if (!target_.PutRow(y, shownRow.data(), RowLayout::Bgr)) return false;
+        if (!target_.PutRow(y, shownRow.data(), TRowLayout::Bgr)) return false;
     }
     return true;
 }

@@ -31,18 +31,18 @@ constexpr bool SwapsSides(int orientation)
 
 // Passes rows on to the target turned by the orientation. Mirrors and half turns are done
 // row by row; quarter turns need the whole picture, which is kept until Finish.
-class OrientingSink : public RowSink {
+class TOrientingSink : public TRowSink {
 public:
-    explicit OrientingSink(RowSink& target) : target_(target) {}
+    explicit TOrientingSink(TRowSink& target) : target_(target) {}
     // Before Begin; 1 (as stored) until set.
     void SetOrientation(int orientation) { orientation_ = orientation; }
     bool Begin(std::uint32_t width, std::uint32_t height) override;
-    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override;
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) override;
     // Hands the kept picture on for quarter turns; true otherwise.
     bool Finish();
 
 private:
-    RowSink& target_;
+    TRowSink& target_;
     int orientation_ = 1;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;

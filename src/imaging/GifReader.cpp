@@ -19,10 +19,10 @@ namespace {
 // of file than this cannot be real, so no memory is set aside for it.
 constexpr std::uint64_t kMaxPixelsPerByte = 4096;
 
-struct GifCloser {
+struct TGifCloser {
     void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
 };
-using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
+using TGifPtr = std::unique_ptr<GifFileType, TGifCloser>;
 
 int ReadFromFile(GifFileType* gif, GifByteType* buffer, int length)
 {
@@ -30,14 +30,14 @@ int ReadFromFile(GifFileType* gif, GifByteType* buffer, int length)
         std::fread(buffer, 1, static_cast<std::size_t>(length), static_cast<std::FILE*>(gif->UserData)));
 }
 
-struct Colour {
+struct TColour {
     std::uint8_t blue = 0, green = 0, red = 0, alpha = 255;
 };
 
 // The 256 colours an index byte can name: the colour map's, black past its end.
-std::vector<Colour> PaletteOf(const ColorMapObject* map, int transparentIndex)
+std::vector<TColour> PaletteOf(const ColorMapObject* map, int transparentIndex)
 {
-    std::vector<Colour> palette(256);
+    std::vector<TColour> palette(256);
     const int count = map ? std::min(map->ColorCount, 256) : 0;
     for (int i = 0; i < count; ++i)
         palette[i] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 255};
@@ -52,10 +52,10 @@ int TransparentIndexOf(const GifByteType* block)
     return block[4];
 }
 
-class ScreenWriter {
+class TScreenWriter {
 public:
-    ScreenWriter(const GifFileType& gif, RowSink& sink, const std::vector<Colour>& palette, bool transparent)
-        : sink_(sink), palette_(palette), layout_(transparent ? RowLayout::Bgra : RowLayout::Bgr),
+    TScreenWriter(const GifFileType& gif, TRowSink& sink, const std::vector<TColour>& palette, bool transparent)
+        : sink_(sink), palette_(palette), layout_(transparent ? TRowLayout::Bgra : TRowLayout::Bgr),
           width_(static_cast<std::uint32_t>(gif.SWidth))
     {
         if (gif.SColorMap && gif.SBackGroundColor >= 0 && gif.SBackGroundColor < gif.SColorMap->ColorCount) {
@@ -72,7 +72,7 @@ public:
         for (std::uint32_t x = 0; x < width_; ++x) {
             const std::int64_t frameColumn = std::int64_t{x} - left;
             const bool inFrame = indices && frameColumn >= 0 && frameColumn < count;
-            const Colour& colour = inFrame ? palette_[indices[frameColumn]] : background_;
+            const TColour& colour = inFrame ? palette_[indices[frameColumn]] : background_;
             std::uint8_t* pixel = &row_[std::size_t{x} * step];
             pixel[0] = colour.blue;
             pixel[1] = colour.green;
@@ -83,11 +83,11 @@ public:
     }
 
 private:
-    RowSink& sink_;
-    const std::vector<Colour>& palette_;
-    RowLayout layout_;
+    TRowSink& sink_;
+    const std::vector<TColour>& palette_;
+    TRowLayout layout_;
     std::uint32_t width_;
-    Colour background_;
+    TColour background_;
     std::vector<std::uint8_t> row_;
 };
 
@@ -109,20 +109,20 @@ std::vector<std::uint32_t> StoredRowOrder(std::uint32_t height, bool interlaced)
     return order;
 }
 
-DecodeResult DrawFirstFrame(GifFileType* gif, RowSink& sink, int transparentIndex, std::int64_t fileSize)
+TDecodeResult DrawFirstFrame(GifFileType* gif, TRowSink& sink, int transparentIndex, std::int64_t fileSize)
 {
-    if (DGifGetImageDesc(gif) == GIF_ERROR) return DecodeResult::Damaged;
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return TDecodeResult::Damaged;
     const GifImageDesc& frame = gif->Image;
-    if (frame.Width <= 0 || frame.Height <= 0) return DecodeResult::Damaged;
+    if (frame.Width <= 0 || frame.Height <= 0) return TDecodeResult::Damaged;
     const auto frameWidth = static_cast<std::uint32_t>(frame.Width);
     const auto frameHeight = static_cast<std::uint32_t>(frame.Height);
     const auto screenHeight = static_cast<std::uint32_t>(gif->SHeight);
     if (std::uint64_t{frameWidth} * frameHeight > static_cast<std::uint64_t>(fileSize) * kMaxPixelsPerByte)
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
 
-    const std::vector<Colour> palette = PaletteOf(frame.ColorMap ? frame.ColorMap : gif->SColorMap, transparentIndex);
-    ScreenWriter screen(*gif, sink, palette, transparentIndex >= 0);
-    if (!sink.Begin(static_cast<std::uint32_t>(gif->SWidth), screenHeight)) return DecodeResult::SinkFailed;
+    const std::vector<TColour> palette = PaletteOf(frame.ColorMap ? frame.ColorMap : gif->SColorMap, transparentIndex);
+    TScreenWriter screen(*gif, sink, palette, transparentIndex >= 0);
+    if (!sink.Begin(static_cast<std::uint32_t>(gif->SWidth), screenHeight)) return TDecodeResult::SinkFailed;
 
     // Frame rows that land on the screen; an interlaced frame's are kept until all passes are in.
     const std::int64_t top = frame.Top;
@@ -140,7 +140,7 @@ DecodeResult DrawFirstFrame(GifFileType* gif, RowSink& sink, int transparentInde
         return true;
     };
     for (const std::uint32_t frameRow : StoredRowOrder(frameHeight, frame.Interlace)) {
-        if (DGifGetLine(gif, line.data(), static_cast<int>(frameWidth)) == GIF_ERROR) return DecodeResult::Damaged;
+        if (DGifGetLine(gif, line.data(), static_cast<int>(frameWidth)) == GIF_ERROR) return TDecodeResult::Damaged;
         if (frameRow < firstVisible || frameRow >= endVisible) continue;
         if (frame.Interlace) {
             std::copy(line.begin(), line.end(), kept.begin() + std::ptrdiff_t{frameRow - firstVisible} * frameWidth);
@@ -148,43 +148,43 @@ DecodeResult DrawFirstFrame(GifFileType* gif, RowSink& sink, int transparentInde
         }
         const auto screenRow = static_cast<std::uint32_t>(top + frameRow);
         if (!putBackgroundUpTo(screenRow) || !screen.PutRow(screenRow, line.data(), frame.Left, frameWidth))
-            return DecodeResult::SinkFailed;
+            return TDecodeResult::SinkFailed;
         ++nextScreenRow;
     }
     for (std::uint32_t row = 0; row < visibleRows && frame.Interlace; ++row) {
         const auto screenRow = static_cast<std::uint32_t>(top + firstVisible + row);
         if (!putBackgroundUpTo(screenRow) ||
             !screen.PutRow(screenRow, &kept[std::size_t{row} * frameWidth], frame.Left, frameWidth))
-            return DecodeResult::SinkFailed;
+            return TDecodeResult::SinkFailed;
         ++nextScreenRow;
     }
-    return putBackgroundUpTo(screenHeight) ? DecodeResult::Ok : DecodeResult::SinkFailed;
+    return putBackgroundUpTo(screenHeight) ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
 }  // namespace
 
-DecodeResult DecodeGif(std::FILE* file, RowSink& sink)
+TDecodeResult DecodeGif(std::FILE* file, TRowSink& sink)
 {
     const std::int64_t fileSize = SizeOfOpenFile(file);
-    if (fileSize < 0) return DecodeResult::Damaged;
+    if (fileSize < 0) return TDecodeResult::Damaged;
     int error = 0;
-    GifPtr gif(DGifOpen(file, ReadFromFile, &error));
+    TGifPtr gif(DGifOpen(file, ReadFromFile, &error));
     if (!gif || !IsAcceptedSize(static_cast<std::uint32_t>(std::max(0, gif->SWidth)),
                                 static_cast<std::uint32_t>(std::max(0, gif->SHeight))))
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
 
     int transparentIndex = -1;
     for (;;) {
         GifRecordType record;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return DecodeResult::Damaged;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return TDecodeResult::Damaged;
         if (record == IMAGE_DESC_RECORD_TYPE) return DrawFirstFrame(gif.get(), sink, transparentIndex, fileSize);
-        if (record != EXTENSION_RECORD_TYPE) return DecodeResult::Damaged;  // ended before any frame
+        if (record != EXTENSION_RECORD_TYPE) return TDecodeResult::Damaged;  // ended before any frame
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return DecodeResult::Damaged;
+        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return TDecodeResult::Damaged;
         if (code == GRAPHICS_EXT_FUNC_CODE) transparentIndex = TransparentIndexOf(block);
         while (block)
-            if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return DecodeResult::Damaged;
+            if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return TDecodeResult::Damaged;
     }
 }
 

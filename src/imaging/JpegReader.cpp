@@ -1,6 +1,6 @@
 // JPEG through libjpeg(-turbo). libjpeg reports errors by calling error_exit, which by
 // default ends the process; ours jumps back to RunDecoder instead. Everything libjpeg
-// allocates lives in its own pools and JpegSession, so the jump skips no destructor.
+// allocates lives in its own pools and TJpegSession, so the jump skips no destructor.
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -32,25 +32,25 @@ constexpr int kMaxScans = 500;
 // huge picture of zeros from a few bytes (after a broken scan it invents the rest).
 constexpr std::uint64_t kMaxPixelsPerByte = 1024;
 
-struct ErrorManager {
+struct TErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
 };
 
-struct SourceManager {
+struct TSourceManager {
     jpeg_source_mgr pub;
     std::FILE* file;  // null for a stream held in memory
     JOCTET buffer[kInputBufferBytes];
 };
 
-struct JpegSession {
+struct TJpegSession {
     jpeg_decompress_struct info{};
-    ErrorManager error{};
-    SourceManager source{};
+    TErrorManager error{};
+    TSourceManager source{};
     jpeg_progress_mgr progress{};
     bool created = false;
 
-    ~JpegSession()
+    ~TJpegSession()
     {
         if (created) jpeg_destroy_decompress(&info);
     }
@@ -58,7 +58,7 @@ struct JpegSession {
 
 [[noreturn]] void ExitByJump(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+    std::longjmp(reinterpret_cast<TErrorManager*>(info->err)->jump, 1);
 }
 
 void IgnoreMessage(j_common_ptr, int) {}
@@ -71,7 +71,7 @@ void TermSource(j_decompress_ptr) {}
 // invented end marker as libjpeg's own reader does.
 boolean FillInputBuffer(j_decompress_ptr info)
 {
-    auto* source = reinterpret_cast<SourceManager*>(info->src);
+    auto* source = reinterpret_cast<TSourceManager*>(info->src);
     if (!source->file) ERREXIT(info, JERR_INPUT_EOF);
     const std::size_t read = std::fread(source->buffer, 1, kInputBufferBytes, source->file);
     if (read == 0) ERREXIT(info, JERR_INPUT_EOF);
@@ -108,7 +108,7 @@ int OrientationOf(j_decompress_ptr info)
     return 1;
 }
 
-void ChooseScale(j_decompress_ptr info, const JpegOptions& options, int orientation)
+void ChooseScale(j_decompress_ptr info, const TJpegOptions& options, int orientation)
 {
     if (!options.HasFitBox()) {
         info->scale_num = options.scaleNumerator;
@@ -136,7 +136,7 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint32_t width, bool inverted, std::
     }
 }
 
-void SetUp(JpegSession& session, std::FILE* file)
+void SetUp(TJpegSession& session, std::FILE* file)
 {
     jpeg_decompress_struct& info = session.info;
     info.err = jpeg_std_error(&session.error.pub);
@@ -159,7 +159,7 @@ void SetUp(JpegSession& session, std::FILE* file)
 
 // Reads the markers up to the first scan and refuses sizes past the limits. Like
 // DecodeRows below, it owns nothing: a jump out of libjpeg skips no destructor.
-bool ReadHeader(JpegSession& session, bool keepExif, std::uint64_t inputSize)
+bool ReadHeader(TJpegSession& session, bool keepExif, std::uint64_t inputSize)
 {
     jpeg_decompress_struct& info = session.info;
     if (setjmp(session.error.jump)) return false;
@@ -170,10 +170,10 @@ bool ReadHeader(JpegSession& session, bool keepExif, std::uint64_t inputSize)
 }
 
 // Decodes the picture whose header has been read, turned by the orientation.
-DecodeResult DecodeRows(JpegSession& session, OrientingSink& oriented, const JpegOptions& options, int orientation)
+TDecodeResult DecodeRows(TJpegSession& session, TOrientingSink& oriented, const TJpegOptions& options, int orientation)
 {
     jpeg_decompress_struct& info = session.info;
-    if (setjmp(session.error.jump)) return DecodeResult::Damaged;
+    if (setjmp(session.error.jump)) return TDecodeResult::Damaged;
 
     oriented.SetOrientation(orientation);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -184,8 +184,8 @@ DecodeResult DecodeRows(JpegSession& session, OrientingSink& oriented, const Jpe
 
     jpeg_start_decompress(&info);
     const std::uint32_t width = info.output_width;
-    if (!IsAcceptedSize(width, info.output_height)) return DecodeResult::Damaged;
-    if (!oriented.Begin(width, info.output_height)) return DecodeResult::SinkFailed;
+    if (!IsAcceptedSize(width, info.output_height)) return TDecodeResult::Damaged;
+    if (!oriented.Begin(width, info.output_height)) return TDecodeResult::SinkFailed;
     const JDIMENSION rowsAtOnce = std::max(1, info.rec_outbuf_height);
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                 width * static_cast<JDIMENSION>(info.output_components), rowsAtOnce);
@@ -199,50 +199,50 @@ DecodeResult DecodeRows(JpegSession& session, OrientingSink& oriented, const Jpe
                 CmykRowToBgr(row, width, info.saw_Adobe_marker, converted[0]);
                 row = converted[0];
             }
-            if (!oriented.PutRow(first + i, row, RowLayout::Bgr)) return DecodeResult::SinkFailed;
+            if (!oriented.PutRow(first + i, row, TRowLayout::Bgr)) return TDecodeResult::SinkFailed;
         }
     }
     jpeg_finish_decompress(&info);
-    return oriented.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+    return oriented.Finish() ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
 // The preview from the EXIF thumbnail of the picture whose header session has read;
 // Damaged when there is none, it does not fit, or it does not decode.
-DecodeResult DecodeThumbnail(const JpegSession& picture, RowSink& sink, const JpegOptions& options, int orientation)
+TDecodeResult DecodeThumbnail(const TJpegSession& picture, TRowSink& sink, const TJpegOptions& options, int orientation)
 {
     for (jpeg_saved_marker_ptr marker = picture.info.marker_list; marker; marker = marker->next) {
         std::size_t offset = 0, size = 0;
         if (marker->marker != JPEG_APP0 + 1 || !ExifThumbnail(marker->data, marker->data_length, offset, size))
             continue;
-        auto session = std::make_unique<JpegSession>();
+        auto session = std::make_unique<TJpegSession>();
         SetUp(*session, nullptr);
         session->source.pub.next_input_byte = marker->data + offset;
         session->source.pub.bytes_in_buffer = size;
         if (!ReadHeader(*session, false, size) ||
             !ThumbnailCovers(session->info.image_width, session->info.image_height, picture.info.image_width,
                              picture.info.image_height, options, orientation))
-            return DecodeResult::Damaged;
-        OrientingSink oriented(sink);
+            return TDecodeResult::Damaged;
+        TOrientingSink oriented(sink);
         return DecodeRows(*session, oriented, options, orientation);
     }
-    return DecodeResult::Damaged;
+    return TDecodeResult::Damaged;
 }
 
 }  // namespace
 
-DecodeResult DecodeJpeg(std::FILE* file, RowSink& sink, const JpegOptions& options)
+TDecodeResult DecodeJpeg(std::FILE* file, TRowSink& sink, const TJpegOptions& options)
 {
     const std::int64_t fileSize = SizeOfOpenFile(file);
-    if (fileSize <= 0) return DecodeResult::Damaged;
-    auto session = std::make_unique<JpegSession>();
+    if (fileSize <= 0) return TDecodeResult::Damaged;
+    auto session = std::make_unique<TJpegSession>();
     SetUp(*session, file);
     const bool tryThumbnail = options.fromThumbnail && options.HasFitBox();
     if (!ReadHeader(*session, options.applyOrientation || tryThumbnail, static_cast<std::uint64_t>(fileSize)))
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
     const int orientation = options.applyOrientation ? OrientationOf(&session->info) : 1;
-    if (tryThumbnail && DecodeThumbnail(*session, sink, options, orientation) == DecodeResult::Ok)
-        return DecodeResult::Ok;
-    OrientingSink oriented(sink);
+    if (tryThumbnail && DecodeThumbnail(*session, sink, options, orientation) == TDecodeResult::Ok)
+        return TDecodeResult::Ok;
+    TOrientingSink oriented(sink);
     return DecodeRows(*session, oriented, options, orientation);
 }
 

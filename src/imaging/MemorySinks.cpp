@@ -7,7 +7,7 @@
 
 namespace tapistro::imaging {
 
-bool BitmapSink::Begin(std::uint32_t width, std::uint32_t height)
+bool TBitmapSink::Begin(std::uint32_t width, std::uint32_t height)
 {
     if (!IsAcceptedSize(width, height)) return false;
     bitmap_.width = width;
@@ -16,14 +16,14 @@ bool BitmapSink::Begin(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-bool BitmapSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+bool TBitmapSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout)
 {
     if (y >= bitmap_.height) return false;
     RowToBgra(pixels, layout, bitmap_.width, &bitmap_.pixels[std::size_t{y} * bitmap_.width * 4]);
     return true;
 }
 
-bool ScalingSink::Begin(std::uint32_t width, std::uint32_t height)
+bool TScalingSink::Begin(std::uint32_t width, std::uint32_t height)
 {
     if (!IsAcceptedSize(width, height) || boxWidth_ == 0 || boxHeight_ == 0) return false;
     width_ = width;
@@ -37,14 +37,14 @@ bool ScalingSink::Begin(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-bool ScalingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+bool TScalingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout)
 {
     if (y >= height_) return false;
     Sum* row =
         &sums_[std::size_t{static_cast<std::uint32_t>(std::uint64_t{y} * reducedHeight_ / height_)} * reducedWidth_];
     const std::uint32_t step = BytesPerPixel(layout);
     for (std::uint32_t x = 0; x < width_; ++x, pixels += step) {
-        const std::uint32_t alpha = layout == RowLayout::Bgra ? pixels[3] : 255;
+        const std::uint32_t alpha = layout == TRowLayout::Bgra ? pixels[3] : 255;
         Sum& sum = row[columnOf_[x]];
         sum.blue += std::uint32_t{pixels[0]} * alpha;
         sum.green += std::uint32_t{pixels[1]} * alpha;
@@ -55,7 +55,7 @@ bool ScalingSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout 
     return true;
 }
 
-void ScalingSink::Finish(Bitmap& preview) const
+void TScalingSink::Finish(TBitmap& preview) const
 {
     std::vector<std::uint8_t> reduced(sums_.size() * 4);
     for (std::size_t i = 0; i < sums_.size(); ++i) {

@@ -1,5 +1,5 @@
-// Sinks that keep the decoded picture in memory: whole (BitmapSink) or reduced to a small
-// box (ScalingSink, the preview).
+// Sinks that keep the decoded picture in memory: whole (TBitmapSink) or reduced to a small
+// box (TScalingSink, the preview).
 #pragma once
 
 #include <cstdint>
@@ -10,25 +10,25 @@
 
 namespace tapistro::imaging {
 
-class BitmapSink : public RowSink {
+class TBitmapSink : public TRowSink {
 public:
-    explicit BitmapSink(Bitmap& bitmap) : bitmap_(bitmap) {}
+    explicit TBitmapSink(TBitmap& bitmap) : bitmap_(bitmap) {}
     bool Begin(std::uint32_t width, std::uint32_t height) override;
-    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override;
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) override;
 
 private:
-    Bitmap& bitmap_;
+    TBitmap& bitmap_;
 };
 
 // Averages the picture down to at most the box's size as rows arrive (each source pixel
 // counts once, in whatever order rows come), then stretches that to exactly the box.
-class ScalingSink : public RowSink {
+class TScalingSink : public TRowSink {
 public:
-    ScalingSink(std::uint32_t boxWidth, std::uint32_t boxHeight) : boxWidth_(boxWidth), boxHeight_(boxHeight) {}
+    TScalingSink(std::uint32_t boxWidth, std::uint32_t boxHeight) : boxWidth_(boxWidth), boxHeight_(boxHeight) {}
     bool Begin(std::uint32_t width, std::uint32_t height) override;
-    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override;
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) override;
     // The box-sized picture, transparency flattened, alpha 255.
-    void Finish(Bitmap& preview) const;
+    void Finish(TBitmap& preview) const;
 
 private:
     struct Sum {

@@ -12,9 +12,9 @@ namespace tapistro {
 
 namespace {
 
-using imaging::DecodeResult;
+using imaging::TDecodeResult;
 
-void CheckRegion(const Bitmap& target, BoxRegion region)
+void CheckRegion(const TBitmap& target, TBoxRegion region)
 {
     const bool inside = std::uint64_t{region.left} + region.width <= target.width &&
                         std::uint64_t{region.top} + region.height <= target.height &&
@@ -25,73 +25,73 @@ void CheckRegion(const Bitmap& target, BoxRegion region)
 
 // The decoder may reduce the picture as long as it stays big enough for the placement, but
 // only by averaging.
-imaging::JpegOptions RenderOptions(BoxRegion region, FitMode mode)
+imaging::TJpegOptions RenderOptions(TBoxRegion region, TFitMode mode)
 {
-    imaging::JpegOptions options;
+    imaging::TJpegOptions options;
     options.fitWidth = region.width;
     options.fitHeight = region.height;
-    options.fitInside = mode == FitMode::Fit;
+    options.fitInside = mode == TFitMode::Fit;
     options.smoothReduction = true;
     return options;
 }
 
-PictureStatus Render(const imaging::OpenedPicture& picture, BoxRegion region, FitMode mode, Rgb background,
-                     Bitmap& target)
+TPictureStatus Render(const imaging::TOpenedPicture& picture, TBoxRegion region, TFitMode mode, TRgb background,
+                      TBitmap& target)
 {
-    const imaging::JpegOptions options = RenderOptions(region, mode);
-    imaging::RegionRenderSink sink(target, region, mode, background);
-    const DecodeResult result = imaging::Decode(picture, sink, options);
+    const imaging::TJpegOptions options = RenderOptions(region, mode);
+    imaging::TRegionRenderSink sink(target, region, mode, background);
+    const TDecodeResult result = imaging::Decode(picture, sink, options);
     if (!sink.RowsOutOfOrder()) {
-        if (result == DecodeResult::Ok && !sink.Finished()) return PictureStatus::Damaged;
+        if (result == TDecodeResult::Ok && !sink.Finished()) return TPictureStatus::Damaged;
         return imaging::StatusOf(result);
     }
     // Rows in an order the ring cannot follow: the whole (reduced) picture first.
     std::rewind(picture.file.get());
-    Bitmap whole;
-    imaging::BitmapSink wholeSink(whole);
-    const PictureStatus status = imaging::StatusOf(imaging::Decode(picture, wholeSink, options));
-    if (status == PictureStatus::Ok) RenderBitmapIntoRegion(whole, region, mode, background, target);
+    TBitmap whole;
+    imaging::TBitmapSink wholeSink(whole);
+    const TPictureStatus status = imaging::StatusOf(imaging::Decode(picture, wholeSink, options));
+    if (status == TPictureStatus::Ok) RenderBitmapIntoRegion(whole, region, mode, background, target);
     return status;
 }
 
 }  // namespace
 
-PictureStatus RenderPictureForBox(const std::u16string& picturePath, std::uint32_t boxWidth, std::uint32_t boxHeight,
-                                  FitMode mode, Rgb background, Bitmap& out)
+TPictureStatus RenderPictureForBox(const std::u16string& picturePath, std::uint32_t boxWidth, std::uint32_t boxHeight,
+                                   TFitMode mode, TRgb background, TBitmap& out)
 {
     out = {};
     if (boxWidth == 0 || boxHeight == 0) throw std::invalid_argument("the box to render is empty");
-    Bitmap box{boxWidth, boxHeight, std::vector<std::uint8_t>(std::size_t{boxWidth} * boxHeight * 4)};
-    const PictureStatus status =
+    TBitmap box{boxWidth, boxHeight, std::vector<std::uint8_t>(std::size_t{boxWidth} * boxHeight * 4)};
+    const TPictureStatus status =
         RenderPictureIntoRegion(picturePath, {0, 0, boxWidth, boxHeight}, mode, background, box);
-    if (status == PictureStatus::Ok) out = std::move(box);
+    if (status == TPictureStatus::Ok) out = std::move(box);
     return status;
 }
 
-PictureStatus RenderPictureIntoRegion(const std::u16string& picturePath, BoxRegion region, FitMode mode, Rgb background,
-                                      Bitmap& target)
+TPictureStatus RenderPictureIntoRegion(const std::u16string& picturePath, TBoxRegion region, TFitMode mode,
+                                       TRgb background, TBitmap& target)
 {
     CheckRegion(target, region);
-    const imaging::OpenedPicture picture = imaging::OpenPicture(picturePath);
-    PictureStatus status = PictureStatus::NoDecoder;
-    if (picture.format != PictureFormat::None) {
+    const imaging::TOpenedPicture picture = imaging::OpenPicture(picturePath);
+    TPictureStatus status = TPictureStatus::NoDecoder;
+    if (picture.format != TPictureFormat::None) {
         try {
             status = Render(picture, region, mode, background, target);
         } catch (const std::bad_alloc&) {
-            status = PictureStatus::Damaged;
+            status = TPictureStatus::Damaged;
         }
     }
-    if (status != PictureStatus::Ok) imaging::FillRegion(target, region, background);
+    if (status != TPictureStatus::Ok) imaging::FillRegion(target, region, background);
     return status;
 }
 
-void RenderBitmapIntoRegion(const Bitmap& picture, BoxRegion region, FitMode mode, Rgb background, Bitmap& target)
+void RenderBitmapIntoRegion(const TBitmap& picture, TBoxRegion region, TFitMode mode, TRgb background, TBitmap& target)
 {
     CheckRegion(target, region);
-    imaging::RegionRenderSink sink(target, region, mode, background);
+    imaging::TRegionRenderSink sink(target, region, mode, background);
     bool drawn = sink.Begin(picture.width, picture.height);
     for (std::uint32_t y = 0; drawn && y < picture.height; ++y)
-        drawn = sink.PutRow(y, &picture.pixels[std::size_t{y} * picture.width * 4], imaging::RowLayout::Bgra);
+        drawn = sink.PutRow(y, &picture.pixels[std::size_t{y} * picture.width * 4], imaging::TRowLayout::Bgra);
     if (!drawn) imaging::FillRegion(target, region, background);
 }
 

@@ -12,7 +12,7 @@
 // needed beyond the target is a few rows of the picture; a JPEG is decoded at the smallest
 // eighth of its size that is still big enough for the box. Failures are those of the rest
 // of the pipeline (Picture.h): EFOpenError is thrown when the file cannot be opened, a
-// picture that cannot be decoded gives PictureStatus::Damaged or NoDecoder.
+// picture that cannot be decoded gives TPictureStatus::Damaged or NoDecoder.
 #pragma once
 
 #include <cstdint>
@@ -22,19 +22,19 @@
 
 namespace tapistro {
 
-enum class FitMode {
+enum class TFitMode {
     Fill,  // covers the box, the overflow cut off
     Fit,   // inside the box, bars of the background colour
 };
 
-struct Rgb {
+struct TRgb {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
 };
 
 // A rectangle of a bitmap, in pixels from its top left corner.
-struct BoxRegion {
+struct TBoxRegion {
     std::uint32_t left = 0;
     std::uint32_t top = 0;
     std::uint32_t width = 0;
@@ -43,19 +43,19 @@ struct BoxRegion {
 
 // Renders the picture as a new boxWidth x boxHeight bitmap (out). Out is empty unless the
 // status is Ok. Throws EFOpenError; std::invalid_argument for an empty box.
-PictureStatus RenderPictureForBox(const std::u16string& picturePath, std::uint32_t boxWidth, std::uint32_t boxHeight,
-                                  FitMode mode, Rgb background, Bitmap& out);
+TPictureStatus RenderPictureForBox(const std::u16string& picturePath, std::uint32_t boxWidth, std::uint32_t boxHeight,
+                                   TFitMode mode, TRgb background, TBitmap& out);
 
 // Renders the picture into region of target, a bitmap the caller has sized (the desktop's,
 // which holds every monitor's region); no pixel outside the region is touched and no copy
 // of the target is made. When the picture cannot be rendered the region is left all in
 // the background colour. Throws EFOpenError (the target untouched); std::invalid_argument
 // when the region is empty or does not lie inside the target.
-PictureStatus RenderPictureIntoRegion(const std::u16string& picturePath, BoxRegion region, FitMode mode, Rgb background,
-                                      Bitmap& target);
+TPictureStatus RenderPictureIntoRegion(const std::u16string& picturePath, TBoxRegion region, TFitMode mode,
+                                       TRgb background, TBitmap& target);
 
 // The same for a decoded picture in memory (BGRA; transparency is flattened onto white).
 // An empty picture leaves the region in the background colour. Throws as above.
-void RenderBitmapIntoRegion(const Bitmap& picture, BoxRegion region, FitMode mode, Rgb background, Bitmap& target);
+void RenderBitmapIntoRegion(const TBitmap& picture, TBoxRegion region, TFitMode mode, TRgb background, TBitmap& target);
 
 }  // namespace tapistro

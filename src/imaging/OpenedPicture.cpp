@@ -7,21 +7,21 @@ namespace tapistro::imaging {
 namespace {
 
 // The formats of the system's codecs; a system without them (outside Windows) has none.
-DecodeResult DecodeBySystem(std::FILE* file, RowSink& sink, const DecodeOptions& options)
+TDecodeResult DecodeBySystem(std::FILE* file, TRowSink& sink, const TDecodeOptions& options)
 {
 #ifdef _WIN32
     return DecodeWithSystemCodec(file, sink, options);
 #else
     (void)file, (void)sink, (void)options;
-    return DecodeResult::NoCodec;
+    return TDecodeResult::NoCodec;
 #endif
 }
 
 }  // namespace
 
-OpenedPicture OpenPicture(const std::u16string& path)
+TOpenedPicture OpenPicture(const std::u16string& path)
 {
-    OpenedPicture picture{OpenPictureFile(path)};
+    TOpenedPicture picture{OpenPictureFile(path)};
     std::uint8_t head[kSignatureBytes];
     const std::size_t read = std::fread(head, 1, sizeof head, picture.file.get());
     std::rewind(picture.file.get());
@@ -29,37 +29,37 @@ OpenedPicture OpenPicture(const std::u16string& path)
     return picture;
 }
 
-DecodeResult Decode(const OpenedPicture& picture, RowSink& sink, const JpegOptions& options)
+TDecodeResult Decode(const TOpenedPicture& picture, TRowSink& sink, const TJpegOptions& options)
 {
     std::FILE* file = picture.file.get();
     try {
         switch (picture.format) {
-        case PictureFormat::Bmp:
+        case TPictureFormat::Bmp:
             return DecodeBmp(file, sink);
-        case PictureFormat::Jpeg:
+        case TPictureFormat::Jpeg:
             return DecodeJpeg(file, sink, options);
-        case PictureFormat::Gif:
+        case TPictureFormat::Gif:
             return DecodeGif(file, sink);
-        case PictureFormat::Png:
+        case TPictureFormat::Png:
             return DecodePng(file, sink);
-        case PictureFormat::WebP:
+        case TPictureFormat::WebP:
             return DecodeWebP(file, sink, options);
-        case PictureFormat::Avif:
+        case TPictureFormat::Avif:
             return DecodeAvif(file, sink, options);
-        case PictureFormat::None:
-            return DecodeResult::NoCodec;
-        case PictureFormat::SystemCodec:
+        case TPictureFormat::None:
+            return TDecodeResult::NoCodec;
+        case TPictureFormat::SystemCodec:
             return DecodeBySystem(file, sink, options);
         }
     } catch (const std::bad_alloc&) {
     }
-    return DecodeResult::Damaged;
+    return TDecodeResult::Damaged;
 }
 
-PictureStatus StatusOf(DecodeResult result)
+TPictureStatus StatusOf(TDecodeResult result)
 {
-    if (result == DecodeResult::Ok) return PictureStatus::Ok;
-    return result == DecodeResult::NoCodec ? PictureStatus::NoDecoder : PictureStatus::Damaged;
+    if (result == TDecodeResult::Ok) return TPictureStatus::Ok;
+    return result == TDecodeResult::NoCodec ? TPictureStatus::NoDecoder : TPictureStatus::Damaged;
 }
 
 }  // namespace tapistro::imaging

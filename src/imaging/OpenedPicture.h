@@ -10,19 +10,19 @@
 
 namespace tapistro::imaging {
 
-struct OpenedPicture {
-    FilePtr file;
-    PictureFormat format = PictureFormat::None;
+struct TOpenedPicture {
+    TFilePtr file;
+    TPictureFormat format = TPictureFormat::None;
 };
 
 // Opens the picture (throws EFOpenError) and chooses its decoder by its first bytes or,
 // when they name no format, by its extension. The file is left at its start.
-OpenedPicture OpenPicture(const std::u16string& path);
+TOpenedPicture OpenPicture(const std::u16string& path);
 
 // Runs the decoder of the picture from the file's position. A picture too big for the
 // memory left is refused like any other that cannot be decoded.
-DecodeResult Decode(const OpenedPicture& picture, RowSink& sink, const JpegOptions& options = {});
+TDecodeResult Decode(const TOpenedPicture& picture, TRowSink& sink, const TJpegOptions& options = {});
 
-PictureStatus StatusOf(DecodeResult result);
+TPictureStatus StatusOf(TDecodeResult result);
 
 }  // namespace tapistro::imaging

@@ -12,22 +12,22 @@ namespace tapistro {
 
 namespace {
 
-using imaging::DecodeResult;
-using imaging::OpenedPicture;
 using imaging::OpenPicture;
 using imaging::StatusOf;
+using imaging::TDecodeResult;
+using imaging::TOpenedPicture;
 
 // Writes the rows of a decoder (or of a bitmap) into a temporary file beside the target
 // and moves it over the target once it is complete.
-class AtomicBmpWriter {
+class TAtomicBmpWriter {
 public:
-    explicit AtomicBmpWriter(const std::u16string& target)
+    explicit TAtomicBmpWriter(const std::u16string& target)
         : target_(target), temporary_(target + u".tmp"), file_(imaging::CreateOutputFile(temporary_)),
           sink_(file_.get())
     {
     }
 
-    ~AtomicBmpWriter()
+    ~TAtomicBmpWriter()
     {
         if (!committed_) {
             file_.reset();
@@ -35,7 +35,7 @@ public:
         }
     }
 
-    imaging::BmpFileSink& Sink() { return sink_; }
+    imaging::TBmpFileSink& Sink() { return sink_; }
 
     // After all rows: a write failure (here or in a row) throws EFCreateError.
     void Commit()
@@ -51,58 +51,58 @@ public:
 private:
     std::u16string target_;
     std::u16string temporary_;
-    imaging::FilePtr file_;
-    imaging::BmpFileSink sink_;
+    imaging::TFilePtr file_;
+    imaging::TBmpFileSink sink_;
     bool committed_ = false;
 };
 
 }  // namespace
 
-ConvertResult ConvertPictureToBmp(const std::u16string& picturePath, const std::u16string& bmpPath)
+TConvertResult ConvertPictureToBmp(const std::u16string& picturePath, const std::u16string& bmpPath)
 {
-    const OpenedPicture picture = OpenPicture(picturePath);
-    if (picture.format == PictureFormat::None) return {PictureStatus::NoDecoder, 0, 0};
-    AtomicBmpWriter writer(bmpPath);
-    const DecodeResult result = imaging::Decode(picture, writer.Sink());
+    const TOpenedPicture picture = OpenPicture(picturePath);
+    if (picture.format == TPictureFormat::None) return {TPictureStatus::NoDecoder, 0, 0};
+    TAtomicBmpWriter writer(bmpPath);
+    const TDecodeResult result = imaging::Decode(picture, writer.Sink());
     // A sink that refused the size before writing anything refused the picture; later
     // refusals are failed writes, which Commit reports.
-    if (result == DecodeResult::SinkFailed && writer.Sink().Width() == 0) return {PictureStatus::Damaged, 0, 0};
-    if (result != DecodeResult::Ok && result != DecodeResult::SinkFailed) return {StatusOf(result), 0, 0};
+    if (result == TDecodeResult::SinkFailed && writer.Sink().Width() == 0) return {TPictureStatus::Damaged, 0, 0};
+    if (result != TDecodeResult::Ok && result != TDecodeResult::SinkFailed) return {StatusOf(result), 0, 0};
     writer.Commit();
-    return {PictureStatus::Ok, writer.Sink().Width(), writer.Sink().Height()};
+    return {TPictureStatus::Ok, writer.Sink().Width(), writer.Sink().Height()};
 }
 
-PictureStatus DecodePicture(const std::u16string& path, Bitmap& picture)
+TPictureStatus DecodePicture(const std::u16string& path, TBitmap& picture)
 {
     picture = {};
-    imaging::BitmapSink sink(picture);
-    const PictureStatus status = StatusOf(imaging::Decode(OpenPicture(path), sink));
-    if (status != PictureStatus::Ok) picture = {};
+    imaging::TBitmapSink sink(picture);
+    const TPictureStatus status = StatusOf(imaging::Decode(OpenPicture(path), sink));
+    if (status != TPictureStatus::Ok) picture = {};
     return status;
 }
 
-PictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, std::uint32_t boxHeight,
-                            Bitmap& preview)
+TPictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, std::uint32_t boxHeight,
+                             TBitmap& preview)
 {
     preview = {};
-    imaging::ScalingSink sink(boxWidth, boxHeight);
-    imaging::JpegOptions options;
+    imaging::TScalingSink sink(boxWidth, boxHeight);
+    imaging::TJpegOptions options;
     options.fitWidth = boxWidth;
     options.fitHeight = boxHeight;
     options.fancyUpsampling = false;
     options.fastDct = true;
     options.fromThumbnail = true;
-    const PictureStatus status = StatusOf(imaging::Decode(OpenPicture(path), sink, options));
-    if (status == PictureStatus::Ok) sink.Finish(preview);
+    const TPictureStatus status = StatusOf(imaging::Decode(OpenPicture(path), sink, options));
+    if (status == TPictureStatus::Ok) sink.Finish(preview);
     return status;
 }
 
-void WriteBmpFile(const Bitmap& bitmap, const std::u16string& bmpPath)
+void WriteBmpFile(const TBitmap& bitmap, const std::u16string& bmpPath)
 {
-    AtomicBmpWriter writer(bmpPath);
+    TAtomicBmpWriter writer(bmpPath);
     bool written = writer.Sink().Begin(bitmap.width, bitmap.height);
     for (std::uint32_t y = 0; written && y < bitmap.height; ++y)
-        written = writer.Sink().PutRow(y, &bitmap.pixels[std::size_t{y} * bitmap.width * 4], imaging::RowLayout::Bgra);
+        written = writer.Sink().PutRow(y, &bitmap.pixels[std::size_t{y} * bitmap.width * 4], imaging::TRowLayout::Bgra);
     writer.Commit();
 }
 

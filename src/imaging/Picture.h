@@ -3,7 +3,7 @@
 // decoding the small preview of the main window. Portable code; paths are UTF-16.
 //
 // A picture that cannot be decoded (bad data, a size past the limits, a truncated file)
-// is reported as PictureStatus::Damaged, never as a crash or an exception. Failures to
+// is reported as TPictureStatus::Damaged, never as a crash or an exception. Failures to
 // open the picture or to write the bitmap are errors of the file system and are thrown
 // (EFOpenError, EFCreateError from storage/StorageErrors.h), so the caller shows them.
 #pragma once
@@ -17,7 +17,7 @@
 
 namespace tapistro {
 
-enum class PictureStatus {
+enum class TPictureStatus {
     Ok,
     NoDecoder,  // neither the file's signature nor its extension names a format we read,
                 // or the system has no codec for it
@@ -38,14 +38,14 @@ inline constexpr std::uint32_t kMaxPictureSide = 65535;
 inline constexpr std::uint8_t kFlattenRed = 255, kFlattenGreen = 255, kFlattenBlue = 255;
 
 // A decoded picture: 32-bit pixels in memory order B, G, R, A, rows top-down, stride width*4.
-struct Bitmap {
+struct TBitmap {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::vector<std::uint8_t> pixels;
 };
 
-struct ConvertResult {
-    PictureStatus status = PictureStatus::Damaged;
+struct TConvertResult {
+    TPictureStatus status = TPictureStatus::Damaged;
     std::uint32_t width = 0;  // of the picture as shown (after a JPEG's EXIF orientation)
     std::uint32_t height = 0;
 };
@@ -56,21 +56,21 @@ struct ConvertResult {
 // too); on any failure bmpPath is left as it was and the temporary file is removed.
 // Throws EFOpenError when the picture cannot be opened, EFCreateError when the BMP cannot
 // be written or moved into place.
-ConvertResult ConvertPictureToBmp(const std::u16string& picturePath, const std::u16string& bmpPath);
+TConvertResult ConvertPictureToBmp(const std::u16string& picturePath, const std::u16string& bmpPath);
 
 // Decodes the whole picture into memory, alpha kept (tests, small pictures).
 // Throws EFOpenError when the file cannot be opened.
-PictureStatus DecodePicture(const std::u16string& path, Bitmap& picture);
+TPictureStatus DecodePicture(const std::u16string& path, TBitmap& picture);
 
 // Decodes the picture stretched to exactly boxWidth x boxHeight (proportions not kept, as
 // the preview box shows it), transparency flattened, alpha 255. Much cheaper than a full
 // decode for big JPEGs: decoded from the EXIF thumbnail when it covers the box and has the
 // picture's proportions, else at a reduced DCT scale. Throws EFOpenError.
-PictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, std::uint32_t boxHeight,
-                            Bitmap& preview);
+TPictureStatus DecodePreview(const std::u16string& path, std::uint32_t boxWidth, std::uint32_t boxHeight,
+                             TBitmap& preview);
 
 // Writes a bitmap as a 24-bit bottom-up BMP, transparency flattened, through a temporary
 // file as ConvertPictureToBmp does. Throws EFCreateError.
-void WriteBmpFile(const Bitmap& bitmap, const std::u16string& bmpPath);
+void WriteBmpFile(const TBitmap& bitmap, const std::u16string& bmpPath);
 
 }  // namespace tapistro

@@ -31,12 +31,12 @@ std::FILE* OpenFile(const std::u16string& path, const char* mode)
 
 }  // namespace
 
-FilePtr OpenPictureFile(const std::u16string& path)
+TFilePtr OpenPictureFile(const std::u16string& path)
 {
 #ifdef _WIN32
-    FilePtr file(OpenFile(path, L"rb", _SH_DENYWR));
+    TFilePtr file(OpenFile(path, L"rb", _SH_DENYWR));
 #else
-    FilePtr file(OpenFile(path, "rb"));
+    TFilePtr file(OpenFile(path, "rb"));
 #endif
     if (!file) {
         const int error = errno;
@@ -45,12 +45,12 @@ FilePtr OpenPictureFile(const std::u16string& path)
     return file;
 }
 
-FilePtr CreateOutputFile(const std::u16string& path)
+TFilePtr CreateOutputFile(const std::u16string& path)
 {
 #ifdef _WIN32
-    FilePtr file(OpenFile(path, L"wb", _SH_DENYWR));
+    TFilePtr file(OpenFile(path, L"wb", _SH_DENYWR));
 #else
-    FilePtr file(OpenFile(path, "wb"));
+    TFilePtr file(OpenFile(path, "wb"));
 #endif
     if (!file) ThrowCreateError(path, errno);
     return file;

@@ -10,17 +10,17 @@
 
 namespace tapistro::imaging {
 
-struct FileCloser {
+struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 // Opens for binary reading with other writers denied where the system can deny them.
 // Throws EFOpenError.
-FilePtr OpenPictureFile(const std::u16string& path);
+TFilePtr OpenPictureFile(const std::u16string& path);
 
 // Creates (or truncates) a file for binary writing. Throws EFCreateError.
-FilePtr CreateOutputFile(const std::u16string& path);
+TFilePtr CreateOutputFile(const std::u16string& path);
 
 // Size in bytes of an open file, or -1 when it cannot be told; the position is kept.
 std::int64_t SizeOfOpenFile(std::FILE* file);

@@ -13,50 +13,50 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr PictureExtension kPictureExtensions[] = {
-    {u".bmp", PictureFormat::Bmp},          {u".gif", PictureFormat::Gif},
-    {u".png", PictureFormat::Png},          {u".jpg", PictureFormat::Jpeg},
-    {u".jpeg", PictureFormat::Jpeg},        {u".webp", PictureFormat::WebP},
-    {u".avif", PictureFormat::Avif},        {u".heic", PictureFormat::SystemCodec},
-    {u".heif", PictureFormat::SystemCodec}, {u".jxl", PictureFormat::SystemCodec},
-    {u".tif", PictureFormat::SystemCodec},  {u".tiff", PictureFormat::SystemCodec},
-    {u".jxr", PictureFormat::SystemCodec},  {u".wdp", PictureFormat::SystemCodec},
+constexpr TPictureExtension kPictureExtensions[] = {
+    {u".bmp", TPictureFormat::Bmp},          {u".gif", TPictureFormat::Gif},
+    {u".png", TPictureFormat::Png},          {u".jpg", TPictureFormat::Jpeg},
+    {u".jpeg", TPictureFormat::Jpeg},        {u".webp", TPictureFormat::WebP},
+    {u".avif", TPictureFormat::Avif},        {u".heic", TPictureFormat::SystemCodec},
+    {u".heif", TPictureFormat::SystemCodec}, {u".jxl", TPictureFormat::SystemCodec},
+    {u".tif", TPictureFormat::SystemCodec},  {u".tiff", TPictureFormat::SystemCodec},
+    {u".jxr", TPictureFormat::SystemCodec},  {u".wdp", TPictureFormat::SystemCodec},
 };
 
 // Bytes at a fixed place from the start of the file; a second part, when given, must be
 // there too (RIFF files name their kind eight bytes in).
-struct Signature {
+struct TSignature {
     std::size_t offset;
     std::string_view bytes;
-    PictureFormat format;
+    TPictureFormat format;
     std::size_t secondOffset = 0;
     std::string_view secondBytes = {};
 };
 
-constexpr Signature kSignatures[] = {
-    {0, "\xFF\xD8\xFF"sv, PictureFormat::Jpeg},
-    {0, "\x89PNG\r\n\x1A\n"sv, PictureFormat::Png},
-    {0, "GIF87a"sv, PictureFormat::Gif},
-    {0, "GIF89a"sv, PictureFormat::Gif},
-    {0, "BM"sv, PictureFormat::Bmp},
-    {0, "RIFF"sv, PictureFormat::WebP, 8, "WEBP"sv},
+constexpr TSignature kSignatures[] = {
+    {0, "\xFF\xD8\xFF"sv, TPictureFormat::Jpeg},
+    {0, "\x89PNG\r\n\x1A\n"sv, TPictureFormat::Png},
+    {0, "GIF87a"sv, TPictureFormat::Gif},
+    {0, "GIF89a"sv, TPictureFormat::Gif},
+    {0, "BM"sv, TPictureFormat::Bmp},
+    {0, "RIFF"sv, TPictureFormat::WebP, 8, "WEBP"sv},
     // What the system's codecs read: TIFF and BigTIFF (and the camera RAW files built on
     // TIFF: DNG, CR2, NEF, ARW, ...), JPEG XR, JPEG XL (bare and in its box), icons, DDS,
     // and the camera RAW files of their own signature (ORF, RW2, RAF).
-    {0, "II*\0"sv, PictureFormat::SystemCodec},
-    {0, "MM\0*"sv, PictureFormat::SystemCodec},
-    {0, "II+\0"sv, PictureFormat::SystemCodec},
-    {0, "MM\0+"sv, PictureFormat::SystemCodec},
-    {0, "II\xBC"sv, PictureFormat::SystemCodec},
-    {0, "\xFF\x0A"sv, PictureFormat::SystemCodec},
-    {0, "\0\0\0\x0CJXL \r\n\x87\n"sv, PictureFormat::SystemCodec},
-    {0, "\0\0\x01\0"sv, PictureFormat::SystemCodec},
-    {0, "DDS "sv, PictureFormat::SystemCodec},
-    {0, "IIRO"sv, PictureFormat::SystemCodec},
-    {0, "IIRS"sv, PictureFormat::SystemCodec},
-    {0, "MMOR"sv, PictureFormat::SystemCodec},
-    {0, "IIU\0"sv, PictureFormat::SystemCodec},
-    {0, "FUJIFILMCCD-RAW"sv, PictureFormat::SystemCodec},
+    {0, "II*\0"sv, TPictureFormat::SystemCodec},
+    {0, "MM\0*"sv, TPictureFormat::SystemCodec},
+    {0, "II+\0"sv, TPictureFormat::SystemCodec},
+    {0, "MM\0+"sv, TPictureFormat::SystemCodec},
+    {0, "II\xBC"sv, TPictureFormat::SystemCodec},
+    {0, "\xFF\x0A"sv, TPictureFormat::SystemCodec},
+    {0, "\0\0\0\x0CJXL \r\n\x87\n"sv, TPictureFormat::SystemCodec},
+    {0, "\0\0\x01\0"sv, TPictureFormat::SystemCodec},
+    {0, "DDS "sv, TPictureFormat::SystemCodec},
+    {0, "IIRO"sv, TPictureFormat::SystemCodec},
+    {0, "IIRS"sv, TPictureFormat::SystemCodec},
+    {0, "MMOR"sv, TPictureFormat::SystemCodec},
+    {0, "IIU\0"sv, TPictureFormat::SystemCodec},
+    {0, "FUJIFILMCCD-RAW"sv, TPictureFormat::SystemCodec},
 };
 
 // Brands of an ISO media file ("ftyp" box) that make it an AVIF picture or sequence, and
@@ -87,7 +87,7 @@ bool ForEachBrand(std::span<const std::uint8_t> head, Visit visit)
     return true;
 }
 
-PictureFormat FormatOfIsoMedia(std::span<const std::uint8_t> head)
+TPictureFormat FormatOfIsoMedia(std::span<const std::uint8_t> head)
 {
     bool avif = false, heif = false;
     const auto isOneOf = [](std::string_view brand, const auto& brands) {
@@ -97,47 +97,47 @@ PictureFormat FormatOfIsoMedia(std::span<const std::uint8_t> head)
         avif = avif || isOneOf(brand, kAvifBrands);
         heif = heif || isOneOf(brand, kHeifBrands);
     });
-    if (avif) return PictureFormat::Avif;
-    return heif ? PictureFormat::SystemCodec : PictureFormat::None;
+    if (avif) return TPictureFormat::Avif;
+    return heif ? TPictureFormat::SystemCodec : TPictureFormat::None;
 }
 
 }  // namespace
 
-std::span<const PictureExtension> PictureExtensions()
+std::span<const TPictureExtension> PictureExtensions()
 {
     return kPictureExtensions;
 }
 
-PictureFormat PictureFormatOfExtension(std::u16string_view extension)
+TPictureFormat PictureFormatOfExtension(std::u16string_view extension)
 {
-    for (const PictureExtension& known : kPictureExtensions)
+    for (const TPictureExtension& known : kPictureExtensions)
         if (SameText(extension, known.extension)) return known.format;
-    return PictureFormat::None;
+    return TPictureFormat::None;
 }
 
 bool IsPictureExtension(std::u16string_view extension)
 {
-    return PictureFormatOfExtension(extension) != PictureFormat::None;
+    return PictureFormatOfExtension(extension) != TPictureFormat::None;
 }
 
-PictureFormat PictureFormatOfPath(std::u16string_view path)
+TPictureFormat PictureFormatOfPath(std::u16string_view path)
 {
     return PictureFormatOfExtension(ExtensionOf(path));
 }
 
-PictureFormat PictureFormatOfSignature(std::span<const std::uint8_t> head)
+TPictureFormat PictureFormatOfSignature(std::span<const std::uint8_t> head)
 {
-    for (const Signature& signature : kSignatures)
+    for (const TSignature& signature : kSignatures)
         if (HasBytes(head, signature.offset, signature.bytes) &&
             HasBytes(head, signature.secondOffset, signature.secondBytes))
             return signature.format;
     return FormatOfIsoMedia(head);
 }
 
-PictureFormat ChoosePictureFormat(std::span<const std::uint8_t> head, std::u16string_view path)
+TPictureFormat ChoosePictureFormat(std::span<const std::uint8_t> head, std::u16string_view path)
 {
-    const PictureFormat bySignature = PictureFormatOfSignature(head);
-    return bySignature != PictureFormat::None ? bySignature : PictureFormatOfPath(path);
+    const TPictureFormat bySignature = PictureFormatOfSignature(head);
+    return bySignature != TPictureFormat::None ? bySignature : PictureFormatOfPath(path);
 }
 
 }  // namespace tapistro

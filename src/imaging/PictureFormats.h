@@ -11,7 +11,7 @@
 
 namespace tapistro {
 
-enum class PictureFormat {
+enum class TPictureFormat {
     None,
     Bmp,
     Jpeg,
@@ -22,30 +22,30 @@ enum class PictureFormat {
     SystemCodec,  // decoded by the system's codecs (WIC on Windows): HEIF, TIFF, JPEG XL, ...
 };
 
-struct PictureExtension {
+struct TPictureExtension {
     std::u16string_view extension;  // with its dot, lower case
-    PictureFormat format;
+    TPictureFormat format;
 };
 
 // Every extension Tapistro takes as a picture's.
-std::span<const PictureExtension> PictureExtensions();
+std::span<const TPictureExtension> PictureExtensions();
 
 // Whether a file with this extension (with its dot) is a picture; letters A-Z are matched
 // without regard to case, nothing else is folded.
 bool IsPictureExtension(std::u16string_view extension);
 
 // The decoder an extension names; None for anything else, or no extension.
-PictureFormat PictureFormatOfExtension(std::u16string_view extension);
-PictureFormat PictureFormatOfPath(std::u16string_view path);
+TPictureFormat PictureFormatOfExtension(std::u16string_view extension);
+TPictureFormat PictureFormatOfPath(std::u16string_view path);
 
 // Bytes from the start of a file that PictureFormatOfSignature looks at.
 inline constexpr std::size_t kSignatureBytes = 64;
 
 // The format whose signature the file's first bytes carry, or None when none is known.
 // A file often has the wrong extension (a PNG saved as .jpg); its signature does not lie.
-PictureFormat PictureFormatOfSignature(std::span<const std::uint8_t> head);
+TPictureFormat PictureFormatOfSignature(std::span<const std::uint8_t> head);
 
 // The decoder for a file: by its signature when one is recognised, else by its extension.
-PictureFormat ChoosePictureFormat(std::span<const std::uint8_t> head, std::u16string_view path);
+TPictureFormat ChoosePictureFormat(std::span<const std::uint8_t> head, std::u16string_view path);
 
 }  // namespace tapistro

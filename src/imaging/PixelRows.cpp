@@ -6,9 +6,9 @@
 
 namespace tapistro::imaging {
 
-void RowToBgr(const std::uint8_t* source, RowLayout layout, std::uint32_t width, std::uint8_t* target)
+void RowToBgr(const std::uint8_t* source, TRowLayout layout, std::uint32_t width, std::uint8_t* target)
 {
-    if (layout == RowLayout::Bgr) {
+    if (layout == TRowLayout::Bgr) {
         std::memcpy(target, source, std::size_t{width} * 3);
         return;
     }
@@ -26,9 +26,9 @@ void RowToBgr(const std::uint8_t* source, RowLayout layout, std::uint32_t width,
     }
 }
 
-void RowToBgra(const std::uint8_t* source, RowLayout layout, std::uint32_t width, std::uint8_t* target)
+void RowToBgra(const std::uint8_t* source, TRowLayout layout, std::uint32_t width, std::uint8_t* target)
 {
-    if (layout == RowLayout::Bgra) {
+    if (layout == TRowLayout::Bgra) {
         std::memcpy(target, source, std::size_t{width} * 4);
         return;
     }

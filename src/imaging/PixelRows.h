@@ -14,9 +14,9 @@ constexpr std::uint8_t Flatten(std::uint32_t value, std::uint32_t alpha, std::ui
 }
 
 // A row of either layout as opaque BGR, transparency flattened.
-void RowToBgr(const std::uint8_t* source, RowLayout layout, std::uint32_t width, std::uint8_t* target);
+void RowToBgr(const std::uint8_t* source, TRowLayout layout, std::uint32_t width, std::uint8_t* target);
 
 // A row of either layout as BGRA (alpha 255 for BGR rows).
-void RowToBgra(const std::uint8_t* source, RowLayout layout, std::uint32_t width, std::uint8_t* target);
+void RowToBgra(const std::uint8_t* source, TRowLayout layout, std::uint32_t width, std::uint8_t* target);
 
 }  // namespace tapistro::imaging

@@ -1,5 +1,5 @@
 // PNG through libpng. libpng reports errors with longjmp; RunDecoder holds the setjmp and
-// owns nothing, PngSession (the caller's) owns libpng's structures and the row memory.
+// owns nothing, TPngSession (the caller's) owns libpng's structures and the row memory.
 #include <csetjmp>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
-struct PngSession {
+struct TPngSession {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_byte> row;
@@ -28,7 +28,7 @@ struct PngSession {
     // chunk) no longer matters, as browsers and viewers see it.
     bool allRowsRead = false;
 
-    ~PngSession() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    ~TPngSession() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
 void JumpOnError(png_structp png, png_const_charp)
@@ -49,11 +49,11 @@ bool SetTransforms(png_structp png, png_infop info)
     return transparent;
 }
 
-DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
+TDecodeResult RunDecoder(TPngSession& session, std::FILE* file, TRowSink& sink)
 {
     png_structp png = session.png;
     png_infop info = session.info;
-    if (setjmp(png_jmpbuf(png))) return session.allRowsRead ? DecodeResult::Ok : DecodeResult::Damaged;
+    if (setjmp(png_jmpbuf(png))) return session.allRowsRead ? TDecodeResult::Ok : TDecodeResult::Damaged;
 
     const std::int64_t fileSize = SizeOfOpenFile(file);
     png_init_io(png, file);
@@ -66,20 +66,20 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
     const std::uint64_t storedBytes = (std::uint64_t{png_get_rowbytes(png, info)} + 1) * height;
     if (!IsAcceptedSize(width, height) || fileSize < 0 ||
         storedBytes > static_cast<std::uint64_t>(fileSize) * kMaxInflateRatio)
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
 
-    const RowLayout layout = SetTransforms(png, info) ? RowLayout::Bgra : RowLayout::Bgr;
+    const TRowLayout layout = SetTransforms(png, info) ? TRowLayout::Bgra : TRowLayout::Bgr;
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (rowBytes != std::size_t{width} * BytesPerPixel(layout)) return DecodeResult::Damaged;
-    if (!sink.Begin(width, height)) return DecodeResult::SinkFailed;
+    if (rowBytes != std::size_t{width} * BytesPerPixel(layout)) return TDecodeResult::Damaged;
+    if (!sink.Begin(width, height)) return TDecodeResult::SinkFailed;
 
     if (passes == 1) {
         session.row.resize(rowBytes);
         for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(png, session.row.data(), nullptr);
-            if (!sink.PutRow(y, session.row.data(), layout)) return DecodeResult::SinkFailed;
+            if (!sink.PutRow(y, session.row.data(), layout)) return TDecodeResult::SinkFailed;
         }
     } else {
         // Interlaced rows are only complete after the last pass: the whole picture is kept.
@@ -89,22 +89,22 @@ DecodeResult RunDecoder(PngSession& session, std::FILE* file, RowSink& sink)
             session.rowPointers[y] = &session.whole[y * rowBytes];
         png_read_image(png, session.rowPointers.data());
         for (png_uint_32 y = 0; y < height; ++y)
-            if (!sink.PutRow(y, session.rowPointers[y], layout)) return DecodeResult::SinkFailed;
+            if (!sink.PutRow(y, session.rowPointers[y], layout)) return TDecodeResult::SinkFailed;
     }
     session.allRowsRead = true;
     png_read_end(png, nullptr);
-    return DecodeResult::Ok;
+    return TDecodeResult::Ok;
 }
 
 }  // namespace
 
-DecodeResult DecodePng(std::FILE* file, RowSink& sink)
+TDecodeResult DecodePng(std::FILE* file, TRowSink& sink)
 {
-    PngSession session;
+    TPngSession session;
     session.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
-    if (!session.png) return DecodeResult::Damaged;
+    if (!session.png) return TDecodeResult::Damaged;
     session.info = png_create_info_struct(session.png);
-    if (!session.info) return DecodeResult::Damaged;
+    if (!session.info) return TDecodeResult::Damaged;
     return RunDecoder(session, file, sink);
 }
 

@@ -6,13 +6,13 @@ namespace tapistro::imaging {
 
 namespace {
 
-struct StoredBox {
+struct TStoredBox {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
 };
 
 // The fit box as it lies over the stored picture.
-StoredBox StoredBoxOf(const DecodeOptions& options, int orientation)
+TStoredBox StoredBoxOf(const TDecodeOptions& options, int orientation)
 {
     if (SwapsSides(orientation)) return {options.fitHeight, options.fitWidth};
     return {options.fitWidth, options.fitHeight};
@@ -21,19 +21,19 @@ StoredBox StoredBoxOf(const DecodeOptions& options, int orientation)
 }  // namespace
 
 bool ScaledMeetsFitBox(std::uint32_t width, std::uint32_t height, unsigned numerator, unsigned denominator,
-                       const DecodeOptions& options, int orientation)
+                       const TDecodeOptions& options, int orientation)
 {
-    const StoredBox box = StoredBoxOf(options, orientation);
+    const TStoredBox box = StoredBoxOf(options, orientation);
     const bool wide = std::uint64_t{width} * numerator >= box.width * denominator;
     const bool tall = std::uint64_t{height} * numerator >= box.height * denominator;
     // Fitted inside, the picture meets the box with the side that is relatively the longer.
     return options.fitInside ? wide || tall : wide && tall;
 }
 
-ReducedSize ReduceForFitBox(std::uint32_t width, std::uint32_t height, const DecodeOptions& options, int orientation)
+TReducedSize ReduceForFitBox(std::uint32_t width, std::uint32_t height, const TDecodeOptions& options, int orientation)
 {
     if (!options.HasFitBox() || !ScaledMeetsFitBox(width, height, 1, 1, options, orientation)) return {width, height};
-    const StoredBox box = StoredBoxOf(options, orientation);
+    const TStoredBox box = StoredBoxOf(options, orientation);
     // Covering, the side that reaches the box first sets the scale; fitting inside, the side
     // that reaches it last. The other side is rounded up so the box stays met.
     const bool byWidth = (box.width * height >= box.height * width) != options.fitInside;
@@ -46,9 +46,9 @@ ReducedSize ReduceForFitBox(std::uint32_t width, std::uint32_t height, const Dec
 }
 
 bool ThumbnailCovers(std::uint32_t thumbnailWidth, std::uint32_t thumbnailHeight, std::uint32_t pictureWidth,
-                     std::uint32_t pictureHeight, const DecodeOptions& options, int orientation)
+                     std::uint32_t pictureHeight, const TDecodeOptions& options, int orientation)
 {
-    const StoredBox box = StoredBoxOf(options, orientation);
+    const TStoredBox box = StoredBoxOf(options, orientation);
     const std::uint64_t width = thumbnailWidth, height = thumbnailHeight;
     if (width < box.width || height < box.height) return false;
     const std::uint64_t across = width * pictureHeight, down = height * pictureWidth;

@@ -9,18 +9,18 @@ namespace tapistro::imaging {
 
 namespace {
 
-struct Placement {
-    BoxRegion picture;  // the part of the region the picture covers
-    AxisMapping across;
-    AxisMapping down;
+struct TPicturePlacement {
+    TBoxRegion picture;  // the part of the region the picture covers
+    TAxisMapping across;
+    TAxisMapping down;
 };
 
 // Where a width x height picture lies in the region, and how the region's pixels map onto it.
-Placement Place(std::uint32_t width, std::uint32_t height, BoxRegion region, FitMode mode)
+TPicturePlacement Place(std::uint32_t width, std::uint32_t height, TBoxRegion region, TFitMode mode)
 {
     const std::uint64_t boxWidth = region.width, boxHeight = region.height;
     const bool boxIsWider = boxWidth * height >= boxHeight * width;
-    if (mode == FitMode::Fill) {
+    if (mode == TFitMode::Fill) {
         // The side that reaches the box last sets the scale; the other overflows it evenly
         // on both sides, cut at a fraction of a pixel where the overflow is odd.
         const double step = boxIsWider ? double(width) / region.width : double(height) / region.height;
@@ -28,7 +28,7 @@ Placement Place(std::uint32_t width, std::uint32_t height, BoxRegion region, Fit
     }
     // The side that reaches the box first sets the scale; the other is rounded to whole
     // pixels, so the picture's edges are sharp, and centred between the bars.
-    BoxRegion shown = region;
+    TBoxRegion shown = region;
     if (boxIsWider) {
         const std::uint64_t scaled = (2 * std::uint64_t{width} * boxHeight + height) / (2 * std::uint64_t{height});
         shown.width = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(scaled, 1, boxWidth));
@@ -43,7 +43,7 @@ Placement Place(std::uint32_t width, std::uint32_t height, BoxRegion region, Fit
 
 }  // namespace
 
-void FillRegion(Bitmap& target, BoxRegion region, Rgb colour)
+void FillRegion(TBitmap& target, TBoxRegion region, TRgb colour)
 {
     const std::uint8_t pixel[4] = {colour.blue, colour.green, colour.red, 255};
     for (std::uint32_t y = region.top; y < region.top + region.height; ++y) {
@@ -53,17 +53,17 @@ void FillRegion(Bitmap& target, BoxRegion region, Rgb colour)
     }
 }
 
-RegionRenderSink::RegionRenderSink(Bitmap& target, BoxRegion region, FitMode mode, Rgb background)
+TRegionRenderSink::TRegionRenderSink(TBitmap& target, TBoxRegion region, TFitMode mode, TRgb background)
     : target_(target), region_(region), mode_(mode), background_(background)
 {
 }
 
-bool RegionRenderSink::Begin(std::uint32_t width, std::uint32_t height)
+bool TRegionRenderSink::Begin(std::uint32_t width, std::uint32_t height)
 {
     if (!IsAcceptedSize(width, height)) return false;
     sourceWidth_ = width;
     sourceHeight_ = height;
-    const Placement placement = Place(width, height, region_, mode_);
+    const TPicturePlacement placement = Place(width, height, region_, mode_);
     picture_ = placement.picture;
     columns_.emplace(width, picture_.width, placement.across);
     rows_.emplace(height, picture_.height, placement.down);
@@ -87,7 +87,7 @@ bool RegionRenderSink::Begin(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-bool RegionRenderSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+bool TRegionRenderSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout)
 {
     if (y >= sourceHeight_) return false;
     if (!TakeInOrder(y)) {
@@ -101,12 +101,12 @@ bool RegionRenderSink::PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLa
     return true;
 }
 
-bool RegionRenderSink::Finished() const
+bool TRegionRenderSink::Finished() const
 {
     return picture_.height != 0 && rowsDrawn_ == picture_.height;
 }
 
-bool RegionRenderSink::TakeInOrder(std::uint32_t y)
+bool TRegionRenderSink::TakeInOrder(std::uint32_t y)
 {
     if (rowsTaken_ == 0) {
         if (y == 0)
@@ -123,12 +123,12 @@ bool RegionRenderSink::TakeInOrder(std::uint32_t y)
     return true;
 }
 
-void RegionRenderSink::ResampleIntoRing(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout)
+void TRegionRenderSink::ResampleIntoRing(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout)
 {
     // Only the columns under some output pixel's window are converted.
     const std::uint32_t span = endColumn_ - firstColumn_;
     const std::uint8_t* bgr = pixels + std::size_t{firstColumn_} * BytesPerPixel(layout);
-    if (layout != RowLayout::Bgr) {
+    if (layout != TRowLayout::Bgr) {
         RowToBgr(bgr, layout, span, bgr_.data());
         bgr = bgr_.data();
     }
@@ -138,7 +138,7 @@ void RegionRenderSink::ResampleIntoRing(std::uint32_t y, const std::uint8_t* pix
 }
 
 // Draws the output rows whose windows lie wholly in the rows taken so far, y the last of them.
-void RegionRenderSink::DrawReadyRows(std::uint32_t y)
+void TRegionRenderSink::DrawReadyRows(std::uint32_t y)
 {
     const std::uint32_t taps = rows_->Taps();
     while (rowsDrawn_ < picture_.height) {
@@ -150,7 +150,7 @@ void RegionRenderSink::DrawReadyRows(std::uint32_t y)
     }
 }
 
-void RegionRenderSink::DrawRow(std::uint32_t row)
+void TRegionRenderSink::DrawRow(std::uint32_t row)
 {
     const std::uint32_t taps = rows_->Taps(), first = rows_->First(row);
     const std::size_t rowValues = std::size_t{picture_.width} * kLanes;

@@ -15,14 +15,14 @@
 
 namespace tapistro::imaging {
 
-class RegionRenderSink : public RowSink {
+class TRegionRenderSink : public TRowSink {
 public:
     // Target and region as for RenderPictureIntoRegion, already checked.
-    RegionRenderSink(Bitmap& target, BoxRegion region, FitMode mode, Rgb background);
+    TRegionRenderSink(TBitmap& target, TBoxRegion region, TFitMode mode, TRgb background);
 
     // Draws the bars at once.
     bool Begin(std::uint32_t width, std::uint32_t height) override;
-    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) override;
+    bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) override;
     // After the decoder: whether every row of the region was drawn.
     bool Finished() const;
     // Whether the decoder stopped because a row came neither down nor up the picture.
@@ -30,17 +30,17 @@ public:
 
 private:
     bool TakeInOrder(std::uint32_t y);
-    void ResampleIntoRing(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout);
+    void ResampleIntoRing(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout);
     void DrawReadyRows(std::uint32_t y);
     void DrawRow(std::uint32_t row);
 
-    Bitmap& target_;
-    BoxRegion region_;
-    FitMode mode_;
-    Rgb background_;
-    BoxRegion picture_;  // the part of the target the picture covers
-    std::optional<AxisWeights> columns_;
-    std::optional<AxisWeights> rows_;
+    TBitmap& target_;
+    TBoxRegion region_;
+    TFitMode mode_;
+    TRgb background_;
+    TBoxRegion picture_;  // the part of the target the picture covers
+    std::optional<TAxisWeights> columns_;
+    std::optional<TAxisWeights> rows_;
     std::uint32_t sourceWidth_ = 0;
     std::uint32_t sourceHeight_ = 0;
     std::uint32_t firstColumn_ = 0;  // the source columns and rows the output needs
@@ -59,6 +59,6 @@ private:
 };
 
 // Fills a rectangle of the bitmap with the colour, alpha 255.
-void FillRegion(Bitmap& target, BoxRegion region, Rgb colour);
+void FillRegion(TBitmap& target, TBoxRegion region, TRgb colour);
 
 }  // namespace tapistro::imaging

@@ -33,7 +33,7 @@ std::uint8_t ToByte(float value)
 
 }  // namespace
 
-AxisWeights::AxisWeights(std::uint32_t sourceLength, std::uint32_t outputLength, AxisMapping mapping)
+TAxisWeights::TAxisWeights(std::uint32_t sourceLength, std::uint32_t outputLength, TAxisMapping mapping)
 {
     // Reducing, the window spans as many source pixels as its lobes span output pixels.
     const double widening = std::max(1.0, mapping.step);
@@ -69,7 +69,7 @@ void BgrToLanes(const std::uint8_t* bgr, std::uint32_t width, float* lanes)
     }
 }
 
-void ResampleRow(const float* source, const AxisWeights& columns, float* target)
+void ResampleRow(const float* source, const TAxisWeights& columns, float* target)
 {
     const std::uint32_t taps = columns.Taps();
     for (std::uint32_t x = 0; x < columns.OutputLength(); ++x, target += kLanes) {

@@ -17,7 +17,7 @@ inline constexpr std::size_t kLanes = 4;
 
 // Where output pixels along one axis fall on the source: the centre of output pixel i lies
 // at source coordinate start + (i + 0.5) * step, with pixel edges at whole numbers.
-struct AxisMapping {
+struct TAxisMapping {
     double start = 0;
     double step = 1;  // source pixels per output pixel
 };
@@ -26,9 +26,9 @@ struct AxisMapping {
 // First(i) on, each times its weight. Each output pixel's weights add up to 1, so a flat
 // colour stays that colour; beyond the picture's edges the window is cut and the rest
 // weighed up again.
-class AxisWeights {
+class TAxisWeights {
 public:
-    AxisWeights(std::uint32_t sourceLength, std::uint32_t outputLength, AxisMapping mapping);
+    TAxisWeights(std::uint32_t sourceLength, std::uint32_t outputLength, TAxisMapping mapping);
 
     std::uint32_t OutputLength() const { return static_cast<std::uint32_t>(first_.size()); }
     std::uint32_t Taps() const { return taps_; }
@@ -46,7 +46,7 @@ void BgrToLanes(const std::uint8_t* bgr, std::uint32_t width, float* lanes);
 
 // Along a row: the source row (as many pixels as the axis' source length) to the output
 // row of columns.OutputLength() pixels.
-void ResampleRow(const float* source, const AxisWeights& columns, float* target);
+void ResampleRow(const float* source, const TAxisWeights& columns, float* target);
 
 // Down the rows: one output row of width pixels from taps rows, rows[k] weighed by
 // weights[k], written as opaque BGRA bytes (rounded, and held to 0 to 255 where the

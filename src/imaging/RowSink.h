@@ -8,27 +8,27 @@
 
 namespace tapistro::imaging {
 
-enum class RowLayout {
+enum class TRowLayout {
     Bgr,   // 3 bytes a pixel: blue, green, red
     Bgra,  // 4 bytes a pixel: blue, green, red, alpha (255 opaque)
 };
 
-constexpr std::uint32_t BytesPerPixel(RowLayout layout)
+constexpr std::uint32_t BytesPerPixel(TRowLayout layout)
 {
-    return layout == RowLayout::Bgr ? 3 : 4;
+    return layout == TRowLayout::Bgr ? 3 : 4;
 }
 
-class RowSink {
+class TRowSink {
 public:
-    virtual ~RowSink() = default;
+    virtual ~TRowSink() = default;
     // The picture's size, before any row. False refuses the picture or reports a failure
     // of the sink; the decoder then stops.
     virtual bool Begin(std::uint32_t width, std::uint32_t height) = 0;
     // Row y (0 is the top) of width pixels. False stops the decoder.
-    virtual bool PutRow(std::uint32_t y, const std::uint8_t* pixels, RowLayout layout) = 0;
+    virtual bool PutRow(std::uint32_t y, const std::uint8_t* pixels, TRowLayout layout) = 0;
 };
 
-enum class DecodeResult {
+enum class TDecodeResult {
     Ok,
     Damaged,     // bad or truncated data, or a size past the limits
     SinkFailed,  // the sink refused a row (for example a failed write)

@@ -25,15 +25,15 @@ using Microsoft::WRL::ComPtr;
 constexpr UINT kBandRows = 64;
 
 // COM for this thread while the decoder runs; a thread already in another apartment keeps it.
-class ComScope {
+class TComScope {
 public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComScope()
+    TComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~TComScope()
     {
         if (SUCCEEDED(result_)) CoUninitialize();
     }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
+    TComScope(const TComScope&) = delete;
+    TComScope& operator=(const TComScope&) = delete;
 
     bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
 
@@ -60,7 +60,7 @@ int OrientationOf(IWICBitmapFrameDecode* frame)
 
 // The frame's thumbnail when it can stand for the picture in the preview.
 ComPtr<IWICBitmapSource> FittingThumbnail(IWICBitmapFrameDecode* frame, UINT width, UINT height,
-                                          const DecodeOptions& options, int orientation)
+                                          const TDecodeOptions& options, int orientation)
 {
     ComPtr<IWICBitmapSource> thumbnail;
     UINT thumbnailWidth = 0, thumbnailHeight = 0;
@@ -73,13 +73,13 @@ ComPtr<IWICBitmapSource> FittingThumbnail(IWICBitmapFrameDecode* frame, UINT wid
 // The source to read for the sink: the thumbnail or a scaled-down picture for the
 // preview, the whole picture otherwise, converted to BGRA.
 ComPtr<IWICBitmapSource> PreparedSource(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, UINT width,
-                                        UINT height, const DecodeOptions& options, int orientation)
+                                        UINT height, const TDecodeOptions& options, int orientation)
 {
     ComPtr<IWICBitmapSource> source = frame;
     if (options.HasFitBox()) {
         ComPtr<IWICBitmapSource> thumbnail =
             options.fromThumbnail ? FittingThumbnail(frame, width, height, options, orientation) : nullptr;
-        const ReducedSize reduced = ReduceForFitBox(width, height, options, orientation);
+        const TReducedSize reduced = ReduceForFitBox(width, height, options, orientation);
         ComPtr<IWICBitmapScaler> scaler;
         if (thumbnail) {
             source = thumbnail;
@@ -97,54 +97,54 @@ ComPtr<IWICBitmapSource> PreparedSource(IWICImagingFactory* factory, IWICBitmapF
     return converter;
 }
 
-DecodeResult CopyRows(IWICBitmapSource* source, OrientingSink& sink)
+TDecodeResult CopyRows(IWICBitmapSource* source, TOrientingSink& sink)
 {
     UINT width = 0, height = 0;
-    if (FAILED(source->GetSize(&width, &height)) || !IsAcceptedSize(width, height)) return DecodeResult::Damaged;
-    if (!sink.Begin(width, height)) return DecodeResult::SinkFailed;
+    if (FAILED(source->GetSize(&width, &height)) || !IsAcceptedSize(width, height)) return TDecodeResult::Damaged;
+    if (!sink.Begin(width, height)) return TDecodeResult::SinkFailed;
     const UINT stride = width * 4;
     std::vector<std::uint8_t> band(std::size_t{stride} * kBandRows);
     for (UINT top = 0; top < height; top += kBandRows) {
         const UINT rows = height - top < kBandRows ? height - top : kBandRows;
         const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
-        if (FAILED(source->CopyPixels(&rect, stride, stride * rows, band.data()))) return DecodeResult::Damaged;
+        if (FAILED(source->CopyPixels(&rect, stride, stride * rows, band.data()))) return TDecodeResult::Damaged;
         for (UINT row = 0; row < rows; ++row)
-            if (!sink.PutRow(top + row, &band[std::size_t{row} * stride], RowLayout::Bgra))
-                return DecodeResult::SinkFailed;
+            if (!sink.PutRow(top + row, &band[std::size_t{row} * stride], TRowLayout::Bgra))
+                return TDecodeResult::SinkFailed;
     }
-    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+    return sink.Finish() ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
 }  // namespace
 
-DecodeResult DecodeWithSystemCodec(std::FILE* file, RowSink& sink, const DecodeOptions& options)
+TDecodeResult DecodeWithSystemCodec(std::FILE* file, TRowSink& sink, const TDecodeOptions& options)
 {
-    const ComScope com;
+    const TComScope com;
     ComPtr<IWICImagingFactory> factory;
     if (!com.Usable() ||
         FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))
-        return DecodeResult::NoCodec;
+        return TDecodeResult::NoCodec;
 
     // The codec reads the file through its handle, from the start (the file's own buffer
     // has read ahead).
     const auto handle = static_cast<ULONG_PTR>(_get_osfhandle(_fileno(file)));
     if (!SetFilePointerEx(reinterpret_cast<HANDLE>(handle), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
     ComPtr<IWICBitmapDecoder> decoder;
     const HRESULT created =
         factory->CreateDecoderFromFileHandle(handle, nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
-    if (created == WINCODEC_ERR_COMPONENTNOTFOUND) return DecodeResult::NoCodec;
+    if (created == WINCODEC_ERR_COMPONENTNOTFOUND) return TDecodeResult::NoCodec;
     ComPtr<IWICBitmapFrameDecode> frame;
     UINT width = 0, height = 0;
     if (FAILED(created) || FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
         !IsAcceptedSize(width, height))
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
 
     const int orientation = options.applyOrientation ? OrientationOf(frame.Get()) : 1;
     const ComPtr<IWICBitmapSource> source =
         PreparedSource(factory.Get(), frame.Get(), width, height, options, orientation);
-    if (!source) return DecodeResult::Damaged;
-    OrientingSink oriented(sink);
+    if (!source) return TDecodeResult::Damaged;
+    TOrientingSink oriented(sink);
     oriented.SetOrientation(orientation);
     return CopyRows(source.Get(), oriented);
 }

@@ -36,7 +36,7 @@ std::uint32_t LittleEndian32(const std::uint8_t* bytes)
 }
 
 // What the walk over the file's chunks finds before anything is decoded.
-struct WebPLayout {
+struct TWebPLayout {
     bool animated = false;
     int orientation = 1;
 };
@@ -44,7 +44,7 @@ struct WebPLayout {
 // Walks the RIFF chunks by their headers (seeking over their data). False when the file is
 // shorter than its RIFF header says, or a chunk reaches past the RIFF data: a truncated or
 // damaged file is refused before anything is set aside for its picture.
-bool ReadLayout(std::FILE* file, std::uint64_t fileSize, WebPLayout& layout)
+bool ReadLayout(std::FILE* file, std::uint64_t fileSize, TWebPLayout& layout)
 {
     std::uint8_t header[kRiffHeaderBytes];
     if (!ReadOpenFileAt(file, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
@@ -69,24 +69,24 @@ bool ReadLayout(std::FILE* file, std::uint64_t fileSize, WebPLayout& layout)
     return true;
 }
 
-struct IncrementalDecoder {
+struct TIncrementalDecoder {
     WebPIDecoder* decoder = nullptr;
-    ~IncrementalDecoder() { WebPIDelete(decoder); }
+    ~TIncrementalDecoder() { WebPIDelete(decoder); }
 };
 
-struct AnimationDecoder {
+struct TAnimationDecoder {
     WebPAnimDecoder* decoder = nullptr;
-    ~AnimationDecoder() { WebPAnimDecoderDelete(decoder); }
+    ~TAnimationDecoder() { WebPAnimDecoderDelete(decoder); }
 };
 
-struct DecoderConfig {
+struct TDecoderConfig {
     WebPDecoderConfig config;
-    DecoderConfig() { WebPInitDecoderConfig(&config); }
-    ~DecoderConfig() { WebPFreeDecBuffer(&config.output); }
+    TDecoderConfig() { WebPInitDecoderConfig(&config); }
+    ~TDecoderConfig() { WebPFreeDecBuffer(&config.output); }
 };
 
 // Hands on the rows libwebp has finished since the last call.
-bool PassFinishedRows(const WebPIDecoder* decoder, RowLayout layout, int& rowsPassed, RowSink& sink)
+bool PassFinishedRows(const WebPIDecoder* decoder, TRowLayout layout, int& rowsPassed, TRowSink& sink)
 {
     int lastRow = 0, width = 0, height = 0, stride = 0;
     const std::uint8_t* pixels = WebPIDecGetRGB(decoder, &lastRow, &width, &height, &stride);
@@ -97,29 +97,29 @@ bool PassFinishedRows(const WebPIDecoder* decoder, RowLayout layout, int& rowsPa
     return true;
 }
 
-DecodeResult DecodeWholeFile(std::FILE* file, WebPIDecoder* decoder, RowLayout layout, std::uint32_t height,
-                             OrientingSink& sink)
+TDecodeResult DecodeWholeFile(std::FILE* file, WebPIDecoder* decoder, TRowLayout layout, std::uint32_t height,
+                              TOrientingSink& sink)
 {
     std::vector<std::uint8_t> data(static_cast<std::size_t>(SizeOfOpenFile(file)));
-    if (!ReadOpenFileAt(file, 0, data.data(), data.size())) return DecodeResult::Damaged;
-    if (WebPIUpdate(decoder, data.data(), data.size()) != VP8_STATUS_OK) return DecodeResult::Damaged;
+    if (!ReadOpenFileAt(file, 0, data.data(), data.size())) return TDecodeResult::Damaged;
+    if (WebPIUpdate(decoder, data.data(), data.size()) != VP8_STATUS_OK) return TDecodeResult::Damaged;
     int rowsPassed = 0;
-    if (!PassFinishedRows(decoder, layout, rowsPassed, sink)) return DecodeResult::SinkFailed;
-    if (rowsPassed != static_cast<int>(height)) return DecodeResult::Damaged;
-    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+    if (!PassFinishedRows(decoder, layout, rowsPassed, sink)) return TDecodeResult::SinkFailed;
+    if (rowsPassed != static_cast<int>(height)) return TDecodeResult::Damaged;
+    return sink.Finish() ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
-DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features, OrientingSink& sink,
-                         const DecodeOptions& options, int orientation)
+TDecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features, TOrientingSink& sink,
+                          const TDecodeOptions& options, int orientation)
 {
-    DecoderConfig holder;
+    TDecoderConfig holder;
     WebPDecoderConfig& config = holder.config;
-    const RowLayout layout = features.has_alpha ? RowLayout::Bgra : RowLayout::Bgr;
+    const TRowLayout layout = features.has_alpha ? TRowLayout::Bgra : TRowLayout::Bgr;
     config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
     std::uint32_t width = static_cast<std::uint32_t>(features.width);
     std::uint32_t height = static_cast<std::uint32_t>(features.height);
     if (options.HasFitBox()) {
-        const ReducedSize reduced = ReduceForFitBox(width, height, options, orientation);
+        const TReducedSize reduced = ReduceForFitBox(width, height, options, orientation);
         if (reduced.width < width) {
             config.options.use_scaling = 1;
             config.options.scaled_width = static_cast<int>(reduced.width);
@@ -128,10 +128,10 @@ DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features,
             height = reduced.height;
         }
     }
-    IncrementalDecoder incremental{WebPIDecode(nullptr, 0, &config)};
-    if (!incremental.decoder) return DecodeResult::Damaged;
+    TIncrementalDecoder incremental{WebPIDecode(nullptr, 0, &config)};
+    if (!incremental.decoder) return TDecodeResult::Damaged;
     sink.SetOrientation(orientation);
-    if (!sink.Begin(width, height)) return DecodeResult::SinkFailed;
+    if (!sink.Begin(width, height)) return TDecodeResult::SinkFailed;
 
     std::rewind(file);
     std::vector<std::uint8_t> block;
@@ -146,46 +146,46 @@ DecodeResult DecodeStill(std::FILE* file, const WebPBitstreamFeatures& features,
     for (std::size_t blockBytes = kReadBlockBytes;; blockBytes = std::min(blockBytes * 2, kMaxReadBlockBytes)) {
         block.resize(blockBytes);
         const std::size_t read = std::fread(block.data(), 1, block.size(), file);
-        if (read == 0) return DecodeResult::Damaged;  // the file ended before the picture
+        if (read == 0) return TDecodeResult::Damaged;  // the file ended before the picture
         const VP8StatusCode status = WebPIAppend(incremental.decoder, block.data(), read);
-        if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) return DecodeResult::Damaged;
-        if (!PassFinishedRows(incremental.decoder, layout, rowsPassed, sink)) return DecodeResult::SinkFailed;
+        if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) return TDecodeResult::Damaged;
+        if (!PassFinishedRows(incremental.decoder, layout, rowsPassed, sink)) return TDecodeResult::SinkFailed;
         if (status == VP8_STATUS_OK) break;
     }
-    if (rowsPassed != static_cast<int>(height)) return DecodeResult::Damaged;
-    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+    if (rowsPassed != static_cast<int>(height)) return TDecodeResult::Damaged;
+    return sink.Finish() ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
-DecodeResult DecodeFirstFrame(std::FILE* file, std::uint64_t fileSize, OrientingSink& sink, int orientation)
+TDecodeResult DecodeFirstFrame(std::FILE* file, std::uint64_t fileSize, TOrientingSink& sink, int orientation)
 {
     std::vector<std::uint8_t> data(static_cast<std::size_t>(fileSize));
-    if (!ReadOpenFileAt(file, 0, data.data(), data.size())) return DecodeResult::Damaged;
+    if (!ReadOpenFileAt(file, 0, data.data(), data.size())) return TDecodeResult::Damaged;
     WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return DecodeResult::Damaged;
+    if (!WebPAnimDecoderOptionsInit(&options)) return TDecodeResult::Damaged;
     options.color_mode = MODE_BGRA;
     options.use_threads = 0;
     const WebPData whole{data.data(), data.size()};
-    AnimationDecoder animation{WebPAnimDecoderNew(&whole, &options)};
+    TAnimationDecoder animation{WebPAnimDecoderNew(&whole, &options)};
     WebPAnimInfo info;
-    if (!animation.decoder || !WebPAnimDecoderGetInfo(animation.decoder, &info)) return DecodeResult::Damaged;
+    if (!animation.decoder || !WebPAnimDecoderGetInfo(animation.decoder, &info)) return TDecodeResult::Damaged;
     std::uint8_t* canvas = nullptr;
     int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp)) return DecodeResult::Damaged;
+    if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp)) return TDecodeResult::Damaged;
     sink.SetOrientation(orientation);
-    if (!sink.Begin(info.canvas_width, info.canvas_height)) return DecodeResult::SinkFailed;
+    if (!sink.Begin(info.canvas_width, info.canvas_height)) return TDecodeResult::SinkFailed;
     const std::size_t stride = std::size_t{info.canvas_width} * 4;
     for (std::uint32_t y = 0; y < info.canvas_height; ++y)
-        if (!sink.PutRow(y, canvas + y * stride, RowLayout::Bgra)) return DecodeResult::SinkFailed;
-    return sink.Finish() ? DecodeResult::Ok : DecodeResult::SinkFailed;
+        if (!sink.PutRow(y, canvas + y * stride, TRowLayout::Bgra)) return TDecodeResult::SinkFailed;
+    return sink.Finish() ? TDecodeResult::Ok : TDecodeResult::SinkFailed;
 }
 
 }  // namespace
 
-DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& options)
+TDecodeResult DecodeWebP(std::FILE* file, TRowSink& sink, const TDecodeOptions& options)
 {
     const std::int64_t fileSize = SizeOfOpenFile(file);
-    WebPLayout layout;
-    if (fileSize <= 0 || !ReadLayout(file, static_cast<std::uint64_t>(fileSize), layout)) return DecodeResult::Damaged;
+    TWebPLayout layout;
+    if (fileSize <= 0 || !ReadLayout(file, static_cast<std::uint64_t>(fileSize), layout)) return TDecodeResult::Damaged;
 
     // The picture's features (size, alpha, animation) from its first chunks.
     std::vector<std::uint8_t> head(std::min<std::size_t>(kReadBlockBytes, static_cast<std::size_t>(fileSize)));
@@ -193,10 +193,10 @@ DecodeResult DecodeWebP(std::FILE* file, RowSink& sink, const DecodeOptions& opt
     if (!ReadOpenFileAt(file, 0, head.data(), head.size()) ||
         WebPGetFeatures(head.data(), head.size(), &features) != VP8_STATUS_OK ||
         !IsAcceptedSize(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height)))
-        return DecodeResult::Damaged;
+        return TDecodeResult::Damaged;
 
     const int orientation = options.applyOrientation ? layout.orientation : 1;
-    OrientingSink oriented(sink);
+    TOrientingSink oriented(sink);
     if (features.has_animation || layout.animated)
         return DecodeFirstFrame(file, static_cast<std::uint64_t>(fileSize), oriented, orientation);
     return DecodeStill(file, features, oriented, options, orientation);

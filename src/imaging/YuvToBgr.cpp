@@ -8,12 +8,12 @@ namespace {
 
 // Luma weights of red and blue (Kr, Kb) for each matrix; unknown matrices, and pictures
 // that name none (2), take BT.601's.
-struct LumaWeights {
+struct TLumaWeights {
     float red;
     float blue;
 };
 
-LumaWeights WeightsOf(int matrix, int primaries)
+TLumaWeights WeightsOf(int matrix, int primaries)
 {
     if (matrix == 12)  // derived from the primaries: those of BT.709 and BT.2020 have matrices of their own
         matrix = primaries == 1 ? 1 : primaries == 9 ? 9 : 6;
@@ -56,14 +56,14 @@ std::uint32_t Neighbour(std::uint32_t position, std::uint32_t size, bool subsamp
 
 }  // namespace
 
-struct YuvToBgr::RowSamples {
+struct TYuvToBgr::RowSamples {
     const std::uint8_t* luma;
     const std::uint8_t* near[2];  // Cb and Cr of the chroma row the pixel lies in
     const std::uint8_t* far[2];   // of the chroma row beside it
     const std::uint8_t* alpha;
 };
 
-YuvToBgr::YuvToBgr(const YuvPlanes& colour, int matrix, int primaries, const YuvPlanes* alpha, bool premultiplied)
+TYuvToBgr::TYuvToBgr(const TYuvPlanes& colour, int matrix, int primaries, const TYuvPlanes* alpha, bool premultiplied)
     : colour_(colour), alpha_(alpha), premultiplied_(premultiplied)
 {
     const int depth = colour.depth;
@@ -75,7 +75,7 @@ YuvToBgr::YuvToBgr(const YuvPlanes& colour, int matrix, int primaries, const Yuv
         valid_ = false;
         return;
     }
-    const LumaWeights weights = WeightsOf(matrix, primaries);
+    const TLumaWeights weights = WeightsOf(matrix, primaries);
     const float kr = weights.red, kb = weights.blue, kg = 1.0f - kr - kb;
     redFromCr_ = 2 * (1 - kr);
     blueFromCb_ = 2 * (1 - kb);
@@ -104,7 +104,7 @@ YuvToBgr::YuvToBgr(const YuvPlanes& colour, int matrix, int primaries, const Yuv
     }
 }
 
-YuvToBgr::RowSamples YuvToBgr::SamplesOf(std::uint32_t y) const
+TYuvToBgr::RowSamples TYuvToBgr::SamplesOf(std::uint32_t y) const
 {
     RowSamples row{};
     row.luma = colour_.planes[0] + colour_.strides[0] * static_cast<std::ptrdiff_t>(y);
@@ -130,7 +130,7 @@ YuvToBgr::RowSamples YuvToBgr::SamplesOf(std::uint32_t y) const
 #endif
 
 template <typename Sample>
-TAPISTRO_INLINE void YuvToBgr::Pixel(const RowSamples& row, std::uint32_t x, std::uint8_t* out) const
+TAPISTRO_INLINE void TYuvToBgr::Pixel(const RowSamples& row, std::uint32_t x, std::uint8_t* out) const
 {
     const std::uint32_t mask = static_cast<std::uint32_t>(luma_.size() - 1);
     const auto at = [mask](const std::uint8_t* samples, std::uint32_t i) {
@@ -182,14 +182,15 @@ TAPISTRO_INLINE void YuvToBgr::Pixel(const RowSamples& row, std::uint32_t x, std
 }
 
 template <typename Sample>
-void YuvToBgr::Pixels(const RowSamples& row, const std::uint32_t* columns, std::uint32_t count, std::uint8_t* out) const
+void TYuvToBgr::Pixels(const RowSamples& row, const std::uint32_t* columns, std::uint32_t count,
+                       std::uint8_t* out) const
 {
     const std::uint32_t bytes = BytesPerPixel(Layout());
     for (std::uint32_t i = 0; i < count; ++i, out += bytes)
         Pixel<Sample>(row, columns ? columns[i] : i, out);
 }
 
-void YuvToBgr::Row(std::uint32_t y, std::uint8_t* out) const
+void TYuvToBgr::Row(std::uint32_t y, std::uint8_t* out) const
 {
     const RowSamples row = SamplesOf(y);
     if (colour_.depth == 8)
@@ -198,7 +199,7 @@ void YuvToBgr::Row(std::uint32_t y, std::uint8_t* out) const
         Pixels<std::uint16_t>(row, nullptr, colour_.width, out);
 }
 
-void YuvToBgr::Columns(std::uint32_t y, const std::vector<std::uint32_t>& columns, std::uint8_t* out) const
+void TYuvToBgr::Columns(std::uint32_t y, const std::vector<std::uint32_t>& columns, std::uint8_t* out) const
 {
     const RowSamples row = SamplesOf(y);
     const auto count = static_cast<std::uint32_t>(columns.size());

@@ -21,7 +21,7 @@ namespace tapistro::imaging {
 // A frame's planes as its decoder keeps them: 8-bit samples in bytes, deeper ones in the
 // low bits of 16-bit words; strides in bytes. Chroma planes (1 and 2) are absent when
 // monochrome.
-struct YuvPlanes {
+struct TYuvPlanes {
     const std::uint8_t* planes[3] = {};
     std::ptrdiff_t strides[3] = {};
     std::uint32_t width = 0;
@@ -33,17 +33,17 @@ struct YuvPlanes {
     bool fullRange = false;
 };
 
-class YuvToBgr {
+class TYuvToBgr {
 public:
     // matrix: H.273 matrix coefficients; primaries are used only to derive the matrix (12,
     // chromaticity-derived). alpha, when given, is a luma-only frame of the same size;
     // premultiplied says the colour was multiplied by it (it is then divided out).
-    YuvToBgr(const YuvPlanes& colour, int matrix, int primaries, const YuvPlanes* alpha, bool premultiplied);
+    TYuvToBgr(const TYuvPlanes& colour, int matrix, int primaries, const TYuvPlanes* alpha, bool premultiplied);
 
     // False for a combination that is no valid picture (identity or YCgCo with subsampled
     // chroma, a depth other than 8, 10 or 12, an alpha frame of another size).
     bool Valid() const { return valid_; }
-    RowLayout Layout() const { return alpha_ ? RowLayout::Bgra : RowLayout::Bgr; }
+    TRowLayout Layout() const { return alpha_ ? TRowLayout::Bgra : TRowLayout::Bgr; }
 
     // Row y, every pixel.
     void Row(std::uint32_t y, std::uint8_t* out) const;
@@ -60,8 +60,8 @@ private:
     template <typename Sample>
     void Pixels(const RowSamples& row, const std::uint32_t* columns, std::uint32_t count, std::uint8_t* out) const;
 
-    YuvPlanes colour_;
-    const YuvPlanes* alpha_;
+    TYuvPlanes colour_;
+    const TYuvPlanes* alpha_;
     bool premultiplied_;
     bool valid_ = true;
     Mode mode_ = Mode::Matrix;

@@ -18,9 +18,9 @@ namespace {
 void DrawPiece(HDC dc, HBITMAP picture, int x, int y, int width, int height)
 {
     if (picture == nullptr || width <= 0 || height <= 0) return;
-    OwnedMemoryDC source(CreateCompatibleDC(dc));
+    TOwnedMemoryDC source(CreateCompatibleDC(dc));
     if (!source) return;
-    SelectGuard select(source.Get(), picture);
+    TSelectGuard select(source.Get(), picture);
     const SIZE size = BitmapSize(picture);
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchBlt(dc, x, y, width, height, source.Get(), 0, 0, size.cx, size.cy, SRCCOPY);
@@ -36,9 +36,9 @@ void DrawPiece(HDC dc, HBITMAP picture, int x, int y)
 void DrawTransparentPiece(HDC dc, HBITMAP picture, int x, int y, COLORREF transparent)
 {
     if (picture == nullptr) return;
-    OwnedMemoryDC source(CreateCompatibleDC(dc));
+    TOwnedMemoryDC source(CreateCompatibleDC(dc));
     if (!source) return;
-    SelectGuard select(source.Get(), picture);
+    TSelectGuard select(source.Get(), picture);
     const SIZE size = BitmapSize(picture);
     GdiTransparentBlt(dc, x, y, size.cx, size.cy, source.Get(), 0, 0, size.cx, size.cy, transparent);
 }
@@ -46,17 +46,17 @@ void DrawTransparentPiece(HDC dc, HBITMAP picture, int x, int y, COLORREF transp
 // A shape control: an outline, one design pixel wide, around a filled rectangle.
 void DrawOutlinedRect(HDC dc, const RECT& area, int lineWidth, COLORREF outline, COLORREF fill)
 {
-    OwnedPen pen(CreatePen(PS_INSIDEFRAME, lineWidth, outline));
-    OwnedBrush brush(CreateSolidBrush(fill));
-    SelectGuard selectPen(dc, pen.Get());
-    SelectGuard selectBrush(dc, brush.Get());
+    TOwnedPen pen(CreatePen(PS_INSIDEFRAME, lineWidth, outline));
+    TOwnedBrush brush(CreateSolidBrush(fill));
+    TSelectGuard selectPen(dc, pen.Get());
+    TSelectGuard selectBrush(dc, brush.Get());
     Rectangle(dc, area.left, area.top, area.right, area.bottom);
 }
 
 constexpr COLORREF PanelOutline = RGB(187, 187, 187);
 
 // Frame pieces and panel corners are pixel art: a DPI between two sets keeps whole pixels.
-OwnedBitmap LoadPiece(const wchar_t* name, int dpi)
+TOwnedBitmap LoadPiece(const wchar_t* name, int dpi)
 {
     return LoadSkinPicture(name, dpi, TResize::WholePixels);
 }
@@ -79,7 +79,7 @@ void CutClippedPixels(HRGN region, HBITMAP picture, int left, int top)
             const int start = x;
             while (x < size.cx && (row[x] & 0xFFFFFF) == clipped)
                 ++x;
-            OwnedRegion piece(CreateRectRgn(left + start, top + y, left + x, top + y + 1));
+            TOwnedRegion piece(CreateRectRgn(left + start, top + y, left + x, top + y + 1));
             CombineRgn(region, region, piece.Get(), RGN_DIFF);
         }
     }
@@ -103,14 +103,14 @@ SIZE ScaleToDpi(SIZE design, int dpi) noexcept
     return SIZE{ScaleToDpi(design.cx, dpi), ScaleToDpi(design.cy, dpi)};
 }
 
-OwnedRegion CreateFrameRegion(int width, int height, int dpi)
+TOwnedRegion CreateFrameRegion(int width, int height, int dpi)
 {
     return TWindowFrame(dpi).Region(width, height);
 }
 
 void ShapeWindow(HWND window, int width, int height, int dpi)
 {
-    OwnedRegion region = CreateFrameRegion(width, height, dpi);
+    TOwnedRegion region = CreateFrameRegion(width, height, dpi);
     // On success the window owns the region; on failure it stays ours to free.
     if (SetWindowRgn(window, region.Get(), TRUE) != 0) region.Release();
 }
@@ -130,7 +130,7 @@ LRESULT TitleStripHitTest(HWND window, LPARAM lParam, LRESULT defaultAnswer)
     return GET_Y_LPARAM(lParam) < area.top + captionRows ? HTCAPTION : defaultAnswer;
 }
 
-OwnedFont CreateBodyFont(bool bold, int dpi)
+TOwnedFont CreateBodyFont(bool bold, int dpi)
 {
     TFontSpec spec;
     spec.Bold = bold;
@@ -148,7 +148,7 @@ TWindowFrame::TWindowFrame(int dpi)
 // The pieces' own sizes say how wide the borders are at this DPI.
 void TWindowFrame::Paint(HDC dc, int width, int height) const
 {
-    OwnedBrush body(CreateSolidBrush(BodyColour));
+    TOwnedBrush body(CreateSolidBrush(BodyColour));
     const RECT all{0, 0, width, height};
     FillRect(dc, &all, body.Get());
 
@@ -170,7 +170,7 @@ void TWindowFrame::Paint(HDC dc, int width, int height) const
 
 void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view title) const
 {
-    SavedDCState saved(dc);
+    TSavedDCState saved(dc);
     SelectObject(dc, titleFont_.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -179,9 +179,9 @@ void TWindowFrame::PaintTitle(HDC dc, int left, int width, std::u16string_view t
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-OwnedRegion TWindowFrame::Region(int width, int height) const
+TOwnedRegion TWindowFrame::Region(int width, int height) const
 {
-    OwnedRegion region(CreateRectRgn(0, 0, width, height));
+    TOwnedRegion region(CreateRectRgn(0, 0, width, height));
     CutClippedPixels(region.Get(), decor01_.Get(), 0, 0);
     CutClippedPixels(region.Get(), decor03_.Get(), width - BitmapSize(decor03_.Get()).cx, 0);
     CutClippedPixels(region.Get(), decor06_.Get(), 0, height - BitmapSize(decor06_.Get()).cy);
@@ -239,13 +239,13 @@ void TPanelFrames::PaintPreviewCorners(HDC dc) const
                 &PreviewCornerTransparentColour);
 }
 
-OwnedImageList LoadButtonImages(int dpi)
+TOwnedImageList LoadButtonImages(int dpi)
 {
     const SIZE image = ScaleToDpi(ButtonImageSize, dpi);
-    OwnedImageList list(ImageList_Create(image.cx, image.cy, ILC_COLOR24, 3, 0));
+    TOwnedImageList list(ImageList_Create(image.cx, image.cy, ILC_COLOR24, 3, 0));
     // The three states side by side, each exactly one image wide at any DPI.
-    OwnedBitmap strip = FitPicture(LoadSkinPictureAt(L"BTN112X27", SkinScaleForDpi(dpi)), SIZE{3 * image.cx, image.cy},
-                                   TResize::Smooth);
+    TOwnedBitmap strip = FitPicture(LoadSkinPictureAt(L"BTN112X27", SkinScaleForDpi(dpi)), SIZE{3 * image.cx, image.cy},
+                                    TResize::Smooth);
     if (list && strip) ImageList_Add(list.Get(), strip.Get(), nullptr);
     return list;
 }
@@ -274,12 +274,13 @@ void LoadButtonPictures(TMyButton& button, TSkinButton which, int dpi)
     button.SetBtnPressed(LoadSkinPicture(names.Pressed, dpi).Get());
 }
 
-OwnedIcon LoadProgramIcon(int size)
+TOwnedIcon LoadProgramIcon(int size)
 {
-    return OwnedIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
+    return TOwnedIcon(
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
-OwnedBitmap LoadLogoPicture(int dpi)
+TOwnedBitmap LoadLogoPicture(int dpi)
 {
     return LoadSkinPicture(L"LOGO", dpi);
 }

@@ -35,7 +35,7 @@ inline constexpr SIZE InformationWindowSize{240, 149};
 // The region of a window of the given size (in pixels at `dpi`): the rectangle less the
 // clipped top-left, bottom-left and top-right corners, which are the magenta pixels of the
 // frame's corner pieces for that DPI (the bottom-right corner stays square).
-OwnedRegion CreateFrameRegion(int width, int height, int dpi = kDesignDpi);
+TOwnedRegion CreateFrameRegion(int width, int height, int dpi = kDesignDpi);
 
 // Gives the window the clipped-corner region for its size and redraws it; the window
 // owns the region from then on.
@@ -50,7 +50,7 @@ void MoveByTitleStrip(HWND window);
 LRESULT TitleStripHitTest(HWND window, LPARAM lParam, LRESULT defaultAnswer);
 
 // Tahoma, 11 pixels high at 96 dpi (8 points), scaled to `dpi`.
-OwnedFont CreateBodyFont(bool bold = false, int dpi = kDesignDpi);
+TOwnedFont CreateBodyFont(bool bold = false, int dpi = kDesignDpi);
 
 // A design rectangle, point or size in pixels at `dpi`: each edge through ScaleToDpi, so
 // that parts which meet in the design meet at every DPI.
@@ -73,12 +73,12 @@ public:
     void PaintTitle(HDC dc, int left, int width, std::u16string_view title) const;
 
     // The window less the corner pieces' magenta pixels.
-    OwnedRegion Region(int width, int height) const;
+    TOwnedRegion Region(int width, int height) const;
 
 private:
     int dpi_;
-    OwnedBitmap decor01_, decor02_, decor03_, decor04_, decor05_, decor06_, decor07_, decor08_;
-    OwnedFont titleFont_;
+    TOwnedBitmap decor01_, decor02_, decor03_, decor04_, decor05_, decor06_, decor07_, decor08_;
+    TOwnedFont titleFont_;
 };
 
 // The main window's frames behind the picture list (Decor09 to Decor13) and the
@@ -104,8 +104,8 @@ public:
 
 private:
     int dpi_;
-    OwnedBitmap decor10_, decor11_, decor12_, decor13_;
-    OwnedBitmap decor16_, decor17_, decor18_, decor19_, decor20_;
+    TOwnedBitmap decor10_, decor11_, decor12_, decor13_;
+    TOwnedBitmap decor16_, decor17_, decor18_, decor19_, decor20_;
 };
 
 inline constexpr COLORREF PreviewCornerTransparentColour = RGB(255, 0, 220);
@@ -114,17 +114,17 @@ inline constexpr COLORREF PreviewCornerTransparentColour = RGB(255, 0, 220);
 inline constexpr SIZE ButtonImageSize{112, 27};
 
 // ButtonImages: images 0 normal, 1 highlighted, 2 pressed, each ButtonImageSize at `dpi`.
-OwnedImageList LoadButtonImages(int dpi = kDesignDpi);
+TOwnedImageList LoadButtonImages(int dpi = kDesignDpi);
 
 // The buttons that carry three pictures of their own.
 enum class TSkinButton { Help, Close, ChangeNow };
 void LoadButtonPictures(TMyButton& button, TSkinButton which, int dpi = kDesignDpi);
 
 // The program icon at a size (16 to 256); the shell and the tray use it too.
-OwnedIcon LoadProgramIcon(int size);
+TOwnedIcon LoadProgramIcon(int size);
 
 // The program's logo (two monitors joined by circling arrows), 125 x 125 at 96 dpi, on the
 // body colour.
-OwnedBitmap LoadLogoPicture(int dpi = kDesignDpi);
+TOwnedBitmap LoadLogoPicture(int dpi = kDesignDpi);
 
 }  // namespace tapistro

@@ -9,7 +9,7 @@
 
 namespace tapistro {
 
-OwnedFont MakeFont(const TFontSpec& spec, int dpi)
+TOwnedFont MakeFont(const TFontSpec& spec, int dpi)
 {
     LOGFONTW font{};
     font.lfHeight = -ScaleToDpi(spec.PixelHeight, dpi);
@@ -21,7 +21,7 @@ OwnedFont MakeFont(const TFontSpec& spec, int dpi)
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
     const std::size_t length = std::min(spec.Face.size(), std::size(font.lfFaceName) - 1);
     spec.Face.copy(reinterpret_cast<char16_t*>(font.lfFaceName), length);
-    return OwnedFont(CreateFontIndirectW(&font));
+    return TOwnedFont(CreateFontIndirectW(&font));
 }
 
 TMyButton::TMyButton() : fontHandle_(MakeFont(font_, dpi_)) {}
@@ -51,7 +51,7 @@ void TMyButton::SetVisible(bool visible)
     }
 }
 
-void TMyButton::SetPicture(OwnedBitmap& target, HBITMAP picture)
+void TMyButton::SetPicture(TOwnedBitmap& target, HBITMAP picture)
 {
     HANDLE copy = picture != nullptr ? CopyImage(picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
     target.Reset(static_cast<HBITMAP>(copy));
@@ -129,7 +129,7 @@ void TMyButton::Paint(HDC dc) const
 {
     const bool wasPainting = std::exchange(painting_, true);
     {
-        SavedDCState saved(dc);
+        TSavedDCState saved(dc);
         IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
         switch (State()) {
         case msSimple:
@@ -155,15 +155,15 @@ void TMyButton::DrawPicture(HDC dc, HBITMAP picture, int index) const
     }
     if (picture == nullptr) return;
     const SIZE size = BitmapSize(picture);
-    OwnedMemoryDC source(CreateCompatibleDC(dc));
+    TOwnedMemoryDC source(CreateCompatibleDC(dc));
     if (!source) return;
-    SelectGuard select(source.Get(), picture);
+    TSelectGuard select(source.Get(), picture);
     BitBlt(dc, left_, top_, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
 }
 
 TCaptionPlacement TMyButton::PlaceCaptionOn(HDC dc, int offset) const
 {
-    SelectGuard font(dc, fontHandle_.Get());
+    TSelectGuard font(dc, fontHandle_.Get());
     const TTextMeasure measure = [dc](std::u16string_view text) {
         SIZE size{};
         GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
@@ -175,14 +175,14 @@ TCaptionPlacement TMyButton::PlaceCaptionOn(HDC dc, int offset) const
 
 TCaptionPlacement TMyButton::CaptionPlacement(int offset) const
 {
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     return PlaceCaptionOn(dc.Get(), offset);
 }
 
 void TMyButton::DrawCaption(HDC dc, int offset) const
 {
     const TCaptionPlacement placement = PlaceCaptionOn(dc, offset);
-    SavedDCState saved(dc);
+    TSavedDCState saved(dc);
     SelectObject(dc, fontHandle_.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, font_.Color);

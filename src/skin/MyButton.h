@@ -30,7 +30,7 @@ struct TFontSpec {
     COLORREF Color = RGB(0, 0, 0);
 };
 
-OwnedFont MakeFont(const TFontSpec& spec, int dpi = kDesignDpi);
+TOwnedFont MakeFont(const TFontSpec& spec, int dpi = kDesignDpi);
 
 class TMyButton {
 public:
@@ -133,7 +133,7 @@ private:
     void Repaint() const;
     void DrawPicture(HDC dc, HBITMAP picture, int index) const;
     TCaptionPlacement PlaceCaptionOn(HDC dc, int offset) const;
-    void SetPicture(OwnedBitmap& target, HBITMAP picture);
+    void SetPicture(TOwnedBitmap& target, HBITMAP picture);
 
     HWND parent_ = nullptr;
     int left_ = 0;
@@ -143,9 +143,9 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     TAlignment alignment_ = taCenter;
-    OwnedBitmap btnASimple_;
-    OwnedBitmap btnHiLited_;
-    OwnedBitmap btnPressed_;
+    TOwnedBitmap btnASimple_;
+    TOwnedBitmap btnHiLited_;
+    TOwnedBitmap btnPressed_;
     int indentX_ = 0;
     int indentY_ = 0;
     int indexASimple_ = 0;
@@ -157,7 +157,7 @@ private:
     bool cutBigLines_ = false;
     TFontSpec font_;
     int dpi_ = kDesignDpi;
-    OwnedFont fontHandle_;
+    TOwnedFont fontHandle_;
     std::u16string hint_;
     TButtonBehaviour behaviour_;
     mutable bool painting_ = false;

@@ -39,7 +39,7 @@ std::vector<unsigned char> Inflate(const void* data, DWORD size)
 
 // A DIB section holding the pixels of a BMP file's bytes (uncompressed, as make_skin.py
 // writes them); none when the bytes do not hold a whole one.
-OwnedBitmap DibOfBmpFile(const std::vector<unsigned char>& file)
+TOwnedBitmap DibOfBmpFile(const std::vector<unsigned char>& file)
 {
     BITMAPFILEHEADER header{};
     BITMAPINFOHEADER info{};
@@ -55,14 +55,14 @@ OwnedBitmap DibOfBmpFile(const std::vector<unsigned char>& file)
     BITMAPINFO described{};
     described.bmiHeader = info;
     void* bits = nullptr;
-    OwnedBitmap picture(CreateDIBSection(nullptr, &described, DIB_RGB_COLORS, &bits, nullptr, 0));
+    TOwnedBitmap picture(CreateDIBSection(nullptr, &described, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (picture && bits) std::memcpy(bits, file.data() + header.bfOffBits, stride * rows);
     return picture;
 }
 
 }  // namespace
 
-OwnedBitmap LoadSkinPictureAt(const wchar_t* name, int percent)
+TOwnedBitmap LoadSkinPictureAt(const wchar_t* name, int percent)
 {
     const HMODULE module = GetModuleHandleW(nullptr);
     const std::wstring resource = std::wstring(name) + L"_" + std::to_wstring(percent);
@@ -73,7 +73,7 @@ OwnedBitmap LoadSkinPictureAt(const wchar_t* name, int percent)
     return DibOfBmpFile(Inflate(data, SizeofResource(module, found)));
 }
 
-OwnedBitmap FitPicture(OwnedBitmap picture, SIZE size, TResize resize)
+TOwnedBitmap FitPicture(TOwnedBitmap picture, SIZE size, TResize resize)
 {
     const SIZE has = BitmapSize(picture.Get());
     if (!picture || (has.cx == size.cx && has.cy == size.cy) || size.cx <= 0 || size.cy <= 0) return picture;
@@ -84,22 +84,22 @@ OwnedBitmap FitPicture(OwnedBitmap picture, SIZE size, TResize resize)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
-    OwnedBitmap fitted(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    OwnedMemoryDC source(CreateCompatibleDC(nullptr));
-    OwnedMemoryDC target(CreateCompatibleDC(nullptr));
+    TOwnedBitmap fitted(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    TOwnedMemoryDC source(CreateCompatibleDC(nullptr));
+    TOwnedMemoryDC target(CreateCompatibleDC(nullptr));
     if (!fitted || !source || !target) return picture;
-    SelectGuard selectSource(source.Get(), picture.Get());
-    SelectGuard selectTarget(target.Get(), fitted.Get());
+    TSelectGuard selectSource(source.Get(), picture.Get());
+    TSelectGuard selectTarget(target.Get(), fitted.Get());
     SetStretchBltMode(target.Get(), resize == TResize::Smooth ? HALFTONE : COLORONCOLOR);
     SetBrushOrgEx(target.Get(), 0, 0, nullptr);
     StretchBlt(target.Get(), 0, 0, size.cx, size.cy, source.Get(), 0, 0, has.cx, has.cy, SRCCOPY);
     return fitted;
 }
 
-OwnedBitmap LoadSkinPicture(const wchar_t* name, int dpi, TResize resize)
+TOwnedBitmap LoadSkinPicture(const wchar_t* name, int dpi, TResize resize)
 {
     const int percent = SkinScaleForDpi(dpi);
-    OwnedBitmap picture = LoadSkinPictureAt(name, percent);
+    TOwnedBitmap picture = LoadSkinPictureAt(name, percent);
     if (DpiOfSkinScale(percent) == dpi) return picture;
     const SIZE design = BitmapSize(LoadSkinPictureAt(name, 100).Get());
     return FitPicture(std::move(picture), SIZE{ScaleToDpi(design.cx, dpi), ScaleToDpi(design.cy, dpi)}, resize);

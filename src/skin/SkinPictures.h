@@ -14,13 +14,13 @@ namespace tapistro {
 enum class TResize { Smooth, WholePixels };
 
 // The picture as drawn for one scale (percent); none when the resource is missing or damaged.
-OwnedBitmap LoadSkinPictureAt(const wchar_t* name, int percent);
+TOwnedBitmap LoadSkinPictureAt(const wchar_t* name, int percent);
 
 // The picture at a copy of `size`: the same picture when it has that size already.
-OwnedBitmap FitPicture(OwnedBitmap picture, SIZE size, TResize resize);
+TOwnedBitmap FitPicture(TOwnedBitmap picture, SIZE size, TResize resize);
 
 // The picture for a window at `dpi`: from the set SkinScaleForDpi picks, at the size the
 // design gives it at that DPI (only a DPI between two sets makes the set's picture smaller).
-OwnedBitmap LoadSkinPicture(const wchar_t* name, int dpi, TResize resize = TResize::Smooth);
+TOwnedBitmap LoadSkinPicture(const wchar_t* name, int dpi, TResize resize = TResize::Smooth);
 
 }  // namespace tapistro

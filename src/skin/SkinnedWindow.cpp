@@ -232,15 +232,15 @@ void TSkinnedWindow::Paint(HDC dc) const
 
 void TSkinnedWindow::PaintBuffered()
 {
-    PaintDC screen(handle_);
-    OwnedMemoryDC buffer(CreateCompatibleDC(screen.Get()));
+    TPaintDC screen(handle_);
+    TOwnedMemoryDC buffer(CreateCompatibleDC(screen.Get()));
     const SIZE size = ClientSize();
-    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
+    TOwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
     if (!buffer || !surface) {
         Paint(screen.Get());
         return;
     }
-    SelectGuard selectSurface(buffer.Get(), surface.Get());
+    TSelectGuard selectSurface(buffer.Get(), surface.Get());
     Paint(buffer.Get());
     const RECT& area = screen.Area();
     BitBlt(screen.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, buffer.Get(), area.left,

@@ -9,12 +9,12 @@ namespace tapistro {
 
 namespace {
 
-OwnedFont UnderlinedCopy(HFONT font)
+TOwnedFont UnderlinedCopy(HFONT font)
 {
     LOGFONTW description{};
     GetObjectW(font, sizeof description, &description);
     description.lfUnderline = TRUE;
-    return OwnedFont(CreateFontIndirectW(&description));
+    return TOwnedFont(CreateFontIndirectW(&description));
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
     if (!(look_.WordWrap && look_.CentreVertically)) return box;
     // Wrapped lines are measured first and the block moved down by half the room left
     // (up, when the lines need more than the label's height).
-    SelectGuard selectFont(dc, fonts.Get(look_.Font));
+    TSelectGuard selectFont(dc, fonts.Get(look_.Font));
     RECT measured = bounds_;
     DrawTextW(dc, AsWide(text_), static_cast<int>(text_.size()), &measured, Format() | DT_CALCRECT);
     const int room = (bounds_.bottom - bounds_.top) - (measured.bottom - measured.top);
@@ -106,7 +106,7 @@ RECT TWindowLabel::TextBox(HDC dc, const TLabelFonts& fonts) const
 
 void TWindowLabel::Paint(HDC dc, const TLabelFonts& fonts) const
 {
-    SavedDCState keep(dc);
+    TSavedDCState keep(dc);
     // A label sized to its text is not clipped: some fonts draw a pixel or two past the
     // advance width they report, and the last letter would lose its edge.
     if (!autoSize_) IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom);
@@ -140,8 +140,8 @@ void TWindowPicture::FitBounds()
 void TWindowPicture::Paint(HDC dc, const TLabelFonts&) const
 {
     if (!picture_) return;
-    OwnedMemoryDC source(CreateCompatibleDC(dc));
-    SelectGuard selectPicture(source.Get(), picture_.Get());
+    TOwnedMemoryDC source(CreateCompatibleDC(dc));
+    TSelectGuard selectPicture(source.Get(), picture_.Get());
     BitBlt(dc, bounds_.left, bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, source.Get(), 0,
            0, SRCCOPY);
 }

@@ -24,7 +24,7 @@ public:
     HFONT Get(TLabelFont font) const noexcept;
 
 private:
-    OwnedFont regular_, bold_, underlined_, boldUnderlined_;
+    TOwnedFont regular_, bold_, underlined_, boldUnderlined_;
 };
 
 class TWindowPart {
@@ -112,7 +112,7 @@ private:
     void FitBounds();
 
     const wchar_t* resource_;
-    OwnedBitmap picture_;
+    TOwnedBitmap picture_;
 };
 
 // Makes a part a link: the hand pointer over it, and the handler on a click.

@@ -22,13 +22,13 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day)
     return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
-struct CivilDate {
+struct TCivilDate {
     std::int64_t Year;
     unsigned Month;
     unsigned Day;
 };
 
-CivilDate CivilFromDays(std::int64_t days)
+TCivilDate CivilFromDays(std::int64_t days)
 {
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -65,12 +65,12 @@ std::string TwoDigits(std::int64_t value)
 
 // The whole days and the time of day in milliseconds, with times before 1899-12-30
 // counted backwards as the date-time form has them.
-struct SplitDateTime {
+struct TSplitDateTime {
     std::int64_t Days;
     std::int64_t Milliseconds;
 };
 
-SplitDateTime Split(TDateTime value)
+TSplitDateTime Split(TDateTime value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 3.0e6) return {0, 0};
     const double whole = std::trunc(value);
@@ -143,7 +143,7 @@ std::optional<std::int64_t> ParseMilliseconds(std::u16string_view text)
 
 std::u16string FormatDate(TDateTime value)
 {
-    const CivilDate date = CivilFromDays(Split(value).Days + kDaysFrom1970To1899_12_30);
+    const TCivilDate date = CivilFromDays(Split(value).Days + kDaysFrom1970To1899_12_30);
     std::string year = std::to_string(date.Year);
     while (year.size() < 4)
         year.insert(year.begin(), '0');

@@ -51,15 +51,15 @@ TSharedLock& FileSwapMutex()
     return swapping;
 }
 
-class FileHandle {
+class TFileHandle {
 public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle()
+    explicit TFileHandle(HANDLE handle) : handle_(handle) {}
+    ~TFileHandle()
     {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
 
@@ -75,10 +75,10 @@ std::filesystem::path NativePath(std::u16string_view path)
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-struct FileCloser {
+struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 #endif
 
@@ -94,8 +94,8 @@ bool IsExistingFile(std::u16string_view path)
 std::string ReadFileBytes(std::u16string_view path)
 {
     const std::shared_lock noReplacing(FileSwapMutex());
-    const FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    const TFileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
     // Read in parts as big as the file (settings.ini with a big list is many megabytes), until
     // a read gives nothing: a file that grows meanwhile is read to its end.
@@ -124,8 +124,8 @@ std::string ReadFileBytes(std::u16string_view path)
 std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 {
     const std::shared_lock noReplacing(FileSwapMutex());
-    const FileHandle file(CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const TFileHandle file(CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return std::nullopt;
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 // Errors name `named`: the file the caller knows, not a temporary one.
 void WriteFileFrom(std::u16string_view path, const TBytesWriter& write, bool flush, std::u16string_view named)
 {
-    const FileHandle file(
+    const TFileHandle file(
         CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFCreateError(FileError(u"Cannot create file", named, SystemMessage(GetLastError())));
     write([&](std::string_view bytes) {
@@ -205,7 +205,7 @@ std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 
 std::string ReadFileBytes(std::u16string_view path)
 {
-    const FilePtr file(std::fopen(NativePath(path).c_str(), "rb"));
+    const TFilePtr file(std::fopen(NativePath(path).c_str(), "rb"));
     if (!file) throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(errno)));
     std::string bytes;
     char chunk[65536];
@@ -219,7 +219,7 @@ std::string ReadFileBytes(std::u16string_view path)
 // Errors name `named`: the file the caller knows, not a temporary one.
 void WriteFileFrom(std::u16string_view path, const TBytesWriter& write, bool flush, std::u16string_view named)
 {
-    FilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
+    TFilePtr file(std::fopen(NativePath(path).c_str(), "wb"));
     if (!file) throw EFCreateError(FileError(u"Cannot create file", named, ErrnoMessage(errno)));
     bool written = true;
     write([&](std::string_view bytes) {

@@ -4,7 +4,7 @@
 
 namespace tapistro {
 
-TStringHashW::TStringHashW(std::size_t bucketCount) : Buckets(bucketCount == 0 ? 1 : bucketCount) {}
+TStringHashW::TStringHashW(std::size_t bucketCount) : buckets_(bucketCount == 0 ? 1 : bucketCount) {}
 
 TStringHashW::~TStringHashW()
 {
@@ -23,7 +23,7 @@ std::uint32_t TStringHashW::HashCode(std::u16string_view text) const
 
 std::size_t TStringHashW::BucketOf(std::u16string_view key) const
 {
-    return HashCode(key) % Buckets.size();
+    return HashCode(key) % buckets_.size();
 }
 
 void TStringHashW::AddEntry(std::u16string_view key, std::int32_t value)
@@ -31,14 +31,14 @@ void TStringHashW::AddEntry(std::u16string_view key, std::int32_t value)
     auto item = std::make_unique<THashItemW>();
     item->Key = std::u16string(key);
     item->Value = value;
-    std::unique_ptr<THashItemW>& head = Buckets[BucketOf(key)];
+    std::unique_ptr<THashItemW>& head = buckets_[BucketOf(key)];
     item->Next = std::move(head);
     head = std::move(item);
 }
 
 std::unique_ptr<THashItemW>& TStringHashW::FindEntry(std::u16string_view key)
 {
-    std::unique_ptr<THashItemW>* link = &Buckets[BucketOf(key)];
+    std::unique_ptr<THashItemW>* link = &buckets_[BucketOf(key)];
     while (*link && (*link)->Key != key)
         link = &(*link)->Next;
     return *link;
@@ -46,7 +46,7 @@ std::unique_ptr<THashItemW>& TStringHashW::FindEntry(std::u16string_view key)
 
 std::int32_t TStringHashW::LookUp(std::u16string_view key) const
 {
-    for (const THashItemW* item = Buckets[BucketOf(key)].get(); item; item = item->Next.get()) {
+    for (const THashItemW* item = buckets_[BucketOf(key)].get(); item; item = item->Next.get()) {
         if (item->Key == key) return item->Value;
     }
     return -1;
@@ -55,7 +55,7 @@ std::int32_t TStringHashW::LookUp(std::u16string_view key) const
 void TStringHashW::DropEntries()
 {
     // Unlinks one entry at a time, so a long chain is not freed by deep recursion.
-    for (std::unique_ptr<THashItemW>& head : Buckets) {
+    for (std::unique_ptr<THashItemW>& head : buckets_) {
         while (head)
             head = std::move(head->Next);
     }
@@ -68,48 +68,48 @@ std::u16string THashedStringListW::KeyOf(std::u16string_view text) const
 
 int THashedStringListW::FindLine(std::u16string_view text) const
 {
-    if (!ValueHashValid) RebuildValueHash();
-    return ValueHash->LookUp(KeyOf(text));
+    if (!valueHashValid_) RebuildValueHash();
+    return valueHash_->LookUp(KeyOf(text));
 }
 
 int THashedStringListW::FindName(std::u16string_view name) const
 {
-    if (!NameHashValid) RebuildNameHash();
-    return NameHash->LookUp(KeyOf(name));
+    if (!nameHashValid_) RebuildNameHash();
+    return nameHash_->LookUp(KeyOf(name));
 }
 
 void THashedStringListW::ListChanged()
 {
     TWideStringList::ListChanged();
-    ValueHashValid = false;
-    NameHashValid = false;
+    valueHashValid_ = false;
+    nameHashValid_ = false;
 }
 
 void THashedStringListW::RebuildValueHash() const
 {
-    if (ValueHash) {
-        ValueHash->DropEntries();
+    if (valueHash_) {
+        valueHash_->DropEntries();
     } else {
-        ValueHash = std::make_unique<TStringHashW>(256);
+        valueHash_ = std::make_unique<TStringHashW>(256);
     }
     for (int i = 0; i < Count(); ++i)
-        ValueHash->AddEntry(KeyOf((*this)[i]), i);
-    ValueHashValid = true;
+        valueHash_->AddEntry(KeyOf((*this)[i]), i);
+    valueHashValid_ = true;
 }
 
 void THashedStringListW::RebuildNameHash() const
 {
-    if (NameHash) {
-        NameHash->DropEntries();
+    if (nameHash_) {
+        nameHash_->DropEntries();
     } else {
-        NameHash = std::make_unique<TStringHashW>(256);
+        nameHash_ = std::make_unique<TStringHashW>(256);
     }
     for (int i = 0; i < Count(); ++i) {
         const std::u16string& line = (*this)[i];
         const auto equals = line.find(u'=');
-        if (equals != std::u16string::npos) NameHash->AddEntry(KeyOf(std::u16string_view(line).substr(0, equals)), i);
+        if (equals != std::u16string::npos) nameHash_->AddEntry(KeyOf(std::u16string_view(line).substr(0, equals)), i);
     }
-    NameHashValid = true;
+    nameHashValid_ = true;
 }
 
 }  // namespace tapistro

@@ -33,11 +33,11 @@ public:
     // The value of the newest entry with the key, or -1.
     std::int32_t LookUp(std::u16string_view key) const;
     void DropEntries();
-    std::size_t BucketCount() const noexcept { return Buckets.size(); }
+    std::size_t BucketCount() const noexcept { return buckets_.size(); }
 
 private:
     std::size_t BucketOf(std::u16string_view key) const;
-    std::vector<std::unique_ptr<THashItemW>> Buckets;
+    std::vector<std::unique_ptr<THashItemW>> buckets_;
 };
 
 class THashedStringListW : public TWideStringList {
@@ -55,10 +55,10 @@ private:
     void RebuildValueHash() const;
     void RebuildNameHash() const;
 
-    mutable std::unique_ptr<TStringHashW> ValueHash;
-    mutable std::unique_ptr<TStringHashW> NameHash;
-    mutable bool ValueHashValid = false;
-    mutable bool NameHashValid = false;
+    mutable std::unique_ptr<TStringHashW> valueHash_;
+    mutable std::unique_ptr<TStringHashW> nameHash_;
+    mutable bool valueHashValid_ = false;
+    mutable bool nameHashValid_ = false;
 };
 
 }  // namespace tapistro

@@ -67,22 +67,22 @@ void TMemIniFileW::ParseLines(const std::vector<std::u16string>& lines)
 
 THashedStringListW* TMemIniFileW::AddSection(std::u16string_view name)
 {
-    auto lines = std::make_unique<THashedStringListW>(Sections.MatchCase());
-    Sections.Add(std::u16string(name), lines.get());
+    auto lines = std::make_unique<THashedStringListW>(sections_.MatchCase());
+    sections_.Add(std::u16string(name), lines.get());
     return lines.release();
 }
 
 THashedStringListW* TMemIniFileW::FindSection(std::u16string_view name) const
 {
-    const int index = Sections.FindLine(name);
-    return index < 0 ? nullptr : static_cast<THashedStringListW*>(Sections.Object(index));
+    const int index = sections_.FindLine(name);
+    return index < 0 ? nullptr : static_cast<THashedStringListW*>(sections_.Object(index));
 }
 
 void TMemIniFileW::DropAll()
 {
-    for (int i = 0; i < Sections.Count(); ++i)
-        delete Sections.Object(i);
-    Sections.Clear();
+    for (int i = 0; i < sections_.Count(); ++i)
+        delete sections_.Object(i);
+    sections_.Clear();
 }
 
 std::u16string TMemIniFileW::ReadText(std::u16string_view section, std::u16string_view key,
@@ -122,7 +122,7 @@ void TMemIniFileW::ListKeys(std::u16string_view section, TWideStringList& keys) 
 
 void TMemIniFileW::ListSections(TWideStringList& sections) const
 {
-    sections.Assign(Sections);
+    sections.Assign(sections_);
 }
 
 void TMemIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs) const
@@ -137,10 +137,10 @@ void TMemIniFileW::ListPairs(std::u16string_view section, TWideStringList& pairs
 
 void TMemIniFileW::RemoveSection(std::u16string_view section)
 {
-    const int index = Sections.FindLine(section);
+    const int index = sections_.FindLine(section);
     if (index < 0) return;
-    delete Sections.Object(index);
-    Sections.Delete(index);
+    delete sections_.Object(index);
+    sections_.Delete(index);
 }
 
 void TMemIniFileW::RemoveKey(std::u16string_view section, std::u16string_view key)
@@ -161,9 +161,9 @@ void TMemIniFileW::Flush()
 void TMemIniFileW::RenderLines(TWideStringList& target) const
 {
     TListUpdate update(target);
-    for (int i = 0; i < Sections.Count(); ++i) {
-        target.Add(u"[" + Sections[i] + u"]");
-        const TWideStringList* lines = Sections.Object(i);
+    for (int i = 0; i < sections_.Count(); ++i) {
+        target.Add(u"[" + sections_[i] + u"]");
+        const TWideStringList* lines = sections_.Object(i);
         for (int k = 0; k < lines->Count(); ++k)
             target.Add((*lines)[k]);
         target.Add(u"");

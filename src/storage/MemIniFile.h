@@ -45,7 +45,7 @@ private:
     THashedStringListW* FindSection(std::u16string_view name) const;
     void DropAll();
 
-    THashedStringListW Sections;
+    THashedStringListW sections_;
 };
 
 }  // namespace tapistro

@@ -54,13 +54,13 @@ void AppendUtf16(std::u16string& out, char32_t code)
 
 // Length of the sequence a UTF-8 lead byte starts, and the range its second byte must
 // fall in (which rules out overlong forms, surrogates and code points above U+10FFFF).
-struct Utf8Lead {
+struct TUtf8Lead {
     int Length;
     unsigned char SecondLow;
     unsigned char SecondHigh;
 };
 
-Utf8Lead LeadOf(unsigned char byte)
+TUtf8Lead LeadOf(unsigned char byte)
 {
     if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
     if (byte == 0xE0) return {3, 0xA0, 0xBF};
@@ -110,7 +110,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes)
             ++i;
             continue;
         }
-        const Utf8Lead form = LeadOf(lead);
+        const TUtf8Lead form = LeadOf(lead);
         char32_t code = lead & (0x7F >> form.Length);
         std::size_t taken = 1;
         bool complete = form.Length > 0;

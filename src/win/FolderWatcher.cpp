@@ -26,7 +26,7 @@ bool IsSet(HANDLE handle)
 struct TWatch {
     std::wstring folder;
     bool subtree = false;
-    OwnedChangeNotification change;  // none while the folder is not there
+    TOwnedChangeNotification change;  // none while the folder is not there
 
     // A picture added or deleted comes and goes by name; a folder moved in or out changes
     // a folder name. A drive without its disk shows no box of the system.

@@ -58,7 +58,7 @@ private:
     std::vector<TWatchedPath> folders_;
     TChanged changed_;
     DWORD retryMilliseconds_;
-    OwnedKernelHandle stop_;
+    TOwnedKernelHandle stop_;
     std::vector<std::unique_ptr<TGroup>> groups_;
     std::vector<std::thread> threads_;
 };

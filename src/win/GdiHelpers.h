@@ -34,15 +34,15 @@ inline std::vector<std::uint32_t> TopDownPixels(HBITMAP picture)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     if (!GetDIBits(dc.Get(), picture, 0, static_cast<UINT>(size.cy), pixels.data(), &info, DIB_RGB_COLORS)) return {};
     return pixels;
 }
 
 // A bitmap of the program's resources, by name, as a DIB section; none when missing.
-inline OwnedBitmap LoadResourcePicture(const wchar_t* name) noexcept
+inline TOwnedBitmap LoadResourcePicture(const wchar_t* name) noexcept
 {
-    return OwnedBitmap(
+    return TOwnedBitmap(
         static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
@@ -50,9 +50,9 @@ inline OwnedBitmap LoadResourcePicture(const wchar_t* name) noexcept
 // stand), measured on the window's DC; 0 x 0 when the window has no DC.
 inline SIZE SingleLineTextSize(HWND window, HFONT font, const std::u16string& text)
 {
-    WindowDC dc(window);
+    TWindowDC dc(window);
     if (!dc) return SIZE{0, 0};
-    SelectGuard selectFont(dc.Get(), font);
+    TSelectGuard selectFont(dc.Get(), font);
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc.Get(), AsWide(text), static_cast<int>(text.size()), &measured,
               DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);

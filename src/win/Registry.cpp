@@ -7,9 +7,9 @@
 
 namespace tapistro {
 
-OwnedRegKey OpenUserKey(std::u16string_view path, REGSAM access)
+TOwnedRegKey OpenUserKey(std::u16string_view path, REGSAM access)
 {
-    OwnedRegKey key;
+    TOwnedRegKey key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, ToWide(path).c_str(), 0, access, key.Put()) != ERROR_SUCCESS) key.Reset();
     return key;
 }

@@ -10,7 +10,7 @@
 namespace tapistro {
 
 // Opens an existing key under HKEY_CURRENT_USER; an empty handle when it cannot be opened.
-OwnedRegKey OpenUserKey(std::u16string_view path, REGSAM access);
+TOwnedRegKey OpenUserKey(std::u16string_view path, REGSAM access);
 
 // Writes a REG_SZ value; raises EWideError "Failed to set data for '<name>'" on failure.
 void WriteStringValue(HKEY key, std::u16string_view name, std::u16string_view data);

@@ -14,18 +14,18 @@ namespace tapistro {
 // One owner of one handle. Traits give the handle type, the "no handle" value, the
 // validity test and the call that frees it.
 template <typename Traits>
-class OwnedHandle {
+class TOwnedHandle {
 public:
     using Type = typename Traits::Type;
 
-    OwnedHandle() noexcept = default;
-    explicit OwnedHandle(Type handle) noexcept : handle_(handle) {}
-    ~OwnedHandle() { Reset(); }
+    TOwnedHandle() noexcept = default;
+    explicit TOwnedHandle(Type handle) noexcept : handle_(handle) {}
+    ~TOwnedHandle() { Reset(); }
 
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.Release()) {}
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept
+    TOwnedHandle(const TOwnedHandle&) = delete;
+    TOwnedHandle& operator=(const TOwnedHandle&) = delete;
+    TOwnedHandle(TOwnedHandle&& other) noexcept : handle_(other.Release()) {}
+    TOwnedHandle& operator=(TOwnedHandle&& other) noexcept
     {
         if (this != &other) Reset(other.Release());
         return *this;
@@ -57,7 +57,7 @@ private:
 
 namespace handle_traits {
 
-struct Kernel {
+struct TKernel {
     using Type = HANDLE;
     static Type Invalid() noexcept { return nullptr; }
     // CreateFile answers INVALID_HANDLE_VALUE, most others nullptr: neither is owned.
@@ -65,21 +65,21 @@ struct Kernel {
     static void Free(Type h) noexcept { CloseHandle(h); }
 };
 
-struct FindFile {
+struct TFindFile {
     using Type = HANDLE;
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
     static void Free(Type h) noexcept { FindClose(h); }
 };
 
-struct ChangeNotification {
+struct TChangeNotification {
     using Type = HANDLE;
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
     static void Free(Type h) noexcept { FindCloseChangeNotification(h); }
 };
 
-struct RegKey {
+struct TRegKey {
     using Type = HKEY;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
@@ -87,42 +87,42 @@ struct RegKey {
 };
 
 template <typename GdiType>
-struct GdiObject {
+struct TGdiObject {
     using Type = GdiType;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
     static void Free(Type h) noexcept { DeleteObject(h); }
 };
 
-struct MemoryDC {
+struct TMemoryDC {
     using Type = HDC;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
     static void Free(Type h) noexcept { DeleteDC(h); }
 };
 
-struct Icon {
+struct TIcon {
     using Type = HICON;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
     static void Free(Type h) noexcept { DestroyIcon(h); }
 };
 
-struct Menu {
+struct TMenu {
     using Type = HMENU;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
     static void Free(Type h) noexcept { DestroyMenu(h); }
 };
 
-struct ImageList {
+struct TImageList {
     using Type = HIMAGELIST;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
     static void Free(Type h) noexcept { ImageList_Destroy(h); }
 };
 
-struct Window {
+struct TWindow {
     using Type = HWND;
     static Type Invalid() noexcept { return nullptr; }
     static bool IsValid(Type h) noexcept { return h != nullptr; }
@@ -131,91 +131,91 @@ struct Window {
 
 }  // namespace handle_traits
 
-using OwnedKernelHandle = OwnedHandle<handle_traits::Kernel>;
-using OwnedFindHandle = OwnedHandle<handle_traits::FindFile>;
+using TOwnedKernelHandle = TOwnedHandle<handle_traits::TKernel>;
+using TOwnedFindHandle = TOwnedHandle<handle_traits::TFindFile>;
 // A folder's change handle from FindFirstChangeNotification.
-using OwnedChangeNotification = OwnedHandle<handle_traits::ChangeNotification>;
-using OwnedRegKey = OwnedHandle<handle_traits::RegKey>;
-using OwnedBitmap = OwnedHandle<handle_traits::GdiObject<HBITMAP>>;
-using OwnedFont = OwnedHandle<handle_traits::GdiObject<HFONT>>;
-using OwnedBrush = OwnedHandle<handle_traits::GdiObject<HBRUSH>>;
-using OwnedPen = OwnedHandle<handle_traits::GdiObject<HPEN>>;
-using OwnedRegion = OwnedHandle<handle_traits::GdiObject<HRGN>>;
+using TOwnedChangeNotification = TOwnedHandle<handle_traits::TChangeNotification>;
+using TOwnedRegKey = TOwnedHandle<handle_traits::TRegKey>;
+using TOwnedBitmap = TOwnedHandle<handle_traits::TGdiObject<HBITMAP>>;
+using TOwnedFont = TOwnedHandle<handle_traits::TGdiObject<HFONT>>;
+using TOwnedBrush = TOwnedHandle<handle_traits::TGdiObject<HBRUSH>>;
+using TOwnedPen = TOwnedHandle<handle_traits::TGdiObject<HPEN>>;
+using TOwnedRegion = TOwnedHandle<handle_traits::TGdiObject<HRGN>>;
 // A DC from CreateCompatibleDC or CreateDC (freed with DeleteDC).
-using OwnedMemoryDC = OwnedHandle<handle_traits::MemoryDC>;
+using TOwnedMemoryDC = TOwnedHandle<handle_traits::TMemoryDC>;
 // An icon from CreateIcon* or LoadImage without LR_SHARED (freed with DestroyIcon).
-using OwnedIcon = OwnedHandle<handle_traits::Icon>;
+using TOwnedIcon = TOwnedHandle<handle_traits::TIcon>;
 // A menu not attached to a window (attached menus are destroyed with their window).
-using OwnedMenu = OwnedHandle<handle_traits::Menu>;
-using OwnedImageList = OwnedHandle<handle_traits::ImageList>;
-using OwnedWindow = OwnedHandle<handle_traits::Window>;
+using TOwnedMenu = TOwnedHandle<handle_traits::TMenu>;
+using TOwnedImageList = TOwnedHandle<handle_traits::TImageList>;
+using TOwnedWindow = TOwnedHandle<handle_traits::TWindow>;
 
 // A window's DC from GetDC, given back with ReleaseDC.
-class WindowDC {
+class TWindowDC {
 public:
-    explicit WindowDC(HWND window) noexcept : window_(window), FDC(GetDC(window)) {}
-    ~WindowDC()
+    explicit TWindowDC(HWND window) noexcept : window_(window), dc_(GetDC(window)) {}
+    ~TWindowDC()
     {
-        if (FDC) ReleaseDC(window_, FDC);
+        if (dc_) ReleaseDC(window_, dc_);
     }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+    TWindowDC(const TWindowDC&) = delete;
+    TWindowDC& operator=(const TWindowDC&) = delete;
 
-    HDC Get() const noexcept { return FDC; }
-    explicit operator bool() const noexcept { return FDC != nullptr; }
+    HDC Get() const noexcept { return dc_; }
+    explicit operator bool() const noexcept { return dc_ != nullptr; }
 
 private:
     HWND window_;
-    HDC FDC;
+    HDC dc_;
 };
 
 // BeginPaint/EndPaint for a WM_PAINT handler.
-class PaintDC {
+class TPaintDC {
 public:
-    explicit PaintDC(HWND window) noexcept : window_(window), paint_{}, FDC(BeginPaint(window, &paint_)) {}
-    ~PaintDC() { EndPaint(window_, &paint_); }
-    PaintDC(const PaintDC&) = delete;
-    PaintDC& operator=(const PaintDC&) = delete;
+    explicit TPaintDC(HWND window) noexcept : window_(window), paint_{}, dc_(BeginPaint(window, &paint_)) {}
+    ~TPaintDC() { EndPaint(window_, &paint_); }
+    TPaintDC(const TPaintDC&) = delete;
+    TPaintDC& operator=(const TPaintDC&) = delete;
 
-    HDC Get() const noexcept { return FDC; }
+    HDC Get() const noexcept { return dc_; }
     const RECT& Area() const noexcept { return paint_.rcPaint; }
 
 private:
     HWND window_;
     PAINTSTRUCT paint_;
-    HDC FDC;
+    HDC dc_;
 };
 
 // Selects a GDI object into a DC for one scope and puts the former object back, so
 // that the selected object can be freed afterwards.
-class SelectGuard {
+class TSelectGuard {
 public:
-    SelectGuard(HDC dc, HGDIOBJ object) noexcept : FDC(dc), old_(SelectObject(dc, object)) {}
-    ~SelectGuard()
+    TSelectGuard(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~TSelectGuard()
     {
-        if (old_ && old_ != HGDI_ERROR) SelectObject(FDC, old_);
+        if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
     }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
+    TSelectGuard(const TSelectGuard&) = delete;
+    TSelectGuard& operator=(const TSelectGuard&) = delete;
 
 private:
-    HDC FDC;
+    HDC dc_;
     HGDIOBJ old_;
 };
 
 // SaveDC/RestoreDC for one scope: clip, origin, mode and colour changes stay inside it.
-class SavedDCState {
+class TSavedDCState {
 public:
-    explicit SavedDCState(HDC dc) noexcept : FDC(dc), saved_(SaveDC(dc)) {}
-    ~SavedDCState()
+    explicit TSavedDCState(HDC dc) noexcept : dc_(dc), saved_(SaveDC(dc)) {}
+    ~TSavedDCState()
     {
-        if (saved_ != 0) RestoreDC(FDC, saved_);
+        if (saved_ != 0) RestoreDC(dc_, saved_);
     }
-    SavedDCState(const SavedDCState&) = delete;
-    SavedDCState& operator=(const SavedDCState&) = delete;
+    TSavedDCState(const TSavedDCState&) = delete;
+    TSavedDCState& operator=(const TSavedDCState&) = delete;
 
 private:
-    HDC FDC;
+    HDC dc_;
     int saved_;
 };
 

@@ -13,15 +13,15 @@ Function UserCall(const char* name) noexcept
     return user ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user, name))) : nullptr;
 }
 
-using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
-using SetThreadDpiAwarenessContextCall = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+using TGetDpiForWindowCall = UINT(WINAPI*)(HWND);
+using TSetThreadDpiAwarenessContextCall = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
 
 }  // namespace
 
 int WindowDpi(HWND window) noexcept
 {
     if (!window) return USER_DEFAULT_SCREEN_DPI;
-    static const auto getDpiForWindow = UserCall<GetDpiForWindowCall>("GetDpiForWindow");
+    static const auto getDpiForWindow = UserCall<TGetDpiForWindowCall>("GetDpiForWindow");
     if (getDpiForWindow) {
         if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
     }
@@ -33,13 +33,13 @@ int WindowDpi(HWND window) noexcept
 
 TPhysicalPixelsScope::TPhysicalPixelsScope() noexcept
 {
-    static const auto setContext = UserCall<SetThreadDpiAwarenessContextCall>("SetThreadDpiAwarenessContext");
+    static const auto setContext = UserCall<TSetThreadDpiAwarenessContextCall>("SetThreadDpiAwarenessContext");
     if (setContext) previous_ = setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 }
 
 TPhysicalPixelsScope::~TPhysicalPixelsScope()
 {
-    static const auto setContext = UserCall<SetThreadDpiAwarenessContextCall>("SetThreadDpiAwarenessContext");
+    static const auto setContext = UserCall<TSetThreadDpiAwarenessContextCall>("SetThreadDpiAwarenessContext");
     if (setContext && previous_) setContext(previous_);
 }
 

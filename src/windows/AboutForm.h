@@ -17,7 +17,7 @@ public:
     const TWindowLabel& Line4() const noexcept { return line4_; }
     const TWindowLabel& InetLink() const noexcept { return inetLink_; }
     const TWindowLabel& MailLink() const noexcept { return mailLink_; }
-    const TWindowPicture& BGImage() const noexcept { return FBGImage; }
+    const TWindowPicture& BGImage() const noexcept { return bgImage_; }
 
     void InetLinkClick();
     void MailLinkClick();
@@ -28,7 +28,7 @@ protected:
     bool FormKeyDown(unsigned virtualKey) override;
 
 private:
-    TWindowPicture FBGImage;
+    TWindowPicture bgImage_;
     TWindowLabel line0_, line1_, line2_, inetLink_, line3_, line4_, mailLink_;
 };
 

@@ -53,7 +53,7 @@ private:
     const TSettingKey* settingKey_;
     int labelTop_;
     HWND box_ = nullptr;
-    OwnedBrush boxBrush_;
+    TOwnedBrush boxBrush_;
     std::function<void()> closeWindow_;
 };
 

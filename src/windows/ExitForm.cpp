@@ -10,7 +10,7 @@ namespace {
 
 std::u16string TextOf(const TExitText& text)
 {
-    if (const TextId* translated = std::get_if<TextId>(&text)) return LanguageText(*translated);
+    if (const TTextId* translated = std::get_if<TTextId>(&text)) return LanguageText(*translated);
     return std::u16string(std::get<std::u16string_view>(text));
 }
 
@@ -70,10 +70,10 @@ void TExitForm::FormCreate()
 
     SetTitle(LanguageText(layout_.Title));
     PlaceTitle(layout_.TitleLeft, layout_.TitleWidth);
-    SetUpOKBtn(layout_.OKBtnPlace.x, layout_.OKBtnPlace.y, LanguageText(TextId::WndButtonsOK));
+    SetUpOKBtn(layout_.OKBtnPlace.x, layout_.OKBtnPlace.y, LanguageText(TTextId::WndButtonsOK));
     for (std::size_t index = 0; index < labels_.size(); ++index)
         SetLabelText(labels_[index], TextOf(layout_.Labels[index].Text));
-    SetLabelText(dontShow_.Label, LanguageText(TextId::WndButtonsDontShow));
+    SetLabelText(dontShow_.Label, LanguageText(TTextId::WndButtonsDontShow));
 }
 
 void TExitForm::LayOut()

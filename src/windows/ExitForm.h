@@ -17,7 +17,7 @@
 namespace tapistro {
 
 // A text from the language file, or one that is never translated.
-using TExitText = std::variant<TextId, std::u16string_view>;
+using TExitText = std::variant<TTextId, std::u16string_view>;
 
 struct TExitPictureRow {
     std::string_view Name;
@@ -40,7 +40,7 @@ struct TExitLabelRow {
 
 struct TExitWindowLayout {
     SIZE ClientSize{};
-    TextId Title{};
+    TTextId Title{};
     // Where the title strip's text lies: from TitleLeft, TitleWidth wide.
     int TitleLeft = 0;
     int TitleWidth = 0;

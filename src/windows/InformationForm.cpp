@@ -13,10 +13,10 @@ TInformationForm::TInformationForm(TFormOwner owner)
 void TInformationForm::FormCreate()
 {
     AddParts({message_});
-    SetUpOKBtn(64, 107, LanguageText(TextId::WndButtonsOK));
+    SetUpOKBtn(64, 107, LanguageText(TTextId::WndButtonsOK));
 }
 
-void TInformationForm::ShowInfo(InfoMessage message)
+void TInformationForm::ShowInfo(TInfoMessage message)
 {
     SetTitle(LanguageMessageTitle(message));
     SetLabelText(message_, LanguageMessageText(message));

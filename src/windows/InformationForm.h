@@ -13,7 +13,7 @@ public:
 
     // Fills the window with the message's title and text from the language file, read
     // now, and shows it modally. The texts stay until the next message.
-    void ShowInfo(InfoMessage message);
+    void ShowInfo(TInfoMessage message);
 
     const TWindowLabel& Message() const noexcept { return message_; }
 

@@ -15,14 +15,14 @@ constexpr wchar_t kWindowClass[] = L"TapistroSecondaryWindow";
 }  // namespace
 
 TSecondaryForm::TSecondaryForm(TFormOwner owner, SIZE clientSize)
-    : TSkinnedWindow(clientSize, owner.ReportError), owner_(std::move(owner))
+    : TSkinnedWindow(clientSize, owner.reportError), owner_(std::move(owner))
 {
 }
 
 void TSecondaryForm::Create(HINSTANCE instance)
 {
-    CreateSkinnedWindow(instance, TWindowClass{kWindowClass}, 0, owner_.MainWindow, u"Cannot create a window");
-    AddButton(FOKBtn);
+    CreateSkinnedWindow(instance, TWindowClass{kWindowClass}, 0, owner_.mainWindow, u"Cannot create a window");
+    AddButton(okBtn_);
     FormCreate();
     LayOutForDpi();
 }
@@ -55,8 +55,8 @@ LRESULT TSecondaryForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TSecondaryForm::OpenLink(const std::u16string& address) const
 {
-    if (owner_.OpenLink) {
-        owner_.OpenLink(address);
+    if (owner_.openLink) {
+        owner_.openLink(address);
         return;
     }
     // The shell's answer is not looked at: a missing browser or mail program is the
@@ -77,24 +77,24 @@ HBRUSH TSecondaryForm::ControlBackground(HDC, HWND)
 void TSecondaryForm::SetUpOKBtn(int left, int top, std::u16string caption)
 {
     okPlace_ = POINT{left, top};
-    FOKBtn.SetIndexHiLited(1);
-    FOKBtn.SetIndexPressed(2);
+    okBtn_.SetIndexHiLited(1);
+    okBtn_.SetIndexPressed(2);
     TFontSpec bold;
     bold.Bold = true;
-    FOKBtn.SetFont(bold);
-    FOKBtn.SetCaption(std::move(caption));
-    FOKBtn.OnClick = [this](TMyButton&, int, int) { Close(); };
+    okBtn_.SetFont(bold);
+    okBtn_.SetCaption(std::move(caption));
+    okBtn_.OnClick = [this](TMyButton&, int, int) { Close(); };
 }
 
 void TSecondaryForm::LayOut()
 {
     // The button takes the new images before the old ones go.
-    OwnedImageList images = LoadButtonImages(Dpi());
-    FOKBtn.SetImageList(images.Get());
+    TOwnedImageList images = LoadButtonImages(Dpi());
+    okBtn_.SetImageList(images.Get());
     okImages_ = std::move(images);
     const RECT place =
         Scaled(RECT{okPlace_.x, okPlace_.y, okPlace_.x + ButtonImageSize.cx, okPlace_.y + ButtonImageSize.cy});
-    FOKBtn.SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
+    okBtn_.SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
 }
 
 // First laid out at the main window's DPI, so that it opens on the main window's monitor
@@ -103,9 +103,9 @@ void TSecondaryForm::CentreOverMainWindow()
 {
     RECT mainPlace{};
     RECT mainClient{};
-    GetWindowRect(owner_.MainWindow, &mainPlace);
-    GetClientRect(owner_.MainWindow, &mainClient);
-    const int mainDpi = WindowDpi(owner_.MainWindow);
+    GetWindowRect(owner_.mainWindow, &mainPlace);
+    GetClientRect(owner_.mainWindow, &mainClient);
+    const int mainDpi = WindowDpi(owner_.mainWindow);
     if (mainDpi != Dpi()) MoveToDpi(mainDpi, mainPlace.left, mainPlace.top);
     const SIZE size = ClientSize();
     const int left = CentredEdge(mainPlace.left, mainClient.right, size.cx);
@@ -138,7 +138,7 @@ void TSecondaryForm::ShowModal()
     const HWND window = Handle();
     if (!window || modal_) return;
     FormShow();
-    const HWND owner = owner_.MainWindow;
+    const HWND owner = owner_.mainWindow;
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
     modal_ = true;

@@ -17,11 +17,11 @@ namespace tapistro {
 
 // What a secondary window takes from the main window.
 struct TFormOwner {
-    HWND MainWindow = nullptr;
+    HWND mainWindow = nullptr;
     // The general error report; empty: a message box with the error's text.
-    TErrorReport ReportError;
+    TErrorReport reportError;
     // Opens a web or mail address; empty: the shell's "open" on it.
-    std::function<void(const std::u16string& address)> OpenLink;
+    std::function<void(const std::u16string& address)> openLink;
 };
 
 class TSecondaryForm : public TSkinnedWindow {
@@ -38,7 +38,7 @@ public:
     // of FormClose is reported and the window closes all the same.
     void Close();
 
-    const TMyButton& OKBtn() const noexcept { return FOKBtn; }
+    const TMyButton& OKBtn() const noexcept { return okBtn_; }
 
 protected:
     TSecondaryForm(TFormOwner owner, SIZE clientSize);
@@ -74,9 +74,9 @@ private:
     void EndModal() noexcept;
 
     TFormOwner owner_;
-    TMyButton FOKBtn;
+    TMyButton okBtn_;
     POINT okPlace_{};
-    OwnedImageList okImages_;
+    TOwnedImageList okImages_;
     bool modal_ = false;
 };
 

@@ -65,7 +65,7 @@ std::vector<std::int32_t> IDsOf(const TWallpaperFiles& files)
 {
     std::vector<std::int32_t> ids;
     for (const TWallpaperFile& file : files)
-        ids.push_back(file.ID);
+        ids.push_back(file.id);
     return ids;
 }
 
@@ -207,7 +207,7 @@ TEST(StoredPictures, ThousandsOfKeysComeBackWhole)
     const TWallpaperFiles files = CollectStoredPictures(WithFiles(section), 5000);
     ASSERT_EQ(files.size(), 5000u);
     for (std::size_t row = 0; row < files.size(); ++row)
-        ASSERT_EQ(files[row].ID, static_cast<std::int32_t>(row + 1));
+        ASSERT_EQ(files[row].id, static_cast<std::int32_t>(row + 1));
     EXPECT_EQ(files.back().FileName(), u"5000.jpg");
 }
 

@@ -15,7 +15,7 @@ namespace {
 // as a picture's, and each has a choice of its own.
 TEST(Catalogue, DefaultFilterOffersEveryPictureExtension)
 {
-    const std::u16string filter(CatalogueEntry(TextId::MainFilter).Default);
+    const std::u16string filter(CatalogueEntry(TTextId::MainFilter).Default);
     std::vector<std::u16string> parts;
     for (std::size_t start = 0;;) {
         const std::size_t bar = filter.find(u'|', start);
@@ -34,7 +34,7 @@ TEST(Catalogue, DefaultFilterOffersEveryPictureExtension)
         }
     };
     std::set<std::u16string> expected, ofOwnChoices;
-    for (const PictureExtension& known : PictureExtensions())
+    for (const TPictureExtension& known : PictureExtensions())
         expected.insert(u"*" + std::u16string(known.extension));
     for (std::size_t i = 3; i < parts.size(); i += 2) {
         const std::set<std::u16string> own = patterns(parts[i]);

@@ -47,7 +47,7 @@ TEST(ShuffleDeck, AddedPicturesJoinTheRoundAndRemovedOnesLeaveIt)
     // 8 and 9 arrive, one not yet drawn leaves: the round ends after exactly the rest.
     const std::int32_t leaving = deck.ToCome().front();
     files = FilesWithIDs({1, 2, 3, 4, 8, 9});
-    files.erase(std::find_if(files.begin(), files.end(), [&](const TWallpaperFile& f) { return f.ID == leaving; }));
+    files.erase(std::find_if(files.begin(), files.end(), [&](const TWallpaperFile& f) { return f.id == leaving; }));
     deck.Sync(files, generator);
     EXPECT_EQ(deck.ToCome().size(), 3u);
     for (int draw = 0; draw < 3; ++draw) {

@@ -18,7 +18,7 @@ namespace {
 // on the test's own thread, where it would wait forever otherwise.
 constexpr std::chrono::seconds kBound{10};
 
-class Written {
+class TWrites {
 public:
     void Add(int write)
     {
@@ -40,7 +40,7 @@ private:
 // one another: the newest is written next, and Wait returns only once it is done.
 TEST(WriteBehind, WritesTheNewestOfThoseWaitingOnAnotherThread)
 {
-    Written written;
+    TWrites written;
     std::promise<void> started;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -70,7 +70,7 @@ TEST(WriteBehind, WritesTheNewestOfThoseWaitingOnAnotherThread)
 
 TEST(WriteBehind, TheEndWritesWhatWaitsAndOnlyTheNewest)
 {
-    Written written;
+    TWrites written;
     std::promise<void> started;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -95,7 +95,7 @@ TEST(WriteBehind, TheEndWritesWhatWaitsAndOnlyTheNewest)
 TEST(WriteBehind, AThreadRunsOnlyWhileAWriteWaitsOrRuns)
 {
     const int idle = test::ThreadsOfThisProcess();
-    Written written;
+    TWrites written;
     TWriteBehind writer;
     for (int write = 1; write <= 2; ++write) {
         writer.Hand([&written, write] { written.Add(write); });

@@ -32,7 +32,7 @@ TEST(Catalogue, EveryEntryHasItsOwnSectionAndKeyAndADefault)
         EXPECT_FALSE(entry.Default.empty()) << Utf16ToUtf8(entry.Key);
         EXPECT_EQ(&CatalogueEntry(entry.Id), &entry);
     }
-    EXPECT_EQ(Catalogue().size(), static_cast<std::size_t>(TextId::Count));
+    EXPECT_EQ(Catalogue().size(), static_cast<std::size_t>(TTextId::Count));
 }
 
 TEST(Catalogue, MissingFileSectionOrKeyGivesTheDefault)
@@ -43,7 +43,7 @@ TEST(Catalogue, MissingFileSectionOrKeyGivesTheDefault)
         EXPECT_EQ(ReadCatalogueText(empty, entry.Id), entry.Default);
         EXPECT_EQ(ReadCatalogueText(*otherKeys, entry.Id), entry.Default);
     }
-    EXPECT_EQ(ReadCatalogueText(empty, TextId::MainTitle), u"Tapistro");
+    EXPECT_EQ(ReadCatalogueText(empty, TTextId::MainTitle), u"Tapistro");
 }
 
 // Writing a distinct value for each entry and reading every entry back shows that
@@ -62,25 +62,25 @@ TEST(Catalogue, RoundTripThroughTheFile)
 TEST(Catalogue, EmptyValuesStayEmpty)
 {
     const auto file = FileWithText("[Main]\r\nTitle=\r\nChgNow=Now\r\n[WndButtons]\r\nOK=\r\n");
-    EXPECT_EQ(ReadCatalogueText(*file, TextId::MainTitle), u"");
-    EXPECT_EQ(ReadCatalogueText(*file, TextId::WndButtonsOK), u"");
-    EXPECT_EQ(ReadCatalogueText(*file, TextId::MainChgNow), u"Now");
-    EXPECT_EQ(ReadCatalogueText(*file, TextId::MainAddFile), u"Add files...");
+    EXPECT_EQ(ReadCatalogueText(*file, TTextId::MainTitle), u"");
+    EXPECT_EQ(ReadCatalogueText(*file, TTextId::WndButtonsOK), u"");
+    EXPECT_EQ(ReadCatalogueText(*file, TTextId::MainChgNow), u"Now");
+    EXPECT_EQ(ReadCatalogueText(*file, TTextId::MainAddFile), u"Add files...");
 }
 
 TEST(Catalogue, NumberedMessagesHaveNoDefault)
 {
-    constexpr auto kNoSuchMessage = static_cast<InfoMessage>(4);
-    EXPECT_EQ(MessageTitleKey(InfoMessage::HelpMissing), u"3Capt");
-    EXPECT_EQ(MessageTextKey(static_cast<InfoMessage>(12)), u"12Txt");
+    constexpr auto kNoSuchMessage = static_cast<TInfoMessage>(4);
+    EXPECT_EQ(MessageTitleKey(TInfoMessage::HelpMissing), u"3Capt");
+    EXPECT_EQ(MessageTextKey(static_cast<TInfoMessage>(12)), u"12Txt");
     const auto file = FileWithText("[Dialogs]\r\n3Capt=Help\r\n3Txt=Missing\r\n4Capt=\r\n");
-    EXPECT_EQ(ReadMessageTitle(*file, InfoMessage::HelpMissing), u"Help");
-    EXPECT_EQ(ReadMessageText(*file, InfoMessage::HelpMissing), u"Missing");
+    EXPECT_EQ(ReadMessageTitle(*file, TInfoMessage::HelpMissing), u"Help");
+    EXPECT_EQ(ReadMessageText(*file, TInfoMessage::HelpMissing), u"Missing");
     EXPECT_EQ(ReadMessageTitle(*file, kNoSuchMessage), u"");
     EXPECT_EQ(ReadMessageText(*file, kNoSuchMessage), u"");
     const TMemIniFileW empty{std::u16string()};
-    EXPECT_EQ(ReadMessageTitle(empty, InfoMessage::HelpMissing), u"");
-    EXPECT_EQ(ReadMessageText(empty, InfoMessage::HelpMissing), u"");
+    EXPECT_EQ(ReadMessageTitle(empty, TInfoMessage::HelpMissing), u"");
+    EXPECT_EQ(ReadMessageText(empty, TInfoMessage::HelpMissing), u"");
 }
 
 // The file that ships beside the program holds every text of the table with its
@@ -92,15 +92,15 @@ TEST(Catalogue, ShippedFileHoldsTheEnglishTexts)
         EXPECT_TRUE(shipped.HasKey(entry.Section, entry.Key)) << Utf16ToUtf8(entry.Key);
         EXPECT_EQ(ReadCatalogueText(shipped, entry.Id), entry.Default) << Utf16ToUtf8(entry.Key);
     }
-    EXPECT_FALSE(ReadMessageTitle(shipped, InfoMessage::HelpMissing).empty());
-    EXPECT_NE(ReadMessageText(shipped, InfoMessage::HelpMissing).find(u"help file"), std::u16string::npos);
+    EXPECT_FALSE(ReadMessageTitle(shipped, TInfoMessage::HelpMissing).empty());
+    EXPECT_NE(ReadMessageText(shipped, TInfoMessage::HelpMissing).find(u"help file"), std::u16string::npos);
 }
 
 TEST(LanguageFile, DefaultsUntilOpenedThenTheFileUntilClosed)
 {
     CloseLanguageFile();
-    EXPECT_EQ(LanguageText(TextId::AboutTitle), u"About");
-    EXPECT_EQ(LanguageMessageTitle(InfoMessage::HelpMissing), u"");
+    EXPECT_EQ(LanguageText(TTextId::AboutTitle), u"About");
+    EXPECT_EQ(LanguageMessageTitle(TInfoMessage::HelpMissing), u"");
 
     const std::string path = std::string(TAPISTRO_TEST_TMP) + "/language.ini";
     {
@@ -109,21 +109,21 @@ TEST(LanguageFile, DefaultsUntilOpenedThenTheFileUntilClosed)
                "ber\r\n[Dialogs]\r\n3Txt=Gone\r\n";
     }
     OpenLanguageFile(Utf8ToUtf16(path));
-    EXPECT_EQ(LanguageText(TextId::AboutTitle), u"\u00dcber");
-    EXPECT_EQ(LanguageText(TextId::AboutVer), u"Version:");
-    EXPECT_EQ(LanguageMessageText(InfoMessage::HelpMissing), u"Gone");
+    EXPECT_EQ(LanguageText(TTextId::AboutTitle), u"\u00dcber");
+    EXPECT_EQ(LanguageText(TTextId::AboutVer), u"Version:");
+    EXPECT_EQ(LanguageMessageText(TInfoMessage::HelpMissing), u"Gone");
 
     CloseLanguageFile();
     EXPECT_EQ(LanguageFile, nullptr);
-    EXPECT_EQ(LanguageText(TextId::AboutTitle), u"About");
+    EXPECT_EQ(LanguageText(TTextId::AboutTitle), u"About");
 }
 
 TEST(LanguageFile, MissingFileGivesDefaults)
 {
     OpenLanguageFile(Utf8ToUtf16(std::string(TAPISTRO_TEST_TMP) + "/no-such-language.ini"));
     ASSERT_NE(LanguageFile, nullptr);
-    EXPECT_EQ(LanguageText(TextId::MainTitle), u"Tapistro");
-    EXPECT_EQ(LanguageMessageText(InfoMessage::HelpMissing), u"");
+    EXPECT_EQ(LanguageText(TTextId::MainTitle), u"Tapistro");
+    EXPECT_EQ(LanguageMessageText(TInfoMessage::HelpMissing), u"");
     CloseLanguageFile();
 }
 

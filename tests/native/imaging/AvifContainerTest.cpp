@@ -15,44 +15,44 @@
 namespace tapistro::imaging::test {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using TBytes = std::vector<std::uint8_t>;
 
-void Put(Bytes& bytes, std::uint64_t value, int size)
+void Put(TBytes& bytes, std::uint64_t value, int size)
 {
     for (int i = size - 1; i >= 0; --i)
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void PutText(Bytes& bytes, const std::string& text)
+void PutText(TBytes& bytes, const std::string& text)
 {
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-Bytes Cat(std::initializer_list<Bytes> pieces)
+TBytes Cat(std::initializer_list<TBytes> pieces)
 {
-    Bytes all;
-    for (const Bytes& piece : pieces)
+    TBytes all;
+    for (const TBytes& piece : pieces)
         all.insert(all.end(), piece.begin(), piece.end());
     return all;
 }
 
-Bytes Box(const std::string& type, const Bytes& body)
+TBytes Box(const std::string& type, const TBytes& body)
 {
-    Bytes box;
+    TBytes box;
     Put(box, 8 + body.size(), 4);
     PutText(box, type);
     return Cat({box, body});
 }
 
-Bytes FullBox(const std::string& type, int version, std::uint32_t flags, const Bytes& body)
+TBytes FullBox(const std::string& type, int version, std::uint32_t flags, const TBytes& body)
 {
-    Bytes header;
+    TBytes header;
     Put(header, static_cast<std::uint64_t>(version) << 24 | flags, 4);
     return Box(type, Cat({header, body}));
 }
 
 // What the built file holds; each case changes one thing of the well-formed default.
-struct Layout {
+struct TLayout {
     std::string brand = "avif";
     bool handler = true, primary = true, config = true, size = true;
     std::string itemType = "av01";
@@ -67,15 +67,15 @@ struct Layout {
     bool alpha = false, premultiplied = false;
     int turns = -1, mirror = -1;
     std::string mdatSize = "plain";  // "to end" (size 0) or "64-bit" (size 1)
-    std::function<void(Bytes&)> mutate;
+    std::function<void(TBytes&)> mutate;
 };
 
-const Bytes kData = {0x12, 0x00, 0x0A, 0x0B, 0, 0, 0, 0x24, 0x4F, 0x7E, 0x7F, 0x00};
-const Bytes kConfigUnits = {0x0A, 0x0B, 0, 0, 0, 0x24};
+const TBytes kData = {0x12, 0x00, 0x0A, 0x0B, 0, 0, 0, 0x24, 0x4F, 0x7E, 0x7F, 0x00};
+const TBytes kConfigUnits = {0x0A, 0x0B, 0, 0, 0, 0x24};
 
-Bytes ItemLocation(const Layout& layout, std::uint32_t id, std::uint64_t offset, std::uint64_t length)
+TBytes ItemLocation(const TLayout& layout, std::uint32_t id, std::uint64_t offset, std::uint64_t length)
 {
-    Bytes entry;
+    TBytes entry;
     Put(entry, id, layout.ilocVersion < 2 ? 2 : 4);
     if (layout.ilocVersion >= 1) Put(entry, layout.constructionMethod, 2);
     Put(entry, 0, 2);  // this file
@@ -87,33 +87,33 @@ Bytes ItemLocation(const Layout& layout, std::uint32_t id, std::uint64_t offset,
 }
 
 // The metadata box, the data of both items at dataOffset (the alpha's after the picture's).
-Bytes Meta(const Layout& layout, std::uint64_t dataOffset)
+TBytes Meta(const TLayout& layout, std::uint64_t dataOffset)
 {
     const std::uint64_t length = layout.lengthToEnd ? 0 : kData.size() + layout.lengthShift;
     const std::uint64_t offset = dataOffset + layout.extentShift;
-    Bytes locations = {0x88, static_cast<std::uint8_t>(layout.baseOffset ? 0x80 : 0x00)};
+    TBytes locations = {0x88, static_cast<std::uint8_t>(layout.baseOffset ? 0x80 : 0x00)};
     Put(locations, layout.alpha ? 2 : 1, layout.ilocVersion < 2 ? 2 : 4);
     locations = Cat({locations, ItemLocation(layout, 1, offset, length)});
     if (layout.alpha) locations = Cat({locations, ItemLocation(layout, 2, offset + kData.size(), kData.size())});
 
-    Bytes infos;
+    TBytes infos;
     Put(infos, layout.alpha ? 2 : 1, 2);
-    Bytes colourInfo = {0, 1, 0, 0};
+    TBytes colourInfo = {0, 1, 0, 0};
     PutText(colourInfo, layout.itemType);
     colourInfo.push_back(0);
     infos = Cat({infos, FullBox("infe", 2, 0, colourInfo)});
     if (layout.alpha) infos = Cat({infos, FullBox("infe", 2, 0, {0, 2, 0, 0, 'a', 'v', '0', '1', 0})});
 
     // The properties, numbered from 1 in their box, and which of them each item has.
-    std::vector<Bytes> properties;
+    std::vector<TBytes> properties;
     std::vector<int> colourProperties, alphaProperties;
-    const auto add = [&](const Bytes& property, std::vector<int>& owner) {
+    const auto add = [&](const TBytes& property, std::vector<int>& owner) {
         properties.push_back(property);
         owner.push_back(static_cast<int>(properties.size()));
     };
-    Bytes config = {0x81, 0x00, 0x0C, 0x00};
+    TBytes config = {0x81, 0x00, 0x0C, 0x00};
     config.insert(config.end(), kConfigUnits.begin(), kConfigUnits.end());
-    Bytes dimensions;
+    TBytes dimensions;
     Put(dimensions, layout.width, 4);
     Put(dimensions, layout.height, 4);
     if (layout.config) add(Box("av1C", config), colourProperties);
@@ -124,15 +124,15 @@ Bytes Meta(const Layout& layout, std::uint64_t dataOffset)
     if (layout.alpha) {
         add(Box("av1C", {0x81, 0x00, 0x1C, 0x00}), alphaProperties);
         alphaProperties.push_back(2);  // the picture's size
-        Bytes kind;
+        TBytes kind;
         PutText(kind, "urn:mpeg:mpegB:cicp:systems:auxiliary:alpha");
         kind.push_back(0);
         add(FullBox("auxC", 0, 0, kind), alphaProperties);
     }
-    Bytes container;
-    for (const Bytes& property : properties)
+    TBytes container;
+    for (const TBytes& property : properties)
         container = Cat({container, property});
-    Bytes associations;
+    TBytes associations;
     Put(associations, layout.alpha ? 2 : 1, 4);
     int id = 1;
     for (const std::vector<int>* owned : {&colourProperties, &alphaProperties}) {
@@ -143,48 +143,48 @@ Bytes Meta(const Layout& layout, std::uint64_t dataOffset)
             Put(associations, index + layout.propertyIndexShift, 1);
     }
 
-    Bytes handler = {0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Bytes meta;
+    TBytes handler = {0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    TBytes meta;
     if (layout.handler) meta = Cat({meta, FullBox("hdlr", 0, 0, handler)});
     if (layout.primary) meta = Cat({meta, FullBox("pitm", 0, 0, {0, 1})});
     meta = Cat({meta, FullBox("iloc", layout.ilocVersion, 0, locations), FullBox("iinf", 0, 0, infos),
                 Box("iprp", Cat({Box("ipco", container), FullBox("ipma", 0, 0, associations)}))});
     if (layout.alpha) {
-        Bytes references = Box("auxl", {0, 2, 0, 1, 0, 1});
+        TBytes references = Box("auxl", {0, 2, 0, 1, 0, 1});
         if (layout.premultiplied) references = Cat({references, Box("prem", {0, 1, 0, 1, 0, 2})});
         meta = Cat({meta, FullBox("iref", 0, 0, references)});
     }
     return meta;
 }
 
-Bytes Data(const Layout& layout)
+TBytes Data(const TLayout& layout)
 {
     return layout.alpha ? Cat({kData, kData}) : kData;
 }
 
 // The whole file: "ftyp", "meta" (with "idat" holding the data, or the data in "mdat").
-Bytes Build(const Layout& layout)
+TBytes Build(const TLayout& layout)
 {
-    Bytes brands;
+    TBytes brands;
     PutText(brands, layout.brand);
     Put(brands, 0, 4);
     PutText(brands, "mif1miaf");
-    const Bytes fileType = Box("ftyp", brands);
+    const TBytes fileType = Box("ftyp", brands);
     // The meta box's size does not depend on the offsets in it (fixed 8-byte fields), so it
     // is built once to learn where the data goes, then again with that offset.
     const auto metaFor = [&](std::uint64_t dataOffset) {
-        Bytes body = Meta(layout, dataOffset);
+        TBytes body = Meta(layout, dataOffset);
         if (layout.constructionMethod == 1) body = Cat({body, Box("idat", Data(layout))});
         return FullBox("meta", 0, 0, body);
     };
     const std::size_t metaSize = metaFor(0).size();
-    Bytes file;
+    TBytes file;
     if (layout.constructionMethod == 1) {
         file = Cat({fileType, metaFor(0)});
     } else {
         const std::size_t header = layout.mdatSize == "64-bit" ? 16 : 8;
         file = Cat({fileType, metaFor(fileType.size() + metaSize + header)});
-        Bytes mdat;
+        TBytes mdat;
         if (layout.mdatSize == "64-bit") {
             Put(mdat, 1, 4);
             PutText(mdat, "mdat");
@@ -199,9 +199,9 @@ Bytes Build(const Layout& layout)
     return file;
 }
 
-class MemorySource : public AvifByteSource {
+class TMemorySource : public TAvifByteSource {
 public:
-    explicit MemorySource(const Bytes& bytes) : bytes_(bytes) {}
+    explicit TMemorySource(const TBytes& bytes) : bytes_(bytes) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     bool Read(std::uint64_t offset, std::uint8_t* target, std::size_t size) override
     {
@@ -211,29 +211,29 @@ public:
     }
 
 private:
-    const Bytes& bytes_;
+    const TBytes& bytes_;
 };
 
-AvifParse Parse(const Bytes& file, AvifStill& still)
+TAvifParse Parse(const TBytes& file, TAvifStill& still)
 {
-    MemorySource source(file);
+    TMemorySource source(file);
     return ParseAvifContainer(source, still);
 }
 
 // The concatenated bytes an item's extents point at.
-Bytes DataOf(const Bytes& file, const AvifImageItem& item)
+TBytes DataOf(const TBytes& file, const TAvifImageItem& item)
 {
-    Bytes data;
-    for (const AvifExtent& extent : item.extents)
+    TBytes data;
+    for (const TAvifExtent& extent : item.extents)
         data.insert(data.end(), file.begin() + static_cast<std::ptrdiff_t>(extent.offset),
                     file.begin() + static_cast<std::ptrdiff_t>(extent.offset + extent.length));
     return data;
 }
 
 // Writes a big-endian 32-bit value over the size field of the first box of the type.
-std::function<void(Bytes&)> SetBoxSize(const std::string& type, std::uint32_t size)
+std::function<void(TBytes&)> SetBoxSize(const std::string& type, std::uint32_t size)
 {
-    return [type, size](Bytes& file) {
+    return [type, size](TBytes& file) {
         const auto at = std::search(file.begin(), file.end(), type.begin(), type.end()) - file.begin() - 4;
         for (int i = 0; i < 4; ++i)
             file[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
@@ -244,64 +244,64 @@ TEST(AvifContainer, WellFormedLayoutsYieldThePictureItsDataAndProperties)
 {
     const struct {
         const char* name;
-        Layout layout;
+        TLayout layout;
     } cases[] = {
         {"plain", {}},
         {"data box reaching to the end (size 0)",
          [] {
-             Layout l;
+             TLayout l;
              l.mdatSize = "to end";
              return l;
          }()},
         {"data box with a 64-bit size",
          [] {
-             Layout l;
+             TLayout l;
              l.mdatSize = "64-bit";
              return l;
          }()},
         {"length 0: the rest of the file",
          [] {
-             Layout l;
+             TLayout l;
              l.lengthToEnd = true;
              return l;
          }()},
         {"location box version 1",
          [] {
-             Layout l;
+             TLayout l;
              l.ilocVersion = 1;
              return l;
          }()},
         {"location box version 2",
          [] {
-             Layout l;
+             TLayout l;
              l.ilocVersion = 2;
              return l;
          }()},
         {"data kept in the metadata box",
          [] {
-             Layout l;
+             TLayout l;
              l.ilocVersion = 1;
              l.constructionMethod = 1;
              return l;
          }()},
         {"with a base offset",
          [] {
-             Layout l;
+             TLayout l;
              l.baseOffset = 20;
              return l;
          }()},
         {"only the sequence brand",
          [] {
-             Layout l;
+             TLayout l;
              l.brand = "avis";
              return l;
          }()},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const Bytes file = Build(test.layout);
-        AvifStill still;
-        ASSERT_EQ(Parse(file, still), AvifParse::Ok);
+        const TBytes file = Build(test.layout);
+        TAvifStill still;
+        ASSERT_EQ(Parse(file, still), TAvifParse::Ok);
         EXPECT_EQ(DataOf(file, still.colour), kData);
         EXPECT_EQ(still.colour.dataBytes, kData.size());
         EXPECT_EQ(still.colour.configUnits, kConfigUnits);
@@ -322,15 +322,15 @@ TEST(AvifContainer, WellFormedLayoutsYieldThePictureItsDataAndProperties)
 
 TEST(AvifContainer, AlphaItemRotationAndMirrorAreFound)
 {
-    Layout layout;
+    TLayout layout;
     layout.alpha = true;
     layout.turns = 3;
     layout.mirror = 1;
     for (const bool premultiplied : {false, true}) {
         layout.premultiplied = premultiplied;
-        const Bytes file = Build(layout);
-        AvifStill still;
-        ASSERT_EQ(Parse(file, still), AvifParse::Ok);
+        const TBytes file = Build(layout);
+        TAvifStill still;
+        ASSERT_EQ(Parse(file, still), TAvifParse::Ok);
         ASSERT_TRUE(still.hasAlpha);
         EXPECT_EQ(still.alpha.id, 2u);
         EXPECT_TRUE(still.alpha.monochrome);
@@ -344,118 +344,118 @@ TEST(AvifContainer, AlphaItemRotationAndMirrorAreFound)
 
 TEST(AvifContainer, BadSizesOffsetsAndMissingBoxesAreRefused)
 {
-    const Bytes plain = Build({});
+    const TBytes plain = Build({});
     const auto layout = [](auto change) {
-        Layout l;
+        TLayout l;
         change(l);
         return Build(l);
     };
     const struct {
         const char* name;
-        Bytes file;
-        AvifParse expected;
+        TBytes file;
+        TAvifParse expected;
     } cases[] = {
-        {"empty", {}, AvifParse::Damaged},
-        {"only the file type box", Bytes(plain.begin(), plain.begin() + 24), AvifParse::Damaged},
-        {"cut inside the metadata box", Bytes(plain.begin(), plain.begin() + 60), AvifParse::Damaged},
-        {"cut inside the data", Bytes(plain.begin(), plain.end() - 1), AvifParse::Damaged},
-        {"data past the end of the file", layout([](Layout& l) { l.extentShift = 1; }), AvifParse::Damaged},
-        {"data longer than the file", layout([](Layout& l) { l.lengthShift = 1; }), AvifParse::Damaged},
-        {"data far past the file", layout([](Layout& l) { l.extentShift = 1ll << 40; }), AvifParse::Damaged},
-        {"length that wraps round", layout([](Layout& l) { l.lengthShift = -20; }), AvifParse::Damaged},
-        {"base and offset that overflow", layout([](Layout& l) { l.baseOffset = ~0ull; }), AvifParse::Damaged},
-        {"data in a missing idat box", layout([](Layout& l) {
+        {"empty", {}, TAvifParse::Damaged},
+        {"only the file type box", TBytes(plain.begin(), plain.begin() + 24), TAvifParse::Damaged},
+        {"cut inside the metadata box", TBytes(plain.begin(), plain.begin() + 60), TAvifParse::Damaged},
+        {"cut inside the data", TBytes(plain.begin(), plain.end() - 1), TAvifParse::Damaged},
+        {"data past the end of the file", layout([](TLayout& l) { l.extentShift = 1; }), TAvifParse::Damaged},
+        {"data longer than the file", layout([](TLayout& l) { l.lengthShift = 1; }), TAvifParse::Damaged},
+        {"data far past the file", layout([](TLayout& l) { l.extentShift = 1ll << 40; }), TAvifParse::Damaged},
+        {"length that wraps round", layout([](TLayout& l) { l.lengthShift = -20; }), TAvifParse::Damaged},
+        {"base and offset that overflow", layout([](TLayout& l) { l.baseOffset = ~0ull; }), TAvifParse::Damaged},
+        {"data in a missing idat box", layout([](TLayout& l) {
              l.ilocVersion = 1;
              l.constructionMethod = 1;
-             l.mutate = [](Bytes& f) {
+             l.mutate = [](TBytes& f) {
                  const std::string idat = "idat";
                  std::copy_n("free", 4, std::search(f.begin(), f.end(), idat.begin(), idat.end()));
              };
          }),
-         AvifParse::Damaged},
-        {"data made by reference to an item", layout([](Layout& l) {
+         TAvifParse::Damaged},
+        {"data made by reference to an item", layout([](TLayout& l) {
              l.ilocVersion = 1;
              l.constructionMethod = 2;
          }),
-         AvifParse::Damaged},
-        {"size past the side limit", layout([](Layout& l) { l.width = 65536; }), AvifParse::Damaged},
-        {"size past the pixel limit", layout([](Layout& l) {
+         TAvifParse::Damaged},
+        {"size past the side limit", layout([](TLayout& l) { l.width = 65536; }), TAvifParse::Damaged},
+        {"size past the pixel limit", layout([](TLayout& l) {
              l.width = 65535;
              l.height = 65535;
          }),
-         AvifParse::Damaged},
-        {"no size", layout([](Layout& l) { l.height = 0; }), AvifParse::Damaged},
-        {"no size property", layout([](Layout& l) { l.size = false; }), AvifParse::Damaged},
-        {"no decoder configuration", layout([](Layout& l) { l.config = false; }), AvifParse::Damaged},
-        {"no primary item", layout([](Layout& l) { l.primary = false; }), AvifParse::Damaged},
-        {"no picture handler", layout([](Layout& l) { l.handler = false; }), AvifParse::Damaged},
-        {"a brand of another format", layout([](Layout& l) {
+         TAvifParse::Damaged},
+        {"no size", layout([](TLayout& l) { l.height = 0; }), TAvifParse::Damaged},
+        {"no size property", layout([](TLayout& l) { l.size = false; }), TAvifParse::Damaged},
+        {"no decoder configuration", layout([](TLayout& l) { l.config = false; }), TAvifParse::Damaged},
+        {"no primary item", layout([](TLayout& l) { l.primary = false; }), TAvifParse::Damaged},
+        {"no picture handler", layout([](TLayout& l) { l.handler = false; }), TAvifParse::Damaged},
+        {"a brand of another format", layout([](TLayout& l) {
              l.brand = "heic";
-             l.mutate = [](Bytes& f) {
+             l.mutate = [](TBytes& f) {
                  std::copy_n("msf1", 4, f.begin() + 16);
                  std::copy_n("msf1", 4, f.begin() + 20);
              };
          }),
-         AvifParse::Damaged},
-        {"a picture of another coding", layout([](Layout& l) { l.itemType = "hvc1"; }), AvifParse::Damaged},
-        {"property number past the properties", layout([](Layout& l) { l.propertyIndexShift = 9; }),
-         AvifParse::Damaged},
-        {"property larger than its container", layout([](Layout& l) { l.mutate = SetBoxSize("ispe", 0xFFFFFFF0); }),
-         AvifParse::Damaged},
-        {"property size below its header", layout([](Layout& l) { l.mutate = SetBoxSize("ispe", 7); }),
-         AvifParse::Damaged},
-        {"metadata box larger than the file", layout([](Layout& l) { l.mutate = SetBoxSize("meta", 0x7FFFFFFF); }),
-         AvifParse::Damaged},
-        {"64-bit size larger than the file", layout([](Layout& l) {
+         TAvifParse::Damaged},
+        {"a picture of another coding", layout([](TLayout& l) { l.itemType = "hvc1"; }), TAvifParse::Damaged},
+        {"property number past the properties", layout([](TLayout& l) { l.propertyIndexShift = 9; }),
+         TAvifParse::Damaged},
+        {"property larger than its container", layout([](TLayout& l) { l.mutate = SetBoxSize("ispe", 0xFFFFFFF0); }),
+         TAvifParse::Damaged},
+        {"property size below its header", layout([](TLayout& l) { l.mutate = SetBoxSize("ispe", 7); }),
+         TAvifParse::Damaged},
+        {"metadata box larger than the file", layout([](TLayout& l) { l.mutate = SetBoxSize("meta", 0x7FFFFFFF); }),
+         TAvifParse::Damaged},
+        {"64-bit size larger than the file", layout([](TLayout& l) {
              l.mdatSize = "64-bit";
-             l.mutate = [](Bytes& f) {
+             l.mutate = [](TBytes& f) {
                  const std::string mdat = "mdat";
                  const auto at = std::search(f.begin(), f.end(), mdat.begin(), mdat.end()) + 4;
                  std::fill(at, at + 8, 0xFF);
              };
          }),
-         AvifParse::Damaged},
-        {"a grid whose data is no grid and that has no tiles", layout([](Layout& l) { l.itemType = "grid"; }),
-         AvifParse::Damaged},
+         TAvifParse::Damaged},
+        {"a grid whose data is no grid and that has no tiles", layout([](TLayout& l) { l.itemType = "grid"; }),
+         TAvifParse::Damaged},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        AvifStill still;
+        TAvifStill still;
         EXPECT_EQ(Parse(test.file, still), test.expected);
     }
 }
 
 // A grid picture: item 1 is the grid (its data in "idat"), items 2 onwards its tiles, all
 // rows x columns of them named by its "dimg" reference unless tilesNamed says fewer.
-struct GridLayout {
+struct TGridLayout {
     int rows = 2, columns = 2;
     std::uint32_t tileWidth = 64, tileHeight = 64;
     std::uint32_t width = 128, height = 128;
     int tilesNamed = -1;
 };
 
-Bytes BuildGrid(const GridLayout& grid)
+TBytes BuildGrid(const TGridLayout& grid)
 {
     const int tiles = grid.rows * grid.columns;
     const int named = grid.tilesNamed < 0 ? tiles : grid.tilesNamed;
-    Bytes descriptor = {0, 1, static_cast<std::uint8_t>(grid.rows - 1), static_cast<std::uint8_t>(grid.columns - 1)};
+    TBytes descriptor = {0, 1, static_cast<std::uint8_t>(grid.rows - 1), static_cast<std::uint8_t>(grid.columns - 1)};
     Put(descriptor, grid.width, 4);
     Put(descriptor, grid.height, 4);
 
-    Bytes infos;
+    TBytes infos;
     Put(infos, 1 + tiles, 2);
     infos = Cat({infos, FullBox("infe", 2, 0, {0, 1, 0, 0, 'g', 'r', 'i', 'd', 0})});
     for (int t = 0; t < tiles; ++t)
         infos = Cat({infos, FullBox("infe", 2, 0, {0, static_cast<std::uint8_t>(2 + t), 0, 0, 'a', 'v', '0', '1', 0})});
-    Bytes tileSize;
+    TBytes tileSize;
     Put(tileSize, grid.tileWidth, 4);
     Put(tileSize, grid.tileHeight, 4);
-    Bytes outputSize;
+    TBytes outputSize;
     Put(outputSize, grid.width, 4);
     Put(outputSize, grid.height, 4);
-    const Bytes container = Cat(
+    const TBytes container = Cat(
         {Box("av1C", {0x81, 0x00, 0x0C, 0x00}), FullBox("ispe", 0, 0, tileSize), FullBox("ispe", 0, 0, outputSize)});
-    Bytes associations;
+    TBytes associations;
     Put(associations, 1 + tiles, 4);
     Put(associations, 1, 2);
     associations = Cat({associations, {1, 3}});
@@ -463,7 +463,7 @@ Bytes BuildGrid(const GridLayout& grid)
         Put(associations, 2 + t, 2);
         associations = Cat({associations, {2, 1, 2}});
     }
-    Bytes references;
+    TBytes references;
     Put(references, 1, 2);
     Put(references, named, 2);
     for (int t = 0; t < named; ++t)
@@ -471,7 +471,7 @@ Bytes BuildGrid(const GridLayout& grid)
 
     // Locations: the grid in "idat", each tile's data after the other in "mdat".
     const auto metaWith = [&](std::uint64_t dataOffset) {
-        Bytes locations = {0x88, 0x00};
+        TBytes locations = {0x88, 0x00};
         Put(locations, 1 + tiles, 2);
         Put(locations, 1, 2);
         Put(locations, 1, 2);  // in "idat"
@@ -487,15 +487,15 @@ Bytes BuildGrid(const GridLayout& grid)
             Put(locations, dataOffset + t * kData.size(), 8);
             Put(locations, kData.size(), 8);
         }
-        const Bytes handler = {0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const TBytes handler = {0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         return FullBox("meta", 0, 0,
                        Cat({FullBox("hdlr", 0, 0, handler), FullBox("pitm", 0, 0, {0, 1}),
                             FullBox("iloc", 1, 0, locations), FullBox("iinf", 0, 0, infos),
                             Box("iprp", Cat({Box("ipco", container), FullBox("ipma", 0, 0, associations)})),
                             FullBox("iref", 0, 0, Box("dimg", references)), Box("idat", descriptor)}));
     };
-    const Bytes fileType = Box("ftyp", {'a', 'v', 'i', 'f', 0, 0, 0, 0, 'm', 'i', 'f', '1'});
-    Bytes data;
+    const TBytes fileType = Box("ftyp", {'a', 'v', 'i', 'f', 0, 0, 0, 0, 'm', 'i', 'f', '1'});
+    TBytes data;
     for (int t = 0; t < tiles; ++t)
         data = Cat({data, kData});
     const std::size_t dataOffset = fileType.size() + metaWith(0).size() + 8;
@@ -505,50 +505,50 @@ Bytes BuildGrid(const GridLayout& grid)
 TEST(AvifContainer, GridTilesMustCoverThePictureInOneFormat)
 {
     const auto grid = [](auto change) {
-        GridLayout layout;
+        TGridLayout layout;
         change(layout);
         return layout;
     };
     const struct {
         const char* name;
-        GridLayout layout;
-        AvifParse expected;
+        TGridLayout layout;
+        TAvifParse expected;
     } cases[] = {
-        {"tiles exactly covering", {}, AvifParse::Ok},
-        {"last row and column cropped", grid([](GridLayout& g) {
+        {"tiles exactly covering", {}, TAvifParse::Ok},
+        {"last row and column cropped", grid([](TGridLayout& g) {
              g.width = 100;
              g.height = 65;
          }),
-         AvifParse::Ok},
-        {"one row of three", grid([](GridLayout& g) {
+         TAvifParse::Ok},
+        {"one row of three", grid([](TGridLayout& g) {
              g.rows = 1;
              g.columns = 3;
              g.width = 192;
              g.height = 64;
          }),
-         AvifParse::Ok},
-        {"picture wider than its tiles", grid([](GridLayout& g) { g.width = 129; }), AvifParse::Damaged},
-        {"a column of tiles wholly outside", grid([](GridLayout& g) { g.width = 64; }), AvifParse::Damaged},
-        {"fewer tiles named than the grid has", grid([](GridLayout& g) { g.tilesNamed = 3; }), AvifParse::Damaged},
-        {"odd tile width with subsampled chroma", grid([](GridLayout& g) {
+         TAvifParse::Ok},
+        {"picture wider than its tiles", grid([](TGridLayout& g) { g.width = 129; }), TAvifParse::Damaged},
+        {"a column of tiles wholly outside", grid([](TGridLayout& g) { g.width = 64; }), TAvifParse::Damaged},
+        {"fewer tiles named than the grid has", grid([](TGridLayout& g) { g.tilesNamed = 3; }), TAvifParse::Damaged},
+        {"odd tile width with subsampled chroma", grid([](TGridLayout& g) {
              g.tileWidth = 63;
              g.width = 126;
          }),
-         AvifParse::Damaged},
-        {"picture past the side limit", grid([](GridLayout& g) {
+         TAvifParse::Damaged},
+        {"picture past the side limit", grid([](TGridLayout& g) {
              g.tileWidth = 40000;
              g.width = 80000;
              g.tileHeight = 1;
              g.height = 2;
          }),
-         AvifParse::Damaged},
+         TAvifParse::Damaged},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const Bytes file = BuildGrid(test.layout);
-        AvifStill still;
+        const TBytes file = BuildGrid(test.layout);
+        TAvifStill still;
         ASSERT_EQ(Parse(file, still), test.expected);
-        if (test.expected != AvifParse::Ok) continue;
+        if (test.expected != TAvifParse::Ok) continue;
         EXPECT_EQ(still.width, test.layout.width);
         EXPECT_EQ(still.height, test.layout.height);
         EXPECT_EQ(still.gridColumns, static_cast<std::uint32_t>(test.layout.columns));
@@ -564,10 +564,10 @@ TEST(AvifContainer, GridTilesMustCoverThePictureInOneFormat)
 
 TEST(AvifContainer, SequenceWithoutAStillPictureIsRefused)
 {
-    Bytes brands = {'a', 'v', 'i', 's', 0, 0, 0, 0, 'a', 'v', 'i', 's', 'm', 's', 'f', '1'};
-    const Bytes file = Cat({Box("ftyp", brands), Box("moov", Box("mvhd", Bytes(100, 0))), Box("mdat", kData)});
-    AvifStill still;
-    EXPECT_EQ(Parse(file, still), AvifParse::Unsupported);
+    TBytes brands = {'a', 'v', 'i', 's', 0, 0, 0, 0, 'a', 'v', 'i', 's', 'm', 's', 'f', '1'};
+    const TBytes file = Cat({Box("ftyp", brands), Box("moov", Box("mvhd", TBytes(100, 0))), Box("mdat", kData)});
+    TAvifStill still;
+    EXPECT_EQ(Parse(file, still), TAvifParse::Unsupported);
 }
 
 }  // namespace

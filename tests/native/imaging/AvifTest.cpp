@@ -43,8 +43,8 @@ TEST(Avif, DecodesToWhatAvifdecGivesForEveryDepthAndSubsampling)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const Bitmap reference = DecodeOrFail(Avif(std::string(test.name) + ".png"));
-        const Bitmap decoded = DecodeOrFail(Avif(std::string(test.name) + ".avif"));
+        const TBitmap reference = DecodeOrFail(Avif(std::string(test.name) + ".png"));
+        const TBitmap decoded = DecodeOrFail(Avif(std::string(test.name) + ".avif"));
         const int difference = LargestDifference(decoded, reference);
         EXPECT_GE(difference, 0) << "sizes differ";
         EXPECT_LE(difference, test.tolerance);
@@ -53,12 +53,12 @@ TEST(Avif, DecodesToWhatAvifdecGivesForEveryDepthAndSubsampling)
 
 TEST(Avif, SequenceGivesItsFirstFrame)
 {
-    const Bitmap decoded = DecodeOrFail(Avif("sequence.avif"));
+    const TBitmap decoded = DecodeOrFail(Avif("sequence.avif"));
     EXPECT_TRUE(SamePixels(decoded, DecodeOrFail(Avif("sequence.png")), kLibyuvRounding));
     EXPECT_FALSE(SamePixels(decoded, DecodeOrFail(TestData() / "pngsuite" / "png" / "basn3p08.png"), 8));
 }
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+constexpr TRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 class AvifFileTest : public ::testing::Test {
 protected:
@@ -78,7 +78,7 @@ TEST_F(AvifFileTest, RotationAndMirrorTurnThePictureAndItsSizes)
     // the mirror follows the turn (mode 0 exchanges top and bottom, 1 left and right).
     const struct {
         const char* name;
-        Rgb topLeft, topRight, bottomLeft, bottomRight;
+        TRgb topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
         {"turns-0-mirror-none", kRed, kGreen, kBlue, kWhite}, {"turns-1-mirror-none", kGreen, kWhite, kRed, kBlue},
         {"turns-2-mirror-none", kWhite, kBlue, kGreen, kRed}, {"turns-3-mirror-none", kBlue, kRed, kWhite, kGreen},
@@ -91,9 +91,10 @@ TEST_F(AvifFileTest, RotationAndMirrorTurnThePictureAndItsSizes)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
-        const ConvertResult result = ConvertPictureToBmp(Wide(Avif(std::string(test.name) + ".avif")), Wide(wallpaper));
-        ASSERT_EQ(result.status, PictureStatus::Ok);
-        const Bitmap shown = DecodeOrFail(wallpaper);
+        const TConvertResult result =
+            ConvertPictureToBmp(Wide(Avif(std::string(test.name) + ".avif")), Wide(wallpaper));
+        ASSERT_EQ(result.status, TPictureStatus::Ok);
+        const TBitmap shown = DecodeOrFail(wallpaper);
         const bool turned = std::string(test.name).find("turns-1") == 0 ||
                             std::string(test.name).find("turns-3") == 0 || std::string(test.name) == "10bit-turned";
         EXPECT_EQ(shown.width, turned ? 16u : 32u);
@@ -120,7 +121,7 @@ TEST_F(AvifFileTest, WallpaperHoldsAvifdecsPixelsWithTransparencyOnWhite)
         SCOPED_TRACE(test.name);
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
         ASSERT_EQ(ConvertPictureToBmp(Wide(Avif(std::string(test.name) + ".avif")), Wide(wallpaper)).status,
-                  PictureStatus::Ok);
+                  TPictureStatus::Ok);
         EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), Flattened(DecodeOrFail(Avif(std::string(test.name) + ".png"))),
                                test.tolerance));
     }
@@ -131,7 +132,7 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     const std::vector<std::uint8_t> photo = ReadBytes(Avif("8bit-420.avif"));
     const std::vector<std::uint8_t> alpha = ReadBytes(Avif("alpha.avif"));
     const std::vector<std::uint8_t> grid = ReadBytes(Avif("grid-10bit-420.avif"));
-    std::vector<NamedBytes> cases = {
+    std::vector<TNamedBytes> cases = {
         {"cut in half", Prefix(photo, photo.size() / 2)},
         {"without its last byte", Prefix(photo, photo.size() - 1)},
         {"alpha cut short", Prefix(alpha, alpha.size() - 40)},
@@ -159,26 +160,26 @@ TEST_F(AvifFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
 
 TEST(Avif, PreviewConvertsOnlyTheRowsAndColumnsOfAReducedSize)
 {
-    const FilePtr file = OpenPictureFile(Wide(Avif("8bit-420.avif")));
-    DecodeOptions options;
+    const TFilePtr file = OpenPictureFile(Wide(Avif("8bit-420.avif")));
+    TDecodeOptions options;
     options.fitWidth = 60;
     options.fitHeight = 40;
-    SizeSink sink;
-    ASSERT_EQ(DecodeAvif(file.get(), sink, options), DecodeResult::Ok);
+    TSizeSink sink;
+    ASSERT_EQ(DecodeAvif(file.get(), sink, options), TDecodeResult::Ok);
     // 301 x 203 reduced until its width meets the box; the height is rounded up.
     EXPECT_EQ(sink.width_, 60u);
     EXPECT_EQ(sink.height_, 41u);
     EXPECT_EQ(sink.rows_, 41u);
 
     // The reduced picture is turned like the picture, and its pixels are the picture's.
-    Bitmap preview;
-    ASSERT_EQ(DecodePreview(Wide(Avif("turns-3-mirror-none.avif")), 185, 148, preview), PictureStatus::Ok);
+    TBitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Avif("turns-3-mirror-none.avif")), 185, 148, preview), TPictureStatus::Ok);
     EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 4));
     EXPECT_TRUE(Near(PixelAt(preview, 184, 0), kRed, 4));
     EXPECT_TRUE(Near(PixelAt(preview, 0, 147), kWhite, 4));
     EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kGreen, 4));
-    const Bitmap lossless = DecodeOrFail(Avif("lossless.avif"));
-    ASSERT_EQ(DecodePreview(Wide(Avif("lossless.avif")), 301, 203, preview), PictureStatus::Ok);
+    const TBitmap lossless = DecodeOrFail(Avif("lossless.avif"));
+    ASSERT_EQ(DecodePreview(Wide(Avif("lossless.avif")), 301, 203, preview), TPictureStatus::Ok);
     EXPECT_TRUE(SamePixels(preview, Flattened(lossless), 0));
 }
 

@@ -28,7 +28,7 @@ std::vector<fs::path> FilesIn(const fs::path& folder, const std::string& extensi
 }
 
 // Pixels of a BGRA bitmap as RGBA bytes, the order of PngSuite's json files.
-std::vector<int> AsRgba(const Bitmap& bitmap)
+std::vector<int> AsRgba(const TBitmap& bitmap)
 {
     std::vector<int> rgba;
     rgba.reserve(bitmap.pixels.size());
@@ -46,14 +46,14 @@ TEST(PngSuite, ValidFilesDecodeToTheirJsonPixelsAndCorruptOnesAreRefused)
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const std::string stem = file.stem().string();
-        Bitmap bitmap;
-        const PictureStatus status = DecodePicture(Wide(file), bitmap);
+        TBitmap bitmap;
+        const TPictureStatus status = DecodePicture(Wide(file), bitmap);
         if (stem[0] == 'x') {
-            EXPECT_EQ(status, PictureStatus::Damaged);
+            EXPECT_EQ(status, TPictureStatus::Damaged);
             ++refused;
             continue;
         }
-        ASSERT_EQ(status, PictureStatus::Ok);
+        ASSERT_EQ(status, TPictureStatus::Ok);
         // 16-bit files are compared with their 8-bit reduction.
         fs::path json = suite / "json" / (stem + "_to8.json");
         if (!fs::exists(json)) json = suite / "json" / (stem + ".json");
@@ -77,20 +77,20 @@ TEST(PngSuite, ValidFilesDecodeToTheirJsonPixelsAndCorruptOnesAreRefused)
     EXPECT_GE(compared, 150);
 }
 
-struct Reference {
+struct TReference {
     fs::path bmp;
     std::vector<fs::path> pictures;  // any of them is right
 };
 
-std::vector<Reference> ReadRefMap(const fs::path& suite)
+std::vector<TReference> ReadRefMap(const fs::path& suite)
 {
-    std::vector<Reference> references;
+    std::vector<TReference> references;
     std::ifstream map(suite / "refmap.tsv");
     std::string line;
     while (std::getline(map, line)) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        Reference reference{suite / line.substr(0, tab), {}};
+        TReference reference{suite / line.substr(0, tab), {}};
         std::stringstream names(line.substr(tab + 1));
         std::string name;
         while (std::getline(names, name, ','))
@@ -100,11 +100,11 @@ std::vector<Reference> ReadRefMap(const fs::path& suite)
     return references;
 }
 
-bool MatchesAny(const Bitmap& decoded, const std::vector<fs::path>& pictures, int tolerance)
+bool MatchesAny(const TBitmap& decoded, const std::vector<fs::path>& pictures, int tolerance)
 {
     for (const fs::path& picture : pictures) {
-        Bitmap reference;
-        if (picture.extension() == ".png" && DecodePicture(Wide(picture), reference) == PictureStatus::Ok &&
+        TBitmap reference;
+        if (picture.extension() == ".png" && DecodePicture(Wide(picture), reference) == TPictureStatus::Ok &&
             SamePixels(decoded, reference, tolerance))
             return true;
     }
@@ -115,17 +115,17 @@ TEST(BmpSuite, GoodFilesMatchTheirReferenceAndQuestionableOnesMatchOrAreRefused)
 {
     const fs::path suite = TestData() / "bmpsuite";
     int good = 0, questionableDecoded = 0;
-    for (const Reference& reference : ReadRefMap(suite)) {
+    for (const TReference& reference : ReadRefMap(suite)) {
         const std::string folder = reference.bmp.parent_path().filename().string();
         if (folder != "g" && folder != "q") continue;
         SCOPED_TRACE(reference.bmp.string());
-        Bitmap decoded;
-        const PictureStatus status = DecodePicture(Wide(reference.bmp), decoded);
+        TBitmap decoded;
+        const TPictureStatus status = DecodePicture(Wide(reference.bmp), decoded);
         if (folder == "g") {
-            ASSERT_EQ(status, PictureStatus::Ok);
+            ASSERT_EQ(status, TPictureStatus::Ok);
             EXPECT_TRUE(MatchesAny(decoded, reference.pictures, 0));
             ++good;
-        } else if (status == PictureStatus::Ok) {
+        } else if (status == TPictureStatus::Ok) {
             // Channels wider than 8 bits may round either way; the reference of the file with
             // a colour-changing embedded profile shows the profile applied, while we show
             // the pixels as stored, as the system's own bitmap reader does.
@@ -134,15 +134,15 @@ TEST(BmpSuite, GoodFilesMatchTheirReferenceAndQuestionableOnesMatchOrAreRefused)
             }
             ++questionableDecoded;
         } else {
-            EXPECT_EQ(status, PictureStatus::Damaged);
+            EXPECT_EQ(status, TPictureStatus::Damaged);
         }
     }
     EXPECT_EQ(good, static_cast<int>(FilesIn(suite / "g", ".bmp").size()));
     // Every q/ file runs through the reader, with or without a reference.
     for (const fs::path& file : FilesIn(suite / "q", ".bmp")) {
-        Bitmap decoded;
-        const PictureStatus status = DecodePicture(Wide(file), decoded);
-        EXPECT_NE(status, PictureStatus::NoDecoder) << file.string();
+        TBitmap decoded;
+        const TPictureStatus status = DecodePicture(Wide(file), decoded);
+        EXPECT_NE(status, TPictureStatus::NoDecoder) << file.string();
     }
     EXPECT_GE(questionableDecoded, 20);
 }
@@ -152,30 +152,30 @@ TEST(BmpSuite, BadFilesAreRefused)
     const std::vector<fs::path> files = FilesIn(TestData() / "bmpsuite" / "b", ".bmp");
     ASSERT_FALSE(files.empty());
     for (const fs::path& file : files) {
-        Bitmap decoded;
-        EXPECT_EQ(DecodePicture(Wide(file), decoded), PictureStatus::Damaged) << file.string();
+        TBitmap decoded;
+        EXPECT_EQ(DecodePicture(Wide(file), decoded), TPictureStatus::Damaged) << file.string();
         EXPECT_TRUE(decoded.pixels.empty());
     }
 }
 
-struct DjpegCase {
+struct TDjpegCase {
     const char* file;
-    JpegOptions options;
+    TJpegOptions options;
     const char* md5;  // of djpeg's PPM output with the same settings
 };
 
-JpegOptions Scaled(unsigned numerator, unsigned denominator)
+TJpegOptions Scaled(unsigned numerator, unsigned denominator)
 {
-    JpegOptions options;
+    TJpegOptions options;
     options.scaleNumerator = numerator;
     options.scaleDenominator = denominator;
     options.fancyUpsampling = false;
     return options;
 }
 
-JpegOptions Fast()
+TJpegOptions Fast()
 {
-    JpegOptions options;
+    TJpegOptions options;
     options.fastDct = true;
     options.fancyUpsampling = false;
     return options;
@@ -185,7 +185,7 @@ TEST(LibjpegTurboTestImages, DecodeToWhatDjpegGives)
 {
     const fs::path images = DepsSource() / "libjpeg-turbo" / "testimages";
     ASSERT_TRUE(fs::exists(images)) << images.string() << " is missing: scripts/deps.sh unpacks it";
-    const DjpegCase cases[] = {
+    const TDjpegCase cases[] = {
         // djpeg -ppm (the settings of a wallpaper decode) and djpeg -fast -ppm, from
         // libjpeg-turbo 2.1.5's djpeg.
         {"testorig.jpg", {}, "dea1d7bbc37e39adf628342c86096641"},
@@ -206,17 +206,17 @@ TEST(LibjpegTurboTestImages, DecodeToWhatDjpegGives)
         {"testorig.jpg", Scaled(1, 4), "79cd778f8bf1a117690052cacdd54eca"},
         {"testorig.jpg", Scaled(1, 8), "391b3d4aca640c8567d6f8745eb2142f"},
     };
-    for (const DjpegCase& test : cases) {
+    for (const TDjpegCase& test : cases) {
         SCOPED_TRACE(std::string(test.file) + " " + std::to_string(test.options.scaleNumerator) + "/" +
                      std::to_string(test.options.scaleDenominator));
-        const FilePtr file = OpenPictureFile(Wide(images / test.file));
-        Bitmap bitmap;
-        BitmapSink sink(bitmap);
-        ASSERT_EQ(DecodeJpeg(file.get(), sink, test.options), DecodeResult::Ok);
+        const TFilePtr file = OpenPictureFile(Wide(images / test.file));
+        TBitmap bitmap;
+        TBitmapSink sink(bitmap);
+        ASSERT_EQ(DecodeJpeg(file.get(), sink, test.options), TDecodeResult::Ok);
         EXPECT_EQ(Md5Hex(AsPpm(bitmap)), test.md5);
     }
-    Bitmap twelveBit;
-    EXPECT_EQ(DecodePicture(Wide(images / "testorig12.jpg"), twelveBit), PictureStatus::Damaged);
+    TBitmap twelveBit;
+    EXPECT_EQ(DecodePicture(Wide(images / "testorig12.jpg"), twelveBit), TPictureStatus::Damaged);
 }
 
 TEST(GiflibPictures, SingleFrameFilesMatchGif2rgb)
@@ -225,7 +225,7 @@ TEST(GiflibPictures, SingleFrameFilesMatchGif2rgb)
     ASSERT_TRUE(fs::exists(giflib / "pic")) << giflib.string() << " is missing: scripts/deps.sh unpacks it";
     for (const char* name : {"gifgrid", "porsche", "solid2", "treescap", "treescap-interlaced", "x-trans"}) {
         SCOPED_TRACE(name);
-        const Bitmap bitmap = DecodeOrFail(giflib / "pic" / (std::string(name) + ".gif"));
+        const TBitmap bitmap = DecodeOrFail(giflib / "pic" / (std::string(name) + ".gif"));
         // gif2rgb -1 writes the screen as RGB triplets; it draws a transparent colour as
         // the colour itself, which our decode keeps beside alpha 0.
         const std::vector<std::uint8_t> expected = ReadBytes(giflib / "tests" / (std::string(name) + ".rgb"));

@@ -7,17 +7,17 @@
 namespace tapistro {
 namespace {
 
-struct Layout {
+struct TLayout {
     const char* name;
-    std::vector<MonitorArea> monitors;  // the primary first, at (0, 0)
+    std::vector<TMonitorArea> monitors;  // the primary first, at (0, 0)
 };
 
 // Each monitor's region of the box-shaped canvas filled with its own colour, then turned.
-Bitmap PaintedTile(const std::vector<MonitorArea>& monitors, const DesktopBox& box)
+TBitmap PaintedTile(const std::vector<TMonitorArea>& monitors, const TDesktopBox& box)
 {
-    Bitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4, 0)};
+    TBitmap canvas{box.width, box.height, std::vector<std::uint8_t>(std::size_t{box.width} * box.height * 4, 0)};
     for (std::size_t index = 0; index < monitors.size(); ++index) {
-        const CanvasPoint at = PlaceInBox(box, monitors[index]);
+        const TCanvasPoint at = PlaceInBox(box, monitors[index]);
         for (std::uint32_t y = 0; y < monitors[index].height; ++y) {
             for (std::uint32_t x = 0; x < monitors[index].width; ++x)
                 canvas.pixels[((std::size_t{at.y} + y) * box.width + at.x + x) * 4] =
@@ -29,7 +29,7 @@ Bitmap PaintedTile(const std::vector<MonitorArea>& monitors, const DesktopBox& b
 }
 
 // What the system shows at desktop point (x, y) when it tiles the bitmap from the origin.
-std::uint8_t TiledAt(const Bitmap& tile, std::int64_t x, std::int64_t y)
+std::uint8_t TiledAt(const TBitmap& tile, std::int64_t x, std::int64_t y)
 {
     const std::int64_t column = ((x % tile.width) + tile.width) % tile.width;
     const std::int64_t row = ((y % tile.height) + tile.height) % tile.height;
@@ -38,7 +38,7 @@ std::uint8_t TiledAt(const Bitmap& tile, std::int64_t x, std::int64_t y)
 
 TEST(DesktopCanvas, EveryMonitorShowsItsOwnRegionWhenTiledFromThePrimaryCorner)
 {
-    const Layout layouts[] = {
+    const TLayout layouts[] = {
         {"one", {{0, 0, 40, 30}}},
         {"two side by side", {{0, 0, 40, 30}, {40, 0, 40, 30}}},
         {"second left of and above the primary", {{0, 0, 40, 30}, {-32, -20, 32, 20}}},
@@ -47,12 +47,12 @@ TEST(DesktopCanvas, EveryMonitorShowsItsOwnRegionWhenTiledFromThePrimaryCorner)
         {"two scalings, the second straddling the primary's column", {{0, 0, 60, 34}, {-20, -40, 48, 40}}},
         {"three in a row, primary in the middle", {{0, 0, 40, 30}, {-40, 0, 40, 30}, {40, 4, 30, 20}}},
     };
-    for (const Layout& layout : layouts) {
-        const DesktopBox box = BoxAround(layout.monitors);
-        const Bitmap tile = PaintedTile(layout.monitors, box);
+    for (const TLayout& layout : layouts) {
+        const TDesktopBox box = BoxAround(layout.monitors);
+        const TBitmap tile = PaintedTile(layout.monitors, box);
         ASSERT_EQ(tile.width, box.width) << layout.name;
         for (std::size_t index = 0; index < layout.monitors.size(); ++index) {
-            const MonitorArea& monitor = layout.monitors[index];
+            const TMonitorArea& monitor = layout.monitors[index];
             for (std::int64_t y = monitor.top; y < monitor.top + std::int64_t{monitor.height}; ++y) {
                 for (std::int64_t x = monitor.left; x < monitor.left + std::int64_t{monitor.width}; ++x) {
                     ASSERT_EQ(TiledAt(tile, x, y), index + 1) << layout.name << " at " << x << "," << y;
@@ -64,7 +64,7 @@ TEST(DesktopCanvas, EveryMonitorShowsItsOwnRegionWhenTiledFromThePrimaryCorner)
 
 TEST(DesktopCanvas, TheBoxSpansFromTheLeftmostToTheRightmostEdge)
 {
-    const DesktopBox box = BoxAround({{0, 0, 1920, 1080}, {-1080, -400, 1080, 1920}, {1920, 200, 1280, 1024}});
+    const TDesktopBox box = BoxAround({{0, 0, 1920, 1080}, {-1080, -400, 1080, 1920}, {1920, 200, 1280, 1024}});
     EXPECT_EQ(box.left, -1080);
     EXPECT_EQ(box.top, -400);
     EXPECT_EQ(box.width, 1080u + 1920u + 1280u);

@@ -57,17 +57,17 @@ std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::si
 }
 
 void ExpectRefusedKeepingTheWallpaper(const std::filesystem::path& folder, const std::string& fileName,
-                                      const std::vector<NamedBytes>& cases)
+                                      const std::vector<TNamedBytes>& cases)
 {
     const std::filesystem::path wallpaper = folder / "wallpaper.bmp";
     WriteBytes(wallpaper, {'o', 'l', 'd'});
-    for (const NamedBytes& test : cases) {
+    for (const TNamedBytes& test : cases) {
         SCOPED_TRACE(test.name);
         const std::filesystem::path picture = folder / fileName;
         WriteBytes(picture, test.bytes);
-        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, PictureStatus::Damaged);
-        Bitmap preview;
-        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Damaged);
+        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, TPictureStatus::Damaged);
+        TBitmap preview;
+        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), TPictureStatus::Damaged);
     }
     EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_FALSE(std::filesystem::exists(folder / "wallpaper.bmp.tmp"));
@@ -103,7 +103,7 @@ std::vector<int> ReadJsonNumbers(const std::filesystem::path& path)
 namespace {
 
 // MD5 as RFC 1321 gives it.
-class Md5 {
+class TMd5 {
 public:
     void Update(const std::uint8_t* data, std::size_t size)
     {
@@ -190,12 +190,12 @@ private:
 
 std::string Md5Hex(const std::vector<std::uint8_t>& bytes)
 {
-    Md5 md5;
+    TMd5 md5;
     md5.Update(bytes.data(), bytes.size());
     return md5.Finish();
 }
 
-std::vector<std::uint8_t> AsPpm(const Bitmap& bitmap)
+std::vector<std::uint8_t> AsPpm(const TBitmap& bitmap)
 {
     const std::string header = "P6\n" + std::to_string(bitmap.width) + " " + std::to_string(bitmap.height) + "\n255\n";
     std::vector<std::uint8_t> ppm(header.begin(), header.end());
@@ -207,7 +207,7 @@ std::vector<std::uint8_t> AsPpm(const Bitmap& bitmap)
     return ppm;
 }
 
-Bitmap ReadNetpbm(const std::filesystem::path& path)
+TBitmap ReadNetpbm(const std::filesystem::path& path)
 {
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     // The header: words and numbers up to ENDHDR (PAM) or the third number (PPM), then one
@@ -241,7 +241,7 @@ Bitmap ReadNetpbm(const std::filesystem::path& path)
     ++at;
     const std::size_t samples = std::size_t{width} * height * depth;
     if ((depth != 3 && depth != 4) || bytes.size() - at < samples) return {};
-    Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+    TBitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
     for (std::size_t pixel = 0; pixel < std::size_t{width} * height; ++pixel, at += depth) {
         bitmap.pixels[pixel * 4] = bytes[at + 2];
         bitmap.pixels[pixel * 4 + 1] = bytes[at + 1];
@@ -251,7 +251,7 @@ Bitmap ReadNetpbm(const std::filesystem::path& path)
     return bitmap;
 }
 
-bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance)
+bool SamePixels(const TBitmap& actual, const TBitmap& reference, int tolerance)
 {
     if (actual.width != reference.width || actual.height != reference.height ||
         actual.pixels.size() != reference.pixels.size())
@@ -266,7 +266,7 @@ bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance)
     return true;
 }
 
-int LargestDifference(const Bitmap& actual, const Bitmap& reference)
+int LargestDifference(const TBitmap& actual, const TBitmap& reference)
 {
     if (actual.width != reference.width || actual.height != reference.height ||
         actual.pixels.size() != reference.pixels.size())
@@ -282,9 +282,9 @@ int LargestDifference(const Bitmap& actual, const Bitmap& reference)
     return largest;
 }
 
-Bitmap Flattened(const Bitmap& bitmap)
+TBitmap Flattened(const TBitmap& bitmap)
 {
-    Bitmap flat = bitmap;
+    TBitmap flat = bitmap;
     for (std::size_t i = 0; i < flat.pixels.size(); i += 4) {
         const int alpha = flat.pixels[i + 3];
         for (std::size_t c = 0; c < 3; ++c)
@@ -295,10 +295,10 @@ Bitmap Flattened(const Bitmap& bitmap)
     return flat;
 }
 
-Bitmap DecodeOrFail(const std::filesystem::path& path)
+TBitmap DecodeOrFail(const std::filesystem::path& path)
 {
-    Bitmap bitmap;
-    EXPECT_EQ(DecodePicture(Wide(path), bitmap), PictureStatus::Ok) << path.string();
+    TBitmap bitmap;
+    EXPECT_EQ(DecodePicture(Wide(path), bitmap), TPictureStatus::Ok) << path.string();
     return bitmap;
 }
 
@@ -318,7 +318,7 @@ std::vector<std::uint8_t> ExifBlock(int orientation)
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture)
+std::vector<std::uint8_t> EncodeJpeg(const TJpegFixture& fixture)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
@@ -363,9 +363,9 @@ std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture)
     return bytes;
 }
 
-JpegFixture Quarters(std::uint32_t width, std::uint32_t height)
+TJpegFixture Quarters(std::uint32_t width, std::uint32_t height)
 {
-    JpegFixture fixture;
+    TJpegFixture fixture;
     fixture.width = width;
     fixture.height = height;
     fixture.bgr.resize(std::size_t{width} * height * 3);
@@ -373,8 +373,8 @@ JpegFixture Quarters(std::uint32_t width, std::uint32_t height)
         for (std::uint32_t x = 0; x < width; ++x) {
             const bool right = x >= width / 2, bottom = y >= height / 2;
             std::uint8_t* pixel = &fixture.bgr[(std::size_t{y} * width + x) * 3];
-            const Rgb colour =
-                !bottom ? (right ? Rgb{0, 255, 0} : Rgb{255, 0, 0}) : (right ? Rgb{255, 255, 255} : Rgb{0, 0, 255});
+            const TRgb colour =
+                !bottom ? (right ? TRgb{0, 255, 0} : TRgb{255, 0, 0}) : (right ? TRgb{255, 255, 255} : TRgb{0, 0, 255});
             pixel[0] = static_cast<std::uint8_t>(colour.blue);
             pixel[1] = static_cast<std::uint8_t>(colour.green);
             pixel[2] = static_cast<std::uint8_t>(colour.red);
@@ -382,13 +382,13 @@ JpegFixture Quarters(std::uint32_t width, std::uint32_t height)
     return fixture;
 }
 
-Rgb PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y)
+TRgb PixelAt(const TBitmap& bitmap, std::uint32_t x, std::uint32_t y)
 {
     const std::uint8_t* pixel = &bitmap.pixels[(std::size_t{y} * bitmap.width + x) * 4];
     return {pixel[2], pixel[1], pixel[0]};
 }
 
-bool Near(Rgb actual, Rgb expected, int tolerance)
+bool Near(TRgb actual, TRgb expected, int tolerance)
 {
     return std::abs(actual.red - expected.red) <= tolerance && std::abs(actual.green - expected.green) <= tolerance &&
            std::abs(actual.blue - expected.blue) <= tolerance;

@@ -31,31 +31,31 @@ std::vector<int> ReadJsonNumbers(const std::filesystem::path& path);
 std::string Md5Hex(const std::vector<std::uint8_t>& bytes);
 
 // The picture as a binary PPM (P6), as djpeg -ppm writes it.
-std::vector<std::uint8_t> AsPpm(const Bitmap& bitmap);
+std::vector<std::uint8_t> AsPpm(const TBitmap& bitmap);
 
 // The folder of the pictures the build makes with the reference tools (tests/native/imaging/fixtures).
 std::filesystem::path Fixtures();
 
 // A reference decode written as binary PPM (P6, RGB) or PAM (P7, RGB_ALPHA), as BGRA
 // (alpha 255 for PPM); an empty bitmap when the file is not one of them.
-Bitmap ReadNetpbm(const std::filesystem::path& path);
+TBitmap ReadNetpbm(const std::filesystem::path& path);
 
 // Decodes a file (decoder chosen as the program chooses it) and fails the test if it is not Ok.
-Bitmap DecodeOrFail(const std::filesystem::path& path);
+TBitmap DecodeOrFail(const std::filesystem::path& path);
 
 // Whether two pictures have the same size and every channel of every pixel is within
 // tolerance; the colour of pixels transparent in the reference is not compared.
-bool SamePixels(const Bitmap& actual, const Bitmap& reference, int tolerance);
+bool SamePixels(const TBitmap& actual, const TBitmap& reference, int tolerance);
 // The largest difference of one channel between two pictures of the same size, compared as
 // SamePixels does; -1 when their sizes differ.
-int LargestDifference(const Bitmap& actual, const Bitmap& reference);
+int LargestDifference(const TBitmap& actual, const TBitmap& reference);
 
 // The picture as a 24-bit wallpaper shows it: transparency flattened on white, alpha 255.
-Bitmap Flattened(const Bitmap& bitmap);
+TBitmap Flattened(const TBitmap& bitmap);
 
 // A JPEG of the given BGR pixels (width * height * 3), quality 100, optionally with an
 // EXIF orientation block, or stored as inverted CMYK the way Adobe writes it.
-struct JpegFixture {
+struct TJpegFixture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::vector<std::uint8_t> bgr;
@@ -64,14 +64,14 @@ struct JpegFixture {
     bool cmyk = false;
     bool progressive = false;
 };
-std::vector<std::uint8_t> EncodeJpeg(const JpegFixture& fixture);
+std::vector<std::uint8_t> EncodeJpeg(const TJpegFixture& fixture);
 
 // A picture of four coloured quarters: red top left, green top right, blue bottom left,
 // white bottom right.
-JpegFixture Quarters(std::uint32_t width, std::uint32_t height);
+TJpegFixture Quarters(std::uint32_t width, std::uint32_t height);
 
 // Bytes of a picture under a name, for tables of damaged cases.
-struct NamedBytes {
+struct TNamedBytes {
     std::string name;
     std::vector<std::uint8_t> bytes;
 };
@@ -80,10 +80,10 @@ std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::si
 // Each case, written to `folder` as `fileName`, is refused as damaged both as the wallpaper
 // and as the preview, and the wallpaper.bmp that was there stays whole.
 void ExpectRefusedKeepingTheWallpaper(const std::filesystem::path& folder, const std::string& fileName,
-                                      const std::vector<NamedBytes>& cases);
+                                      const std::vector<TNamedBytes>& cases);
 
 // Records the size a decoder announces and counts the rows it hands over.
-class SizeSink : public RowSink {
+class TSizeSink : public TRowSink {
 public:
     bool Begin(std::uint32_t width, std::uint32_t height) override
     {
@@ -91,7 +91,7 @@ public:
         height_ = height;
         return true;
     }
-    bool PutRow(std::uint32_t, const std::uint8_t*, RowLayout) override
+    bool PutRow(std::uint32_t, const std::uint8_t*, TRowLayout) override
     {
         ++rows_;
         return true;
@@ -99,13 +99,13 @@ public:
     std::uint32_t width_ = 0, height_ = 0, rows_ = 0;
 };
 
-struct Rgb {
+struct TRgb {
     int red, green, blue;
 };
 // The pixel at (x, y) of a BGRA bitmap.
-Rgb PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y);
+TRgb PixelAt(const TBitmap& bitmap, std::uint32_t x, std::uint32_t y);
 // Whether each channel is within tolerance of the expected colour.
-bool Near(Rgb actual, Rgb expected, int tolerance);
+bool Near(TRgb actual, TRgb expected, int tolerance);
 
 // A test with a scratch folder of its own, made empty before it runs, and files written there.
 class ScratchFolderTest : public ::testing::Test {

@@ -18,41 +18,41 @@ namespace fs = std::filesystem;
 
 using PipelineTest = ScratchFolderTest;
 
-TEST(PictureFormat, ComesFromTheExtensionWithoutRegardToCaseOnAToZOnly)
+TEST(TPictureFormat, ComesFromTheExtensionWithoutRegardToCaseOnAToZOnly)
 {
     const struct {
         const char16_t* path;
-        PictureFormat format;
+        TPictureFormat format;
     } cases[] = {
-        {u"C:\\Pictures\\a.bmp", PictureFormat::Bmp},
-        {u"C:\\Pictures\\a.JPG", PictureFormat::Jpeg},
-        {u"C:\\Pictures\\a.Jpeg", PictureFormat::Jpeg},
-        {u"C:\\Pictures\\a.gif", PictureFormat::Gif},
-        {u"C:\\Pictures\\a.PNG", PictureFormat::Png},
-        {u"C:\\Pictures\\a.WebP", PictureFormat::WebP},
-        {u"C:\\Pictures\\a.avif", PictureFormat::Avif},
-        {u"C:\\Pictures\\a.HEIC", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.heif", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.jxl", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.TIF", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.tiff", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.jxr", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.WDP", PictureFormat::SystemCodec},
-        {u"C:\\Pictures\\a.jpe", PictureFormat::None},
-        {u"C:\\Pictures\\a.png.txt", PictureFormat::None},
-        {u"C:\\Pictures\\png", PictureFormat::None},
-        {u"C:\\Pictures.png\\photo", PictureFormat::None},
-        {u"C:\\Pictures\\a.ico", PictureFormat::None},
-        {u"C:\\Pictures\\a.bmp ", PictureFormat::None},
-        {u"C:\\Pictures\\a.", PictureFormat::None},
-        {u"C:\\Pictures\\a.webpx", PictureFormat::None},
+        {u"C:\\Pictures\\a.bmp", TPictureFormat::Bmp},
+        {u"C:\\Pictures\\a.JPG", TPictureFormat::Jpeg},
+        {u"C:\\Pictures\\a.Jpeg", TPictureFormat::Jpeg},
+        {u"C:\\Pictures\\a.gif", TPictureFormat::Gif},
+        {u"C:\\Pictures\\a.PNG", TPictureFormat::Png},
+        {u"C:\\Pictures\\a.WebP", TPictureFormat::WebP},
+        {u"C:\\Pictures\\a.avif", TPictureFormat::Avif},
+        {u"C:\\Pictures\\a.HEIC", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.heif", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jxl", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.TIF", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.tiff", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jxr", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.WDP", TPictureFormat::SystemCodec},
+        {u"C:\\Pictures\\a.jpe", TPictureFormat::None},
+        {u"C:\\Pictures\\a.png.txt", TPictureFormat::None},
+        {u"C:\\Pictures\\png", TPictureFormat::None},
+        {u"C:\\Pictures.png\\photo", TPictureFormat::None},
+        {u"C:\\Pictures\\a.ico", TPictureFormat::None},
+        {u"C:\\Pictures\\a.bmp ", TPictureFormat::None},
+        {u"C:\\Pictures\\a.", TPictureFormat::None},
+        {u"C:\\Pictures\\a.webpx", TPictureFormat::None},
         // Only A to Z fold: a dotless capital I (U+0130) or a long s (U+017F) is no letter of ours.
-        {u"C:\\Pictures\\a.T\u0130F", PictureFormat::None},
-        {u"C:\\Pictures\\a.jpeg\u017F", PictureFormat::None},
+        {u"C:\\Pictures\\a.T\u0130F", TPictureFormat::None},
+        {u"C:\\Pictures\\a.jpeg\u017F", TPictureFormat::None},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(PictureFormatOfPath(test.path), test.format);
-        EXPECT_EQ(IsPictureExtension(ExtensionOf(test.path)), test.format != PictureFormat::None);
+        EXPECT_EQ(IsPictureExtension(ExtensionOf(test.path)), test.format != TPictureFormat::None);
     }
 }
 
@@ -72,60 +72,60 @@ std::vector<std::uint8_t> FileTypeBox(std::string_view major, std::string_view c
     return box;
 }
 
-TEST(PictureFormat, SignatureNamesTheDecoderBeforeTheExtension)
+TEST(TPictureFormat, SignatureNamesTheDecoderBeforeTheExtension)
 {
     using namespace std::string_view_literals;
     const struct {
         const char* name;
         std::vector<std::uint8_t> head;
-        PictureFormat format;
+        TPictureFormat format;
     } cases[] = {
-        {"JPEG", Bytes("\xFF\xD8\xFF\xE0"sv), PictureFormat::Jpeg},
-        {"PNG", Bytes("\x89PNG\r\n\x1A\n"sv), PictureFormat::Png},
-        {"GIF", Bytes("GIF89a"sv), PictureFormat::Gif},
-        {"BMP", Bytes("BM6\0"sv), PictureFormat::Bmp},
-        {"WebP", Bytes("RIFF\x24\0\0\0WEBPVP8 "sv), PictureFormat::WebP},
-        {"RIFF of a sound", Bytes("RIFF\x24\0\0\0WAVEfmt "sv), PictureFormat::None},
-        {"RIFF cut before its kind", Bytes("RIFF\x24\0\0\0WEB"sv), PictureFormat::None},
-        {"AVIF", FileTypeBox("avif", "mif1miafMA1B"), PictureFormat::Avif},
-        {"AVIF among HEIF brands", FileTypeBox("mif1", "mif1avifmiaf"), PictureFormat::Avif},
-        {"AVIF sequence", FileTypeBox("avis", "msf1"), PictureFormat::Avif},
-        {"HEIC", FileTypeBox("heic", "mif1heic"), PictureFormat::SystemCodec},
-        {"MP4 video", FileTypeBox("isom", "isomiso2mp41"), PictureFormat::None},
-        {"TIFF little-endian", Bytes("II*\0\x08\0\0\0"sv), PictureFormat::SystemCodec},
-        {"TIFF big-endian", Bytes("MM\0*\0\0\0\x08"sv), PictureFormat::SystemCodec},
-        {"JPEG XR", Bytes("II\xBC\x01"sv), PictureFormat::SystemCodec},
-        {"JPEG XL", Bytes("\xFF\x0A\xFA"sv), PictureFormat::SystemCodec},
-        {"JPEG XL box", Bytes("\0\0\0\x0CJXL \r\n\x87\n"sv), PictureFormat::SystemCodec},
-        {"icon", Bytes("\0\0\x01\0\x01\0"sv), PictureFormat::SystemCodec},
-        {"DDS", Bytes("DDS \x7C\0\0\0"sv), PictureFormat::SystemCodec},
-        {"text", Bytes("Hello, world"sv), PictureFormat::None},
-        {"empty", {}, PictureFormat::None},
-        {"one byte of JPEG", {0xFF}, PictureFormat::None},
+        {"JPEG", Bytes("\xFF\xD8\xFF\xE0"sv), TPictureFormat::Jpeg},
+        {"PNG", Bytes("\x89PNG\r\n\x1A\n"sv), TPictureFormat::Png},
+        {"GIF", Bytes("GIF89a"sv), TPictureFormat::Gif},
+        {"BMP", Bytes("BM6\0"sv), TPictureFormat::Bmp},
+        {"WebP", Bytes("RIFF\x24\0\0\0WEBPVP8 "sv), TPictureFormat::WebP},
+        {"RIFF of a sound", Bytes("RIFF\x24\0\0\0WAVEfmt "sv), TPictureFormat::None},
+        {"RIFF cut before its kind", Bytes("RIFF\x24\0\0\0WEB"sv), TPictureFormat::None},
+        {"AVIF", FileTypeBox("avif", "mif1miafMA1B"), TPictureFormat::Avif},
+        {"AVIF among HEIF brands", FileTypeBox("mif1", "mif1avifmiaf"), TPictureFormat::Avif},
+        {"AVIF sequence", FileTypeBox("avis", "msf1"), TPictureFormat::Avif},
+        {"HEIC", FileTypeBox("heic", "mif1heic"), TPictureFormat::SystemCodec},
+        {"MP4 video", FileTypeBox("isom", "isomiso2mp41"), TPictureFormat::None},
+        {"TIFF little-endian", Bytes("II*\0\x08\0\0\0"sv), TPictureFormat::SystemCodec},
+        {"TIFF big-endian", Bytes("MM\0*\0\0\0\x08"sv), TPictureFormat::SystemCodec},
+        {"JPEG XR", Bytes("II\xBC\x01"sv), TPictureFormat::SystemCodec},
+        {"JPEG XL", Bytes("\xFF\x0A\xFA"sv), TPictureFormat::SystemCodec},
+        {"JPEG XL box", Bytes("\0\0\0\x0CJXL \r\n\x87\n"sv), TPictureFormat::SystemCodec},
+        {"icon", Bytes("\0\0\x01\0\x01\0"sv), TPictureFormat::SystemCodec},
+        {"DDS", Bytes("DDS \x7C\0\0\0"sv), TPictureFormat::SystemCodec},
+        {"text", Bytes("Hello, world"sv), TPictureFormat::None},
+        {"empty", {}, TPictureFormat::None},
+        {"one byte of JPEG", {0xFF}, TPictureFormat::None},
     };
     for (const auto& test : cases)
         EXPECT_EQ(PictureFormatOfSignature(test.head), test.format) << test.name;
 
     // A recognised signature wins over the extension; an unknown one leaves the choice to it.
-    EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo.jpg"), PictureFormat::Png);
-    EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo"), PictureFormat::Png);
-    EXPECT_EQ(ChoosePictureFormat(Bytes("Hello"sv), u"photo.JPG"), PictureFormat::Jpeg);
-    EXPECT_EQ(ChoosePictureFormat(Bytes("Hello"sv), u"notes.txt"), PictureFormat::None);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo.jpg"), TPictureFormat::Png);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("\x89PNG\r\n\x1A\n"sv), u"photo"), TPictureFormat::Png);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("Hello"sv), u"photo.JPG"), TPictureFormat::Jpeg);
+    EXPECT_EQ(ChoosePictureFormat(Bytes("Hello"sv), u"notes.txt"), TPictureFormat::None);
 }
 
-// Corners of the shown picture: top left, top right, bottom left, bottom right.
-struct Corners {
-    Rgb topLeft, topRight, bottomLeft, bottomRight;
+// TCorners of the shown picture: top left, top right, bottom left, bottom right.
+struct TCorners {
+    TRgb topLeft, topRight, bottomLeft, bottomRight;
 };
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+constexpr TRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
 TEST_F(PipelineTest, ExifOrientationTurnsThePictureAndItsSizes)
 {
     // The stored picture is 32 x 16: red, green over blue, white.
     const struct {
         int orientation;
-        Corners shown;
+        TCorners shown;
     } cases[] = {
         {1, {kRed, kGreen, kBlue, kWhite}}, {2, {kGreen, kRed, kWhite, kBlue}}, {3, {kWhite, kBlue, kGreen, kRed}},
         {4, {kBlue, kWhite, kRed, kGreen}}, {5, {kRed, kBlue, kGreen, kWhite}}, {6, {kBlue, kRed, kWhite, kGreen}},
@@ -133,16 +133,16 @@ TEST_F(PipelineTest, ExifOrientationTurnsThePictureAndItsSizes)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.orientation);
-        JpegFixture fixture = Quarters(32, 16);
+        TJpegFixture fixture = Quarters(32, 16);
         fixture.exifOrientation = test.orientation;
         const fs::path picture = Write("turned.jpg", EncodeJpeg(fixture));
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
-        const ConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
-        ASSERT_EQ(result.status, PictureStatus::Ok);
+        const TConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
+        ASSERT_EQ(result.status, TPictureStatus::Ok);
         const bool turned = test.orientation >= 5;
         EXPECT_EQ(result.width, turned ? 16u : 32u);
         EXPECT_EQ(result.height, turned ? 32u : 16u);
-        const Bitmap written = DecodeOrFail(wallpaper);
+        const TBitmap written = DecodeOrFail(wallpaper);
         ASSERT_EQ(written.width, result.width);
         ASSERT_EQ(written.height, result.height);
         const std::uint32_t right = written.width - 1, bottom = written.height - 1;
@@ -155,9 +155,9 @@ TEST_F(PipelineTest, ExifOrientationTurnsThePictureAndItsSizes)
 
 TEST_F(PipelineTest, CmykJpegIsConvertedToItsColours)
 {
-    JpegFixture fixture = Quarters(16, 16);
+    TJpegFixture fixture = Quarters(16, 16);
     fixture.cmyk = true;
-    const Bitmap decoded = DecodeOrFail(Write("cmyk.jpg", EncodeJpeg(fixture)));
+    const TBitmap decoded = DecodeOrFail(Write("cmyk.jpg", EncodeJpeg(fixture)));
     EXPECT_TRUE(Near(PixelAt(decoded, 0, 0), kRed, 8));
     EXPECT_TRUE(Near(PixelAt(decoded, 15, 0), kGreen, 8));
     EXPECT_TRUE(Near(PixelAt(decoded, 0, 15), kBlue, 8));
@@ -199,7 +199,7 @@ std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height
 // A progressive JPEG whose last scan is repeated: each repeat is one more scan to decode.
 std::vector<std::uint8_t> JpegWithRepeatedScan(int repeats)
 {
-    JpegFixture fixture = Quarters(64, 64);
+    TJpegFixture fixture = Quarters(64, 64);
     fixture.progressive = true;
     std::vector<std::uint8_t> jpeg = EncodeJpeg(fixture);
     std::size_t lastScan = 0;
@@ -231,9 +231,9 @@ TEST_F(PipelineTest, BadPicturesAreRefusedAsDamaged)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const fs::path picture = Write(test.name, test.bytes);
-        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(folder_ / "wallpaper.bmp")).status, PictureStatus::Damaged);
-        Bitmap preview;
-        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Damaged);
+        EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(folder_ / "wallpaper.bmp")).status, TPictureStatus::Damaged);
+        TBitmap preview;
+        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), TPictureStatus::Damaged);
     }
     EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp"));
     EXPECT_FALSE(fs::exists(folder_ / "wallpaper.bmp.tmp"));
@@ -280,7 +280,7 @@ TEST_F(PipelineTest, PngTailAfterTheImageDataDoesNotMatter)
         const std::uint8_t text[] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0xDE, 0xAD, 0xBE, 0xEF};
         badTail.insert(badTail.end(), std::begin(text), std::end(text));  // wrong CRC, then no end chunk
         const std::vector<std::uint8_t> noEnd(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(afterData));
-        const Bitmap whole = DecodeOrFail(TestData() / "pngsuite" / "png" / name);
+        const TBitmap whole = DecodeOrFail(TestData() / "pngsuite" / "png" / name);
         for (const auto& [variant, bytes] : {std::pair{"bad-tail.png", badTail}, std::pair{"no-end.png", noEnd}}) {
             SCOPED_TRACE(variant);
             EXPECT_EQ(AsPpm(DecodeOrFail(Write(variant, bytes))), AsPpm(whole));
@@ -288,23 +288,23 @@ TEST_F(PipelineTest, PngTailAfterTheImageDataDoesNotMatter)
         const std::vector<std::uint8_t> cutData(png.begin(),
                                                 png.begin() + static_cast<std::ptrdiff_t>(lastDataStart + 8 + 20));
         EXPECT_EQ(ConvertPictureToBmp(Wide(Write("cut-data.png", cutData)), Wide(folder_ / "wallpaper.bmp")).status,
-                  PictureStatus::Damaged);
+                  TPictureStatus::Damaged);
     }
 }
 
 TEST_F(PipelineTest, MisnamedPictureIsDecodedByItsSignature)
 {
     const fs::path png = TestData() / "pngsuite" / "png" / "basn2c08.png";
-    const Bitmap expected = DecodeOrFail(png);
+    const TBitmap expected = DecodeOrFail(png);
     for (const char* name : {"png-named.jpg", "png-named.gif", "png-without-extension"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(DecodeOrFail(Write(name, ReadBytes(png))).pixels, expected.pixels);
     }
-    const Bitmap jpeg = DecodeOrFail(Write("jpeg-named.bmp", EncodeJpeg(Quarters(32, 16))));
+    const TBitmap jpeg = DecodeOrFail(Write("jpeg-named.bmp", EncodeJpeg(Quarters(32, 16))));
     EXPECT_TRUE(Near(PixelAt(jpeg, 0, 0), kRed, 8));
     // Text with no picture's signature and no picture's extension has no decoder.
-    Bitmap none;
-    EXPECT_EQ(DecodePicture(Wide(Write("notes.txt", {'H', 'i'})), none), PictureStatus::NoDecoder);
+    TBitmap none;
+    EXPECT_EQ(DecodePicture(Wide(Write("notes.txt", {'H', 'i'})), none), TPictureStatus::NoDecoder);
 }
 
 // A GIF with a 4 x 3 screen (background colour 1 of a 2-colour map) and one 3 x 3 frame
@@ -342,20 +342,20 @@ std::vector<std::uint8_t> GifWithFramePastTheScreen()
 
 TEST_F(PipelineTest, GifFrameIsClippedToTheScreenOnTheBackground)
 {
-    const Bitmap screen = DecodeOrFail(Write("past.gif", GifWithFramePastTheScreen()));
+    const TBitmap screen = DecodeOrFail(Write("past.gif", GifWithFramePastTheScreen()));
     ASSERT_EQ(screen.width, 4u);
     ASSERT_EQ(screen.height, 3u);
-    const Rgb black{0, 0, 0};
-    const Rgb expected[3][4] = {
+    const TRgb black{0, 0, 0};
+    const TRgb expected[3][4] = {
         {kBlue, kBlue, kBlue, kBlue}, {kBlue, kBlue, kRed, black}, {kBlue, kBlue, kBlue, kBlue}};
     for (std::uint32_t y = 0; y < 3; ++y)
         for (std::uint32_t x = 0; x < 4; ++x)
             EXPECT_TRUE(Near(PixelAt(screen, x, y), expected[y][x], 0)) << x << "," << y;
 }
 
-Bitmap Pattern(std::uint32_t width, std::uint32_t height)
+TBitmap Pattern(std::uint32_t width, std::uint32_t height)
 {
-    Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+    TBitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
     for (std::size_t i = 0; i < bitmap.pixels.size(); ++i)
         bitmap.pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 + width);
     return bitmap;
@@ -366,7 +366,7 @@ TEST_F(PipelineTest, WrittenBmpReadsBackEqualForEveryRowPadding)
     for (std::uint32_t width = 1; width <= 5; ++width)
         for (std::uint32_t height = 1; height <= 3; ++height) {
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-            const Bitmap original = Pattern(width, height);
+            const TBitmap original = Pattern(width, height);
             const fs::path path = folder_ / "written.bmp";
             WriteBmpFile(original, Wide(path));
             const std::vector<std::uint8_t> bytes = ReadBytes(path);
@@ -380,12 +380,12 @@ TEST_F(PipelineTest, WrittenBmpReadsBackEqualForEveryRowPadding)
 
 TEST_F(PipelineTest, TransparencyIsFlattenedOntoWhite)
 {
-    Bitmap bitmap{2, 1, {10, 20, 30, 0, 0, 0, 200, 128}};
+    TBitmap bitmap{2, 1, {10, 20, 30, 0, 0, 0, 200, 128}};
     const fs::path path = folder_ / "flat.bmp";
     WriteBmpFile(bitmap, Wide(path));
-    const Bitmap written = DecodeOrFail(path);
+    const TBitmap written = DecodeOrFail(path);
     EXPECT_TRUE(Near(PixelAt(written, 0, 0), kWhite, 0));
-    EXPECT_TRUE(Near(PixelAt(written, 1, 0), Rgb{227, 127, 127}, 1));
+    EXPECT_TRUE(Near(PixelAt(written, 1, 0), TRgb{227, 127, 127}, 1));
 }
 
 TEST_F(PipelineTest, ConversionReplacesAReadOnlyWallpaperAndAFailureKeepsIt)
@@ -397,15 +397,15 @@ TEST_F(PipelineTest, ConversionReplacesAReadOnlyWallpaperAndAFailureKeepsIt)
                     fs::perm_options::remove);
 
     const fs::path damaged = Write("damaged.png", PngDeclaring(100000, 100000, false));
-    EXPECT_EQ(ConvertPictureToBmp(Wide(damaged), Wide(wallpaper)).status, PictureStatus::Damaged);
+    EXPECT_EQ(ConvertPictureToBmp(Wide(damaged), Wide(wallpaper)).status, TPictureStatus::Damaged);
     const fs::path unknown = Write("picture.tga", {0, 0, 2, 0, 0, 0, 0, 0});
-    EXPECT_EQ(ConvertPictureToBmp(Wide(unknown), Wide(wallpaper)).status, PictureStatus::NoDecoder);
+    EXPECT_EQ(ConvertPictureToBmp(Wide(unknown), Wide(wallpaper)).status, TPictureStatus::NoDecoder);
     EXPECT_THROW(ConvertPictureToBmp(Wide(folder_ / "missing.png"), Wide(wallpaper)), EFOpenError);
     EXPECT_EQ(ReadBytes(wallpaper), old);
 
     const fs::path picture = Write("picture.JPG", EncodeJpeg(Quarters(40, 30)));
-    const ConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
-    EXPECT_EQ(result.status, PictureStatus::Ok);
+    const TConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
+    EXPECT_EQ(result.status, TPictureStatus::Ok);
     EXPECT_EQ(result.width, 40u);
     EXPECT_EQ(result.height, 30u);
     EXPECT_EQ(DecodeOrFail(wallpaper).width, 40u);
@@ -435,8 +435,8 @@ TEST_F(PipelineTest, PreviewFillsTheBoxWithTheWholePicture)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        Bitmap preview;
-        ASSERT_EQ(DecodePreview(Wide(Write(test.name, test.bytes)), 185, 148, preview), PictureStatus::Ok);
+        TBitmap preview;
+        ASSERT_EQ(DecodePreview(Wide(Write(test.name, test.bytes)), 185, 148, preview), TPictureStatus::Ok);
         ASSERT_EQ(preview.width, 185u);
         ASSERT_EQ(preview.height, 148u);
         EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kRed, 12));
@@ -450,19 +450,19 @@ TEST_F(PipelineTest, PreviewAveragesAndFlattensTransparency)
 {
     // 2 x 1: an opaque black pixel and a transparent one, reduced to a single pixel.
     const fs::path path = folder_ / "half.bmp";
-    Bitmap bitmap{2, 1, {0, 0, 0, 255, 0, 0, 0, 0}};
+    TBitmap bitmap{2, 1, {0, 0, 0, 255, 0, 0, 0, 0}};
     WriteBmpFile(bitmap, Wide(path));  // written flattened: black and white
-    Bitmap preview;
-    ASSERT_EQ(DecodePreview(Wide(path), 1, 1, preview), PictureStatus::Ok);
-    EXPECT_TRUE(Near(PixelAt(preview, 0, 0), Rgb{128, 128, 128}, 1));
+    TBitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(path), 1, 1, preview), TPictureStatus::Ok);
+    EXPECT_TRUE(Near(PixelAt(preview, 0, 0), TRgb{128, 128, 128}, 1));
     const fs::path transparent = TestData() / "pngsuite" / "png" / "tbwn0g16.png";
-    ASSERT_EQ(DecodePreview(Wide(transparent), 185, 148, preview), PictureStatus::Ok);
+    ASSERT_EQ(DecodePreview(Wide(transparent), 185, 148, preview), TPictureStatus::Ok);
     EXPECT_EQ(preview.pixels[3], 255);
 }
 
-JpegFixture Solid(std::uint32_t width, std::uint32_t height, Rgb colour)
+TJpegFixture Solid(std::uint32_t width, std::uint32_t height, TRgb colour)
 {
-    JpegFixture fixture;
+    TJpegFixture fixture;
     fixture.width = width;
     fixture.height = height;
     fixture.bgr.resize(std::size_t{width} * height * 3);
@@ -514,10 +514,10 @@ std::vector<std::uint8_t> ExifWithThumbnail(int orientation, const std::vector<s
 
 TEST_F(PipelineTest, PreviewComesFromAFittingExifThumbnail)
 {
-    JpegFixture picture = Solid(640, 480, kRed);
+    TJpegFixture picture = Solid(640, 480, kRed);
     picture.app1 = ExifWithThumbnail(1, EncodeJpeg(Solid(320, 240, kBlue)));
-    Bitmap preview;
-    ASSERT_EQ(DecodePreview(Wide(Write("thumbnail.jpg", EncodeJpeg(picture))), 185, 148, preview), PictureStatus::Ok);
+    TBitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Write("thumbnail.jpg", EncodeJpeg(picture))), 185, 148, preview), TPictureStatus::Ok);
     ASSERT_EQ(preview.width, 185u);
     EXPECT_TRUE(Near(PixelAt(preview, 92, 74), kBlue, 12));
     // The full decode still shows the picture itself.
@@ -543,20 +543,21 @@ TEST_F(PipelineTest, PreviewIgnoresAThumbnailThatDoesNotFitOrIsBroken)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        JpegFixture picture = Solid(640, 480, kRed);
+        TJpegFixture picture = Solid(640, 480, kRed);
         picture.app1 = test.exif;
-        Bitmap preview;
-        ASSERT_EQ(DecodePreview(Wide(Write("picture.jpg", EncodeJpeg(picture))), 185, 148, preview), PictureStatus::Ok);
+        TBitmap preview;
+        ASSERT_EQ(DecodePreview(Wide(Write("picture.jpg", EncodeJpeg(picture))), 185, 148, preview),
+                  TPictureStatus::Ok);
         EXPECT_TRUE(Near(PixelAt(preview, 92, 74), kRed, 12));
     }
 }
 
 TEST_F(PipelineTest, ThumbnailPreviewIsTurnedByThePicturesOrientation)
 {
-    JpegFixture picture = Solid(640, 480, kBlack);
+    TJpegFixture picture = Solid(640, 480, kBlack);
     picture.app1 = ExifWithThumbnail(6, EncodeJpeg(Quarters(320, 240)));
-    Bitmap preview;
-    ASSERT_EQ(DecodePreview(Wide(Write("turned.jpg", EncodeJpeg(picture))), 185, 148, preview), PictureStatus::Ok);
+    TBitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Write("turned.jpg", EncodeJpeg(picture))), 185, 148, preview), TPictureStatus::Ok);
     EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 12));
     EXPECT_TRUE(Near(PixelAt(preview, 184, 0), kRed, 12));
     EXPECT_TRUE(Near(PixelAt(preview, 0, 147), kWhite, 12));

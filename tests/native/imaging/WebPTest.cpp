@@ -26,9 +26,9 @@ TEST(WebP, DecodesToWhatDwebpGives)
 {
     for (const char* name : {"lossy", "lossless", "lossy-alpha", "lossless-alpha", "small-lossy", "quarters"}) {
         SCOPED_TRACE(name);
-        const Bitmap reference = ReadNetpbm(WebP(std::string(name) + ".pam"));
+        const TBitmap reference = ReadNetpbm(WebP(std::string(name) + ".pam"));
         ASSERT_GT(reference.width, 0u);
-        const Bitmap decoded = DecodeOrFail(WebP(std::string(name) + ".webp"));
+        const TBitmap decoded = DecodeOrFail(WebP(std::string(name) + ".webp"));
         // The same libwebp on both sides: exactly the same pixels, alpha included.
         EXPECT_EQ(decoded.width, reference.width);
         EXPECT_EQ(decoded.height, reference.height);
@@ -40,20 +40,20 @@ TEST(WebP, LibwebpTestPictureMatchesItsReference)
 {
     const fs::path examples = DepsSource() / "libwebp" / "examples";
     ASSERT_TRUE(fs::exists(examples / "test.webp")) << examples.string() << " is missing: scripts/deps.sh unpacks it";
-    const Bitmap decoded = DecodeOrFail(examples / "test.webp");
+    const TBitmap decoded = DecodeOrFail(examples / "test.webp");
     // The reference is older than the package's upsampler, whose rounding moved by one.
     EXPECT_TRUE(SamePixels(decoded, ReadNetpbm(examples / "test_ref.ppm"), 1));
 }
 
 TEST(WebP, AnimationGivesItsFirstFrame)
 {
-    const Bitmap decoded = DecodeOrFail(WebP("animated.webp"));
+    const TBitmap decoded = DecodeOrFail(WebP("animated.webp"));
     EXPECT_TRUE(SamePixels(decoded, ReadNetpbm(WebP("animated-first.pam")), 0));
     // The second frame is another picture: the first frame is not just any frame.
     EXPECT_FALSE(SamePixels(decoded, Flattened(DecodeOrFail(TestData() / "pngsuite" / "png" / "basn2c08.png")), 8));
 }
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+constexpr TRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 // The picture with orientation 6 in its EXIF chunk, set to another orientation.
 std::vector<std::uint8_t> WithOrientation(int orientation)
@@ -93,7 +93,7 @@ TEST_F(WebPFileTest, ExifOrientationTurnsThePictureAndItsSizes)
     // The stored picture is 32 x 16: red, green over blue, white.
     const struct {
         int orientation;
-        Rgb topLeft, topRight, bottomLeft, bottomRight;
+        TRgb topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
         {1, kRed, kGreen, kBlue, kWhite}, {2, kGreen, kRed, kWhite, kBlue}, {3, kWhite, kBlue, kGreen, kRed},
         {4, kBlue, kWhite, kRed, kGreen}, {5, kRed, kBlue, kGreen, kWhite}, {6, kBlue, kRed, kWhite, kGreen},
@@ -103,12 +103,12 @@ TEST_F(WebPFileTest, ExifOrientationTurnsThePictureAndItsSizes)
         SCOPED_TRACE(test.orientation);
         const fs::path picture = Write("turned.webp", WithOrientation(test.orientation));
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
-        const ConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
-        ASSERT_EQ(result.status, PictureStatus::Ok);
+        const TConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
+        ASSERT_EQ(result.status, TPictureStatus::Ok);
         const bool turned = test.orientation >= 5;
         EXPECT_EQ(result.width, turned ? 16u : 32u);
         EXPECT_EQ(result.height, turned ? 32u : 16u);
-        const Bitmap shown = DecodeOrFail(wallpaper);
+        const TBitmap shown = DecodeOrFail(wallpaper);
         const std::uint32_t right = shown.width - 1, bottom = shown.height - 1;
         EXPECT_TRUE(Near(PixelAt(shown, 0, 0), test.topLeft, 0));
         EXPECT_TRUE(Near(PixelAt(shown, right, 0), test.topRight, 0));
@@ -123,7 +123,7 @@ TEST_F(WebPFileTest, WallpaperHoldsDwebpsPixelsWithTransparencyOnWhite)
         SCOPED_TRACE(name);
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
         ASSERT_EQ(ConvertPictureToBmp(Wide(WebP(std::string(name) + ".webp")), Wide(wallpaper)).status,
-                  PictureStatus::Ok);
+                  TPictureStatus::Ok);
         EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), Flattened(ReadNetpbm(WebP(std::string(name) + ".pam"))), 0));
     }
 }
@@ -163,7 +163,7 @@ TEST_F(WebPFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
     const std::vector<std::uint8_t> lossy = ReadBytes(WebP("lossy.webp"));
     const std::vector<std::uint8_t> lossless = ReadBytes(WebP("lossless.webp"));
     const std::vector<std::uint8_t> small = ReadBytes(WebP("quarters.webp"));
-    std::vector<NamedBytes> cases = {
+    std::vector<TNamedBytes> cases = {
         {"lossy cut in half", Prefix(lossy, lossy.size() / 2)},
         {"lossy without its last byte", Prefix(lossy, lossy.size() - 1)},
         {"lossy cut inside its data", CutInside(lossy, lossy.size() / 2)},
@@ -186,19 +186,19 @@ TEST_F(WebPFileTest, DamagedAndTruncatedFilesAreRefusedAndLeaveTheWallpaper)
 
 TEST(WebP, PreviewDecodeIsScaledDownToCoverTheBox)
 {
-    const FilePtr file = OpenPictureFile(Wide(WebP("lossy.webp")));
-    DecodeOptions options;
+    const TFilePtr file = OpenPictureFile(Wide(WebP("lossy.webp")));
+    TDecodeOptions options;
     options.fitWidth = 60;
     options.fitHeight = 40;
-    SizeSink sink;
-    ASSERT_EQ(DecodeWebP(file.get(), sink, options), DecodeResult::Ok);
+    TSizeSink sink;
+    ASSERT_EQ(DecodeWebP(file.get(), sink, options), TDecodeResult::Ok);
     // 301 x 203 reduced until its width meets the box; the height is rounded up.
     EXPECT_EQ(sink.width_, 60u);
     EXPECT_EQ(sink.height_, 41u);
     EXPECT_EQ(sink.rows_, 41u);
 
-    Bitmap preview;
-    ASSERT_EQ(DecodePreview(Wide(WebP("turned-6.webp")), 185, 148, preview), PictureStatus::Ok);
+    TBitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(WebP("turned-6.webp")), 185, 148, preview), TPictureStatus::Ok);
     EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 0));
     EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kGreen, 0));
 }

@@ -6,7 +6,7 @@
 namespace tapistro {
 namespace {
 
-struct ArgumentCase {
+struct TArgumentCase {
     const char16_t* CommandLine;
     int Index;
     const char16_t* Argument;
@@ -14,7 +14,7 @@ struct ArgumentCase {
 
 TEST(CommandLine, TakesArgumentsAsTheSystemLoaderDoes)
 {
-    const ArgumentCase cases[] = {
+    const TArgumentCase cases[] = {
         {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 0, u"C:\\Program Files\\Tapistro\\Tapistro.exe"},
         {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 1, u"/m"},
         {u"\"C:\\Program Files\\Tapistro\\Tapistro.exe\" /m", 2, u""},
@@ -34,7 +34,7 @@ TEST(CommandLine, TakesArgumentsAsTheSystemLoaderDoes)
         {u"", 0, u""},
         {u"", 3, u""},
     };
-    for (const ArgumentCase& c : cases) {
+    for (const TArgumentCase& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.CommandLine) + " #" + std::to_string(c.Index));
         EXPECT_EQ(CommandLineArgument(c.CommandLine, c.Index), c.Argument);
     }

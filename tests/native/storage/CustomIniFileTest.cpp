@@ -9,7 +9,7 @@ namespace tapistro {
 namespace {
 
 // A stream that is not a memory stream, so the blob operations go through a copy.
-class VectorStream : public TStream {
+class TVectorStream : public TStream {
 public:
     std::vector<std::uint8_t> Bytes;
     std::int64_t Where = 0;
@@ -53,7 +53,7 @@ TEST(Blob, WritesUpperCaseHexAndReadsItBackIntoAMemoryStream)
 TEST(Blob, WritesOnlyTheBytesFromThePositionOn)
 {
     TMemIniFileW ini(u"");
-    VectorStream source;
+    TVectorStream source;
     source.Bytes = {1, 2, 0xFE};
     source.Where = 1;
     ini.WriteBlob(u"S", u"B", source);
@@ -68,7 +68,7 @@ TEST(Blob, ReadsIntoAnyStreamAtItsPosition)
 {
     TMemIniFileW ini(u"");
     ini.WriteText(u"S", u"B", u"0a0B");
-    VectorStream target;
+    TVectorStream target;
     target.Bytes = {9};
     target.Where = 1;
     EXPECT_EQ(ini.ReadBlob(u"S", u"B", target), 2);

@@ -42,8 +42,8 @@ std::vector<std::u16string> KeysOf(const TMemIniFileW& ini, std::u16string_view 
 }
 
 // An INI file loaded from UTF-16 LE text.
-struct TextIni : TMemIniFileW {
-    explicit TextIni(std::u16string_view text) : TMemIniFileW(u"") { LoadFromBytes("\xFF\xFE" + Utf16LeBytes(text)); }
+struct TTextIni : TMemIniFileW {
+    explicit TTextIni(std::u16string_view text) : TMemIniFileW(u"") { LoadFromBytes("\xFF\xFE" + Utf16LeBytes(text)); }
 };
 
 // Whether the ANSI code page can hold the accented letters of the fixture.
@@ -116,7 +116,7 @@ TEST_F(MemIniEncodings, OddLastByteOfUtf16IsIgnored)
 
 TEST(MemIniFile, TrimsNamesAndValuesAndFindsKeysCaseBlind)
 {
-    const TextIni ini(u"[Main]\r\n  Title \t=\t My text  \r\nLine=a ; b\r\nQuoted=\"q\" 'r'\r\n");
+    const TTextIni ini(u"[Main]\r\n  Title \t=\t My text  \r\nLine=a ; b\r\nQuoted=\"q\" 'r'\r\n");
     EXPECT_EQ(ini.ReadText(u"Main", u"TITLE", u"?"), u"My text");
     EXPECT_EQ(ini.ReadText(u"MAIN", u"title", u"?"), u"My text");
     EXPECT_EQ(ini.ReadText(u"Main", u"Line", u"?"), u"a ; b");
@@ -126,8 +126,8 @@ TEST(MemIniFile, TrimsNamesAndValuesAndFindsKeysCaseBlind)
 
 TEST(MemIniFile, CommentsHeadersAndKeylessLinesFollowTheLineRules)
 {
-    const TextIni ini(u"before=dropped\r\n[Broken] ; comment\r\n; comment\r\n\r\n[ Main ]\r\n=5\r\njust words\r\n"
-                      u"[Main2] ; note\r\n[]\r\nk=v\r\n");
+    const TTextIni ini(u"before=dropped\r\n[Broken] ; comment\r\n; comment\r\n\r\n[ Main ]\r\n=5\r\njust words\r\n"
+                       u"[Main2] ; note\r\n[]\r\nk=v\r\n");
     EXPECT_EQ(SectionsOf(ini), (std::vector<std::u16string>{u"Main", u""}));
     EXPECT_EQ(ini.ReadText(u"Main", u"", u"?"), u"5");
     EXPECT_EQ(ini.ReadText(u"Main", u"just words", u"?"), u"?");
@@ -139,7 +139,7 @@ TEST(MemIniFile, CommentsHeadersAndKeylessLinesFollowTheLineRules)
 
 TEST(MemIniFile, RepeatedSectionsAndKeysAddressTheLast)
 {
-    TextIni ini(u"[Main]\r\nA=first\r\nX=1\r\n[main]\r\nA=second\r\nX=1\r\nX=2\r\n");
+    TTextIni ini(u"[Main]\r\nA=first\r\nX=1\r\n[main]\r\nA=second\r\nX=1\r\nX=2\r\n");
     EXPECT_EQ(SectionsOf(ini), (std::vector<std::u16string>{u"Main", u"main"}));
     EXPECT_EQ(ini.ReadText(u"MAIN", u"A", u""), u"second");
     EXPECT_EQ(ini.ReadText(u"Main", u"x", u""), u"2");
@@ -180,7 +180,7 @@ TEST(MemIniFile, WritesKeepValuesAsGivenAndRemovalsOfAbsentThingsDoNothing)
 
 TEST(MemIniFile, ListSectionsAttachesEachSectionsLines)
 {
-    const TextIni ini(u"[A]\r\na=1\r\n[B]\r\nb=2\r\nc=3\r\n");
+    const TTextIni ini(u"[A]\r\na=1\r\n[B]\r\nb=2\r\nc=3\r\n");
     TWideStringList sections;
     ini.ListSections(sections);
     ASSERT_EQ(sections.Count(), 2);

@@ -11,14 +11,14 @@ namespace {
 
 constexpr std::int32_t kDefault = 777;
 
-struct NumberCase {
+struct TNumberCase {
     const char16_t* Text;
     std::int32_t Expected;
 };
 
 TEST(ReadNumber, ParsesTheAcceptedFormsAndGivesTheDefaultOtherwise)
 {
-    const NumberCase cases[] = {
+    const TNumberCase cases[] = {
         {u"0x1A", 26},
         {u"0X1a", 26},
         {u"$1A", 26},
@@ -60,7 +60,7 @@ TEST(ReadNumber, ParsesTheAcceptedFormsAndGivesTheDefaultOtherwise)
         {u"12\u00A0", kDefault},
     };
     TMemIniFileW ini(u"");
-    for (const NumberCase& c : cases) {
+    for (const TNumberCase& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.Text));
         ini.WriteText(u"S", u"K", c.Text);
         EXPECT_EQ(ini.ReadNumber(u"S", u"K", kDefault), c.Expected);

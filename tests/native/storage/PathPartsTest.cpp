@@ -6,7 +6,7 @@
 namespace tapistro {
 namespace {
 
-struct PathCase {
+struct TPathCase {
     const char16_t* Path;
     const char16_t* Folder;
     const char16_t* Name;
@@ -15,7 +15,7 @@ struct PathCase {
 
 TEST(PathParts, SplitsPathsAtBackslashAndColon)
 {
-    const PathCase cases[] = {
+    const TPathCase cases[] = {
         {u"C:\\Pictures\\sea.jpg", u"C:\\Pictures", u"sea.jpg", u".jpg"},
         {u"C:\\sea.jpg", u"C:\\", u"sea.jpg", u".jpg"},
         {u"C:sea.jpg", u"C:", u"sea.jpg", u".jpg"},
@@ -30,7 +30,7 @@ TEST(PathParts, SplitsPathsAtBackslashAndColon)
         {u"C:\\Фото\\море.Jpg", u"C:\\Фото", u"море.Jpg", u".Jpg"},
         {u"", u"", u"", u""},
     };
-    for (const PathCase& c : cases) {
+    for (const TPathCase& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.Path));
         EXPECT_EQ(FolderOf(c.Path), c.Folder);
         EXPECT_EQ(NameOf(c.Path), c.Name);

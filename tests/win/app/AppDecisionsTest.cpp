@@ -39,45 +39,45 @@ TEST(Switches, ArgumentOneOrTwoCounts)
 
 TEST(KeyCommands, FollowTheKeyTable)
 {
-    const KeyModifiers none{};
-    const KeyModifiers shift{true, false, false};
-    const KeyModifiers ctrl{false, true, false};
-    const KeyModifiers alt{false, false, true};
-    const KeyModifiers ctrlShift{true, true, false};
-    const KeyModifiers altShift{true, false, true};
-    const KeyModifiers ctrlAlt{false, true, true};
+    const TKeyModifiers none{};
+    const TKeyModifiers shift{true, false, false};
+    const TKeyModifiers ctrl{false, true, false};
+    const TKeyModifiers alt{false, false, true};
+    const TKeyModifiers ctrlShift{true, true, false};
+    const TKeyModifiers altShift{true, false, true};
+    const TKeyModifiers ctrlAlt{false, true, true};
     struct Case {
         unsigned key;
-        KeyModifiers modifiers;
-        KeyPlace place;
-        WindowCommand expected;
+        TKeyModifiers modifiers;
+        TKeyPlace place;
+        TWindowCommand expected;
     };
     const Case cases[] = {
-        {0x1B, none, KeyPlace::Window, WindowCommand::HideToTray},
-        {0x1B, ctrlShift, KeyPlace::List, WindowCommand::HideToTray},
-        {0x70, none, KeyPlace::Window, WindowCommand::OpenHelp},
-        {0x70, alt, KeyPlace::List, WindowCommand::OpenHelp},
-        {0x73, alt, KeyPlace::Window, WindowCommand::QuitByKey},
-        {0x73, alt, KeyPlace::List, WindowCommand::QuitByKey},
-        {0x73, none, KeyPlace::Window, WindowCommand::None},
-        {0x73, altShift, KeyPlace::Window, WindowCommand::None},
-        {0x73, ctrlAlt, KeyPlace::Window, WindowCommand::None},
-        {0x2E, none, KeyPlace::List, WindowCommand::RemoveSelected},
-        {0x2E, ctrlShift, KeyPlace::List, WindowCommand::RemoveSelected},
-        {0x2E, alt, KeyPlace::List, WindowCommand::RemoveSelected},
-        {0x2E, none, KeyPlace::Window, WindowCommand::None},
-        {'A', ctrl, KeyPlace::List, WindowCommand::SelectAll},
-        {'A', ctrlShift, KeyPlace::List, WindowCommand::None},
-        {'A', ctrlAlt, KeyPlace::List, WindowCommand::None},
-        {'A', none, KeyPlace::List, WindowCommand::None},
-        {'A', shift, KeyPlace::List, WindowCommand::None},
-        {'A', ctrl, KeyPlace::Window, WindowCommand::None},
-        {'B', ctrl, KeyPlace::List, WindowCommand::None},
+        {0x1B, none, TKeyPlace::Window, TWindowCommand::HideToTray},
+        {0x1B, ctrlShift, TKeyPlace::List, TWindowCommand::HideToTray},
+        {0x70, none, TKeyPlace::Window, TWindowCommand::OpenHelp},
+        {0x70, alt, TKeyPlace::List, TWindowCommand::OpenHelp},
+        {0x73, alt, TKeyPlace::Window, TWindowCommand::QuitByKey},
+        {0x73, alt, TKeyPlace::List, TWindowCommand::QuitByKey},
+        {0x73, none, TKeyPlace::Window, TWindowCommand::None},
+        {0x73, altShift, TKeyPlace::Window, TWindowCommand::None},
+        {0x73, ctrlAlt, TKeyPlace::Window, TWindowCommand::None},
+        {0x2E, none, TKeyPlace::List, TWindowCommand::RemoveSelected},
+        {0x2E, ctrlShift, TKeyPlace::List, TWindowCommand::RemoveSelected},
+        {0x2E, alt, TKeyPlace::List, TWindowCommand::RemoveSelected},
+        {0x2E, none, TKeyPlace::Window, TWindowCommand::None},
+        {'A', ctrl, TKeyPlace::List, TWindowCommand::SelectAll},
+        {'A', ctrlShift, TKeyPlace::List, TWindowCommand::None},
+        {'A', ctrlAlt, TKeyPlace::List, TWindowCommand::None},
+        {'A', none, TKeyPlace::List, TWindowCommand::None},
+        {'A', shift, TKeyPlace::List, TWindowCommand::None},
+        {'A', ctrl, TKeyPlace::Window, TWindowCommand::None},
+        {'B', ctrl, TKeyPlace::List, TWindowCommand::None},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(CommandOfKey(item.key, item.modifiers, item.place), item.expected)
             << "key " << item.key << " shift " << item.modifiers.shift << " ctrl " << item.modifiers.ctrl << " alt "
-            << item.modifiers.alt << " list " << (item.place == KeyPlace::List);
+            << item.modifiers.alt << " list " << (item.place == TKeyPlace::List);
     }
 }
 

@@ -25,9 +25,9 @@ void Command(HWND window, UINT id)
 const char* const kPictures[] = {"pngsuite/png/basn2c08.png", "bmpsuite/g/rgb24.bmp", "pngsuite/png/basn0g08.png"};
 
 // The shell's calls, with the balloons' texts.
-struct BalloonTray {
+struct TBalloonTray {
     std::vector<std::wstring> balloons;
-    TrayIcon::TNotify Notify()
+    TTrayIcon::TNotify Notify()
     {
         return [this](DWORD message, NOTIFYICONDATAW& data) {
             if (message == NIM_MODIFY && (data.uFlags & NIF_INFO) != 0) balloons.emplace_back(data.szInfo);
@@ -102,8 +102,8 @@ TEST_F(MainFormTest, AHotkeyHeldElsewhereIsToldOnceInABalloon)
         WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(char16_t)), &written, nullptr);
         CloseHandle(file);
     }
-    BalloonTray tray;
-    CreateForm([&](MainFormSetup& setup) { setup.TrayNotify = tray.Notify(); });
+    TBalloonTray tray;
+    CreateForm([&](TMainFormSetup& setup) { setup.trayNotify = tray.Notify(); });
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0], L"Another program already uses Ctrl+Alt+Right.");
     // Previous is off: its key is free for anyone; Pause is the window's.

@@ -41,7 +41,7 @@ TEST_F(MainFormTest, EveryMenuItemHasACommand)
         for (int place = 0; place < GetMenuItemCount(menu); ++place) {
             const UINT id = GetMenuItemID(menu, place);
             if (id == 0) continue;  // a separator
-            EXPECT_NE(CommandOfMenuItem(id), WindowCommand::None) << "menu item " << id;
+            EXPECT_NE(CommandOfMenuItem(id), TWindowCommand::None) << "menu item " << id;
         }
     }
 }
@@ -49,9 +49,9 @@ TEST_F(MainFormTest, EveryMenuItemHasACommand)
 // The data folder is fixed before the engine is made, so the engine's paths never change.
 TEST_F(MainFormTest, TheEngineIsMadeWithTheDataFolder)
 {
-    MainFormSetup setup;
-    setup.DataFolder = DataFolderPath + u"\\made";
-    setup.EndsProgram = false;
+    TMainFormSetup setup;
+    setup.dataFolder = DataFolderPath + u"\\made";
+    setup.endsProgram = false;
     TMainForm form(std::move(setup));
     EXPECT_EQ(form.Engine().SettingsPath(), DataFolderPath + u"\\made\\settings.ini");
     EXPECT_TRUE(HasFolder(DataFolderPath + u"\\made"));

@@ -32,8 +32,8 @@ int IconSide(HWND window, WPARAM which)
     const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
     ICONINFO info{};
     if (!icon || !GetIconInfo(icon, &info)) return 0;
-    const OwnedBitmap colour(info.hbmColor);
-    const OwnedBitmap mask(info.hbmMask);
+    const TOwnedBitmap colour(info.hbmColor);
+    const TOwnedBitmap mask(info.hbmMask);
     return BitmapSize(colour.Get()).cx;
 }
 
@@ -150,7 +150,7 @@ TEST_F(MainFormTest, HighDpiScreenShowsTheWindowOneAndAHalfTimesItsDesign)
     // The pictures are the 150 % set's own, not another set stretched.
     for (const auto& [index, resource] :
          {std::pair{TMainForm::ChangeNowBtn, L"CHANGENOWBTN0"}, std::pair{TMainForm::HelpBtn, L"HELPBTN0"}}) {
-        const OwnedBitmap drawn = LoadSkinPictureAt(resource, 150);
+        const TOwnedBitmap drawn = LoadSkinPictureAt(resource, 150);
         EXPECT_EQ(PixelsOf(Form->Button(index).BtnASimple()), PixelsOf(drawn.Get())) << "button " << index;
     }
 }

@@ -82,21 +82,21 @@ void MainFormTest::WriteLanguageFile(const std::u16string& text)
     WriteUtf16File(ProgramFolder + u"\\language.ini", text);
 }
 
-void MainFormTest::CreateForm(const std::function<void(MainFormSetup&)>& adjust)
+void MainFormTest::CreateForm(const std::function<void(TMainFormSetup&)>& adjust)
 {
     StartForm(adjust);
     // The list, built off the window's thread, and the look through the watched folders.
     WaitForBackgroundWork();
 }
 
-void MainFormTest::StartForm(const std::function<void(MainFormSetup&)>& adjust)
+void MainFormTest::StartForm(const std::function<void(TMainFormSetup&)>& adjust)
 {
-    MainFormSetup setup;
-    setup.DataFolder = DataFolderPath;
-    setup.ProgramFolder = ProgramFolder;
-    setup.StartHidden = true;
-    setup.EndsProgram = false;
-    setup.ReportError = [this](const std::u16string& message) { Errors.push_back(message); };
+    TMainFormSetup setup;
+    setup.dataFolder = DataFolderPath;
+    setup.programFolder = ProgramFolder;
+    setup.startHidden = true;
+    setup.endsProgram = false;
+    setup.reportError = [this](const std::u16string& message) { Errors.push_back(message); };
     if (adjust) adjust(setup);
     Form = std::make_unique<TMainForm>(std::move(setup));
     Form->Create(GetModuleHandleW(nullptr));

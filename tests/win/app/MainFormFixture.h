@@ -17,9 +17,9 @@
 namespace tapistro::testing {
 
 // Records what the main window asked of the secondary windows, in order.
-class RecordingWindows : public SecondaryWindows {
+class TRecordingWindows : public TSecondaryWindows {
 public:
-    void ShowInfo(InfoMessage message) override
+    void ShowInfo(TInfoMessage message) override
     {
         Calls.push_back("info " + std::to_string(static_cast<int>(message)));
     }
@@ -30,7 +30,7 @@ public:
 };
 
 // The system's clock moved on by hand, for the change timer's schedule.
-class MovedClock : public EngineClock {
+class TMovedClock : public TEngineClock {
 public:
     std::int64_t offsetSeconds = 0;
     std::int64_t Now() const override { return SystemClock().Now() + offsetSeconds; }
@@ -49,9 +49,9 @@ protected:
     void WriteLanguageFile(const std::u16string& text);
     // `adjust` changes the set-up before the window is created. Returns once the list has
     // come (WaitForBackgroundWork).
-    void CreateForm(const std::function<void(MainFormSetup&)>& adjust = {});
+    void CreateForm(const std::function<void(TMainFormSetup&)>& adjust = {});
     // The same, returning at once: the list is still being built and the applies held.
-    void StartForm(const std::function<void(MainFormSetup&)>& adjust = {});
+    void StartForm(const std::function<void(TMainFormSetup&)>& adjust = {});
     void DestroyForm();
     // Lets posted messages (closing, timers) run.
     void PumpMessages();
@@ -79,7 +79,7 @@ protected:
     std::u16string Root;
     std::u16string DataFolderPath;
     std::u16string ProgramFolder;
-    RecordingWindows Windows;
+    TRecordingWindows Windows;
     std::vector<std::u16string> Errors;
     std::unique_ptr<TMainForm> Form;
 };

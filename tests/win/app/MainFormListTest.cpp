@@ -25,7 +25,7 @@ std::u16string RowText(HWND list, int row)
 // The font the list would draw a row with, asked for as the list asks.
 HFONT RowFont(TMainForm& form, int row)
 {
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     NMLVCUSTOMDRAW draw{};
     draw.nmcd.hdr.hwndFrom = form.FileList();
     draw.nmcd.hdr.idFrom = main_form::idFileList;
@@ -137,10 +137,10 @@ std::vector<std::uint8_t> PreviewOf(const TMainForm& form, const std::u16string&
 {
     BITMAP shown{};
     EXPECT_EQ(GetObjectW(form.PreviewBitmap(), sizeof(shown), &shown), static_cast<int>(sizeof(shown)));
-    Bitmap preview;
+    TBitmap preview;
     EXPECT_EQ(DecodePreview(path, static_cast<std::uint32_t>(shown.bmWidth), static_cast<std::uint32_t>(shown.bmHeight),
                             preview),
-              PictureStatus::Ok);
+              TPictureStatus::Ok);
     return preview.pixels;
 }
 

@@ -66,9 +66,9 @@ std::wstring SelectedTreeText(HWND browser)
 
 // Presses a button of the folder browser once it shows (and, when a name is given, once
 // the tree has selected that folder), from another thread; `before` sees the browser first.
-class BrowserPresser {
+class TBrowserPresser {
 public:
-    BrowserPresser(int button, std::wstring selectedName, std::function<void(HWND)> before = {})
+    TBrowserPresser(int button, std::wstring selectedName, std::function<void(HWND)> before = {})
         : thread_([this, button, name = std::move(selectedName), before = std::move(before)] {
               for (int tries = 0; tries < 400 && !stop_; ++tries) {
                   Sleep(50);
@@ -83,7 +83,7 @@ public:
           })
     {
     }
-    ~BrowserPresser()
+    ~TBrowserPresser()
     {
         stop_ = true;
         thread_.join();
@@ -104,7 +104,7 @@ TEST(PickFolder, OkGivesTheFolderThatWasSelectedAtTheStart)
     std::u16string chosen = folder;
     bool picked = false;
     {
-        BrowserPresser presser(IDOK, L"tapistro picked \u0416");
+        TBrowserPresser presser(IDOK, L"tapistro picked \u0416");
         picked = PickFolder(u"Choose a folder", u"", chosen);
         ASSERT_TRUE(presser.Pressed());
     }
@@ -121,7 +121,7 @@ TEST(PickFolder, CancelLeavesAFolderThatNoLongerExistsEmpty)
     RemoveDirectoryW(ToWide(chosen).c_str());
     bool picked = true;
     {
-        BrowserPresser presser(IDCANCEL, L"");
+        TBrowserPresser presser(IDCANCEL, L"");
         picked = PickFolder(u"Choose a folder", u"", chosen);
         ASSERT_TRUE(presser.Pressed());
     }
@@ -130,34 +130,34 @@ TEST(PickFolder, CancelLeavesAFolderThatNoLongerExistsEmpty)
 }
 
 // What the browser showed of its check box, seen from the pressing thread.
-struct SeenBox {
-    std::wstring Text;
-    bool Checked = false;
-    bool Clear = false;  // wholly inside the dialog, over no other control
+struct TSeenBox {
+    std::wstring text;
+    bool checked = false;
+    bool clear = false;  // wholly inside the dialog, over no other control
 };
 
-SeenBox LookAtBox(HWND browser)
+TSeenBox LookAtBox(HWND browser)
 {
-    SeenBox seen;
+    TSeenBox seen;
     const HWND box = GetDlgItem(browser, kFolderBrowserBoxId);
     if (!box) return seen;
     wchar_t text[128] = {};
     GetWindowTextW(box, text, 128);
-    seen.Text = text;
-    seen.Checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    seen.text = text;
+    seen.checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
     RECT client{};
     GetClientRect(browser, &client);
     RECT boxRect{};
     GetWindowRect(box, &boxRect);
     MapWindowPoints(nullptr, browser, reinterpret_cast<POINT*>(&boxRect), 2);
     RECT inside{};
-    seen.Clear =
+    seen.clear =
         boxRect.right > boxRect.left && IntersectRect(&inside, &boxRect, &client) && EqualRect(&inside, &boxRect);
     for (HWND child = GetWindow(browser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT rect{};
         GetWindowRect(child, &rect);
         MapWindowPoints(nullptr, browser, reinterpret_cast<POINT*>(&rect), 2);
-        if (child != box && IsWindowVisible(child) && IntersectRect(&inside, &rect, &boxRect)) seen.Clear = false;
+        if (child != box && IsWindowVisible(child) && IntersectRect(&inside, &rect, &boxRect)) seen.clear = false;
     }
     return seen;
 }
@@ -176,19 +176,19 @@ TEST(PickFolder, SubfolderBoxStartsAsGivenAndGivesTheClickBack)
     for (const Case c : {Case{false, IDOK, true}, Case{true, IDOK, false}, Case{false, IDCANCEL, false}}) {
         std::u16string chosen = folder;
         TFolderBrowserBox box{u"Include subfolders \u0416", c.StartsChecked};
-        SeenBox seen;
+        TSeenBox seen;
         {
-            BrowserPresser presser(c.Button, L"tapistro box", [&](HWND browser) {
+            TBrowserPresser presser(c.Button, L"tapistro box", [&](HWND browser) {
                 seen = LookAtBox(browser);
                 SendMessageW(GetDlgItem(browser, kFolderBrowserBoxId), BM_CLICK, 0, 0);
             });
             PickFolder(u"Choose a folder", u"", chosen, nullptr, &box);
             ASSERT_TRUE(presser.Pressed());
         }
-        EXPECT_EQ(seen.Text, L"Include subfolders \u0416");
-        EXPECT_EQ(seen.Checked, c.StartsChecked);
-        EXPECT_TRUE(seen.Clear);
-        EXPECT_EQ(box.Checked, c.PickedChecked);
+        EXPECT_EQ(seen.text, L"Include subfolders \u0416");
+        EXPECT_EQ(seen.checked, c.StartsChecked);
+        EXPECT_TRUE(seen.clear);
+        EXPECT_EQ(box.checked, c.PickedChecked);
     }
     RemoveDirectoryW(ToWide(folder).c_str());
 }

@@ -31,12 +31,12 @@ void PumpFor(DWORD milliseconds)
 
 // The shell's tray as a fake that refuses the first `refusals` adds, as at logon before
 // the task bar exists.
-struct FakeTray {
+struct TFakeTray {
     int refusals = 0;
     std::vector<DWORD> calls;
     bool shown = false;
 
-    TrayIcon::TNotify Notify()
+    TTrayIcon::TNotify Notify()
     {
         return [this](DWORD message, NOTIFYICONDATAW&) {
             calls.push_back(message);
@@ -58,7 +58,7 @@ TEST_F(MainFormTest, ChangeAtStartHappensOnceAndPassesOverADamagedPicture)
     const std::u16string damaged = Root + u"\\damaged.png";
     WriteFileBytes(damaged, "\x89PNG\r\n\x1a\n not really");
     WriteSettings({u"CurrentID=1"}, {TestPicture(kPicturePng), damaged, TestPicture("bmpsuite/g/rgb24.bmp")});
-    CreateForm([](MainFormSetup& setup) { setup.ChangeAtStart = true; });
+    CreateForm([](TMainFormSetup& setup) { setup.changeAtStart = true; });
     EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"1") << "the change waits for the message loop";
     PumpMessages();
     WaitForBackgroundWork();
@@ -83,7 +83,7 @@ TEST_F(MainFormTest, AnOverdueChangeAndChangeAtStartMakeOneChangeHoweverSlowTheL
     const std::u16string overdue = FormatClockTime(SystemClock().Now() - 600);
     WriteSettings({u"ChgTime=60", u"NextChange=" + overdue, u"CurrentID=1", u"Random=0"},
                   {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp"), TestPicture("bmpsuite/g/pal8.bmp")});
-    StartForm([](MainFormSetup& setup) { setup.ChangeAtStart = true; });
+    StartForm([](TMainFormSetup& setup) { setup.changeAtStart = true; });
     for (int tick = 0; tick < 3; ++tick)
         SendMessageW(Form->Handle(), WM_TIMER, main_form::kChangeTimerId, 0);
     WaitForBackgroundWork();  // the list comes, and the held applies run
@@ -97,11 +97,11 @@ TEST_F(MainFormTest, AnOverdueChangeAndChangeAtStartMakeOneChangeHoweverSlowTheL
 
 TEST_F(MainFormTest, TheTrayIconIsAddedAgainUntilTheShellTakesIt)
 {
-    FakeTray tray;
+    TFakeTray tray;
     tray.refusals = 2;
-    CreateForm([&](MainFormSetup& setup) {
-        setup.TrayNotify = tray.Notify();
-        setup.TrayRetryMilliseconds = 50;
+    CreateForm([&](TMainFormSetup& setup) {
+        setup.trayNotify = tray.Notify();
+        setup.trayRetryMilliseconds = 50;
     });
     EXPECT_FALSE(Form->Tray()->IsShown());
     EXPECT_TRUE(Form->Tray()->IsRetrying());
@@ -130,10 +130,10 @@ TEST_F(MainFormTest, AFailedCreationRaisesItsErrorAndLeavesNothing)
     const HANDLE locked = CreateFileW(ToWide(ProgramFolder + u"\\language.ini").c_str(), GENERIC_READ, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-    FakeTray tray;
-    EXPECT_THROW(CreateForm([&](MainFormSetup& setup) {
-                     setup.EndsProgram = true;
-                     setup.TrayNotify = tray.Notify();
+    TFakeTray tray;
+    EXPECT_THROW(CreateForm([&](TMainFormSetup& setup) {
+                     setup.endsProgram = true;
+                     setup.trayNotify = tray.Notify();
                  }),
                  EFOpenError);
     CloseHandle(locked);
@@ -152,10 +152,10 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp)
 {
     WriteSettings({u"ChgTime=1", u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
     int reports = 0;
-    MovedClock clock;
-    CreateForm([&](MainFormSetup& setup) {
-        setup.Clock = &clock;
-        setup.ReportError = [&](const std::u16string& message) {
+    TMovedClock clock;
+    CreateForm([&](TMainFormSetup& setup) {
+        setup.clock = &clock;
+        setup.reportError = [&](const std::u16string& message) {
             Errors.push_back(message);
             ++reports;
             // While the box is open, two more ticks come, a minute later.
@@ -210,7 +210,7 @@ TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList)
 TEST_F(MainFormTest, AFailedWriteBehindTheWindowIsReportedAndTheListShowsTheFileAgain)
 {
     WriteSettings({}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
-    CreateForm([](MainFormSetup& setup) { setup.SettingsWriteBehindBytes = 0; });
+    CreateForm([](TMainFormSetup& setup) { setup.settingsWriteBehindBytes = 0; });
     ASSERT_EQ(ListView_GetItemCount(Form->FileList()), 2);
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
     ListView_SetItemState(Form->FileList(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
@@ -242,8 +242,8 @@ TEST_F(MainFormTest, AFailedPositionWriteIsReportedBeforeTheWindowGoes)
 {
     bool windowAtReport = false;
     HWND window = nullptr;
-    CreateForm([&](MainFormSetup& setup) {
-        setup.ReportError = [&](const std::u16string& message) {
+    CreateForm([&](TMainFormSetup& setup) {
+        setup.reportError = [&](const std::u16string& message) {
             Errors.push_back(message);
             windowAtReport = IsWindow(window) != FALSE;
         };

@@ -43,8 +43,8 @@ TEST_F(WatchedFoldersFormTest, PicturesComingAndGoingShowWhileTheProgramRuns)
     WriteSettings({});
     TIniFileW(SettingsPath()).WriteText(u"Folders", u"1", folder + u"|1");
     std::vector<std::u16string> questions;
-    CreateForm([&](MainFormSetup& setup) {
-        setup.AskYesNo = [&](const std::u16string& question) {
+    CreateForm([&](TMainFormSetup& setup) {
+        setup.askYesNo = [&](const std::u16string& question) {
             questions.push_back(question);
             return true;
         };

@@ -14,7 +14,7 @@ namespace {
 using Kind = TApplyRequest::Kind;
 
 // Keeps each job until the test lets it draw.
-class HeldRunner : public DrawRunner {
+class THeldRunner : public TDrawRunner {
 public:
     void Start(TDrawJob job) override { held.push_back(std::move(job)); }
     std::vector<TDrawJob> held;
@@ -57,12 +57,12 @@ protected:
             engine.LoadSettings();
             engine.RebuildList();
         }
-        FakeListener listener;
-        FakeTimer timer;
+        TFakeListener listener;
+        TFakeTimer timer;
         TWallpaperEngine engine;
     };
 
-    HeldRunner runner;
+    THeldRunner runner;
     TApplyQueue queue{engine, runner};
 };
 

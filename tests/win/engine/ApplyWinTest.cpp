@@ -24,7 +24,7 @@ protected:
     {
         engine.AddWallpaperFile(CopyPicture(source, u"pics\\" + std::u16string(name)));
         engine.RebuildList();
-        return engine.Files().back().ID;
+        return engine.Files().back().id;
     }
 
     std::u16string Desktop(std::u16string_view name) const
@@ -36,9 +36,9 @@ protected:
     void ExpectWallpaperShows(const std::u16string& picturePath) const { ExpectWallpaperShows(picturePath, engine); }
     void ExpectWallpaperShows(const std::u16string& picturePath, const TWallpaperEngine& applied) const
     {
-        Bitmap picture, wallpaper;
-        ASSERT_EQ(DecodePicture(picturePath, picture), PictureStatus::Ok);
-        ASSERT_EQ(DecodePicture(applied.WallpaperPath(), wallpaper), PictureStatus::Ok);
+        TBitmap picture, wallpaper;
+        ASSERT_EQ(DecodePicture(picturePath, picture), TPictureStatus::Ok);
+        ASSERT_EQ(DecodePicture(applied.WallpaperPath(), wallpaper), TPictureStatus::Ok);
         ASSERT_EQ(wallpaper.width, picture.width);
         ASSERT_EQ(wallpaper.height, picture.height);
         for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
@@ -165,8 +165,8 @@ TEST_F(ApplyTest, TimerComesBackAfterAFailedWrite)
 TEST_F(ApplyTest, DataFolderWithAnyLettersWorks)
 {
     const std::u16string folder = MakeFolder(u"\u0414\u0430\u043D\u043D\u044B\u0435 \u30C7\u30FC\u30BF");
-    FakeListener letteredListener;
-    FakeTimer letteredTimer;
+    TFakeListener letteredListener;
+    TFakeTimer letteredTimer;
     TWallpaperEngine lettered{letteredListener, letteredTimer, {folder, &clock, u"C:\\Tapistro.exe"}};
     letteredListener.engine = &lettered;
     WriteFileBytes(lettered.SettingsPath(), SettingsSeedBytes());

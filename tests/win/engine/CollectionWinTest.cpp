@@ -126,7 +126,7 @@ TEST_F(CollectionTest, DroppedTextFileIsListed)
     engine.AddDroppedPaths({text, Scratch(u"pics\\gone.jpg")});
     ASSERT_EQ(engine.Files().size(), 1u);
     EXPECT_EQ(engine.Files()[0].FileName(), u"readme.txt");
-    EXPECT_EQ(engine.Files()[0].ID, 1);
+    EXPECT_EQ(engine.Files()[0].id, 1);
 }
 
 TEST_F(CollectionTest, RemovalLeavesLastIDAndCurrentID)
@@ -175,7 +175,7 @@ TEST_F(CollectionTest, ThousandsOfPicturesAreAllListed)
     ASSERT_EQ(engine.Files().size(), 5000u);
     EXPECT_EQ(listener.rows, 5000u);
     for (std::size_t row = 0; row < engine.Files().size(); ++row)
-        ASSERT_EQ(engine.Files()[row].ID, static_cast<std::int32_t>(row + 1));
+        ASSERT_EQ(engine.Files()[row].id, static_cast<std::int32_t>(row + 1));
     EXPECT_EQ(StoredFileKeys().size(), 5000u);
 }
 

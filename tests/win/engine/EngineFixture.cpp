@@ -80,7 +80,7 @@ void DeleteUserValue(std::u16string_view key, std::u16string_view name)
     }
 }
 
-RegistrySnapshot::RegistrySnapshot()
+TRegistrySnapshot::TRegistrySnapshot()
 {
     const std::pair<std::u16string_view, std::u16string_view> kept[] = {
         {kDesktopKeyPath, u"Wallpaper"},
@@ -95,7 +95,7 @@ RegistrySnapshot::RegistrySnapshot()
     }
 }
 
-RegistrySnapshot::~RegistrySnapshot()
+TRegistrySnapshot::~TRegistrySnapshot()
 {
     for (const Value& value : values_) {
         if (value.data)
@@ -192,7 +192,7 @@ std::vector<std::int32_t> EngineTest::ListedIDs() const
 {
     std::vector<std::int32_t> ids;
     for (const TWallpaperFile& file : engine.Files())
-        ids.push_back(file.ID);
+        ids.push_back(file.id);
     return ids;
 }
 
@@ -228,26 +228,26 @@ void EngineWorkTest::WaitUntilIdle(const TWallpaperEngine& worker)
     }
 }
 
-bool RunRequest(TWallpaperEngine& engine, const FakeListener& listener, const TApplyRequest& request)
+bool RunRequest(TWallpaperEngine& engine, const TFakeListener& listener, const TApplyRequest& request)
 {
     const int changesBefore = listener.currentChanges;
     engine.Apply(request);
     return listener.currentChanges != changesBefore;
 }
 
-void FakeListener::ListChanged()
+void TFakeListener::ListChanged()
 {
     rows = engine->Files().size();
     shownRows.push_back(*rows);
 }
 
-void FakeListener::OptionChanged(TEngineOption which)
+void TFakeListener::OptionChanged(TEngineOption which)
 {
     shown = engine->Options();
     told.push_back(which);
 }
 
-void FakeListener::PreviewReady(PreviewResult&& preview)
+void TFakeListener::PreviewReady(TPreviewResult&& preview)
 {
     previews.push_back(preview.path);
     previewThread = std::this_thread::get_id();

@@ -24,12 +24,12 @@ std::u16string TestPicture(std::string_view relativePath);  // under the test da
 std::u16string JpegTestPicture();                           // libjpeg-turbo's testorig.jpg
 
 // Keeps the current user's desktop values and Run entry as they were before the test.
-class RegistrySnapshot {
+class TRegistrySnapshot {
 public:
-    RegistrySnapshot();
-    ~RegistrySnapshot();
-    RegistrySnapshot(const RegistrySnapshot&) = delete;
-    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+    TRegistrySnapshot();
+    ~TRegistrySnapshot();
+    TRegistrySnapshot(const TRegistrySnapshot&) = delete;
+    TRegistrySnapshot& operator=(const TRegistrySnapshot&) = delete;
 
 private:
     struct Value {
@@ -45,7 +45,7 @@ void DeleteUserValue(std::u16string_view key, std::u16string_view name);
 
 // The request run to its end: an engine without a poster draws in place. Whether it put a
 // picture on the desktop (the listener heard of a new current picture).
-bool RunRequest(TWallpaperEngine& engine, const FakeListener& listener, const TApplyRequest& request);
+bool RunRequest(TWallpaperEngine& engine, const TFakeListener& listener, const TApplyRequest& request);
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -98,12 +98,12 @@ protected:
         timer.starts = 0;
     }
 
-    RegistrySnapshot registry;
+    TRegistrySnapshot registry;
     std::u16string root = TestRoot();  // this test's scratch folder
     std::u16string dataFolder = root + u"\\data";
-    FakeListener listener;
-    FakeTimer timer;
-    FakeClock clock;
+    TFakeListener listener;
+    TFakeTimer timer;
+    TFakeClock clock;
     TWallpaperEngine engine{listener, timer, {dataFolder, &clock, u"C:\\Program Files\\Tapistro\\Tapistro.exe"}};
 
 private:

@@ -36,7 +36,7 @@ protected:
     {
         Pictures listed;
         for (const TWallpaperFile& file : listing.Files())
-            listed.emplace_back(file.FileName(), file.ID);
+            listed.emplace_back(file.FileName(), file.id);
         return listed;
     }
 };
@@ -69,7 +69,7 @@ TEST_F(WorkTest, FolderLooksAskedDuringALookMergeByPath)
     std::vector<std::u16string> looked;
     engine.UseFolderLook([&](const TWatchedFolder& folder) {
         const std::lock_guard lock(mutex);
-        looked.push_back(folder.Path);
+        looked.push_back(folder.path);
         return ScanWatchedFolder(folder);
     });
     WorkOffTheThread(engine);
@@ -103,7 +103,7 @@ TEST_F(WorkTest, ABuildAskedDuringABuildRunsAgainAndOnlyTheFirstOlderListIsShown
     };
     for (const Case& c : {Case{"the first list", true, {2, 3}}, Case{"a later list", false, {3}}}) {
         WriteFileBytes(Settings(), stored);
-        FakeListener listening;
+        TFakeListener listening;
         TWallpaperEngine program{listening, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
         listening.engine = &program;
         if (!c.firstList) program.RebuildList();  // in place
@@ -176,7 +176,7 @@ TEST_F(WorkTest, TheFirstListReleasesTheHeldApplies)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
     engine.SetRandom(false);
-    FakeListener listening;
+    TFakeListener listening;
     TWallpaperEngine program{listening, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
     listening.engine = &program;
     program.LoadSettings();
@@ -208,7 +208,7 @@ protected:
             engine.AddWallpaperFile(MakeFile(u"pics\\" + std::u16string(name)));
         engine.RebuildList();
         engine.UsePreviewDecode(
-            [this](const std::u16string& path, std::uint32_t width, std::uint32_t height, Bitmap& preview) {
+            [this](const std::u16string& path, std::uint32_t width, std::uint32_t height, TBitmap& preview) {
                 if (path.find(u"held") != std::u16string::npos) {
                     SetEvent(started_.Get());
                     WaitForSingleObject(release_.Get(), kPatience);
@@ -216,7 +216,7 @@ protected:
                 preview.width = width;
                 preview.height = height;
                 preview.pixels.assign(std::size_t{width} * height * 4, 0);
-                return PictureStatus::Ok;
+                return TPictureStatus::Ok;
             });
         WorkOffTheThread(engine);
     }
@@ -231,8 +231,8 @@ protected:
             DispatchMessageW(&message);
     }
 
-    OwnedKernelHandle started_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-    OwnedKernelHandle release_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    TOwnedKernelHandle started_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    TOwnedKernelHandle release_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
 };
 
 // A preview overtaken while it is decoded never reaches the window, whether other rows were

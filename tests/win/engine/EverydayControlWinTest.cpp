@@ -32,9 +32,9 @@ protected:
             engine.LoadSettings();
             engine.RebuildList();
         }
-        FakeListener listener;
-        FakeTimer timer;
-        FakeClock clock;
+        TFakeListener listener;
+        TFakeTimer timer;
+        TFakeClock clock;
         TWallpaperEngine engine;
     };
 };

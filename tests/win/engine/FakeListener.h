@@ -18,7 +18,7 @@ class TWallpaperEngine;
 
 namespace tapistro::test {
 
-class FakeListener : public EngineListener {
+class TFakeListener : public TEngineListener {
 public:
     const TWallpaperEngine* engine = nullptr;  // for the rows and options shown
 
@@ -34,7 +34,7 @@ public:
     int watchChanges = 0;
     std::vector<std::u16string> previews;  // the path of each preview handed over, in order
     std::thread::id previewThread;         // the thread the last was handed over on
-    std::vector<TEngineOption> told;      // every option told of, in order
+    std::vector<TEngineOption> told;       // every option told of, in order
 
     void ListChanged() override;
     void SelectRow(std::size_t row) override { selectedRow = row; }
@@ -50,10 +50,10 @@ public:
         if (++firstLists == 1) currentChangesAtFirstList = currentChanges;
     }
     void WatchedFoldersChanged() override { ++watchChanges; }
-    void PreviewReady(PreviewResult&& preview) override;
+    void PreviewReady(TPreviewResult&& preview) override;
 };
 
-class FakeTimer : public ChangeTimer {
+class TFakeTimer : public TChangeTimer {
 public:
     bool running = false;
     std::uint32_t interval = 0;
@@ -71,7 +71,7 @@ public:
 };
 
 // A clock that moves only when told, and the system's states by hand.
-class FakeClock : public EngineClock {
+class TFakeClock : public TEngineClock {
 public:
     std::int64_t now = 1'800'000'000;  // 2027-01-15T08:00:00Z
     bool fullScreen = false;           // or presentation mode

@@ -18,14 +18,14 @@
 namespace tapistro::test {
 namespace {
 
-using Colour = std::uint32_t;  // 0xRRGGBB
-constexpr Colour kBackground = 0x204060;
-constexpr Colour kPalette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+using TColour = std::uint32_t;  // 0xRRGGBB
+constexpr TColour kBackground = 0x204060;
+constexpr TColour kPalette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
 
-class FakeMonitors final : public DesktopMonitors {
+class TFakeMonitors final : public TDesktopMonitors {
 public:
-    std::vector<MonitorArea> areas;
-    std::vector<MonitorArea> Monitors() const override { return areas; }
+    std::vector<TMonitorArea> areas;
+    std::vector<TMonitorArea> Monitors() const override { return areas; }
     std::uint32_t BackgroundColour() const override { return kBackground; }
 };
 
@@ -41,7 +41,7 @@ protected:
 
     // A picture drawn by `colourAt`, added to the list.
     void AddDrawnPicture(std::u16string_view name, std::uint32_t width, std::uint32_t height,
-                         const std::function<Colour(std::uint32_t, std::uint32_t)>& colourAt)
+                         const std::function<TColour(std::uint32_t, std::uint32_t)>& colourAt)
     {
         engine.AddWallpaperFile(WriteDrawnPicture(u"pics", name, width, height, colourAt));
         engine.RebuildList();
@@ -50,12 +50,12 @@ protected:
     // The same written in a scratch folder, not added.
     std::u16string WriteDrawnPicture(std::u16string_view folder, std::u16string_view name, std::uint32_t width,
                                      std::uint32_t height,
-                                     const std::function<Colour(std::uint32_t, std::uint32_t)>& colourAt)
+                                     const std::function<TColour(std::uint32_t, std::uint32_t)>& colourAt)
     {
-        Bitmap picture{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+        TBitmap picture{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
         for (std::uint32_t y = 0; y < height; ++y) {
             for (std::uint32_t x = 0; x < width; ++x) {
-                const Colour colour = colourAt(x, y);
+                const TColour colour = colourAt(x, y);
                 std::uint8_t* pixel = &picture.pixels[(std::size_t{y} * width + x) * 4];
                 pixel[0] = static_cast<std::uint8_t>(colour);
                 pixel[1] = static_cast<std::uint8_t>(colour >> 8);
@@ -71,7 +71,7 @@ protected:
     void WriteFlatPictures(std::u16string_view folder, int first, int count)
     {
         for (int index = first; index < first + count; ++index) {
-            const Colour colour = kPalette[index % std::size(kPalette)];
+            const TColour colour = kPalette[index % std::size(kPalette)];
             WriteDrawnPicture(folder, u"flat" + FormatNumber(index) + u".bmp", 16, 12,
                               [colour](std::uint32_t, std::uint32_t) { return colour; });
         }
@@ -94,30 +94,30 @@ protected:
     void AddFlatPictures(std::size_t count, std::size_t first = 0)
     {
         for (std::size_t index = first; index < first + count; ++index) {
-            const Colour colour = kPalette[index];
+            const TColour colour = kPalette[index];
             AddDrawnPicture(u"flat" + FormatNumber(static_cast<std::int32_t>(index)) + u".bmp", 64, 48,
                             [colour](std::uint32_t, std::uint32_t) { return colour; });
         }
     }
 
-    Bitmap Wallpaper() const
+    TBitmap Wallpaper() const
     {
-        Bitmap wallpaper;
-        EXPECT_EQ(DecodePicture(engine.WallpaperPath(), wallpaper), PictureStatus::Ok);
+        TBitmap wallpaper;
+        EXPECT_EQ(DecodePicture(engine.WallpaperPath(), wallpaper), TPictureStatus::Ok);
         return wallpaper;
     }
 
     // What the system shows at desktop point (x, y): the bitmap tiled from the origin.
-    static Colour ShownAt(const Bitmap& wallpaper, std::int64_t x, std::int64_t y)
+    static TColour ShownAt(const TBitmap& wallpaper, std::int64_t x, std::int64_t y)
     {
         const std::int64_t column = ((x % wallpaper.width) + wallpaper.width) % wallpaper.width;
         const std::int64_t row = ((y % wallpaper.height) + wallpaper.height) % wallpaper.height;
         const std::uint8_t* pixel = &wallpaper.pixels[static_cast<std::size_t>((row * wallpaper.width + column) * 4)];
-        return (Colour{pixel[2]} << 16) | (Colour{pixel[1]} << 8) | pixel[0];
+        return (TColour{pixel[2]} << 16) | (TColour{pixel[1]} << 8) | pixel[0];
     }
 
     // The colour at a point of a monitor, from its top-left corner.
-    Colour OnMonitor(const Bitmap& wallpaper, std::size_t monitor, std::int64_t x, std::int64_t y) const
+    TColour OnMonitor(const TBitmap& wallpaper, std::size_t monitor, std::int64_t x, std::int64_t y) const
     {
         return ShownAt(wallpaper, monitors.areas[monitor].left + x, monitors.areas[monitor].top + y);
     }
@@ -125,10 +125,10 @@ protected:
     // The flat picture each monitor shows, by its middle pixel.
     std::vector<std::int32_t> PicturesShown() const
     {
-        const Bitmap wallpaper = Wallpaper();
+        const TBitmap wallpaper = Wallpaper();
         std::vector<std::int32_t> ids;
         for (std::size_t monitor = 0; monitor < monitors.areas.size(); ++monitor) {
-            const Colour colour =
+            const TColour colour =
                 OnMonitor(wallpaper, monitor, monitors.areas[monitor].width / 2, monitors.areas[monitor].height / 2);
             const auto found = std::find(std::begin(kPalette), std::end(kPalette), colour);
             ids.push_back(found == std::end(kPalette) ? 0
@@ -137,11 +137,11 @@ protected:
         return ids;
     }
 
-    FakeMonitors monitors;
+    TFakeMonitors monitors;
 };
 
 // The primary, one left of and above it, and a portrait one on the right.
-const std::vector<MonitorArea> kThreeMonitors = {{0, 0, 80, 60}, {-64, -40, 64, 40}, {80, 10, 40, 70}};
+const std::vector<TMonitorArea> kThreeMonitors = {{0, 0, 80, 60}, {-64, -40, 64, 40}, {80, 10, 40, 70}};
 
 TEST_F(MonitorsTest, OnePictureIsDrawnForEachMonitorAndTheTileIsTheWholeDesktop)
 {
@@ -149,11 +149,11 @@ TEST_F(MonitorsTest, OnePictureIsDrawnForEachMonitorAndTheTileIsTheWholeDesktop)
     AddFlatPictures(2);
     engine.SetPlacement(TPlacement::Fill);
     ASSERT_TRUE(ApplyWallpaper(2));
-    const Bitmap wallpaper = Wallpaper();
+    const TBitmap wallpaper = Wallpaper();
     EXPECT_EQ(wallpaper.width, 64u + 80u + 40u);
     EXPECT_EQ(wallpaper.height, 40u + 80u);
     for (std::size_t monitor = 0; monitor < monitors.areas.size(); ++monitor) {
-        const MonitorArea& area = monitors.areas[monitor];
+        const TMonitorArea& area = monitors.areas[monitor];
         for (auto [x, y] : {std::pair<std::int64_t, std::int64_t>{0, 0},
                             {area.width - 1, area.height - 1},
                             {area.width / 2, area.height / 2}})
@@ -174,7 +174,7 @@ TEST_F(MonitorsTest, FillCutsTheOverflowAtTheCentreAndFitLeavesBarsOfTheDesktopC
 
     engine.SetPlacement(TPlacement::Fill);
     ASSERT_TRUE(ApplyWallpaper(1));
-    Bitmap wallpaper = Wallpaper();
+    TBitmap wallpaper = Wallpaper();
     // Portrait Fill: the picture at full height (200 x 100), its middle 50 columns.
     EXPECT_EQ(OnMonitor(wallpaper, 0, 10, 50), 0xFF0000u);
     EXPECT_EQ(OnMonitor(wallpaper, 0, 40, 50), 0x0000FFu);
@@ -204,7 +204,7 @@ TEST_F(MonitorsTest, SpanCoversTheBoxAroundAllMonitorsWithOnePicture)
                     [](std::uint32_t x, std::uint32_t) { return x < 200 ? 0xFF0000 : 0x0000FF; });
     engine.SetPlacement(TPlacement::Span);
     ASSERT_TRUE(ApplyWallpaper(1));
-    const Bitmap wallpaper = Wallpaper();
+    const TBitmap wallpaper = Wallpaper();
     // The left monitor shows the picture's left half, the primary on the right its right half.
     EXPECT_EQ(OnMonitor(wallpaper, 1, 50, 25), 0xFF0000u);
     EXPECT_EQ(OnMonitor(wallpaper, 0, 50, 25), 0x0000FFu);

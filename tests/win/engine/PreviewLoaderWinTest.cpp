@@ -37,7 +37,7 @@ std::u16string ScratchFolder(const std::string& name)
 // decode of any path with "held" in it until released.
 class RecordingDecode {
 public:
-    PictureStatus operator()(const std::u16string& path, std::uint32_t width, std::uint32_t height, Bitmap& out)
+    TPictureStatus operator()(const std::u16string& path, std::uint32_t width, std::uint32_t height, TBitmap& out)
     {
         {
             const std::lock_guard lock(mutex_);
@@ -50,7 +50,7 @@ public:
         out.width = width;
         out.height = height;
         out.pixels.assign(std::size_t{width} * height * 4, static_cast<std::uint8_t>(path.size()));
-        return path.find(u"damaged") != std::u16string::npos ? PictureStatus::Damaged : PictureStatus::Ok;
+        return path.find(u"damaged") != std::u16string::npos ? TPictureStatus::Damaged : TPictureStatus::Ok;
     }
     std::vector<std::u16string> Decoded()
     {
@@ -63,8 +63,8 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::u16string> decoded_;
-    OwnedKernelHandle started_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-    OwnedKernelHandle release_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    TOwnedKernelHandle started_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    TOwnedKernelHandle release_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 // A loader whose "ready" calls are recorded, as the window's messages would be.
@@ -98,7 +98,7 @@ protected:
             }
         }
     }
-    std::optional<PreviewResult> Await(std::uint64_t number)
+    std::optional<TPreviewResult> Await(std::uint64_t number)
     {
         if (!WaitReady(number)) return std::nullopt;
         return loader_.TakeResult(number);
@@ -112,7 +112,7 @@ protected:
     RecordingDecode decode_;
     std::mutex mutex_;
     std::vector<std::uint64_t> readied_;
-    OwnedKernelHandle readyEvent_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    TOwnedKernelHandle readyEvent_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     TPreviewLoader loader_;
 };
 
@@ -124,10 +124,10 @@ TEST_F(PreviewLoaderTest, ARequestWaitingIsReplacedAndAnOvertakenDecodeIsNotHand
     const std::uint64_t third = loader_.Request(u"C:\\third.jpg", 40, 30);
     decode_.Release();
 
-    const std::optional<PreviewResult> result = Await(third);
+    const std::optional<TPreviewResult> result = Await(third);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->path, u"C:\\third.jpg");
-    EXPECT_EQ(result->status, PictureStatus::Ok);
+    EXPECT_EQ(result->status, TPictureStatus::Ok);
     ASSERT_TRUE(result->picture);
     EXPECT_EQ(result->picture->width, 40u);
     EXPECT_EQ(result->picture->height, 30u);
@@ -177,7 +177,7 @@ TEST_F(PreviewLoaderTest, AThreadRunsOnlyWhileARequestWaitsOrDecodes)
 
     const std::uint64_t second = loader.Request(u"C:\\second.jpg", 8, 8);
     ASSERT_TRUE(WaitReady(second));
-    const std::optional<PreviewResult> result = loader.TakeResult(second);
+    const std::optional<TPreviewResult> result = loader.TakeResult(second);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->path, u"C:\\second.jpg");
     EXPECT_TRUE(ThreadsComeBackTo(idle));
@@ -195,15 +195,15 @@ TEST_F(RealDecodeTest, EachOutcomeIsHandedOverWithItsRequest)
     std::ofstream(std::filesystem::path(ToWide(notes))) << "not a picture";
     const std::u16string png = TestPicture("pngsuite/png/basn2c08.png");
 
-    std::optional<PreviewResult> result = Await(loader_.Request(png, 20, 10));
+    std::optional<TPreviewResult> result = Await(loader_.Request(png, 20, 10));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, PictureStatus::Ok);
+    EXPECT_EQ(result->status, TPictureStatus::Ok);
     ASSERT_TRUE(result->picture);
     EXPECT_EQ(result->picture->pixels.size(), 20u * 10u * 4u);
 
     result = Await(loader_.Request(notes, 20, 10));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, PictureStatus::NoDecoder);
+    EXPECT_EQ(result->status, TPictureStatus::NoDecoder);
     EXPECT_FALSE(result->picture);
 
     result = Await(loader_.Request(notes + u".gone", 20, 10));
@@ -225,7 +225,7 @@ protected:
     std::size_t DecodesFor(const std::u16string& path, std::uint32_t width = 40, std::uint32_t height = 30)
     {
         const std::size_t before = decode_.Decoded().size();
-        const std::optional<PreviewResult> result = Await(loader_.Request(path, width, height));
+        const std::optional<TPreviewResult> result = Await(loader_.Request(path, width, height));
         EXPECT_TRUE(result && result->picture && result->picture->width == width);
         return decode_.Decoded().size() - before;
     }
@@ -245,7 +245,7 @@ TEST_F(PreviewCacheTest, TheSameFileInTheSameBoxIsNotDecodedAgainUntilItChanges)
     EXPECT_EQ(DecodesFor(photo), 0u);
 
     // Only the time of the last write moves.
-    OwnedKernelHandle file(
+    TOwnedKernelHandle file(
         CreateFileW(ToWide(photo).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(file);
     FILETIME written{};

@@ -32,15 +32,15 @@ protected:
 };
 
 // A program started anew on the same data folder.
-struct FreshStart {
-    explicit FreshStart(const std::u16string& dataFolder)
+struct TFreshStart {
+    explicit TFreshStart(const std::u16string& dataFolder)
         : engine(listener, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"})
     {
         listener.engine = &engine;
     }
-    FakeListener listener;
-    FakeTimer timer;
-    FakeClock clock;
+    TFakeListener listener;
+    TFakeTimer timer;
+    TFakeClock clock;
     TWallpaperEngine engine;
 };
 
@@ -86,7 +86,7 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\nChgTime=" + std::u16string(c.stored) + u"\n[Files]\n");
-        FreshStart start(dataFolder);
+        TFreshStart start(dataFolder);
         start.engine.LoadSettings();
         const std::string label(c.stored.begin(), c.stored.end());
         const TEngineOptions& shown = start.listener.shown.value();
@@ -102,7 +102,7 @@ TEST_F(SettingsLoadTest, StoredMinutesStartTheTimer)
 // timer counts from now, and that time is stored and armed.
 TEST_F(SettingsLoadTest, ANextChangeThatCannotBeGoneOnFromIsStoredAnew)
 {
-    const std::int64_t now = FakeClock().now;
+    const std::int64_t now = TFakeClock().now;
     struct Case {
         const char* what;
         std::u16string main;
@@ -118,7 +118,7 @@ TEST_F(SettingsLoadTest, ANextChangeThatCannotBeGoneOnFromIsStoredAnew)
     };
     for (const Case& c : cases) {
         WriteSettings(u"[Main]\n" + c.main + u"\n[Files]\n");
-        FreshStart start(dataFolder);
+        TFreshStart start(dataFolder);
         start.engine.LoadSettings();
         EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(now + c.waits)) << c.what;
         EXPECT_EQ(start.engine.NextChangeTime(), now + c.waits) << c.what;
@@ -130,7 +130,7 @@ TEST_F(SettingsLoadTest, NoStoredMinutesLeaveTheTimerOff)
 {
     for (std::u16string_view main : {u"ChgTime=0", u"X=3", u"ChgTime=abc", u"ChgTime=-5"}) {
         WriteSettings(u"[Main]\n" + std::u16string(main) + u"\n[Files]\n");
-        FreshStart start(dataFolder);
+        TFreshStart start(dataFolder);
         start.engine.LoadSettings();
         const std::string label(main.begin(), main.end());
         const TEngineOptions& shown = start.listener.shown.value();
@@ -226,7 +226,7 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
 
 TEST_F(SettingsLoadTest, SeedThatCannotBeWrittenIsReported)
 {
-    FreshStart start(Scratch(u"no such folder"));
+    TFreshStart start(Scratch(u"no such folder"));
     try {
         start.engine.LoadSettings();
         FAIL() << "no error";

@@ -32,14 +32,14 @@ protected:
     {
         std::vector<std::pair<std::u16string, std::int32_t>> listed;
         for (const TWallpaperFile& file : engine.Files())
-            listed.emplace_back(file.FileName(), file.ID);
+            listed.emplace_back(file.FileName(), file.id);
         return listed;
     }
 
     void Delete(std::u16string_view relative) const { ASSERT_TRUE(DeleteFileW(ToWide(Scratch(relative)).c_str())); }
 };
 
-using Pictures = std::vector<std::pair<std::u16string, std::int32_t>>;
+using TPictures = std::vector<std::pair<std::u16string, std::int32_t>>;
 
 TEST_F(WatchedFoldersTest, AddsRememberTheFolderWithItsChoice)
 {
@@ -67,13 +67,13 @@ TEST_F(WatchedFoldersTest, ALooksNewPicturesAreListedAtOnce)
     listener.shownRows.clear();
     RescanWatchedFolder(Scratch(u"lib"));
     EXPECT_EQ(listener.shownRows, (std::vector<std::size_t>{3, 3})) << "the edit, then the rebuild";
-    EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"new.jpg", 3}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"new.jpg", 3}}));
 }
 
 TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
 {
     engine.AddChosenFolder(Scratch(u"lib"), true);
-    ASSERT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}}));
+    ASSERT_EQ(Listed(), (TPictures{{u"a.jpg", 1}, {u"b.jpg", 2}}));
     MakeFile(u"lib\\sub\\deeper\\c.png");
     MakeFile(u"lib\\notes.txt");
     Delete(u"lib\\a.jpg");
@@ -81,9 +81,9 @@ TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
     ASSERT_TRUE(MoveFileW(ToWide(Scratch(u"lib\\sub\\b.jpg")).c_str(), ToWide(Scratch(u"lib\\sub\\B2.jpg")).c_str()));
 
     RescanWatchedFolder(Scratch(u"LIB\\"));
-    const Pictures listed = Listed();
-    EXPECT_EQ(std::set<Pictures::value_type>(listed.begin(), listed.end()),
-              (std::set<Pictures::value_type>{{u"B2.jpg", 3}, {u"c.png", 4}}))
+    const TPictures listed = Listed();
+    EXPECT_EQ(std::set<TPictures::value_type>(listed.begin(), listed.end()),
+              (std::set<TPictures::value_type>{{u"B2.jpg", 3}, {u"c.png", 4}}))
         << "new pictures get new IDs";
     EXPECT_EQ(listener.rows, 2u);
     EXPECT_EQ(StoredText(u"Files", u"1"), Scratch(u"lib\\a.jpg"));  // kept, as for any missing file
@@ -92,7 +92,7 @@ TEST_F(WatchedFoldersTest, RescanAddsNewPicturesAndDropsDeletedOnes)
     // Back under its ID, as a missing file comes back.
     MakeFile(u"lib\\a.jpg");
     RescanWatchedFolder(Scratch(u"lib"));
-    EXPECT_EQ(Listed().front(), (Pictures::value_type{u"a.jpg", 1}));
+    EXPECT_EQ(Listed().front(), (TPictures::value_type{u"a.jpg", 1}));
     EXPECT_EQ(StoredNumber(u"LastID"), 4);
 }
 
@@ -105,7 +105,7 @@ TEST_F(WatchedFoldersTest, StartCompareListsEveryWatchedFolder)
     engine.LoadSettings();
     engine.RebuildList();
     RescanWatchedFolders();
-    EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"o.jpg", 3}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"a.jpg", 1}, {u"b.jpg", 2}, {u"o.jpg", 3}}));
     EXPECT_EQ(engine.WatchedFolders().size(), 4u);  // the missing ones stay watched
 
     // A second compare finds nothing new and writes nothing.
@@ -126,7 +126,7 @@ TEST_F(WatchedFoldersTest, FolderThatGoesAndComesBackIsNoError)
 
     std::filesystem::rename(away, lib);
     RescanWatchedFolder(Scratch(u"lib"));
-    EXPECT_EQ(Listed(), (Pictures{{u"a.jpg", 1}, {u"b.jpg", 2}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"a.jpg", 1}, {u"b.jpg", 2}}));
 }
 
 TEST_F(WatchedFoldersTest, RemovedPicturesStayOutUntilTheUserAddsThem)
@@ -135,11 +135,11 @@ TEST_F(WatchedFoldersTest, RemovedPicturesStayOutUntilTheUserAddsThem)
     engine.RemoveWallpapers({1});
     EXPECT_EQ(StoredText(u"Removed", u"1"), Scratch(u"lib\\a.jpg"));
     RescanWatchedFolders();
-    EXPECT_EQ(Listed(), (Pictures{{u"b.jpg", 2}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"b.jpg", 2}}));
 
     // The user's own add brings it back, under a new ID.
     engine.AddChosenFolder(Scratch(u"lib"), true);
-    EXPECT_EQ(Listed(), (Pictures{{u"b.jpg", 2}, {u"a.jpg", 3}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"b.jpg", 2}, {u"a.jpg", 3}}));
     EXPECT_EQ(StoredText(u"Removed", u"1"), u"<missing>");
 
     // Once its file is gone, a new file of that name is a new picture.
@@ -149,7 +149,7 @@ TEST_F(WatchedFoldersTest, RemovedPicturesStayOutUntilTheUserAddsThem)
     EXPECT_EQ(StoredText(u"Removed", u"3"), u"<missing>");
     MakeFile(u"lib\\a.jpg");
     RescanWatchedFolders();
-    EXPECT_EQ(Listed(), (Pictures{{u"b.jpg", 2}, {u"a.jpg", 4}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"b.jpg", 2}, {u"a.jpg", 4}}));
 }
 
 TEST_F(WatchedFoldersTest, RemovingEveryPictureOfAFolderOffersToForgetIt)
@@ -177,7 +177,7 @@ TEST_F(WatchedFoldersTest, RemovingEveryPictureOfAFolderOffersToForgetIt)
     EXPECT_EQ(StoredText(u"Removed", u"1"), u"<missing>");
     MakeFile(u"lib\\new.jpg");
     RescanWatchedFolders();
-    EXPECT_EQ(Listed(), (Pictures{{u"o.jpg", 3}}));
+    EXPECT_EQ(Listed(), (TPictures{{u"o.jpg", 3}}));
 }
 
 }  // namespace

@@ -34,13 +34,13 @@ TEST(AvifWin, AvifBecomesTheWallpaperWithAvifdecsPixels)
         const fs::path picture = folder / test.savedAs;
         WriteBytes(picture, ReadBytes(avif));
         const fs::path wallpaper = folder / "wallpaper.bmp";
-        const ConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
-        ASSERT_EQ(result.status, PictureStatus::Ok);
-        const Bitmap reference = Flattened(DecodeOrFail(Fixtures() / "avif" / (std::string(test.fixture) + ".png")));
+        const TConvertResult result = ConvertPictureToBmp(Wide(picture), Wide(wallpaper));
+        ASSERT_EQ(result.status, TPictureStatus::Ok);
+        const TBitmap reference = Flattened(DecodeOrFail(Fixtures() / "avif" / (std::string(test.fixture) + ".png")));
         EXPECT_EQ(result.width, reference.width);
         EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), reference, test.tolerance));
-        Bitmap preview;
-        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), PictureStatus::Ok);
+        TBitmap preview;
+        EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), TPictureStatus::Ok);
     }
 }
 

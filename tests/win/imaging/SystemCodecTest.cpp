@@ -20,7 +20,7 @@ fs::path Tiff(const std::string& name)
     return Fixtures() / "tiff" / name;
 }
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+constexpr TRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 using SystemCodecTest = ScratchFolderTest;
 
@@ -28,11 +28,11 @@ TEST_F(SystemCodecTest, TiffDecodesToThePictureItWasMadeFrom)
 {
     for (const char* name : {"photo", "alpha"}) {
         SCOPED_TRACE(name);
-        const Bitmap reference = DecodeOrFail(Tiff(std::string(name) + ".png"));
+        const TBitmap reference = DecodeOrFail(Tiff(std::string(name) + ".png"));
         EXPECT_TRUE(SamePixels(DecodeOrFail(Tiff(std::string(name) + ".tif")), reference, 0));
         const fs::path wallpaper = folder_ / "wallpaper.bmp";
-        const ConvertResult result = ConvertPictureToBmp(Wide(Tiff(std::string(name) + ".tif")), Wide(wallpaper));
-        ASSERT_EQ(result.status, PictureStatus::Ok);
+        const TConvertResult result = ConvertPictureToBmp(Wide(Tiff(std::string(name) + ".tif")), Wide(wallpaper));
+        ASSERT_EQ(result.status, TPictureStatus::Ok);
         EXPECT_EQ(result.width, reference.width);
         EXPECT_TRUE(SamePixels(DecodeOrFail(wallpaper), Flattened(reference), 0));
     }
@@ -41,7 +41,7 @@ TEST_F(SystemCodecTest, TiffDecodesToThePictureItWasMadeFrom)
 TEST_F(SystemCodecTest, TiffOrientationTagTurnsThePicture)
 {
     // Stored 32 x 16 (red, green over blue, white) with orientation 6.
-    const Bitmap shown = DecodeOrFail(Tiff("turned-6.tif"));
+    const TBitmap shown = DecodeOrFail(Tiff("turned-6.tif"));
     ASSERT_EQ(shown.width, 16u);
     ASSERT_EQ(shown.height, 32u);
     EXPECT_TRUE(Near(PixelAt(shown, 0, 0), kBlue, 0));
@@ -52,7 +52,7 @@ TEST_F(SystemCodecTest, TiffOrientationTagTurnsThePicture)
 
 TEST_F(SystemCodecTest, IconIsFoundByItsSignatureWhateverItsName)
 {
-    const Bitmap decoded = DecodeOrFail(Write("icon.png", ReadBytes(Tiff("quarters.ico"))));
+    const TBitmap decoded = DecodeOrFail(Write("icon.png", ReadBytes(Tiff("quarters.ico"))));
     EXPECT_TRUE(SamePixels(decoded, DecodeOrFail(Tiff("quarters.png")), 0));
 }
 
@@ -67,12 +67,12 @@ TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpape
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        PictureStatus status;
+        TPictureStatus status;
     } cases[] = {
-        {"cut.tif", cut, PictureStatus::Damaged},
-        {"header-only.tiff", header, PictureStatus::Damaged},
-        {"picture.jxl", jpegXl, PictureStatus::NoDecoder},
-        {"photo.heic", heic, PictureStatus::NoDecoder},
+        {"cut.tif", cut, TPictureStatus::Damaged},
+        {"header-only.tiff", header, TPictureStatus::Damaged},
+        {"picture.jxl", jpegXl, TPictureStatus::NoDecoder},
+        {"photo.heic", heic, TPictureStatus::NoDecoder},
     };
     const fs::path wallpaper = folder_ / "wallpaper.bmp";
     WriteBytes(wallpaper, {'o', 'l', 'd'});
@@ -80,7 +80,7 @@ TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpape
         SCOPED_TRACE(test.name);
         const fs::path picture = Write(test.name, test.bytes);
         EXPECT_EQ(ConvertPictureToBmp(Wide(picture), Wide(wallpaper)).status, test.status);
-        Bitmap preview;
+        TBitmap preview;
         EXPECT_EQ(DecodePreview(Wide(picture), 185, 148, preview), test.status);
     }
     EXPECT_EQ(ReadBytes(wallpaper), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
@@ -89,17 +89,17 @@ TEST_F(SystemCodecTest, DamagedOrUnknownToTheSystemIsRefusedAndLeavesTheWallpape
 
 TEST_F(SystemCodecTest, PreviewIsAScaledDecodeThatCoversTheBox)
 {
-    const FilePtr file = OpenPictureFile(Wide(Tiff("photo.tif")));
-    DecodeOptions options;
+    const TFilePtr file = OpenPictureFile(Wide(Tiff("photo.tif")));
+    TDecodeOptions options;
     options.fitWidth = 60;
     options.fitHeight = 40;
-    SizeSink sink;
-    ASSERT_EQ(DecodeWithSystemCodec(file.get(), sink, options), DecodeResult::Ok);
+    TSizeSink sink;
+    ASSERT_EQ(DecodeWithSystemCodec(file.get(), sink, options), TDecodeResult::Ok);
     EXPECT_EQ(sink.width_, 60u);
     EXPECT_EQ(sink.height_, 41u);
 
-    Bitmap preview;
-    ASSERT_EQ(DecodePreview(Wide(Tiff("turned-6.tif")), 185, 148, preview), PictureStatus::Ok);
+    TBitmap preview;
+    ASSERT_EQ(DecodePreview(Wide(Tiff("turned-6.tif")), 185, 148, preview), TPictureStatus::Ok);
     EXPECT_TRUE(Near(PixelAt(preview, 0, 0), kBlue, 0));
     EXPECT_TRUE(Near(PixelAt(preview, 184, 147), kGreen, 0));
 }

@@ -38,11 +38,11 @@ inline std::string Describe(const RECT& r)
 // `width` when the text wraps.
 inline RECT TextBox(const std::u16string& text, int dpi, bool bold, bool underlined, bool wrap, int width)
 {
-    OwnedFont font(CreateFontW(-AtDpi(11, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underlined, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-    SelectGuard select(dc.Get(), font.Get());
+    TOwnedFont font(CreateFontW(-AtDpi(11, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underlined, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TSelectGuard select(dc.Get(), font.Get());
     RECT box{0, 0, wrap ? width : 0, 0};
     DrawTextW(dc.Get(), reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &box,
               DT_CALCRECT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
@@ -92,7 +92,7 @@ struct TRegionShape {
 
 inline TRegionShape RegionShapeOf(HWND window)
 {
-    OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+    TOwnedRegion region(CreateRectRgn(0, 0, 0, 0));
     TRegionShape shape;
     if (GetWindowRgn(window, region.Get()) == ERROR) return shape;
     GetRgnBox(region.Get(), &shape.Box);

@@ -36,9 +36,9 @@ bool ExpectedInside(int x, int y, int width, int height)
 }
 
 // A 32-bit top-down DIB selected into a memory DC.
-class Canvas {
+class TCanvas {
 public:
-    Canvas(int width, int height) : width_(width)
+    TCanvas(int width, int height) : width_(width)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -49,12 +49,12 @@ public:
         void* bits = nullptr;
         bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         bits_ = static_cast<std::uint32_t*>(bits);
-        FDC.Reset(CreateCompatibleDC(nullptr));
-        old_ = SelectObject(FDC.Get(), bitmap_.Get());
+        dc_.Reset(CreateCompatibleDC(nullptr));
+        old_ = SelectObject(dc_.Get(), bitmap_.Get());
     }
-    ~Canvas() { SelectObject(FDC.Get(), old_); }
+    ~TCanvas() { SelectObject(dc_.Get(), old_); }
 
-    HDC DC() const { return FDC.Get(); }
+    HDC DC() const { return dc_.Get(); }
     COLORREF Pixel(int x, int y) const
     {
         GdiFlush();
@@ -63,14 +63,14 @@ public:
     }
     void Fill(const RECT& area, COLORREF colour)
     {
-        OwnedBrush brush(CreateSolidBrush(colour));
-        FillRect(FDC.Get(), &area, brush.Get());
+        TOwnedBrush brush(CreateSolidBrush(colour));
+        FillRect(dc_.Get(), &area, brush.Get());
     }
 
 private:
     int width_;
-    OwnedBitmap bitmap_;
-    OwnedMemoryDC FDC;
+    TOwnedBitmap bitmap_;
+    TOwnedMemoryDC dc_;
     HGDIOBJ old_ = nullptr;
     std::uint32_t* bits_ = nullptr;
 };
@@ -80,7 +80,7 @@ constexpr COLORREF Magenta = RGB(255, 0, 255);
 TEST(FrameRegion, PixelsOfEveryWindowSize)
 {
     for (SIZE size : WindowSizes) {
-        OwnedRegion region = CreateFrameRegion(size.cx, size.cy);
+        TOwnedRegion region = CreateFrameRegion(size.cx, size.cy);
         ASSERT_TRUE(region) << SizeName(size);
         int mismatches = 0;
         for (int y = -1; y <= size.cy; ++y)
@@ -103,13 +103,13 @@ TEST(FrameRegion, PixelsOfEveryWindowSize)
 TEST(FrameRegion, ShapeWindowHandsTheRegionToTheWindow)
 {
     for (SIZE size : WindowSizes) {
-        OwnedWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, size.cx, size.cy, nullptr, nullptr,
-                                           GetModuleHandleW(nullptr), nullptr));
+        TOwnedWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, size.cx, size.cy, nullptr, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
         ASSERT_TRUE(window);
         ShapeWindow(window.Get(), size.cx, size.cy);
-        OwnedRegion actual(CreateRectRgn(0, 0, 0, 0));
+        TOwnedRegion actual(CreateRectRgn(0, 0, 0, 0));
         ASSERT_NE(GetWindowRgn(window.Get(), actual.Get()), ERROR) << SizeName(size);
-        OwnedRegion expected = CreateFrameRegion(size.cx, size.cy);
+        TOwnedRegion expected = CreateFrameRegion(size.cx, size.cy);
         EXPECT_TRUE(EqualRgn(actual.Get(), expected.Get())) << SizeName(size);
     }
 }
@@ -122,7 +122,7 @@ TEST(FramePieces, MagentaExactlyWhereTheRegionClips)
     for (SIZE size : WindowSizes) {
         const int w = size.cx;
         const int h = size.cy;
-        Canvas canvas(w, h);
+        TCanvas canvas(w, h);
         frame.Paint(canvas.DC(), w, h);
         int mismatches = 0;
         for (int y = 0; y < h; ++y)
@@ -150,7 +150,7 @@ TEST(FramePieces, MagentaExactlyWhereTheRegionClips)
 TEST(FramePieces, TitleIsCentredInTheLabel)
 {
     TWindowFrame frame;
-    Canvas canvas(300, 30);
+    TCanvas canvas(300, 30);
     canvas.Fill(RECT{0, 0, 300, 30}, BodyColour);
     frame.PaintTitle(canvas.DC(), 0, 300, u"About");
     int left = 300;
@@ -169,7 +169,7 @@ TEST(FramePieces, TitleIsCentredInTheLabel)
 TEST(PanelFrames, PreviewCornersLetThePictureShowAtTheirSeeThroughPixel)
 {
     TPanelFrames frames;
-    Canvas canvas(MainWindowSize.cx, MainWindowSize.cy);
+    TCanvas canvas(MainWindowSize.cx, MainWindowSize.cy);
     canvas.Fill(RECT{0, 0, MainWindowSize.cx, MainWindowSize.cy}, BodyColour);
     frames.PaintListFrame(canvas.DC());
     frames.PaintPreviewBackground(canvas.DC());
@@ -196,7 +196,7 @@ TEST(PanelFrames, PreviewCornersLetThePictureShowAtTheirSeeThroughPixel)
 
 TEST(SkinPictures, ButtonImagesAndIconsLoad)
 {
-    OwnedImageList images = LoadButtonImages();
+    TOwnedImageList images = LoadButtonImages();
     ASSERT_TRUE(images);
     EXPECT_EQ(ImageList_GetImageCount(images.Get()), 3);
     int width = 0;
@@ -218,10 +218,10 @@ TEST(SkinPictures, ButtonImagesAndIconsLoad)
     }
 
     for (int size : {16, 32, 48, 256}) {
-        OwnedIcon icon = LoadProgramIcon(size);
+        TOwnedIcon icon = LoadProgramIcon(size);
         EXPECT_TRUE(icon) << size;
     }
-    OwnedBitmap logo = LoadLogoPicture();
+    TOwnedBitmap logo = LoadLogoPicture();
     ASSERT_TRUE(logo);
     BITMAP info{};
     GetObjectW(logo.Get(), sizeof info, &info);
@@ -244,9 +244,9 @@ TEST(TitleStrip, SecondaryWindowMovesByItsTop21Rows)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"TapistroFrameTestWindow";
     RegisterClassW(&windowClass);
-    OwnedWindow window(CreateWindowExW(0, L"TapistroFrameTestWindow", L"", WS_POPUP | WS_VISIBLE, 100, 120,
-                                       InformationWindowSize.cx, InformationWindowSize.cy, nullptr, nullptr,
-                                       GetModuleHandleW(nullptr), nullptr));
+    TOwnedWindow window(CreateWindowExW(0, L"TapistroFrameTestWindow", L"", WS_POPUP | WS_VISIBLE, 100, 120,
+                                        InformationWindowSize.cx, InformationWindowSize.cy, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
     ASSERT_TRUE(window);
     ShapeWindow(window.Get(), InformationWindowSize.cx, InformationWindowSize.cy);
     RECT area{};

@@ -12,9 +12,9 @@ namespace tapistro {
 namespace {
 
 // A 32-bit top-down DIB selected into a memory DC, for reading painted pixels back.
-class Canvas {
+class TCanvas {
 public:
-    Canvas(int width, int height, COLORREF background) : width_(width), height_(height)
+    TCanvas(int width, int height, COLORREF background) : width_(width), height_(height)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -25,15 +25,15 @@ public:
         void* bits = nullptr;
         bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         bits_ = static_cast<std::uint32_t*>(bits);
-        FDC.Reset(CreateCompatibleDC(nullptr));
-        old_ = SelectObject(FDC.Get(), bitmap_.Get());
-        OwnedBrush brush(CreateSolidBrush(background));
+        dc_.Reset(CreateCompatibleDC(nullptr));
+        old_ = SelectObject(dc_.Get(), bitmap_.Get());
+        TOwnedBrush brush(CreateSolidBrush(background));
         const RECT all{0, 0, width, height};
-        FillRect(FDC.Get(), &all, brush.Get());
+        FillRect(dc_.Get(), &all, brush.Get());
     }
-    ~Canvas() { SelectObject(FDC.Get(), old_); }
+    ~TCanvas() { SelectObject(dc_.Get(), old_); }
 
-    HDC DC() const { return FDC.Get(); }
+    HDC DC() const { return dc_.Get(); }
     COLORREF Pixel(int x, int y) const
     {
         GdiFlush();
@@ -58,30 +58,30 @@ public:
 private:
     int width_;
     int height_;
-    OwnedBitmap bitmap_;
-    OwnedMemoryDC FDC;
+    TOwnedBitmap bitmap_;
+    TOwnedMemoryDC dc_;
     HGDIOBJ old_ = nullptr;
     std::uint32_t* bits_ = nullptr;
 };
 
-OwnedBitmap SolidBitmap(int width, int height, COLORREF colour)
+TOwnedBitmap SolidBitmap(int width, int height, COLORREF colour)
 {
-    WindowDC screen(nullptr);
-    OwnedBitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
-    OwnedMemoryDC dc(CreateCompatibleDC(screen.Get()));
-    SelectGuard select(dc.Get(), bitmap.Get());
-    OwnedBrush brush(CreateSolidBrush(colour));
+    TWindowDC screen(nullptr);
+    TOwnedBitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+    TOwnedMemoryDC dc(CreateCompatibleDC(screen.Get()));
+    TSelectGuard select(dc.Get(), bitmap.Get());
+    TOwnedBrush brush(CreateSolidBrush(colour));
     const RECT all{0, 0, width, height};
     FillRect(dc.Get(), &all, brush.Get());
     return bitmap;
 }
 
 // Three solid images, one colour per index.
-OwnedImageList SolidImageList(int width, int height, const std::vector<COLORREF>& colours)
+TOwnedImageList SolidImageList(int width, int height, const std::vector<COLORREF>& colours)
 {
-    OwnedImageList list(ImageList_Create(width, height, ILC_COLOR24, static_cast<int>(colours.size()), 0));
+    TOwnedImageList list(ImageList_Create(width, height, ILC_COLOR24, static_cast<int>(colours.size()), 0));
     for (COLORREF colour : colours) {
-        OwnedBitmap image = SolidBitmap(width, height, colour);
+        TOwnedBitmap image = SolidBitmap(width, height, colour);
         ImageList_Add(list.Get(), image.Get(), nullptr);
     }
     return list;
@@ -100,9 +100,9 @@ constexpr COLORREF Grey = RGB(240, 240, 240);
 
 TEST(MyButtonPaint, OwnPicturesByStateAtTheButtonsPlace)
 {
-    OwnedBitmap simple = SolidBitmap(20, 10, Red);
-    OwnedBitmap hiLited = SolidBitmap(20, 10, Green);
-    OwnedBitmap pressed = SolidBitmap(20, 10, Blue);
+    TOwnedBitmap simple = SolidBitmap(20, 10, Red);
+    TOwnedBitmap hiLited = SolidBitmap(20, 10, Green);
+    TOwnedBitmap pressed = SolidBitmap(20, 10, Blue);
     const std::vector<std::pair<TMouseState, COLORREF>> states = {
         {msSimple, Red}, {msHiLited, Green}, {msPressed, Blue}};
     for (const auto& [state, colour] : states) {
@@ -113,7 +113,7 @@ TEST(MyButtonPaint, OwnPicturesByStateAtTheButtonsPlace)
         button.SetBtnPressed(pressed.Get());
         button.SetIndexHiLited(1);  // no image list: indexes are not looked at
         ForceState(button, state);
-        Canvas canvas(60, 40, Grey);
+        TCanvas canvas(60, 40, Grey);
         button.Paint(canvas.DC());
         EXPECT_EQ(canvas.Pixel(10, 5), colour);
         EXPECT_EQ(canvas.Pixel(29, 14), colour);
@@ -125,8 +125,8 @@ TEST(MyButtonPaint, OwnPicturesByStateAtTheButtonsPlace)
 
 TEST(MyButtonPaint, ImageListReplacesThePictures)
 {
-    OwnedImageList list = SolidImageList(20, 10, {Red, Green, Blue});
-    OwnedBitmap own = SolidBitmap(20, 10, RGB(255, 255, 0));
+    TOwnedImageList list = SolidImageList(20, 10, {Red, Green, Blue});
+    TOwnedBitmap own = SolidBitmap(20, 10, RGB(255, 255, 0));
     const std::vector<std::pair<TMouseState, COLORREF>> states = {
         {msSimple, Red}, {msHiLited, Green}, {msPressed, Blue}};
     for (const auto& [state, colour] : states) {
@@ -139,7 +139,7 @@ TEST(MyButtonPaint, ImageListReplacesThePictures)
         button.SetIndexHiLited(1);
         button.SetIndexPressed(2);
         ForceState(button, state);
-        Canvas canvas(20, 10, Grey);
+        TCanvas canvas(20, 10, Grey);
         button.Paint(canvas.DC());
         EXPECT_EQ(canvas.Pixel(5, 5), colour);
     }
@@ -147,14 +147,14 @@ TEST(MyButtonPaint, ImageListReplacesThePictures)
 
 TEST(MyButtonPaint, MissingImageDrawsNothingButTheCaption)
 {
-    OwnedImageList list = SolidImageList(20, 10, {Red});
+    TOwnedImageList list = SolidImageList(20, 10, {Red});
     TMyButton button;
     button.SetBounds(0, 0, 60, 20);
     button.SetImageList(list.Get());
     button.SetIndexHiLited(7);
     button.SetCaption(u"OK");
     button.MouseEnter();
-    Canvas canvas(60, 20, Grey);
+    TCanvas canvas(60, 20, Grey);
     button.Paint(canvas.DC());
     EXPECT_EQ(canvas.Pixel(1, 1), Grey);
     const RECT ink = canvas.InkBox(Grey);
@@ -168,12 +168,12 @@ TEST(MyButtonPaint, PressedCaptionIsOnePixelRightAndDown)
     button.SetFont(TFontSpec{u"Tahoma", 11, true, RGB(0, 0, 0)});
     button.SetCaption(u"Add files...");
 
-    Canvas normal(130, 40, Grey);
+    TCanvas normal(130, 40, Grey);
     button.Paint(normal.DC());
     const RECT up = normal.InkBox(Grey);
 
     button.MouseDown(TMouseButton::mbLeft, 5, 5);
-    Canvas pressed(130, 40, Grey);
+    TCanvas pressed(130, 40, Grey);
     button.Paint(pressed.DC());
     const RECT down = pressed.InkBox(Grey);
 
@@ -194,7 +194,7 @@ TEST(MyButtonPaint, CaptionIsClippedToTheButton)
     TMyButton button;
     button.SetBounds(20, 5, 30, 20);
     button.SetCaption(u"A caption far wider than its button");
-    Canvas canvas(200, 40, Grey);
+    TCanvas canvas(200, 40, Grey);
     button.Paint(canvas.DC());
     const RECT ink = canvas.InkBox(Grey);
     ASSERT_LT(ink.left, ink.right);
@@ -214,9 +214,9 @@ TEST(MyButtonPaint, CutBigLinesFitsTheRealFont)
     ASSERT_GE(text.size(), 3u);
     EXPECT_EQ(text.substr(text.size() - 3), u"...");
 
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-    OwnedFont font = MakeFont(button.Font());
-    SelectGuard select(dc.Get(), font.Get());
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TOwnedFont font = MakeFont(button.Font());
+    TSelectGuard select(dc.Get(), font.Get());
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()),
                           &size);
@@ -225,8 +225,8 @@ TEST(MyButtonPaint, CutBigLinesFitsTheRealFont)
 
 TEST(MyButton, AutoSizeTakesTheLargestPicturePlusOne)
 {
-    OwnedBitmap wide = SolidBitmap(112, 20, Red);
-    OwnedBitmap tall = SolidBitmap(50, 27, Red);
+    TOwnedBitmap wide = SolidBitmap(112, 20, Red);
+    TOwnedBitmap tall = SolidBitmap(50, 27, Red);
     TMyButton button;
     EXPECT_EQ(button.Width(), 100);
     EXPECT_EQ(button.Height(), 100);
@@ -245,13 +245,13 @@ TEST(MyButton, AutoSizeTakesTheLargestPicturePlusOne)
 
 // A window whose procedure hands its mouse messages to a TButtonSet, as the program's
 // windows do.
-class ButtonWindow {
+class TButtonWindow {
 public:
-    ButtonWindow()
+    TButtonWindow()
     {
         WNDCLASSW windowClass{};
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &ButtonWindow::Procedure;
+        windowClass.lpfnWndProc = &TButtonWindow::Procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"TapistroButtonTestWindow";
         RegisterClassW(&windowClass);
@@ -273,10 +273,10 @@ private:
             auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
-        auto* self = reinterpret_cast<ButtonWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto* self = reinterpret_cast<TButtonWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self != nullptr) {
             if (message == WM_PAINT) {
-                PaintDC paint(window);
+                TPaintDC paint(window);
                 ++self->Paints;
                 self->Buttons.Paint(paint.Get());
                 return 0;
@@ -286,15 +286,15 @@ private:
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
-    OwnedWindow window_;
+    TOwnedWindow window_;
 };
 
-struct ClickLog {
+struct TClickLog {
     int Clicks = 0;
     TMouseState StateDuringClick = msSimple;
 };
 
-void CountClicks(TMyButton& button, ClickLog& log)
+void CountClicks(TMyButton& button, TClickLog& log)
 {
     button.OnClick = [&log](TMyButton& sender, int, int) {
         ++log.Clicks;
@@ -304,11 +304,11 @@ void CountClicks(TMyButton& button, ClickLog& log)
 
 TEST(ButtonSet, ClickWhenReleasedInsideWhileStillDrawnPressed)
 {
-    ButtonWindow window;
+    TButtonWindow window;
     TMyButton button;
     button.SetBounds(10, 10, 112, 27);
     window.Buttons.Add(button);
-    ClickLog log;
+    TClickLog log;
     CountClicks(button, log);
 
     window.Send(WM_MOUSEMOVE, 20, 20);
@@ -325,11 +325,11 @@ TEST(ButtonSet, ClickWhenReleasedInsideWhileStillDrawnPressed)
 
 TEST(ButtonSet, ReleaseOutsideOrOnTheEdgeRaisesNoClick)
 {
-    ButtonWindow window;
+    TButtonWindow window;
     TMyButton button;
     button.SetBounds(10, 10, 112, 27);
     window.Buttons.Add(button);
-    ClickLog log;
+    TClickLog log;
     CountClicks(button, log);
 
     // Leave with the button held, come back, then release outside.
@@ -352,11 +352,11 @@ TEST(ButtonSet, ReleaseOutsideOrOnTheEdgeRaisesNoClick)
 
 TEST(ButtonSet, OtherButtonsAndDoubleClicksPressWithoutClicking)
 {
-    ButtonWindow window;
+    TButtonWindow window;
     TMyButton button;
     button.SetBounds(10, 10, 112, 27);
     window.Buttons.Add(button);
-    ClickLog log;
+    TClickLog log;
     CountClicks(button, log);
 
     for (auto [down, up] : {std::pair{WM_RBUTTONDOWN, WM_RBUTTONUP}, std::pair{WM_MBUTTONDOWN, WM_MBUTTONUP},
@@ -371,15 +371,15 @@ TEST(ButtonSet, OtherButtonsAndDoubleClicksPressWithoutClicking)
 
 TEST(ButtonSet, PressesBesideButtonsAndOnDisabledButtonsAreLeftToTheWindow)
 {
-    ButtonWindow window;
+    TButtonWindow window;
     TMyButton lower;
     TMyButton upper;
     lower.SetBounds(10, 10, 50, 20);
     upper.SetBounds(40, 10, 50, 20);
     window.Buttons.Add(lower);
     window.Buttons.Add(upper);
-    ClickLog lowerLog;
-    ClickLog upperLog;
+    TClickLog lowerLog;
+    TClickLog upperLog;
     CountClicks(lower, lowerLog);
     CountClicks(upper, upperLog);
 
@@ -406,12 +406,12 @@ TEST(ButtonSet, PressesBesideButtonsAndOnDisabledButtonsAreLeftToTheWindow)
 
 TEST(ButtonSet, LostCaptureCancelsThePress)
 {
-    ButtonWindow window;
-    ButtonWindow other;
+    TButtonWindow window;
+    TButtonWindow other;
     TMyButton button;
     button.SetBounds(10, 10, 112, 27);
     window.Buttons.Add(button);
-    ClickLog log;
+    TClickLog log;
     CountClicks(button, log);
 
     window.Send(WM_LBUTTONDOWN, 20, 20);
@@ -424,7 +424,7 @@ TEST(ButtonSet, LostCaptureCancelsThePress)
 
 TEST(ButtonSet, CaptionAndIndentsRepaintAtOnceTheOtherSettersDoNot)
 {
-    ButtonWindow window;
+    TButtonWindow window;
     ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
     UpdateWindow(window.Handle());
     TMyButton button;

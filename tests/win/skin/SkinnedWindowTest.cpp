@@ -22,7 +22,7 @@ public:
     TFilledPart(RECT bounds, COLORREF colour) : TWindowPart(bounds), colour_(colour) {}
     void Paint(HDC dc, const TLabelFonts&) const override
     {
-        OwnedBrush brush(CreateSolidBrush(colour_));
+        TOwnedBrush brush(CreateSolidBrush(colour_));
         FillRect(dc, &bounds_, brush.Get());
     }
 
@@ -56,7 +56,7 @@ private:
     }
     void PaintBackground(HDC dc) const override
     {
-        OwnedBrush red(CreateSolidBrush(RGB(200, 0, 0)));
+        TOwnedBrush red(CreateSolidBrush(RGB(200, 0, 0)));
         const RECT area{50, 50, 100, 100};
         FillRect(dc, &area, red.Get());
     }
@@ -68,7 +68,7 @@ void Mouse(HWND window, UINT message, POINT point)
     SendMessageW(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(point.x, point.y));
 }
 
-struct ClickCase {
+struct TClickCase {
     const char* Name;
     bool Disabled;
     std::vector<std::pair<UINT, POINT>> Steps;
@@ -79,7 +79,7 @@ TEST(SkinnedWindow, APartIsClickedByAPressAndAReleaseOnItWhileEnabled)
 {
     const POINT on{70, 70};
     const POINT off{10, 120};
-    const ClickCase cases[] = {
+    const TClickCase cases[] = {
         {"press and release on it", false, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}}, 1},
         {"released elsewhere", false, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, off}}, 0},
         {"pressed elsewhere", false, {{WM_LBUTTONDOWN, off}, {WM_LBUTTONUP, on}}, 0},
@@ -89,7 +89,7 @@ TEST(SkinnedWindow, APartIsClickedByAPressAndAReleaseOnItWhileEnabled)
          1},
         {"disabled", true, {{WM_LBUTTONDOWN, on}, {WM_LBUTTONUP, on}}, 0},
     };
-    for (const ClickCase& c : cases) {
+    for (const TClickCase& c : cases) {
         TTestWindow window;
         window.Part.SetEnabled(window.Handle(), !c.Disabled);
         for (const auto& [message, point] : c.Steps)
@@ -123,10 +123,10 @@ TEST(SkinnedWindow, AHandlersErrorIsReportedAndTheWindowGoesOn)
 TEST(SkinnedWindow, PaintsFrameThenBackgroundThenParts)
 {
     TTestWindow window;
-    WindowDC screen(nullptr);
-    OwnedMemoryDC dc(CreateCompatibleDC(screen.Get()));
-    OwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), 200, 150));
-    SelectGuard select(dc.Get(), surface.Get());
+    TWindowDC screen(nullptr);
+    TOwnedMemoryDC dc(CreateCompatibleDC(screen.Get()));
+    TOwnedBitmap surface(CreateCompatibleBitmap(screen.Get(), 200, 150));
+    TSelectGuard select(dc.Get(), surface.Get());
     SendMessageW(window.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
     EXPECT_EQ(GetPixel(dc.Get(), 20, 100), RGB(240, 240, 240));  // the body colour
     EXPECT_EQ(GetPixel(dc.Get(), 55, 55), RGB(200, 0, 0));       // the window's background

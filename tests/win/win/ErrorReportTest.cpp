@@ -11,7 +11,7 @@
 namespace tapistro {
 namespace {
 
-struct ReportCase {
+struct TReportCase {
     const char* Name;
     void (*Raise)();
     std::u16string Expected;
@@ -19,14 +19,14 @@ struct ReportCase {
 
 TEST(ErrorReportTest, AnErrorOfAHandlerIsReportedWithItsTextAndGoesNoFurther)
 {
-    const ReportCase cases[] = {
+    const TReportCase cases[] = {
         {"wide error keeps its UTF-16 text",
          [] { throw EIniFileWException(u"Unable to write to C:\\\u00e9\u4e2d.ini"); },
          u"Unable to write to C:\\\u00e9\u4e2d.ini"},
         {"standard error is read as UTF-8", [] { throw std::runtime_error("caf\xc3\xa9"); }, u"caf\u00e9"},
         {"anything else", [] { throw 42; }, u"Unknown error"},
     };
-    for (const ReportCase& item : cases) {
+    for (const TReportCase& item : cases) {
         SCOPED_TRACE(item.Name);
         std::vector<std::u16string> reports;
         const TErrorReport report = [&](const std::u16string& message) { reports.push_back(message); };

@@ -51,10 +51,10 @@ std::size_t ThreadsOfThisProcess()
 
 // The places the watcher told, in order; the waits are only a bound for a watcher that
 // never calls.
-class Calls {
+class TCalls {
 public:
-    Calls() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-    ~Calls() { CloseHandle(event_); }
+    TCalls() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~TCalls() { CloseHandle(event_); }
     TFolderWatcher::TChanged Callback()
     {
         return [this](std::size_t place) {
@@ -102,7 +102,7 @@ TEST(FolderWatcher, OneThreadTellsAChangeInEitherFolderWithThatFolder)
     const std::u16string second = ScratchFolder("second");
     MakeFolder(first + u"\\sub");
     MakeFolder(second);
-    Calls calls;
+    TCalls calls;
     const std::size_t threadsBefore = ThreadsOfThisProcess();
     const TFolderWatcher watcher({{first, true}, {second, false}}, calls.Callback());
     EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore + 1);
@@ -135,7 +135,7 @@ TEST(FolderWatcher, ThreadsFollowTheNumberOfFolders)
         folders.push_back({root + u"\\" + Utf8ToUtf16(std::to_string(number)), false});
         MakeFolder(folders.back().folder);
     }
-    Calls calls;
+    TCalls calls;
     const TFolderWatcher watcher(folders, calls.Callback());
     EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore + 2);
     MakeFile(folders[69].folder + u"\\new.jpg");
@@ -152,7 +152,7 @@ TEST(FolderWatcher, AFolderThatComesLaterIsAChangeAndIsWatched)
     const std::u16string there = ScratchFolder("there");
     const std::u16string later = ScratchFolder("later");
     MakeFolder(there);
-    Calls calls;
+    TCalls calls;
     const TFolderWatcher watcher({{there, false}, {u"Q:\\no drive here", true}, {later, false}}, calls.Callback(), 50);
     MakeFolder(later);
     EXPECT_TRUE(calls.Came(2));

@@ -38,7 +38,7 @@ void PumpWhatWaits()
         DispatchMessageW(&message);
 }
 
-struct Ran {
+struct TRan {
     int poster;
     int number;
     DWORD thread;
@@ -49,7 +49,7 @@ TEST(UiThreadTest, FunctionsFromEveryThreadRunOnTheWindowsThreadInTheirOrder)
     constexpr int kPosters = 4;  // this thread and three workers
     constexpr int kEach = 200;
     TUiThread ui;
-    std::vector<Ran> ran;  // only the window's thread writes it
+    std::vector<TRan> ran;  // only the window's thread writes it
     const auto postAll = [&ran](const TUiPost& post, int poster) {
         for (int number = 0; number < kEach; ++number)
             EXPECT_TRUE(post([&ran, poster, number] { ran.push_back({poster, number, GetCurrentThreadId()}); }));
@@ -64,7 +64,7 @@ TEST(UiThreadTest, FunctionsFromEveryThreadRunOnTheWindowsThreadInTheirOrder)
 
     ASSERT_TRUE(PumpUntil([&] { return ran.size() == kPosters * kEach; })) << ran.size() << " ran";
     std::vector<int> next(kPosters, 0);
-    for (const Ran& item : ran) {
+    for (const TRan& item : ran) {
         EXPECT_EQ(item.thread, GetCurrentThreadId());
         EXPECT_EQ(item.number, next[item.poster]++) << "poster " << item.poster;
     }

@@ -92,13 +92,13 @@ TEST_F(WindowsAtDpi, HighDpiScreenShowsEachWindowOneAndAHalfTimesItsDesign)
     EXPECT_EQ(about.Dpi(), 144);
     ExpectAboutAt(about, 144);
     // The picture is the 150 % set's own, not another set made to fit.
-    const OwnedBitmap drawn = LoadSkinPictureAt(L"ABOUT_BACKGROUND", 150);
+    const TOwnedBitmap drawn = LoadSkinPictureAt(L"ABOUT_BACKGROUND", 150);
     EXPECT_EQ(PixelsOf(about.BGImage().Picture()), PixelsOf(drawn.Get()));
 
     ExpectExitWindowAt(ExitWindow(AdvertWindow()), AdvertWindow(), 144, "advert");
     TExitForm& feedback = ExitWindow(FeedbackWindow());
     ExpectExitWindowAt(feedback, FeedbackWindow(), 144, "feedback");
-    const OwnedBitmap logo = LoadSkinPictureAt(L"LOGO", 150);
+    const TOwnedBitmap logo = LoadSkinPictureAt(L"LOGO", 150);
     EXPECT_EQ(PixelsOf(feedback.Picture("Logo").Picture()), PixelsOf(logo.Get()));
 
     UseLanguage("[Dialogs]\r\n3Capt=Help file missing\r\n"
@@ -111,7 +111,7 @@ TEST_F(WindowsAtDpi, HighDpiScreenShowsEachWindowOneAndAHalfTimesItsDesign)
             ExpectSizedAt(information, InformationWindowSize, 144, "information");
             ExpectTextFits(information.Message(), 144, "information message");
         },
-        [&] { information.ShowInfo(InfoMessage::HelpMissing); });
+        [&] { information.ShowInfo(TInfoMessage::HelpMissing); });
 }
 
 }  // namespace

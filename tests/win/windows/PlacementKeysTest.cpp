@@ -33,7 +33,7 @@ TEST_F(WindowPlacing, AboutAndInformationSitAtFixedOffsetsFromTheMainWindow)
         EXPECT_EQ(aboutCorner.x - mainCorner.x, 34);
         EXPECT_EQ(aboutCorner.y - mainCorner.y, 208);
 
-        RunModal([&] { information.ShowInfo(InfoMessage::HelpMissing); },
+        RunModal([&] { information.ShowInfo(TInfoMessage::HelpMissing); },
                  {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
         const POINT informationCorner = WindowCorner(information.Handle());
         EXPECT_EQ(informationCorner.x - mainCorner.x, 64);
@@ -111,17 +111,17 @@ TEST_F(WindowPlacing, AQuitRequestEndsTheModalRunAndStaysForTheMainLoop)
     EXPECT_EQ(message.wParam, 7u);
 }
 
-struct KeyCase {
+struct TKeyCase {
     const char* Window;
     WPARAM Key;
     bool Closes;
 };
 
-class ClosingKeys : public SecondaryWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+class ClosingKeys : public SecondaryWindowTest, public ::testing::WithParamInterface<TKeyCase> {};
 
 TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
 {
-    const KeyCase& c = GetParam();
+    const TKeyCase& c = GetParam();
     std::unique_ptr<TSecondaryForm> form;
     const std::string window = c.Window;
     if (window == "information") {
@@ -143,14 +143,15 @@ TEST_P(ClosingKeys, CloseOrLeaveTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWindow, ClosingKeys,
-                         ::testing::Values(KeyCase{"information", VK_RETURN, true},
-                                           KeyCase{"information", VK_ESCAPE, true},
-                                           KeyCase{"information", VK_SPACE, true}, KeyCase{"information", 'A', false},
-                                           KeyCase{"about", VK_RETURN, true}, KeyCase{"about", VK_ESCAPE, true},
-                                           KeyCase{"about", VK_SPACE, false}, KeyCase{"about", VK_F1, false},
-                                           KeyCase{"advert", VK_RETURN, true}, KeyCase{"advert", VK_ESCAPE, true},
-                                           KeyCase{"advert", VK_SPACE, false}, KeyCase{"feedback", VK_RETURN, true},
-                                           KeyCase{"feedback", VK_ESCAPE, true}, KeyCase{"feedback", VK_SPACE, false}));
+                         ::testing::Values(TKeyCase{"information", VK_RETURN, true},
+                                           TKeyCase{"information", VK_ESCAPE, true},
+                                           TKeyCase{"information", VK_SPACE, true}, TKeyCase{"information", 'A', false},
+                                           TKeyCase{"about", VK_RETURN, true}, TKeyCase{"about", VK_ESCAPE, true},
+                                           TKeyCase{"about", VK_SPACE, false}, TKeyCase{"about", VK_F1, false},
+                                           TKeyCase{"advert", VK_RETURN, true}, TKeyCase{"advert", VK_ESCAPE, true},
+                                           TKeyCase{"advert", VK_SPACE, false}, TKeyCase{"feedback", VK_RETURN, true},
+                                           TKeyCase{"feedback", VK_ESCAPE, true},
+                                           TKeyCase{"feedback", VK_SPACE, false}));
 
 }  // namespace
 }  // namespace tapistro::testing

@@ -20,7 +20,7 @@ COLORREF ScreenPixel(HWND window, int x, int y)
 {
     POINT point{x, y};
     ClientToScreen(window, &point);
-    WindowDC screen(nullptr);
+    TWindowDC screen(nullptr);
     return GetPixel(screen.Get(), point.x, point.y);
 }
 
@@ -57,7 +57,7 @@ TEST_F(Screenshots, OfTheFourWindows)
     Capture(feedback, "feedback");
     TInformationForm information(Owner());
     information.Create(GetModuleHandleW(nullptr));
-    Capture(information, "information", [&] { information.ShowInfo(InfoMessage::HelpMissing); });
+    Capture(information, "information", [&] { information.ShowInfo(TInfoMessage::HelpMissing); });
 }
 
 }  // namespace

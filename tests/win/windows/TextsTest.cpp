@@ -135,19 +135,19 @@ TEST_F(WindowTexts, InformationReadsItsMessageWhenShownNotWhenCreated)
     TInformationForm information(Owner());
     information.Create(GetModuleHandleW(nullptr));
     const HWND window = information.Handle();
-    const auto showMessage = [&](InfoMessage message) {
+    const auto showMessage = [&](TInfoMessage message) {
         RunModal([&] { information.ShowInfo(message); }, {TQueued{window, WM_KEYDOWN, VK_RETURN}});
     };
 
     // No language file: the help message has neither title nor text; OK still reads "OK".
-    showMessage(InfoMessage::HelpMissing);
+    showMessage(TInfoMessage::HelpMissing);
     EXPECT_EQ(information.Title(), u"");
     EXPECT_EQ(information.Message().Text(), u"");
     EXPECT_EQ(information.OKBtn().Caption(), u"OK");
 
     // A file loaded after the window was made is read by the next message.
     UseLanguage(kTranslation);
-    showMessage(InfoMessage::HelpMissing);
+    showMessage(TInfoMessage::HelpMissing);
     EXPECT_EQ(information.Title(), u"Hilfe fehlt");
     EXPECT_EQ(information.Message().Text(), u"Die Hilfedatei wurde nicht gefunden.");
     wchar_t caption[32] = {};
@@ -155,7 +155,7 @@ TEST_F(WindowTexts, InformationReadsItsMessageWhenShownNotWhenCreated)
     EXPECT_STREQ(caption, L"Hilfe fehlt");
 
     // A number without entries empties both again.
-    showMessage(static_cast<InfoMessage>(12));
+    showMessage(static_cast<TInfoMessage>(12));
     EXPECT_EQ(information.Title(), u"");
     EXPECT_EQ(information.Message().Text(), u"");
 }
@@ -172,16 +172,16 @@ TEST_F(WindowTexts, InformationTextWrapsAndCentresInItsBox)
     EXPECT_EQ(bounds.bottom - bounds.top, 65);
 
     TLabelFonts fonts;
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
     const auto textTop = [&](const char* message) {
         UseLanguage(std::string("[Dialogs]\r\n3Txt=") + message + "\r\n");
-        RunModal([&] { information.ShowInfo(InfoMessage::HelpMissing); },
+        RunModal([&] { information.ShowInfo(TInfoMessage::HelpMissing); },
                  {TQueued{information.Handle(), WM_KEYDOWN, VK_ESCAPE}});
         return information.Message().TextBox(dc.Get(), fonts).top;
     };
     TEXTMETRICW metrics{};
     {
-        SelectGuard select(dc.Get(), fonts.Get(TLabelFont::Regular));
+        TSelectGuard select(dc.Get(), fonts.Get(TLabelFont::Regular));
         GetTextMetricsW(dc.Get(), &metrics);
     }
     const int line = metrics.tmHeight;

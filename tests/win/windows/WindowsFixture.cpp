@@ -69,9 +69,9 @@ void SecondaryWindowTest::TearDown()
 TFormOwner SecondaryWindowTest::Owner()
 {
     TFormOwner owner;
-    owner.MainWindow = MainWindow.Get();
-    owner.ReportError = [this](const std::u16string& message) { ReportedErrors.push_back(message); };
-    owner.OpenLink = [this](const std::u16string& address) { OpenedLinks.push_back(address); };
+    owner.mainWindow = MainWindow.Get();
+    owner.reportError = [this](const std::u16string& message) { ReportedErrors.push_back(message); };
+    owner.openLink = [this](const std::u16string& address) { OpenedLinks.push_back(address); };
     return owner;
 }
 
@@ -161,10 +161,10 @@ POINT SecondaryWindowTest::Centre(const RECT& bounds)
 
 int TextWidth(std::u16string_view text)
 {
-    OwnedFont font(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
-    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-    SelectGuard select(dc.Get(), font.Get());
+    TOwnedFont font(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+    TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    TSelectGuard select(dc.Get(), font.Get());
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
                           &size);
@@ -184,11 +184,11 @@ void SaveScreenshot(HWND window, const std::u16string& path)
     GetWindowRect(window, &place);
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    WindowDC screen(nullptr);
-    OwnedMemoryDC copy(CreateCompatibleDC(screen.Get()));
-    OwnedBitmap pixels(CreateCompatibleBitmap(screen.Get(), width, height));
+    TWindowDC screen(nullptr);
+    TOwnedMemoryDC copy(CreateCompatibleDC(screen.Get()));
+    TOwnedBitmap pixels(CreateCompatibleBitmap(screen.Get(), width, height));
     {
-        SelectGuard select(copy.Get(), pixels.Get());
+        TSelectGuard select(copy.Get(), pixels.Get());
         BitBlt(copy.Get(), 0, 0, width, height, screen.Get(), place.left, place.top, SRCCOPY);
     }
     BITMAPINFOHEADER header{};

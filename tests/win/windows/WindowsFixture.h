@@ -61,7 +61,7 @@ public:
     static POINT Centre(const RECT& bounds);
 
 protected:
-    OwnedWindow MainWindow;
+    TOwnedWindow MainWindow;
     std::u16string Folder;
     std::vector<std::u16string> OpenedLinks;
     std::vector<std::u16string> ReportedErrors;
