@@ -258,7 +258,7 @@ int Run(int pictureCount, unsigned width, bool hidden)
 
     TMainForm form(std::move(setup));
     form.Create(GetModuleHandleW(nullptr));
-    RunLoop([&] { return !form.ScanningFolders(); });  // the list is built off the window's thread
+    RunLoop([&] { return !form.Engine().Busy(); });  // the list is built off the window's thread
     const std::size_t rows = form.Engine().Files().size();
     RunLoop([&] { return !form.PreviewPending(); });
     SetFocus(form.FileList());
