@@ -94,9 +94,11 @@ TEST(UiThreadTest, WhatIsPostedToAThreadThatIsGoneIsDroppedAndFreed)
     std::atomic<int> ran{0};
     std::atomic<bool> closed{false};
     std::thread worker([post = ui->Poster(), captured, &ran, &closed] {
+        // A pause between posts: posted faster than the window's thread runs them, the
+        // pump would never see its queue empty.
         while (!closed) {
             post([captured, &ran] { ++ran; });
-            std::this_thread::yield();
+            Sleep(1);
         }
         EXPECT_FALSE(post([captured, &ran] { ++ran; })) << "a post after the end is refused";
     });
