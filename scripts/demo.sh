@@ -4,7 +4,8 @@
 # With a display, a Wine desktop window opens and Tapistro runs in it until you close it.
 # Without one it runs under Xvfb, waits for two changes of wallpaper (one at start with "/c",
 # one from the timer), writes build/demo/main-window.png and build/demo/desktop.png, and stops.
-set -euo pipefail
+set -Eeuo pipefail
+. "$(dirname "$0")/fail-report.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo=$root/build/demo
 bin=$root/build/windows/bin
@@ -12,23 +13,39 @@ export WINEPREFIX=$demo/wineprefix
 export WINEDEBUG=-all
 . "$root/scripts/wine-env.sh"
 mkdir -p "$demo/pictures"
+# The Fill check's floor: Tapistro cuts at the exact centre, ImageMagick at whole pixels.
+min_fill_psnr=25
 # The end-to-end tests' helpers: paths, settings.ini, the virtual desktop, windows' places.
 TAPISTRO_E2E_HELPERS_ONLY=1 . "$root/tests/e2e/lib.sh"
 
 . "$root/scripts/photos.sh"
 
-# settings.ini as Tapistro keeps it (UTF-16 LE with a byte-order mark): the photographs listed,
-# the timer at 1 minute, list order, automatic placement, no start-up entry.
+# settings.ini as Tapistro keeps it (UTF-16 LE with a byte-order mark): the photographs listed
+# (picture N has ID N), the timer at 1 minute, list order, Fill (the photographs are 16:10, the
+# headless desktop 4:3: Fill cuts the sides rather than squeezing them), no start-up entry.
 write_settings() {
   local data=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Tapistro
   mkdir -p "$data"
   local files=() i=0 f
-  for f in "$demo"/pictures/*.jpg "$demo"/pictures/*.png; do
+  for f in "${pictures[@]}"; do
     i=$((i + 1)); files+=("$i=$(winpath "$f")")
   done
   e2e_write_ini "$data/settings.ini" "[Main]" "X=-1" "Y=-1" "RunOnStartup=0" "ChgOnStartup=0" "ChgTime=1" \
-    "Pos=0" "LastID=$i" "CurrentID=0" "Random=0" "ShowAdvert=1" "ShowFeedback=1" "" "[Files]" "${files[@]}"
+    "Pos=4" "LastID=$i" "CurrentID=0" "Random=0" "ShowAdvert=1" "ShowFeedback=1" "" "[Files]" "${files[@]}"
   echo "$data"
+}
+
+# Whether the desktop's screenshot shows picture ID $2 as Fill: the screen above Wine's task bar
+# against ImageMagick's Lanczos render of the picture cut to the desktop's middle. A picture
+# squeezed or stretched onto the desktop, another picture, or none gives under 20 dB.
+check_fill() {
+  local shot=$1 id=$2 size=$3 psnr
+  convert "${pictures[$((id - 1))]}" -filter Lanczos -resize "$size^" -gravity center -extent "$size" \
+    -crop 1024x720+0+0 +repage "$demo/desktop-expected.png"
+  psnr=$(convert "$shot" -crop 1024x720+0+0 +repage png:- |
+    compare -metric PSNR png:- "$demo/desktop-expected.png" null: 2>&1 | awk '{ print int($1) }')
+  echo "demo: the desktop against picture $id drawn as Fill: $psnr dB"
+  [ "$psnr" -ge "$min_fill_psnr" ] || { echo "demo: the desktop does not show picture $id as Fill (see $shot)" >&2; return 1; }
 }
 
 # Waits until "CurrentID" differs from $2; prints the new one.
@@ -43,10 +60,11 @@ wait_change() {
 }
 
 tapistro_fetch_photos "$demo/pictures"
+pictures=("$demo"/pictures/*.jpg "$demo"/pictures/*.png)
 tapistro_ensure_prefix
 wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true
 data=$(write_settings)
-echo "demo: $(ls "$demo"/pictures/*.jpg "$demo"/pictures/*.png | wc -l) pictures listed, timer 1 minute, data in $data"
+echo "demo: ${#pictures[@]} pictures listed, timer 1 minute, data in $data"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   e2e_use_virtual_desktop 1280x800
@@ -85,3 +103,4 @@ xrefresh
 sleep 1
 import -silent -window root "$demo/desktop.png"
 echo "demo: screenshots in $demo/main-window.png (the window alone: window.png) and $demo/desktop.png"
+check_fill "$demo/desktop.png" "$second" 1024x768

@@ -3,7 +3,8 @@
 # and dav1d from Debian's source packages into build/deps/mingw, once; later runs
 # return at once. Each library is built once even when a later one fails.
 # Also leaves the unpacked sources in build/deps/src, whose test pictures the tests use.
-set -euo pipefail
+set -Eeuo pipefail
+. "$(dirname "$0")/fail-report.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$root/build/deps
 prefix=$deps/mingw

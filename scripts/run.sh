@@ -7,7 +7,8 @@
 #                                 display it runs headless: it changes the wallpaper twice, saves
 #                                 screenshots to build/demo/ and stops.
 #   bash scripts/run.sh --own     Tapistro with your own settings (the default Wine prefix).
-set -euo pipefail
+set -Eeuo pipefail
+. "$(dirname "$0")/fail-report.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 mode=demo

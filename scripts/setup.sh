@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tapistro needs on a Debian 12 machine (run as root, or
 # with sudo available). Quick when everything is already there.
-set -euo pipefail
+set -Eeuo pipefail
+. "$(dirname "$0")/fail-report.sh"
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format-14 python3

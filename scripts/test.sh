@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: set-up, the layer check, both builds, unit tests natively (ASan+UBSan)
 # and under Wine, the fuzzers for a bounded time, and the end-to-end tests of Tapistro.exe
-# under Xvfb.
+# under Xvfb, then the README's first command as it runs headless (the demo).
 # Every stage runs; the script fails when any of them failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +10,19 @@ jobs=${TAPISTRO_JOBS:-$(nproc)}
 fuzz_seconds=${TAPISTRO_FUZZ_SECONDS:-30}
 failed=()
 stage() { echo; echo "=== $* ==="; }
-run_stage() { local name=$1; shift; stage "$name"; "$@" || { echo "*** $name failed"; failed+=("$name"); }; }
+run_stage() {
+  local name=$1 status=0; shift
+  stage "$name"
+  "$@" || status=$?
+  [ $status -eq 0 ] || { echo "*** stage $name failed with status $status"; failed+=("$name"); }
+}
+# One command of a stage: a failure says which command it was and its status.
+step() {
+  local status=0
+  "$@" || status=$?
+  [ $status -eq 0 ] || echo "*** \`$*\` failed with status $status" >&2
+  return $status
+}
 
 started=$(date +%s)
 run_stage setup bash scripts/setup.sh || true
@@ -20,28 +32,28 @@ run_stage deps bash scripts/deps.sh
 # Includes keep to the layers of the folders (the check's own test plants wrong ones), and
 # the sources keep to .clang-format.
 layers() {
-  python3 scripts/check_layers.py && bash tests/layers/check_layers_test.sh && bash scripts/format.sh --check
+  step python3 scripts/check_layers.py && step bash tests/layers/check_layers_test.sh && step bash scripts/format.sh --check
 }
 native() {
-  cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" &&
-    ctest --preset native -j"$jobs"
+  step cmake --preset native >/dev/null && step cmake --build --preset native -j"$jobs" &&
+    step ctest --preset native -j"$jobs"
 }
 windows() {
-  cmake --preset windows >/dev/null && cmake --build --preset windows -j"$jobs" || return 1
+  step cmake --preset windows >/dev/null && step cmake --build --preset windows -j"$jobs" || return 1
   . scripts/wine-env.sh
-  tapistro_ensure_display && tapistro_ensure_prefix || return 1
+  step tapistro_ensure_display && step tapistro_ensure_prefix || return 1
   wineserver -p 2>/dev/null
   # One program alone first: the prefix's first start of the run sets up its services, and test
   # programs that raced that set-up were seen to hang at their exit.
   wine cmd.exe /c exit >/dev/null 2>&1
-  ctest --preset windows -j"$jobs"
-  local status=$?
+  local status=0
+  step ctest --preset windows -j"$jobs" || status=$?
   wineserver -k 2>/dev/null
   tapistro_stop_displays
   return $status
 }
 fuzz() {
-  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$jobs" || return 1
+  step cmake --preset fuzz >/dev/null && step cmake --build --preset fuzz -j"$jobs" || return 1
   local line name dirs status=0
   [ -f build/fuzz/fuzzers.txt ] || { echo "no fuzzers"; return 0; }
   while IFS= read -r line; do
@@ -65,6 +77,11 @@ fuzz() {
   done < build/fuzz/fuzzers.txt
   return $status
 }
+# The README's first command, headless: the demo's two changes, its Fill and its screenshots.
+demo() {
+  step cmake --build --preset windows -j"$jobs" --target Tapistro tapistro_shipped_files >/dev/null &&
+    step env -u DISPLAY bash scripts/demo.sh
+}
 e2e() {
   local t status=0
   for t in tests/e2e/*.sh; do
@@ -81,6 +98,7 @@ run_stage native native
 run_stage windows windows
 run_stage fuzz fuzz
 run_stage e2e e2e
+run_stage demo demo
 if [ -f scripts/package.sh ]; then run_stage package bash scripts/package.sh --test; fi
 
 echo

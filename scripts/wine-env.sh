@@ -61,16 +61,19 @@ tapistro_ensure_prefix() {
     case "$WINEPREFIX" in "$tapistro_root"/build/*) own=1 ;; esac
     log=$WINEPREFIX.log
     for attempt in 1 2 3; do
+      # The caller may run under "set -e", which this subshell inherits: a step's status is
+      # judged only by whether a program then runs in the prefix. "wineserver -k" fails
+      # when no server runs for the prefix, as on a fresh machine.
       if [ -n "$own" ]; then
-        wineserver -k 2>/dev/null
-        wineserver -w 2>/dev/null
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
         rm -rf "$WINEPREFIX"
       fi
       mkdir -p "$WINEPREFIX"
-      wineboot -i >"$log" 2>&1
-      wineserver -w
+      wineboot -i >"$log" 2>&1 || echo "wineboot -i gave $?" >>"$log"
+      wineserver -w || true
       if wine cmd.exe /c exit 7 >>"$log" 2>&1; then status=0; else status=$?; fi
-      wineserver -w
+      wineserver -w || true
       if [ "$status" = 7 ] && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
         touch "$WINEPREFIX/.tapistro-ready"
         exit 0
