@@ -13,8 +13,9 @@ export WINEPREFIX=$demo/wineprefix
 export WINEDEBUG=-all
 . "$root/scripts/wine-env.sh"
 mkdir -p "$demo/pictures"
-# The Fill check's floor: Tapistro cuts at the exact centre, ImageMagick at whole pixels.
-min_fill_psnr=25
+# The Fill check's floor: Tapistro cuts at the exact centre, ImageMagick at whole pixels (about
+# 34 dB on these photographs); the picture stretched instead, or another one, is far below.
+min_fill_psnr=30
 # The end-to-end tests' helpers: paths, settings.ini, the virtual desktop, windows' places.
 TAPISTRO_E2E_HELPERS_ONLY=1 . "$root/tests/e2e/lib.sh"
 
@@ -37,13 +38,16 @@ write_settings() {
 
 # Whether the desktop's screenshot shows picture ID $2 as Fill: the screen above Wine's task bar
 # against ImageMagick's Lanczos render of the picture cut to the desktop's middle. A picture
-# squeezed or stretched onto the desktop, another picture, or none gives under 20 dB.
+# squeezed or stretched onto the desktop, another picture, or none gives far less.
 check_fill() {
   local shot=$1 id=$2 size=$3 psnr
   convert "${pictures[$((id - 1))]}" -filter Lanczos -resize "$size^" -gravity center -extent "$size" \
-    -crop 1024x720+0+0 +repage "$demo/desktop-expected.png"
-  psnr=$(convert "$shot" -crop 1024x720+0+0 +repage png:- |
-    compare -metric PSNR png:- "$demo/desktop-expected.png" null: 2>&1 | awk '{ print int($1) }')
+    +gravity -crop 1024x720+0+0 +repage "$demo/desktop-expected.png"
+  convert "$shot" -crop 1024x720+0+0 +repage "$demo/desktop-shown.png"
+  # compare's status is 1 for pictures that differ at all: its figure decides.
+  psnr=$(compare -metric PSNR "$demo/desktop-shown.png" "$demo/desktop-expected.png" null: 2>&1 || true)
+  psnr=${psnr%%.*}
+  [ "$psnr" = inf ] && psnr=99  # the same pixels
   echo "demo: the desktop against picture $id drawn as Fill: $psnr dB"
   [ "$psnr" -ge "$min_fill_psnr" ] || { echo "demo: the desktop does not show picture $id as Fill (see $shot)" >&2; return 1; }
 }
