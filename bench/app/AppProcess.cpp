@@ -114,7 +114,7 @@ void WriteListedSettings(const std::u16string& dataFolder, const std::vector<std
     for (const std::u16string& folder : folders)
         engine.AddChosenFolder(folder, true);
     if (!randomChangeOnStartup) return;
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     engine.SetChangeOnStartup(true);
 }
 

@@ -121,7 +121,7 @@ void MeasureShapes(const std::u16string& folder, const TWallpaperEngine& listed)
     const TUiThread ui;
     shaped.engine.UsePoster(ui.Poster());
     auto start = TClock::now();
-    shaped.engine.SetMatchShapes(true);
+    shaped.engine.SetFlag(TEngineOption::MatchShapes, true);
     const double windowSeconds = WindowThreadSecondsUntilIdle(shaped.engine, ui);
     const double readSeconds = SecondsSince(start);
     shaped.engine.FlushShapes();
@@ -207,7 +207,7 @@ int main(int argc, char** argv)
         big.engine.RemoveWallpapers({LastListedID(big.engine)});
         const double removeSeconds = SecondsSince(start);
         start = TClock::now();
-        big.engine.SetRandom(!big.engine.Options().random);
+        big.engine.SetFlag(TEngineOption::Random, !big.engine.Options().random);
         std::printf("on the window's thread with %zu pictures listed, run %d: add a dropped picture %.3f s, remove one "
                     "%.3f s, tick an option %.3f s (no step of picture work over 50 ms)\n",
                     big.engine.Files().size(), run, addSeconds, removeSeconds, SecondsSince(start));
@@ -217,7 +217,7 @@ int main(int argc, char** argv)
     // drawing on the window's thread, the drawing on another. The shuffle deck of the whole
     // list is stored at each change. Right after another change, settings.ini is still being
     // written behind for that one; changes minutes apart find the writes done.
-    big.engine.SetRandom(true);
+    big.engine.SetFlag(TEngineOption::Random, true);
     const auto randomChange = [&](const char* when, int run) {
         start = TClock::now();
         big.engine.Apply({TApplyRequest::Kind::Change});

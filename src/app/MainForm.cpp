@@ -183,8 +183,8 @@ LRESULT TMainForm::ControlColour(HDC dc, HWND control) const
 {
     // The check boxes and the option fields are white; everything else has the body colour.
     // A disabled minutes box shows greyed.
-    const bool box = control == randomBox_ || control == runOnStartupBox_ || control == changeOnStartupBox_ ||
-                     control == changeOnTimerBox_ || control == perMonitorBox_ || control == lockScreenBox_;
+    const bool box = control == runOnStartupBox_ || control == changeOnStartupBox_ || control == changeOnTimerBox_ ||
+                     IsOptionBox(control);
     const bool field = (control == minutesBox_ || control == placementBox_) && IsWindowEnabled(control);
     const COLORREF colour = box || field ? RGB(255, 255, 255) : BodyColour;
     SetBkColor(dc, colour);

@@ -15,7 +15,7 @@
 // MainFormCommands.cpp (buttons, options, drops), MainFormControl.cpp (next, previous,
 // pause, the current picture, the hotkeys), MainFormClose.cpp (closing and the
 // window position), MainFormHost.cpp (showing the engine's model, the timer) and
-// MainFormLockScreen.cpp (the lock screen's box, and why it may be greyed).
+// MainFormOptionBoxes.cpp (the on/off options' boxes, from the table of app/OptionBoxes.h).
 #pragma once
 
 #include <windows.h>
@@ -108,18 +108,17 @@ public:
 
     // Controls, for the secondary windows' placing and for tests.
     HWND FileList() const noexcept { return fileList_; }
-    HWND RandomBox() const noexcept { return randomBox_; }
-    HWND PerMonitorBox() const noexcept { return perMonitorBox_; }
     HWND RunOnStartupBox() const noexcept { return runOnStartupBox_; }
     HWND ChangeOnStartupBox() const noexcept { return changeOnStartupBox_; }
     HWND ChangeOnTimerBox() const noexcept { return changeOnTimerBox_; }
     HWND MinutesBox() const noexcept { return minutesBox_; }
     HWND PlacementBox() const noexcept { return placementBox_; }
-    HWND LockScreenBox() const noexcept { return lockScreenBox_; }
-    HWND MatchShapesBox() const noexcept { return matchShapesBox_; }
-    HWND KeepSubjectBox() const noexcept { return keepSubjectBox_; }
-    // The tooltip that says why the lock screen's box is greyed (no tool while it is not).
-    HWND LockScreenTip() const noexcept { return lockScreenTip_.Get(); }
+    // The box of an on/off option (app/OptionBoxes.h) and its label.
+    HWND OptionBox(TEngineOption option) const;
+    const TWindowLabel& OptionLabel(TEngineOption option) const;
+    // The tooltips that say why a box is greyed: a tool for each such box while it is greyed
+    // (null until one is needed).
+    HWND GreyedTips() const noexcept { return greyedTips_.Get(); }
     const TWindowLabel& Label(int labelIndex) const { return labels_.at(static_cast<std::size_t>(labelIndex)); }
     const TMyButton& Button(int buttonIndex) const { return *buttons_.at(static_cast<std::size_t>(buttonIndex)); }
     const std::u16string& OpenDialogFilter() const noexcept { return filter_; }
@@ -129,20 +128,15 @@ public:
     HFONT BoldFont() const noexcept { return boldFont_.Get(); }
     HFONT BodyFont() const noexcept { return bodyFont_.Get(); }
 
-    // Labels and buttons by index.
+    // Labels and buttons by index. The option boxes' labels follow these, in the rows' order.
     enum LabelIndex {
         TitleLabel,
         PlacementLabel,
-        RandomLabel,
         PreviewLabel,
         RunOnStartupLabel,
         ChangeOnStartupLabel,
         ChangeEveryLabel,
         MinutesLabel,
-        PerMonitorLabel,
-        LockScreenLabel,
-        MatchShapesLabel,
-        KeepSubjectLabel,
         LabelCount
     };
     enum ButtonIndex { HelpBtn, CloseBtn, AddFileBtn, AddFolderBtn, RemoveBtn, ChangeNowBtn, ButtonCount };
@@ -183,25 +177,19 @@ public:
     void OpenHelp();
     void ShowAbout();
     // A click on an option's text flips its box, as a click on the box does.
-    void ToggleRandom();
     void ToggleRunOnStartup();
     void ToggleChangeOnStartup();
     void ToggleChangeOnTimer();
-    void TogglePerMonitor();
-    void ToggleLockScreen();
-    void ToggleMatchShapes();
-    void ToggleKeepSubject();
+    // An on/off option's box (its row of app/OptionBoxes.h): a click on its text, while it is
+    // usable, and the box clicked.
+    void ToggleOptionBox(std::size_t row);
+    void OptionBoxClicked(std::size_t row);
     // The options after the user changed them.
-    void RandomChanged();
     void RunOnStartupChanged();
     void ChangeOnStartupChanged();
     void ChangeOnTimerChanged();
     void MinutesChanged();
     void PlacementChanged();
-    void PerMonitorChanged();
-    void LockScreenChanged();
-    void MatchShapesChanged();
-    void KeepSubjectChanged();
     // A monitor was added, removed, turned or set to another resolution.
     void DisplayChanged();
     void DisplaySettled();
@@ -262,6 +250,7 @@ private:
     void CreateButtons();
     void CreateMenus();
     void SetTexts();
+    void CreateOptionBoxes(DWORD boxStyle);
 
     // MainFormList.cpp
     LRESULT FileListNotify(NMHDR& header);
@@ -292,7 +281,7 @@ private:
 
     // MainFormCommands.cpp
     void Command(WORD id, WORD code);
-    void ToggleBox(HWND box, void (TMainForm::*handler)());
+    void ToggleBox(HWND box, const std::function<void()>& clicked);
     std::vector<std::u16string> AskForPictures(const std::u16string& startFolder) const;
 
     // MainFormHost.cpp
@@ -301,13 +290,17 @@ private:
     void ShowOption(TEngineOption which);
     void ShowPlacement();
     // A box and its label, usable or greyed.
-    void ShowUsable(HWND box, LabelIndex label, bool usable);
+    void ShowUsable(HWND box, std::size_t labelIndex, bool usable);
     void ShowMinutesText(const std::u16string& text);
     void ShowStartupBoxes();
 
-    // MainFormLockScreen.cpp
-    void ShowLockScreenOption();
-    void PlaceLockScreenTip();
+    // MainFormOptionBoxes.cpp
+    bool IsOptionBox(HWND control) const;
+    void ShowOptionBox(std::size_t row);
+    void ShowOptionBoxUsable(std::size_t row);
+    void ShowGreyedTip(std::size_t row, bool greyed);
+    TTTOOLINFOW GreyedTipTool(std::size_t row) const;
+    void PlaceGreyedTips();
 
     // MainFormCommands.cpp
     void RemovePictures(const std::vector<std::int32_t>& ids);
@@ -357,17 +350,13 @@ private:
     std::u16string filter_;
 
     HWND fileList_ = nullptr;
-    HWND randomBox_ = nullptr;
     HWND runOnStartupBox_ = nullptr;
     HWND changeOnStartupBox_ = nullptr;
     HWND changeOnTimerBox_ = nullptr;
     HWND minutesBox_ = nullptr;
     HWND placementBox_ = nullptr;
-    HWND perMonitorBox_ = nullptr;
-    HWND lockScreenBox_ = nullptr;
-    TOwnedWindow lockScreenTip_;
-    HWND matchShapesBox_ = nullptr;
-    HWND keepSubjectBox_ = nullptr;
+    std::vector<HWND> optionBoxes_;  // by row of app/OptionBoxes.h
+    TOwnedWindow greyedTips_;
     HWND lastFocus_ = nullptr;
     std::vector<HWND> tabOrder_;
 

@@ -95,9 +95,6 @@ private:
 void TMainForm::Command(WORD id, WORD code)
 {
     switch (id) {
-    case idRandomBox:
-        if (code == BN_CLICKED) RandomChanged();
-        break;
     case idRunOnStartupBox:
         if (code == BN_CLICKED) RunOnStartupChanged();
         break;
@@ -113,20 +110,12 @@ void TMainForm::Command(WORD id, WORD code)
     case idPlacementBox:
         if (code == CBN_SELCHANGE) PlacementChanged();
         break;
-    case idPerMonitorBox:
-        if (code == BN_CLICKED) PerMonitorChanged();
-        break;
-    case idLockScreenBox:
-        if (code == BN_CLICKED) LockScreenChanged();
-        break;
-    case idMatchShapesBox:
-        if (code == BN_CLICKED) MatchShapesChanged();
-        break;
-    case idKeepSubjectBox:
-        if (code == BN_CLICKED) KeepSubjectChanged();
-        break;
     default:
-        if (code == 0) RunMenuCommand(id);
+        if (id >= idFirstOptionBox && id < idFirstOptionBox + optionBoxes_.size()) {
+            if (code == BN_CLICKED) OptionBoxClicked(id - idFirstOptionBox);
+        } else if (code == 0) {
+            RunMenuCommand(id);
+        }
         break;
     }
 }
@@ -163,44 +152,24 @@ void TMainForm::ChangeNow()
 }
 
 // A label click inverts its box, which then acts as if clicked itself.
-void TMainForm::ToggleBox(HWND box, void (TMainForm::*handler)())
+void TMainForm::ToggleBox(HWND box, const std::function<void()>& clicked)
 {
     const bool checked = Button_GetCheck(box) == BST_CHECKED;
     Button_SetCheck(box, checked ? BST_UNCHECKED : BST_CHECKED);
-    (this->*handler)();
+    clicked();
 }
 
-void TMainForm::ToggleRandom()
-{
-    ToggleBox(randomBox_, &TMainForm::RandomChanged);
-}
 void TMainForm::ToggleRunOnStartup()
 {
-    ToggleBox(runOnStartupBox_, &TMainForm::RunOnStartupChanged);
+    ToggleBox(runOnStartupBox_, [this] { RunOnStartupChanged(); });
 }
 void TMainForm::ToggleChangeOnStartup()
 {
-    ToggleBox(changeOnStartupBox_, &TMainForm::ChangeOnStartupChanged);
+    ToggleBox(changeOnStartupBox_, [this] { ChangeOnStartupChanged(); });
 }
 void TMainForm::ToggleChangeOnTimer()
 {
-    ToggleBox(changeOnTimerBox_, &TMainForm::ChangeOnTimerChanged);
-}
-void TMainForm::TogglePerMonitor()
-{
-    if (IsWindowEnabled(perMonitorBox_)) ToggleBox(perMonitorBox_, &TMainForm::PerMonitorChanged);
-}
-void TMainForm::ToggleLockScreen()
-{
-    if (IsWindowEnabled(lockScreenBox_)) ToggleBox(lockScreenBox_, &TMainForm::LockScreenChanged);
-}
-void TMainForm::ToggleMatchShapes()
-{
-    if (IsWindowEnabled(matchShapesBox_)) ToggleBox(matchShapesBox_, &TMainForm::MatchShapesChanged);
-}
-void TMainForm::ToggleKeepSubject()
-{
-    if (IsWindowEnabled(keepSubjectBox_)) ToggleBox(keepSubjectBox_, &TMainForm::KeepSubjectChanged);
+    ToggleBox(changeOnTimerBox_, [this] { ChangeOnTimerChanged(); });
 }
 
 std::vector<std::u16string> TMainForm::AskForPictures(const std::u16string& startFolder) const

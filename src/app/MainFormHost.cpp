@@ -6,6 +6,7 @@
 
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
+#include "app/OptionBoxes.h"
 #include "app/PlacementItems.h"
 #include "app/WindowPlacement.h"
 #include "engine/Placement.h"
@@ -71,34 +72,23 @@ void TMainForm::OptionChanged(TEngineOption which)
         ShowOption(which);
         return;
     }
-    for (TEngineOption each : {TEngineOption::Placement, TEngineOption::Random, TEngineOption::PicturePerMonitor,
-                               TEngineOption::LockScreen, TEngineOption::MatchShapes, TEngineOption::KeepSubject,
-                               TEngineOption::ChangeOnTimer, TEngineOption::Minutes, TEngineOption::RunOnStartup})
+    for (TEngineOption each :
+         {TEngineOption::Placement, TEngineOption::ChangeOnTimer, TEngineOption::Minutes, TEngineOption::RunOnStartup})
         ShowOption(each);
+    for (std::size_t row = 0; row < optionBoxes_.size(); ++row)
+        ShowOptionBox(row);
 }
 
 void TMainForm::ShowOption(TEngineOption which)
 {
+    if (const std::optional<std::size_t> row = OptionBoxRow(which)) {
+        ShowOptionBox(*row);
+        return;
+    }
     const TEngineOptions& options = engine_->Options();
     switch (which) {
     case TEngineOption::Placement:
         ShowPlacement();
-        break;
-    case TEngineOption::Random:
-        SetChecked(randomBox_, options.random);
-        break;
-    case TEngineOption::PicturePerMonitor:
-        SetChecked(perMonitorBox_, options.picturePerMonitor);
-        break;
-    case TEngineOption::LockScreen:
-        SetChecked(lockScreenBox_, options.lockScreen);
-        ShowLockScreenOption();
-        break;
-    case TEngineOption::MatchShapes:
-        SetChecked(matchShapesBox_, options.matchShapes);
-        break;
-    case TEngineOption::KeepSubject:
-        SetChecked(keepSubjectBox_, options.keepSubject);
         break;
     case TEngineOption::ChangeOnTimer:
         // The box shows the number it sets, however the user wrote it before.
@@ -113,8 +103,7 @@ void TMainForm::ShowOption(TEngineOption which)
     case TEngineOption::ChangeOnStartup:
         ShowStartupBoxes();
         break;
-    case TEngineOption::Paused:  // the tray menu shows it when it opens
-    case TEngineOption::All:
+    default:  // the tray menu shows Paused when it opens
         break;
     }
 }
@@ -124,18 +113,41 @@ void TMainForm::ShowPlacement()
     const TPlacement placement = engine_->Options().placement;
     const int item = ItemOfPlacement(placement);
     if (ComboBox_GetCurSel(placementBox_) != item) ComboBox_SetCurSel(placementBox_, item);
-    // Only Fill and Fit draw each monitor apart, only the rendered placements have a shape
-    // to match, and only Fill and Span cut; each box keeps its state while greyed.
-    const bool perMonitorUsable = placement == TPlacement::Fill || placement == TPlacement::Fit;
-    ShowUsable(perMonitorBox_, PerMonitorLabel, perMonitorUsable);
-    ShowUsable(matchShapesBox_, MatchShapesLabel, IsRenderedPlacement(placement));
-    ShowUsable(keepSubjectBox_, KeepSubjectLabel, CutsPicture(placement));
+    // The options that act only with some placements are greyed with the others.
+    for (std::size_t row = 0; row < optionBoxes_.size(); ++row)
+        ShowOptionBoxUsable(row);
 }
 
-void TMainForm::ShowUsable(HWND box, LabelIndex label, bool usable)
+void TMainForm::ShowUsable(HWND box, std::size_t labelIndex, bool usable)
 {
     EnableWindow(box, usable);
-    labels_[label].SetEnabled(handle_, usable);
+    labels_[labelIndex].SetEnabled(handle_, usable);
+}
+
+void TMainForm::ShowOptionBox(std::size_t row)
+{
+    const TOptionBox& option = OptionBoxes()[row];
+    const TFlagOption* flag = FindFlagOption(option.option);
+    if (flag != nullptr) SetChecked(optionBoxes_[row], engine_->Options().*(flag->field));
+    ShowOptionBoxUsable(row);
+}
+
+// A greyed box keeps its state.
+void TMainForm::ShowOptionBoxUsable(std::size_t row)
+{
+    const bool usable = engine_->OptionUsable(OptionBoxes()[row].option);
+    ShowUsable(optionBoxes_[row], LabelCount + row, usable);
+    if (OptionBoxes()[row].greyedTip) ShowGreyedTip(row, !usable);
+}
+
+void TMainForm::ToggleOptionBox(std::size_t row)
+{
+    if (IsWindowEnabled(optionBoxes_[row])) ToggleBox(optionBoxes_[row], [this, row] { OptionBoxClicked(row); });
+}
+
+void TMainForm::OptionBoxClicked(std::size_t row)
+{
+    engine_->SetFlag(OptionBoxes()[row].option, IsChecked(optionBoxes_[row]));
 }
 
 void TMainForm::ShowMinutesText(const std::u16string& text)
@@ -199,10 +211,6 @@ POINT TMainForm::StoredWindowPosition() const
 }
 
 // The user's own changes of the options go to the engine, which shows them back.
-void TMainForm::RandomChanged()
-{
-    engine_->SetRandom(IsChecked(randomBox_));
-}
 void TMainForm::RunOnStartupChanged()
 {
     engine_->SetRunOnStartup(IsChecked(runOnStartupBox_));
@@ -222,22 +230,6 @@ void TMainForm::MinutesChanged()
 void TMainForm::PlacementChanged()
 {
     engine_->SetPlacement(PlacementOfItem(ComboBox_GetCurSel(placementBox_)));
-}
-void TMainForm::PerMonitorChanged()
-{
-    engine_->SetPicturePerMonitor(IsChecked(perMonitorBox_));
-}
-void TMainForm::LockScreenChanged()
-{
-    engine_->SetLockScreen(IsChecked(lockScreenBox_));
-}
-void TMainForm::MatchShapesChanged()
-{
-    engine_->SetMatchShapes(IsChecked(matchShapesBox_));
-}
-void TMainForm::KeepSubjectChanged()
-{
-    engine_->SetKeepSubject(IsChecked(keepSubjectBox_));
 }
 
 void TMainForm::DisplayChanged()

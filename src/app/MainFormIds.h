@@ -22,16 +22,13 @@ inline constexpr UINT kFolderQuietMilliseconds = 1000;
 // Child controls.
 enum TControlId : int {
     idFileList = 100,
-    idRandomBox,
     idRunOnStartupBox,
     idChangeOnStartupBox,
     idChangeOnTimerBox,
     idMinutesBox,
     idPlacementBox,
-    idPerMonitorBox,
-    idLockScreenBox,
-    idMatchShapesBox,
-    idKeepSubjectBox,
+    // The on/off options' boxes: this plus their row of app/OptionBoxes.h.
+    idFirstOptionBox = 120,
 };
 
 // Menu items, named after their commands.

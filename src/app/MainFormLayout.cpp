@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
+#include "app/OptionBoxes.h"
 #include "app/PlacementItems.h"
 #include "app/Switches.h"
 #include "i18n/LanguageFile.h"
@@ -25,8 +26,10 @@ constexpr TLabelLook kPlacementLook{kBlack, TLabelFont::Regular, DT_LEFT, true, 
 constexpr TLabelLook kPreviewLook{kPreviewTextColour, TLabelFont::Regular, DT_CENTER, true, false};
 // The check boxes' captions, sized to their text.
 constexpr TLabelLook kBoxLabelLook{kBlack, TLabelFont::Regular, DT_LEFT, false, false};
-// Too long for one line of the options' column: it wraps beside its box.
-constexpr TLabelLook kPerMonitorLook{kBlack, TLabelFont::Regular, DT_LEFT, false, true};
+// Too long for one line of the options' column: it wraps beside its box, in 94 x 40.
+constexpr TLabelLook kTwoLineLook{kBlack, TLabelFont::Regular, DT_LEFT, false, true};
+constexpr int kTwoLineLabelWidth = 94;
+constexpr int kTwoLineLabelHeight = 40;
 // Sizes and places below are the design's, in pixels at 96 dpi.
 constexpr int kFileListColumnWidth = 162;
 // The placement box's closed height; its drop-down list hangs below it.
@@ -130,17 +133,18 @@ HWND TMainForm::CreateControl(const wchar_t* className, DWORD style, DWORD exSty
 }
 
 // Every control's place in the design, at 96 dpi: the one table LayOut scales. A new
-// control of the window gets its row here.
+// control of the window gets its row here; an on/off option's box has its row in
+// app/OptionBoxes.h.
 std::vector<std::pair<HWND, RECT>> TMainForm::ControlPlaces() const
 {
-    return {
+    std::vector<std::pair<HWND, RECT>> places = {
         {fileList_, Bounds(20, 44, 185, 201)},       {changeOnTimerBox_, Bounds(28, 530, 13, 13)},
         {minutesBox_, Bounds(170, 527, 25, 21)},     {changeOnStartupBox_, Bounds(44, 506, 13, 13)},
         {runOnStartupBox_, Bounds(28, 482, 13, 13)}, {placementBox_, Bounds(236, 296, 97, kPlacementBoxDropHeight)},
-        {randomBox_, Bounds(236, 346, 13, 13)},      {perMonitorBox_, Bounds(236, 370, 13, 13)},
-        {lockScreenBox_, Bounds(236, 414, 13, 13)},  {matchShapesBox_, Bounds(236, 162, 13, 13)},
-        {keepSubjectBox_, Bounds(236, 206, 13, 13)},
     };
+    for (std::size_t row = 0; row < optionBoxes_.size(); ++row)
+        places.emplace_back(optionBoxes_[row], OptionBoxes()[row].boxPlace);
+    return places;
 }
 
 // At creation and at every change of DPI: fonts, pictures, controls and buttons for Dpi().
@@ -161,7 +165,7 @@ void TMainForm::LayOut()
     labels_[TitleLabel].ApplyDpi(handle_, Fonts(), Dpi());
     labels_[PreviewLabel].ApplyDpi(handle_, Fonts(), Dpi());
     LayOutButtons();
-    PlaceLockScreenTip();
+    PlaceGreyedTips();
     SetIcons();
     // The preview is decoded anew for the box's new size.
     if (preview_) Guarded([this] { ShowPreviewOf(FocusedRow()); });
@@ -219,45 +223,48 @@ void TMainForm::CreateControls()
     placementBox_ = CreateControl(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, idPlacementBox);
     for (std::size_t item = 0; item < kPlacementItems.size(); ++item)
         ComboBox_AddString(placementBox_, L"");
-    randomBox_ = CreateControl(WC_BUTTONW, box, 0, idRandomBox);
-    perMonitorBox_ = CreateControl(WC_BUTTONW, box, 0, idPerMonitorBox);
-    lockScreenBox_ = CreateControl(WC_BUTTONW, box, 0, idLockScreenBox);
-    matchShapesBox_ = CreateControl(WC_BUTTONW, box, 0, idMatchShapesBox);
-    keepSubjectBox_ = CreateControl(WC_BUTTONW, box, 0, idKeepSubjectBox);
-    tabOrder_ = {fileList_,  changeOnTimerBox_, minutesBox_,    changeOnStartupBox_, runOnStartupBox_, placementBox_,
-                 randomBox_, perMonitorBox_,    lockScreenBox_, matchShapesBox_,     keepSubjectBox_};
 
     labels_.clear();
-    // The labels' design places; the skinned window lays them out for its DPI.
+    // The labels' design places, by LabelIndex; the skinned window lays them out for its DPI.
     labels_.emplace_back(Bounds(0, 0, MainWindowSize.cx, TitleLabelHeight), kTitleLook);
     labels_.emplace_back(Bounds(236, 272, 97, 21), kPlacementLook);
-    labels_.push_back(TWindowLabel::AutoSized(254, 345, kBoxLabelLook));
     labels_.emplace_back(Bounds(20, 276, 185, 148), kPreviewLook);
     labels_.push_back(TWindowLabel::AutoSized(46, 481, kBoxLabelLook));
     labels_.push_back(TWindowLabel::AutoSized(62, 505, kBoxLabelLook));
     labels_.push_back(TWindowLabel::AutoSized(46, 529, kBoxLabelLook));
     labels_.push_back(TWindowLabel::AutoSized(202, 529, kBoxLabelLook));
-    labels_.emplace_back(Bounds(254, 369, 94, 40), kPerMonitorLook);
-    labels_.emplace_back(Bounds(254, 413, 94, 40), kPerMonitorLook);
-    // The fitting options sit in the free column under the buttons.
-    labels_.emplace_back(Bounds(254, 161, 94, 40), kPerMonitorLook);
-    labels_.emplace_back(Bounds(254, 205, 94, 40), kPerMonitorLook);
+    CreateOptionBoxes(box);
+    tabOrder_ = {fileList_, changeOnTimerBox_, minutesBox_, changeOnStartupBox_, runOnStartupBox_, placementBox_};
+    tabOrder_.insert(tabOrder_.end(), optionBoxes_.begin(), optionBoxes_.end());
     // The title strip paints the title, and the preview paints its own label.
     for (std::size_t index = 0; index < labels_.size(); ++index) {
         if (index != TitleLabel && index != PreviewLabel) AddPart(labels_[index]);
     }
-    labels_[RandomLabel].onClick = [this] { ToggleRandom(); };
     labels_[RunOnStartupLabel].onClick = [this] { ToggleRunOnStartup(); };
     labels_[ChangeOnStartupLabel].onClick = [this] { ToggleChangeOnStartup(); };
     labels_[ChangeEveryLabel].onClick = [this] { ToggleChangeOnTimer(); };
     labels_[MinutesLabel].onClick = [this] { ToggleChangeOnTimer(); };
-    labels_[PerMonitorLabel].onClick = [this] { TogglePerMonitor(); };
-    labels_[LockScreenLabel].onClick = [this] { ToggleLockScreen(); };
-    labels_[MatchShapesLabel].onClick = [this] { ToggleMatchShapes(); };
-    labels_[KeepSubjectLabel].onClick = [this] { ToggleKeepSubject(); };
+    for (std::size_t row = 0; row < optionBoxes_.size(); ++row)
+        labels_[LabelCount + row].onClick = [this, row] { ToggleOptionBox(row); };
 
     CreateButtons();
     CreateMenus();
+}
+
+// The on/off options' boxes and, after the window's own labels, their labels.
+void TMainForm::CreateOptionBoxes(DWORD boxStyle)
+{
+    optionBoxes_.clear();
+    for (std::size_t row = 0; row < OptionBoxes().size(); ++row) {
+        const TOptionBox& option = OptionBoxes()[row];
+        optionBoxes_.push_back(CreateControl(WC_BUTTONW, boxStyle, 0, idFirstOptionBox + static_cast<int>(row)));
+        const auto [left, top] = option.labelAt;
+        if (option.twoLines) {
+            labels_.emplace_back(Bounds(left, top, kTwoLineLabelWidth, kTwoLineLabelHeight), kTwoLineLook);
+        } else {
+            labels_.push_back(TWindowLabel::AutoSized(left, top, kBoxLabelLook));
+        }
+    }
 }
 
 void TMainForm::CreateButtons()
@@ -330,19 +337,16 @@ void TMainForm::SetTexts()
 
     const std::pair<LabelIndex, TTextId> labels[] = {
         {PlacementLabel, TTextId::MainPos},
-        {RandomLabel, TTextId::MainRandom},
         {PreviewLabel, TTextId::MainNoSelect},
         {RunOnStartupLabel, TTextId::MainRunOnStartup},
         {ChangeOnStartupLabel, TTextId::MainChgOnStartup},
         {ChangeEveryLabel, TTextId::MainChgOnTimer1},
         {MinutesLabel, TTextId::MainChgOnTimer2},
-        {PerMonitorLabel, TTextId::MainPerMonitor},
-        {LockScreenLabel, TTextId::MainLockScreen},
-        {MatchShapesLabel, TTextId::MainMatchShapes},
-        {KeepSubjectLabel, TTextId::MainKeepSubject},
     };
     for (const auto& [label, text] : labels)
         SetLabelText(labels_[label], LanguageText(text));
+    for (std::size_t row = 0; row < optionBoxes_.size(); ++row)
+        SetLabelText(labels_[LabelCount + row], LanguageText(OptionBoxes()[row].text));
 
     // The items are replaced in place, so the selected item stays selected.
     const int selected = ComboBox_GetCurSel(placementBox_);

@@ -6,7 +6,7 @@ namespace tapistro {
 
 TLockScreenJob TWallpaperEngine::LockScreenJob() const
 {
-    if (!options_.lockScreen || !lockScreen_->Available()) return {};
+    if (!InEffect(TEngineOption::LockScreen)) return {};
     const std::vector<TMonitorArea> monitors = monitors_->Monitors();
     if (monitors.empty()) return {};
     return {lockScreen_, dataFolder_, monitors.front().width, monitors.front().height, KeepsSubject()};

@@ -1,6 +1,9 @@
 // The options as the user sets them. Each setter keeps the new state and shows it before
 // it stores it, so a failed write leaves the program working with what the user chose.
+#include <stdexcept>
+
 #include "engine/Collection.h"
+#include "engine/FlagOptions.h"
 #include "engine/RunEntry.h"
 #include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
@@ -11,43 +14,35 @@ void TWallpaperEngine::SetPlacement(TPlacement placement)
 {
     options_.placement = placement;
     listener_.OptionChanged(TEngineOption::Placement);
+    FollowOptions();
     Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
 }
 
-void TWallpaperEngine::SetRandom(bool random)
+void TWallpaperEngine::SetFlag(TEngineOption option, bool on)
 {
-    options_.random = random;
-    listener_.OptionChanged(TEngineOption::Random);
-    Settings().WriteFlag(setting::Random, random);
+    const TFlagOption* row = FindFlagOption(option);
+    if (row == nullptr) throw std::invalid_argument("not an on/off option");
+    options_.*(row->field) = on;
+    listener_.OptionChanged(option);
+    FollowOptions();
+    Settings().WriteFlag(*row->key, on);
 }
 
-void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
+TOptionContext TWallpaperEngine::OptionContext() const
 {
-    options_.picturePerMonitor = picturePerMonitor;
-    listener_.OptionChanged(TEngineOption::PicturePerMonitor);
-    Settings().WriteFlag(setting::PicturePerMonitor, picturePerMonitor);
+    return {options_.placement, lockScreen_->Available()};
 }
 
-void TWallpaperEngine::SetLockScreen(bool lockScreen)
+bool TWallpaperEngine::InEffect(TEngineOption option) const
 {
-    options_.lockScreen = lockScreen;
-    listener_.OptionChanged(TEngineOption::LockScreen);
-    Settings().WriteFlag(setting::LockScreen, lockScreen);
+    return FlagInEffect(options_, option, OptionContext());
 }
 
-void TWallpaperEngine::SetMatchShapes(bool matchShapes)
+// The work that depends on the options takes up a change at once; the rest of them act from
+// the next change on.
+void TWallpaperEngine::FollowOptions()
 {
-    options_.matchShapes = matchShapes;
-    listener_.OptionChanged(TEngineOption::MatchShapes);
     ReadUnknownShapes();
-    Settings().WriteFlag(setting::MatchShapes, matchShapes);
-}
-
-void TWallpaperEngine::SetKeepSubject(bool keepSubject)
-{
-    options_.keepSubject = keepSubject;
-    listener_.OptionChanged(TEngineOption::KeepSubject);
-    Settings().WriteFlag(setting::KeepSubject, keepSubject);
 }
 
 void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)

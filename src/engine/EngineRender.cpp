@@ -96,7 +96,7 @@ TDrawJob TWallpaperEngine::PlanDraw(const std::vector<std::int32_t>& wanted)
 // lock screen's Fill beside such a desktop.
 bool TWallpaperEngine::KeepsSubject() const
 {
-    return options_.keepSubject && CutsPicture(options_.placement);
+    return InEffect(TEngineOption::KeepSubject);
 }
 
 std::vector<TPictureShape> TWallpaperEngine::WantedShapes(const std::vector<TMonitorArea>& monitors) const
@@ -122,7 +122,7 @@ std::optional<TPictureShape> TWallpaperEngine::PrimaryShape() const
 
 bool TWallpaperEngine::ShapesMatched() const
 {
-    return options_.matchShapes && IsRenderedPlacement(options_.placement);
+    return InEffect(TEngineOption::MatchShapes);
 }
 
 // The monitors after the primary take the change order's next pictures: the following rows

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/Collection.h"
+#include "engine/FlagOptions.h"
 #include "engine/HotkeyText.h"
 #include "engine/Placement.h"
 #include "engine/WallpaperEngine.h"
@@ -41,11 +42,7 @@ void TWallpaperEngine::LoadSettings()
     options_.runOnStartup = ReadFlag(stored, setting::RunOnStartup);
     options_.changeOnStartup = options_.runOnStartup && ReadFlag(stored, setting::ChgOnStartup);
     options_.placement = PlacementOfStored(ReadNumber(stored, setting::Pos));
-    options_.random = ReadFlag(stored, setting::Random);
-    options_.picturePerMonitor = ReadFlag(stored, setting::PicturePerMonitor);
-    options_.lockScreen = ReadFlag(stored, setting::LockScreen);
-    options_.matchShapes = ReadFlag(stored, setting::MatchShapes);
-    options_.keepSubject = ReadFlag(stored, setting::KeepSubject);
+    ReadFlagOptions(stored, options_);
     options_.paused = ReadFlag(stored, setting::Paused);
     options_.waitOnBatterySaver = ReadFlag(stored, setting::WaitOnBatterySaver);
     options_.hotkeys.clear();

@@ -38,6 +38,7 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
+#include "engine/FlagOptions.h"
 #include "engine/FolderScan.h"
 #include "engine/LockScreenStep.h"
 #include "engine/PictureHistory.h"
@@ -269,19 +270,15 @@ public:
     // listener, then stores it.
 
     void SetPlacement(TPlacement placement);  // stored as "Pos"
-    void SetRandom(bool random);
-    // "Different picture on each monitor", from the next change on. Stored as
-    // "PicturePerMonitor".
-    void SetPicturePerMonitor(bool picturePerMonitor);
-    // "Also show it on the lock screen", from the next change on.
-    // Stored as "LockScreen".
-    void SetLockScreen(bool lockScreen);
-    // "Match pictures to monitors" (Fill, Fit and Span), from the next change on. Stored as
-    // "MatchShapes".
-    void SetMatchShapes(bool matchShapes);
-    // "Keep the subject in view" (Fill and Span), from the next change on. Stored as
-    // "KeepSubject".
-    void SetKeepSubject(bool keepSubject);
+    // The on/off options (engine/FlagOptions.h: "Random", "Different picture on each
+    // monitor", "Also show it on the lock screen", "Match pictures to monitors", "Keep the
+    // subject in view", ...), each stored under its key and acting from the next change on.
+    void SetFlag(TEngineOption option, bool on);
+    // What decides whether an option acts now: the placement, and whether the system lets
+    // the program set the lock screen's picture.
+    TOptionContext OptionContext() const;
+    // The option acts now (an option that does not keeps its state; its box is greyed).
+    bool OptionUsable(TEngineOption option) const { return tapistro::OptionUsable(option, OptionContext()); }
     // Whether the system lets the program set the lock screen's picture (Windows 10 and
     // later); elsewhere the option does nothing.
     bool LockScreenAvailable() const { return lockScreen_->Available(); }
@@ -439,6 +436,9 @@ private:
     void ShapesRead();
     void SaveShapes();
     void WriteRunEntryFromOptions();
+    // The option is ticked and acts now.
+    bool InEffect(TEngineOption option) const;
+    void FollowOptions();
 
     TEngineListener& listener_;
     TChangeTimer& timer_;

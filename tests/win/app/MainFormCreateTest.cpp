@@ -2,6 +2,7 @@
 #include <windowsx.h>
 
 #include "MainFormFixture.h"
+#include "app/OptionBoxes.h"
 #include "app/DataFolder.h"
 #include "app/MainFormIds.h"
 #include "app/WindowCommands.h"
@@ -72,13 +73,13 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
     EXPECT_EQ(form->Button(TMainForm::RemoveBtn).Caption(), u"Remove");
     EXPECT_EQ(form->Button(TMainForm::ChangeNowBtn).Caption(), u"Change wallpaper now");
     EXPECT_EQ(form->Label(TMainForm::PlacementLabel).Text(), u"Position:");
-    EXPECT_EQ(form->Label(TMainForm::RandomLabel).Text(), u"Random sequence");
+    EXPECT_EQ(form->OptionLabel(TEngineOption::Random).Text(), u"Random sequence");
     EXPECT_EQ(form->Label(TMainForm::PreviewLabel).Text(), u"No wallpaper selected");
     EXPECT_EQ(form->Label(TMainForm::RunOnStartupLabel).Text(), u"Run Tapistro on Windows startup");
     EXPECT_EQ(form->Label(TMainForm::ChangeOnStartupLabel).Text(), u"Change wallpaper on Windows startup");
     EXPECT_EQ(form->Label(TMainForm::ChangeEveryLabel).Text(), u"Change wallpaper every");
     EXPECT_EQ(form->Label(TMainForm::MinutesLabel).Text(), u"minutes");
-    EXPECT_EQ(form->Label(TMainForm::PerMonitorLabel).Text(), u"Different picture on each monitor");
+    EXPECT_EQ(form->OptionLabel(TEngineOption::PicturePerMonitor).Text(), u"Different picture on each monitor");
     ASSERT_EQ(ComboBox_GetCount(form->PlacementBox()), 7);
     const char16_t* placements[] = {u"Automatic", u"Center", u"Tile", u"Stretch", u"Fill", u"Fit", u"Span"};
     for (int item = 0; item < 7; ++item)
@@ -102,7 +103,7 @@ TEST_F(MainFormTest, FirstStartSeedsTheDataFolderAndShowsTheDefaultTexts)
     // The seed's options: both start-up boxes and the random order on, no timer.
     EXPECT_EQ(Button_GetCheck(form->RunOnStartupBox()), BST_CHECKED);
     EXPECT_EQ(Button_GetCheck(form->ChangeOnStartupBox()), BST_CHECKED);
-    EXPECT_EQ(Button_GetCheck(form->RandomBox()), BST_CHECKED);
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::Random)), BST_CHECKED);
     EXPECT_EQ(Button_GetCheck(form->ChangeOnTimerBox()), BST_UNCHECKED);
     EXPECT_EQ(WindowText(form->MinutesBox()), u"0");
     EXPECT_FALSE(IsWindowEnabled(form->MinutesBox()));
@@ -157,11 +158,16 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces)
         RECT expected;
     };
     const Place places[] = {
-        {form->FileList(), {20, 44, 205, 245}},           {form->PlacementBox(), {236, 296, 333, 317}},
-        {form->RandomBox(), {236, 346, 249, 359}},        {form->RunOnStartupBox(), {28, 482, 41, 495}},
-        {form->ChangeOnStartupBox(), {44, 506, 57, 519}}, {form->ChangeOnTimerBox(), {28, 530, 41, 543}},
-        {form->MinutesBox(), {170, 527, 195, 548}},       {form->LockScreenBox(), {236, 414, 249, 427}},
-        {form->MatchShapesBox(), {236, 162, 249, 175}},   {form->KeepSubjectBox(), {236, 206, 249, 219}},
+        {form->FileList(), {20, 44, 205, 245}},
+        {form->PlacementBox(), {236, 296, 333, 317}},
+        {form->OptionBox(TEngineOption::Random), {236, 346, 249, 359}},
+        {form->RunOnStartupBox(), {28, 482, 41, 495}},
+        {form->ChangeOnStartupBox(), {44, 506, 57, 519}},
+        {form->ChangeOnTimerBox(), {28, 530, 41, 543}},
+        {form->MinutesBox(), {170, 527, 195, 548}},
+        {form->OptionBox(TEngineOption::LockScreen), {236, 414, 249, 427}},
+        {form->OptionBox(TEngineOption::MatchShapes), {236, 162, 249, 175}},
+        {form->OptionBox(TEngineOption::KeepSubject), {236, 206, 249, 219}},
     };
     for (const Place& place : places) {
         const RECT bounds = ClientBounds(place.control);
@@ -195,22 +201,27 @@ TEST_F(MainFormTest, ControlsSitAtTheirPlaces)
     EXPECT_EQ(form->Button(TMainForm::AddFileBtn).ImageList(), form->ButtonImages());
 
     struct LabelPlace {
-        TMainForm::LabelIndex label;
+        const TWindowLabel* label;
         int left;
         int top;
     };
     const LabelPlace labels[] = {
-        {TMainForm::PlacementLabel, 236, 272},      {TMainForm::RandomLabel, 254, 345},
-        {TMainForm::PreviewLabel, 20, 276},         {TMainForm::RunOnStartupLabel, 46, 481},
-        {TMainForm::ChangeOnStartupLabel, 62, 505}, {TMainForm::ChangeEveryLabel, 46, 529},
-        {TMainForm::MinutesLabel, 202, 529},        {TMainForm::MatchShapesLabel, 254, 161},
-        {TMainForm::KeepSubjectLabel, 254, 205},
+        {&form->Label(TMainForm::PlacementLabel), 236, 272},
+        {&form->OptionLabel(TEngineOption::Random), 254, 345},
+        {&form->Label(TMainForm::PreviewLabel), 20, 276},
+        {&form->Label(TMainForm::RunOnStartupLabel), 46, 481},
+        {&form->Label(TMainForm::ChangeOnStartupLabel), 62, 505},
+        {&form->Label(TMainForm::ChangeEveryLabel), 46, 529},
+        {&form->Label(TMainForm::MinutesLabel), 202, 529},
+        {&form->OptionLabel(TEngineOption::MatchShapes), 254, 161},
+        {&form->OptionLabel(TEngineOption::KeepSubject), 254, 205},
     };
     for (const LabelPlace& place : labels) {
-        const RECT& bounds = form->Label(place.label).Bounds();
-        EXPECT_EQ(bounds.left, place.left) << "label " << place.label;
-        EXPECT_EQ(bounds.top, place.top) << "label " << place.label;
-        EXPECT_GT(bounds.right, bounds.left) << "sized to its text: label " << place.label;
+        const std::string name(place.label->Text().begin(), place.label->Text().end());
+        const RECT& bounds = place.label->Bounds();
+        EXPECT_EQ(bounds.left, place.left) << name;
+        EXPECT_EQ(bounds.top, place.top) << name;
+        EXPECT_GT(bounds.right, bounds.left) << "sized to its text: " << name;
     }
 }
 
@@ -220,33 +231,53 @@ TEST_F(MainFormTest, TheLockScreenBoxIsGreyedWithItsReasonWhereTheSystemHasNone)
 {
     CreateForm();
     ASSERT_FALSE(form->Engine().LockScreenAvailable());
-    EXPECT_EQ(form->Label(TMainForm::LockScreenLabel).Text(), u"Also show it on the lock screen");
-    EXPECT_FALSE(IsWindowEnabled(form->LockScreenBox()));
-    EXPECT_FALSE(form->Label(TMainForm::LockScreenLabel).Enabled());
+    EXPECT_EQ(form->OptionLabel(TEngineOption::LockScreen).Text(), u"Also show it on the lock screen");
+    EXPECT_FALSE(IsWindowEnabled(form->OptionBox(TEngineOption::LockScreen)));
+    EXPECT_FALSE(form->OptionLabel(TEngineOption::LockScreen).Enabled());
 
-    ASSERT_NE(form->LockScreenTip(), nullptr);
+    ASSERT_NE(form->GreyedTips(), nullptr);
     wchar_t text[256] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = form->Handle();
-    tool.uId = main_form::idLockScreenBox;
+    tool.uId = static_cast<UINT_PTR>(GetDlgCtrlID(form->OptionBox(TEngineOption::LockScreen)));
     tool.lpszText = text;
-    SendMessageW(form->LockScreenTip(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(form->GreyedTips(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(FromWide(text),
               u"Windows 10 or later is needed: this system does not let programs set the lock screen's picture.");
-    ASSERT_TRUE(SendMessageW(form->LockScreenTip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
-    const RECT box = ClientBounds(form->LockScreenBox());
+    ASSERT_TRUE(SendMessageW(form->GreyedTips(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+    const RECT box = ClientBounds(form->OptionBox(TEngineOption::LockScreen));
     RECT both{};
-    UnionRect(&both, &box, &form->Label(TMainForm::LockScreenLabel).Bounds());
+    UnionRect(&both, &box, &form->OptionLabel(TEngineOption::LockScreen).Bounds());
     EXPECT_TRUE(EqualRect(&tool.rect, &both));
 
     // Its text takes no clicks.
-    const RECT& bounds = form->Label(TMainForm::LockScreenLabel).Bounds();
+    const RECT& bounds = form->OptionLabel(TEngineOption::LockScreen).Bounds();
     const LPARAM point = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     SendMessageW(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(form->Handle(), WM_LBUTTONUP, 0, point);
-    EXPECT_EQ(Button_GetCheck(form->LockScreenBox()), BST_UNCHECKED);
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::LockScreen)), BST_UNCHECKED);
     EXPECT_FALSE(form->Engine().Options().lockScreen);
+}
+
+// Every check box paints on white, as the option fields do; the body's colour is for the
+// rest. The boxes added later once painted in the body's colour.
+TEST_F(MainFormTest, EveryCheckBoxPaintsOnWhite)
+{
+    CreateForm();
+    std::vector<HWND> boxes = {form->RunOnStartupBox(), form->ChangeOnStartupBox(), form->ChangeOnTimerBox()};
+    for (const TOptionBox& row : OptionBoxes())
+        boxes.push_back(form->OptionBox(row.option));
+    const HDC dc = CreateCompatibleDC(nullptr);
+    for (HWND box : boxes) {
+        SetBkColor(dc, RGB(1, 2, 3));
+        SendMessageW(form->Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box));
+        EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255)) << "box " << GetDlgCtrlID(box);
+    }
+    SendMessageW(form->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(form->FileList()));
+    EXPECT_NE(GetBkColor(dc), RGB(255, 255, 255));
+    DeleteDC(dc);
 }
 
 TEST_F(MainFormTest, StoredMinusOneCentresOnTheWorkArea)

@@ -6,6 +6,7 @@
 
 #include "DpiChecks.h"
 #include "MainFormFixture.h"
+#include "app/OptionBoxes.h"
 #include "skin/SkinPictures.h"
 #include "win/GdiHelpers.h"
 #include "win/WindowDpi.h"
@@ -58,9 +59,12 @@ void ExpectLaidOutAt(const TMainForm& form, int dpi)
     };
     // The placement box's closed height, 21, is its field's, not its window's.
     const Place places[] = {
-        {form.FileList(), Bounds(20, 44, 185, 201)},        {form.RandomBox(), Bounds(236, 346, 13, 13)},
-        {form.RunOnStartupBox(), Bounds(28, 482, 13, 13)},  {form.ChangeOnStartupBox(), Bounds(44, 506, 13, 13)},
-        {form.ChangeOnTimerBox(), Bounds(28, 530, 13, 13)}, {form.MinutesBox(), Bounds(170, 527, 25, 21)},
+        {form.FileList(), Bounds(20, 44, 185, 201)},
+        {form.OptionBox(TEngineOption::Random), Bounds(236, 346, 13, 13)},
+        {form.RunOnStartupBox(), Bounds(28, 482, 13, 13)},
+        {form.ChangeOnStartupBox(), Bounds(44, 506, 13, 13)},
+        {form.ChangeOnTimerBox(), Bounds(28, 530, 13, 13)},
+        {form.MinutesBox(), Bounds(170, 527, 25, 21)},
         {form.PlacementBox(), Bounds(236, 296, 97, 21)},
     };
     for (const Place& place : places) {
@@ -88,10 +92,12 @@ void ExpectLaidOutAt(const TMainForm& form, int dpi)
 
     for (int label = TMainForm::PlacementLabel; label < TMainForm::LabelCount; ++label)
         ExpectTextFits(form.Label(label), dpi, "label " + std::to_string(label));
+    for (const TOptionBox& row : OptionBoxes())
+        ExpectTextFits(form.OptionLabel(row.option), dpi, "option " + std::to_string(static_cast<int>(row.option)));
     // The option texts end before what follows them on their line.
     EXPECT_LE(form.Label(TMainForm::ChangeEveryLabel).Bounds().right, ClientBoundsOf(form.MinutesBox()).left);
     EXPECT_LE(form.Label(TMainForm::MinutesLabel).Bounds().right, client.right - AtDpi(4, dpi));
-    EXPECT_LE(form.Label(TMainForm::RandomLabel).Bounds().right, client.right - AtDpi(4, dpi));
+    EXPECT_LE(form.OptionLabel(TEngineOption::Random).Bounds().right, client.right - AtDpi(4, dpi));
 
     EXPECT_EQ(IconSide(form.Handle(), ICON_SMALL), AtDpi(16, dpi));
     EXPECT_EQ(IconSide(form.Handle(), ICON_BIG), AtDpi(32, dpi));

@@ -60,7 +60,7 @@ TEST_F(MainFormKeysTest, DeleteRemovesTheSelectedPicturesWhateverModifiersAreHel
     EXPECT_EQ(ReadSetting(u"Files", u"2"), u"<missing>");
     EXPECT_EQ(ReadSetting(u"Main", u"LastID"), u"3");
     // Delete outside the list removes nothing.
-    PressKey(form->RandomBox(), VK_DELETE);
+    PressKey(form->OptionBox(TEngineOption::Random), VK_DELETE);
     EXPECT_EQ(ListView_GetItemCount(form->FileList()), 1);
 }
 

@@ -176,53 +176,53 @@ TEST_F(MainFormTest, MovingDownThroughTheListPreviewsTheRowItEndsOn)
 TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
 {
     CreateForm();
-    auto clickLabel = [this](TMainForm::LabelIndex index) {
-        const RECT& bounds = form->Label(index).Bounds();
+    auto clickLabel = [this](const TWindowLabel& label) {
+        const RECT& bounds = label.Bounds();
         const LPARAM point = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
         SendMessageW(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
         SendMessageW(form->Handle(), WM_LBUTTONUP, 0, point);
     };
 
-    clickLabel(TMainForm::RandomLabel);
-    EXPECT_EQ(Button_GetCheck(form->RandomBox()), BST_UNCHECKED);
+    clickLabel(form->OptionLabel(TEngineOption::Random));
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::Random)), BST_UNCHECKED);
     EXPECT_EQ(ReadSetting(u"Main", u"Random"), u"0");
 
     // The text after the minutes box toggles the timer box as its first label does.
-    clickLabel(TMainForm::MinutesLabel);
+    clickLabel(form->Label(TMainForm::MinutesLabel));
     EXPECT_EQ(Button_GetCheck(form->ChangeOnTimerBox()), BST_CHECKED);
     EXPECT_EQ(WindowText(form->MinutesBox()), u"30");
     EXPECT_TRUE(IsWindowEnabled(form->MinutesBox()));
     EXPECT_TRUE(form->Engine().TimerRunning());
     EXPECT_EQ(form->ChangeTimerInterval(), 30u * 60000u);
     EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"30");
-    clickLabel(TMainForm::ChangeEveryLabel);
+    clickLabel(form->Label(TMainForm::ChangeEveryLabel));
     EXPECT_EQ(Button_GetCheck(form->ChangeOnTimerBox()), BST_UNCHECKED);
     EXPECT_FALSE(form->Engine().TimerRunning());
     EXPECT_EQ(ReadSetting(u"Main", u"ChgTime"), u"0");
 
     // Unticking the run box unticks the change box and disables its label, which then
     // takes no clicks.
-    clickLabel(TMainForm::RunOnStartupLabel);
+    clickLabel(form->Label(TMainForm::RunOnStartupLabel));
     EXPECT_EQ(Button_GetCheck(form->ChangeOnStartupBox()), BST_UNCHECKED);
     EXPECT_FALSE(form->Label(TMainForm::ChangeOnStartupLabel).Enabled());
-    clickLabel(TMainForm::ChangeOnStartupLabel);
+    clickLabel(form->Label(TMainForm::ChangeOnStartupLabel));
     EXPECT_EQ(Button_GetCheck(form->ChangeOnStartupBox()), BST_UNCHECKED);
     EXPECT_EQ(ReadSetting(u"Main", u"ChgOnStartup"), u"1");
 
     // "Different picture on each monitor" is for Fill and Fit only: greyed otherwise, its
     // text then takes no clicks.
-    EXPECT_FALSE(IsWindowEnabled(form->PerMonitorBox()));
-    clickLabel(TMainForm::PerMonitorLabel);
-    EXPECT_EQ(Button_GetCheck(form->PerMonitorBox()), BST_UNCHECKED);
+    EXPECT_FALSE(IsWindowEnabled(form->OptionBox(TEngineOption::PicturePerMonitor)));
+    clickLabel(form->OptionLabel(TEngineOption::PicturePerMonitor));
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::PicturePerMonitor)), BST_UNCHECKED);
     for (int placement : {4, 5}) {
         ComboBox_SetCurSel(form->PlacementBox(), placement);
         SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(main_form::idPlacementBox, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(form->PlacementBox()));
-        EXPECT_TRUE(IsWindowEnabled(form->PerMonitorBox()));
-        EXPECT_TRUE(form->Label(TMainForm::PerMonitorLabel).Enabled());
+        EXPECT_TRUE(IsWindowEnabled(form->OptionBox(TEngineOption::PicturePerMonitor)));
+        EXPECT_TRUE(form->OptionLabel(TEngineOption::PicturePerMonitor).Enabled());
     }
-    clickLabel(TMainForm::PerMonitorLabel);
-    EXPECT_EQ(Button_GetCheck(form->PerMonitorBox()), BST_CHECKED);
+    clickLabel(form->OptionLabel(TEngineOption::PicturePerMonitor));
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::PicturePerMonitor)), BST_CHECKED);
     EXPECT_EQ(ReadSetting(u"Main", u"PicturePerMonitor"), u"1");
     EXPECT_EQ(ReadSetting(u"Main", u"Pos"), u"5");
 
@@ -230,13 +230,19 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
     // each box is usable for its placements only, and its text then flips it.
     struct Fitting {
         HWND box;
-        TMainForm::LabelIndex label;
+        const TWindowLabel* label;
         std::u16string_view key;
         bool usable[7];  // by placement: Automatic, Center, Tile, Stretch, Fill, Fit, Span
     };
     const Fitting fittings[] = {
-        {form->MatchShapesBox(), TMainForm::MatchShapesLabel, u"MatchShapes", {0, 0, 0, 0, 1, 1, 1}},
-        {form->KeepSubjectBox(), TMainForm::KeepSubjectLabel, u"KeepSubject", {0, 0, 0, 0, 1, 0, 1}},
+        {form->OptionBox(TEngineOption::MatchShapes),
+         &form->OptionLabel(TEngineOption::MatchShapes),
+         u"MatchShapes",
+         {0, 0, 0, 0, 1, 1, 1}},
+        {form->OptionBox(TEngineOption::KeepSubject),
+         &form->OptionLabel(TEngineOption::KeepSubject),
+         u"KeepSubject",
+         {0, 0, 0, 0, 1, 0, 1}},
     };
     for (const Fitting& fitting : fittings) {
         const std::string name(fitting.key.begin(), fitting.key.end());
@@ -245,9 +251,9 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
             SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(main_form::idPlacementBox, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(form->PlacementBox()));
             EXPECT_EQ(IsWindowEnabled(fitting.box) != FALSE, fitting.usable[placement]) << name << " " << placement;
-            EXPECT_EQ(form->Label(fitting.label).Enabled(), fitting.usable[placement]) << name << " " << placement;
+            EXPECT_EQ(fitting.label->Enabled(), fitting.usable[placement]) << name << " " << placement;
             const LRESULT before = Button_GetCheck(fitting.box);
-            clickLabel(fitting.label);
+            clickLabel(*fitting.label);
             EXPECT_EQ(Button_GetCheck(fitting.box) != before, fitting.usable[placement]) << name << " " << placement;
         }
         EXPECT_EQ(ReadSetting(u"Main", std::u16string(fitting.key)),
@@ -256,10 +262,10 @@ TEST_F(MainFormTest, LabelClicksToggleTheirBoxesAndRunTheBoxesHandlers)
     }
 
     // A press that ends outside the label is no click.
-    const RECT& bounds = form->Label(TMainForm::RandomLabel).Bounds();
+    const RECT& bounds = form->OptionLabel(TEngineOption::Random).Bounds();
     SendMessageW(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bounds.left + 1, bounds.top + 1));
     SendMessageW(form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bounds.left + 1, bounds.bottom + 30));
-    EXPECT_EQ(Button_GetCheck(form->RandomBox()), BST_UNCHECKED);
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::Random)), BST_UNCHECKED);
 }
 
 // What is typed in the minutes box stays as typed while the timer takes it as it stands; a
@@ -296,17 +302,17 @@ TEST_F(MainFormTest, TypedMinutesStayUnlessTheTimerReplacesThem)
 TEST_F(MainFormTest, AnOptionChangeSetsOnlyItsOwnControls)
 {
     CreateForm();
-    Button_SetCheck(form->RandomBox(), BST_UNCHECKED);  // the seed ticks both
+    Button_SetCheck(form->OptionBox(TEngineOption::Random), BST_UNCHECKED);  // the seed ticks both
     Button_SetCheck(form->RunOnStartupBox(), BST_UNCHECKED);
 
     form->Engine().SetPlacement(TPlacement::Fit);
     EXPECT_EQ(ComboBox_GetCurSel(form->PlacementBox()), 5);
-    EXPECT_TRUE(IsWindowEnabled(form->PerMonitorBox()));
-    EXPECT_EQ(Button_GetCheck(form->RandomBox()), BST_UNCHECKED);
+    EXPECT_TRUE(IsWindowEnabled(form->OptionBox(TEngineOption::PicturePerMonitor)));
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::Random)), BST_UNCHECKED);
     EXPECT_EQ(Button_GetCheck(form->RunOnStartupBox()), BST_UNCHECKED);
 
-    form->Engine().SetRandom(true);
-    EXPECT_EQ(Button_GetCheck(form->RandomBox()), BST_CHECKED);
+    form->Engine().SetFlag(TEngineOption::Random, true);
+    EXPECT_EQ(Button_GetCheck(form->OptionBox(TEngineOption::Random)), BST_CHECKED);
     EXPECT_EQ(Button_GetCheck(form->RunOnStartupBox()), BST_UNCHECKED);
 }
 

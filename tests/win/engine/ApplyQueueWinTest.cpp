@@ -69,7 +69,7 @@ protected:
 TEST_F(ApplyQueueTest, RequestsDuringADrawingRunOnceAfterItInOrder)
 {
     AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     queue.Post({Kind::Apply, 3});
     ASSERT_TRUE(queue.Busy());
     queue.Post({Kind::Change});
@@ -94,7 +94,7 @@ TEST_F(ApplyQueueTest, RequestsDuringADrawingRunOnceAfterItInOrder)
 TEST_F(ApplyQueueTest, HeldRequestsRunInOrderOnceReleased)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     queue.Hold();
     queue.Post({Kind::Apply, 2});
     queue.Post({Kind::Change});
@@ -116,7 +116,7 @@ TEST_F(ApplyQueueTest, HeldRequestsRunInOrderOnceReleased)
 TEST_F(ApplyQueueTest, AHeldQueueMergesTicksButKeepsEveryRequestOfTheUser)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     RunTimer();
     clock.now += 10 * 60;  // the change is due
     queue.Hold();
@@ -137,7 +137,7 @@ TEST_F(ApplyQueueTest, AHeldQueueMergesTicksButKeepsEveryRequestOfTheUser)
 TEST_F(ApplyQueueTest, AnOverdueTimeAndTheChangeAtStartMakeOneChange)
 {
     AddPictures({u"a.png", u"b.png", u"c.png", u"d.png"});
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     RunTimer();  // every 5 minutes
     const std::string stored = SettingsBytes();
     const TApplyRequest tick{Kind::TimerTick}, atStart{Kind::ChangeAtStart};
@@ -172,7 +172,7 @@ TEST_F(ApplyQueueTest, AnOverdueTimeAndTheChangeAtStartMakeOneChange)
 TEST_F(ApplyQueueTest, AChangeTriesTheNextPictureAndHoldsTheTimerUntilItEnds)
 {
     AddPictures({u"a.png", u"bad.png", u"c.png"});
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     ASSERT_TRUE(ApplyWallpaper(1));
     RunTimer();
     queue.Post({Kind::Change});

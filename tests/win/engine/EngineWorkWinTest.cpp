@@ -178,7 +178,7 @@ TEST_F(WorkTest, ALookThatIsOutOfDateAddsNothingOfItsFolder)
 TEST_F(WorkTest, TheFirstListReleasesTheHeldApplies)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     TFakeListener listening;
     TWallpaperEngine program{listening, timer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
     listening.engine = &program;

@@ -96,7 +96,7 @@ TEST_F(EverydayControlTest, TheShuffledDeckShowsEveryPictureOnceAcrossStarts)
 {
     AddPictures({u"p1.png", u"p2.png", u"p3.png", u"p4.png", u"p5.png", u"p6.png", u"p7.png", u"p8.png", u"p9.png",
                  u"p10.png"});
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     std::set<std::int32_t> shown;
     for (int start = 0; start < 10; ++start) {
         Start program(*this, clock.now);
@@ -109,7 +109,7 @@ TEST_F(EverydayControlTest, TheShuffledDeckShowsEveryPictureOnceAcrossStarts)
 TEST_F(EverydayControlTest, ADamagedOrMissingDeckFileIsDealtAnew)
 {
     AddPictures({u"a.png", u"b.png", u"c.png"});
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     for (const char* damaged : {"3 3\r\n\r\n", "\xFF\xFE garbage", ""}) {
         WriteFileBytes(engine.DeckPath(), damaged);
         Start program(*this, clock.now);

@@ -65,7 +65,7 @@ protected:
         engine.UseMonitors(monitors);
         engine.UseLockScreen(lockScreen);
         engine.LoadSettings();
-        engine.SetRandom(false);
+        engine.SetFlag(TEngineOption::Random, false);
         // The desktop fits; the lock screen, whose shape differs, is always filled.
         engine.SetPlacement(TPlacement::Fit);
         for (std::size_t index = 0; index < std::size(kColours); ++index) {
@@ -108,9 +108,9 @@ protected:
 
 TEST_F(LockScreenTest, EachChangeSetsANewFileOfThePrimarysPictureFilledToItsSize)
 {
-    engine.SetLockScreen(true);
+    engine.SetFlag(TEngineOption::LockScreen, true);
     // The second monitor shows another picture; the lock screen shows the primary's.
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     for (std::size_t change = 0; change < 3; ++change) {
         ASSERT_TRUE(ChangeWallpaper());
         ASSERT_EQ(lockScreen.shown.size(), change + 1);
@@ -139,7 +139,7 @@ TEST_F(LockScreenTest, NothingGoesToTheLockScreenWhileTheOptionIsOffOrUnavailabl
         bool available;
     } cases[] = {{"option off", false, true}, {"not available", true, false}};
     for (const auto& each : cases) {
-        engine.SetLockScreen(each.option);
+        engine.SetFlag(TEngineOption::LockScreen, each.option);
         lockScreen.available = each.available;
         EXPECT_TRUE(ChangeWallpaper()) << each.name;
         EXPECT_TRUE(lockScreen.shown.empty()) << each.name;
@@ -149,7 +149,7 @@ TEST_F(LockScreenTest, NothingGoesToTheLockScreenWhileTheOptionIsOffOrUnavailabl
 
 TEST_F(LockScreenTest, AFailingLockScreenStopsNoChange)
 {
-    engine.SetLockScreen(true);
+    engine.SetFlag(TEngineOption::LockScreen, true);
     for (const TAnswer answer : {TAnswer::Refuses, TAnswer::Throws}) {
         lockScreen.answer = answer;
         const std::int32_t before = engine.CurrentID();

@@ -69,7 +69,7 @@ protected:
         program.RebuildList();
         // Before the option: its switching on reads the headers of the shapes still unknown.
         GiveShapes(program, shapes);
-        program.SetMatchShapes(matchShapes);
+        program.SetFlag(TEngineOption::MatchShapes, matchShapes);
         std::vector<std::vector<std::int32_t>> shown;
         for (int change = 0; change < changes; ++change) {
             EXPECT_TRUE(RunRequest(program, listening, {TApplyRequest::Kind::Change}));
@@ -86,7 +86,7 @@ protected:
 TEST_F(MatchShapesTest, OnePictureTakesTheShapeOfThePrimaryOrOfTheSpannedBox)
 {
     AddShapedPictures({kSquare, kPortrait, kUnknown, kLandscape, kPortrait});
-    engine.SetMatchShapes(true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
     struct Case {
         const char* what;
         std::vector<TMonitorArea> monitors;
@@ -122,7 +122,7 @@ TEST_F(MatchShapesTest, InListOrderEachMonitorTakesTheNextPictureOfItsShape)
 {
     AddShapedPictures({kLandscape, kLandscape, kPortrait, kLandscape, kPortrait, kLandscape});
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetMatchShapes(true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
     struct Case {
         const char* what;
         std::vector<TMonitorArea> monitors;
@@ -135,9 +135,9 @@ TEST_F(MatchShapesTest, InListOrderEachMonitorTakesTheNextPictureOfItsShape)
     for (const Case& c : cases) {
         monitors.areas = c.monitors;
         // Every monitor shows the last picture: each shape goes on from the list's start.
-        engine.SetPicturePerMonitor(false);
+        engine.SetFlag(TEngineOption::PicturePerMonitor, false);
         ASSERT_TRUE(ApplyWallpaper(6));
-        engine.SetPicturePerMonitor(true);
+        engine.SetFlag(TEngineOption::PicturePerMonitor, true);
         for (const std::vector<std::int32_t>& expected : c.changes) {
             ASSERT_TRUE(ChangeWallpaper());
             EXPECT_EQ(PicturesShown(), expected) << c.what;
@@ -154,9 +154,9 @@ TEST_F(MatchShapesTest, AtRandomEachMonitorTakesThePictureOfItsShapeStillToComeA
     AddShapedPictures(shapes);
     monitors.areas = Beside({kLandscapeMonitor, kPortraitMonitor});
     engine.SetPlacement(TPlacement::Fit);
-    engine.SetPicturePerMonitor(true);
-    engine.SetMatchShapes(true);
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
+    engine.SetFlag(TEngineOption::Random, true);
     const std::vector<TPictureShape> monitorShapes = {kLandscape, kPortrait};
     for (std::uint32_t seed = 0; seed < 4; ++seed) {
         engine.SeedRandom(seed);
@@ -196,9 +196,9 @@ TEST_F(MatchShapesTest, LandscapeMonitorsAndNoPortraitPictureShowWhatTheyShowWit
     AddShapedPictures(shapes);
     monitors.areas = Beside({kLandscapeMonitor, {0, 0, 64, 40}, kLandscapeMonitor});
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     for (const bool random : {false, true}) {
-        engine.SetRandom(random);
+        engine.SetFlag(TEngineOption::Random, random);
         const std::string settings = SettingsBytes();
         for (std::uint32_t seed = 0; seed < 3; ++seed) {
             const auto without = ChangesOfANewStart(settings, false, shapes, seed, 6);

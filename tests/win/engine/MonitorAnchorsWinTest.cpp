@@ -35,7 +35,7 @@ TEST_F(MonitorsTest, EachMonitorShowsItsOwnPictureWhereTheSystemTilesTheBitmapFr
 {
     AddFlatPictures(3);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     for (const auto& [anchor, system] : kAnchors) {
         wallpaperSystem.anchor = anchor;
         for (const TLayout& layout : kLayouts) {
@@ -66,7 +66,7 @@ TEST_F(MonitorsTest, OnWindows7ADesktopPastItsLargestWallpaperShowsThePrimarysPi
 {
     AddFlatPictures(2);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     const TLayout tooLarge[] = {
         {"too wide", {{0, 0, 100, 50}, {-8093, 0, 8093, 50}}},
         {"too high", {{0, 0, 60, 40}, {0, 40, 60, 8153}}},

@@ -105,7 +105,7 @@ TEST_F(MonitorWallpaperTest, EachMonitorIsGivenItsOwnPictureAtItsExactSize)
 {
     AddFlatPictures(3);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     ASSERT_TRUE(ApplyWallpaper(1));
 
     EXPECT_EQ(wallpaperSystem.position, TWallpaperPosition::Fill);
@@ -124,7 +124,7 @@ TEST_F(MonitorWallpaperTest, EachMonitorIsGivenTheOneOfItsTwoFilesTheSystemDoesN
 {
     AddFlatPictures(4);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     const struct {
         const char* name;
         std::u16string_view shown;  // the name's end each monitor shows: a, b, or none
@@ -213,7 +213,7 @@ TEST_F(MonitorWallpaperTest, AMonitorThatCameIsGivenAPictureWhenTheDisplayChange
     wallpaperSystem.listed = {kThreeListed[1], kThreeListed[2]};
     AddFlatPictures(4);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     ASSERT_TRUE(ApplyWallpaper(2));
     EXPECT_EQ(PicturesSetFor(kThreeListed), (std::vector<std::int32_t>{0, 2, 3}));
 
@@ -232,7 +232,7 @@ TEST_F(MonitorWallpaperTest, AnyFailureOfTheSystemsPerMonitorWallpaperLeavesTheC
 {
     AddFlatPictures(3);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     const struct {
         const char* name;
         std::function<void(TFakeWallpaperSystem&)> fault;

@@ -74,7 +74,7 @@ void MonitorsTest::SetUp()
     engine.UseMonitors(monitors);
     engine.UseWallpaperSystem(wallpaperSystem);
     engine.LoadSettings();
-    engine.SetRandom(false);  // the seed's order is random
+    engine.SetFlag(TEngineOption::Random, false);  // the seed's order is random
 }
 
 void MonitorsTest::AddDrawnPicture(std::u16string_view name, std::uint32_t width, std::uint32_t height,

@@ -90,7 +90,7 @@ TEST_F(MonitorsTest, EachMonitorTakesTheNextPicturesInListOrder)
     monitors.areas = kThreeMonitors;
     AddFlatPictures(4);
     engine.SetPlacement(TPlacement::Fit);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     EXPECT_EQ(StoredText(u"Main", u"PicturePerMonitor"), u"1");
 
     ChangeWallpaper();
@@ -108,8 +108,8 @@ TEST_F(MonitorsTest, AtRandomTheMonitorsShowDistinctPictures)
     monitors.areas = kThreeMonitors;
     AddFlatPictures(5);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
+    engine.SetFlag(TEngineOption::Random, true);
     for (std::uint32_t seed = 0; seed < 6; ++seed) {
         engine.SeedRandom(seed);
         ChangeWallpaper();
@@ -129,8 +129,8 @@ TEST_F(MonitorsTest, AtRandomTheDeckDealsThePicturesShownWhenTheListChangesDurin
     WriteFlatPictures(u"pics", 0, 4);
     engine.AddChosenFolder(Scratch(u"pics"), false);  // watched, IDs 1 to 4
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
+    engine.SetFlag(TEngineOption::Random, true);
     engine.SeedRandom(3);
     std::vector<std::int32_t> shown;
     const auto takeShown = [&] {
@@ -173,7 +173,7 @@ TEST_F(MonitorsTest, AMonitorWhosePictureIsDamagedTakesTheNextOne)
     AddPictures({u"bad.png"});  // ID 2
     AddFlatPictures(2, 1);      // IDs 3 and 4
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     ASSERT_TRUE(ApplyWallpaper(1));
     EXPECT_EQ(engine.MonitorPictures(), (std::vector<std::int32_t>{1, 3}));
 }
@@ -183,7 +183,7 @@ TEST_F(MonitorsTest, ADisplayChangeDrawsTheSamePicturesForTheNewLayout)
     monitors.areas = {{0, 0, 80, 60}};
     AddFlatPictures(3);
     engine.SetPlacement(TPlacement::Fill);
-    engine.SetPicturePerMonitor(true);
+    engine.SetFlag(TEngineOption::PicturePerMonitor, true);
     ASSERT_TRUE(ApplyWallpaper(2));
     const std::u16string historyBefore = StoredText(u"Main", u"History");
 

@@ -52,7 +52,7 @@ TEST_F(ScheduleTest, PicturesThatCannotBeAppliedArePassedOver)
     ChangeWallpaper();  // past the damaged last row, wrapping
     EXPECT_EQ(engine.CurrentID(), 1);
 
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     for (int change = 0; change < 6; ++change) {
         const std::int32_t before = engine.CurrentID();
         ChangeWallpaper();
@@ -67,7 +67,7 @@ TEST_F(ScheduleTest, WhenNoOtherPictureCanBeAppliedNothingChanges)
     const std::string wallpaper = ReadFileBytes(engine.WallpaperPath());
     const int changes = listener.currentChanges;
     for (bool random : {false, true}) {
-        engine.SetRandom(random);
+        engine.SetFlag(TEngineOption::Random, random);
         EXPECT_NO_THROW(ChangeWallpaper());
         EXPECT_EQ(engine.CurrentID(), 1);
         EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
@@ -94,7 +94,7 @@ TEST_F(ScheduleTest, AChangeThatAppliesNothingSelectsTheCurrentRowAgain)
          }},
     };
     for (bool random : {false, true}) {
-        engine.SetRandom(random);
+        engine.SetFlag(TEngineOption::Random, random);
         for (const auto& [name, change] : changes) {
             listener.selectedRow = 2u;  // the user's selection on another row
             change();
@@ -120,7 +120,7 @@ TEST_F(ScheduleTest, EveryApplyTellsTheListTheCurrentPicture)
 TEST_F(ScheduleTest, RandomOrderNeverRepeatsTheCurrentPicture)
 {
     AddPictures({u"a.png", u"b.png"});
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     ApplyWallpaper(1);
     for (std::int32_t expected : {2, 1, 2, 1}) {
         ChangeWallpaper();
@@ -130,7 +130,7 @@ TEST_F(ScheduleTest, RandomOrderNeverRepeatsTheCurrentPicture)
 
 TEST_F(ScheduleTest, NothingToChangeLeavesEverything)
 {
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     ChangeWallpaper();  // empty list
     EXPECT_EQ(engine.CurrentID(), 0);
     AddPictures({u"a.png"});
@@ -227,10 +227,10 @@ TEST_F(ScheduleTest, ChangeNowRestartsARunningTimer)
 
 TEST_F(ScheduleTest, RandomAndPlacementAreShownAndStored)
 {
-    engine.SetRandom(false);
+    engine.SetFlag(TEngineOption::Random, false);
     EXPECT_FALSE(listener.shown->random);
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"0");
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     EXPECT_TRUE(listener.shown->random);
     EXPECT_EQ(StoredText(u"Main", u"Random"), u"1");
 
@@ -251,11 +251,11 @@ TEST_F(ScheduleTest, TheListenerIsToldWhichOptionChanged)
     const Case cases[] = {
         {"the load", [&] { engine.LoadSettings(); }, {All}},
         {"placement", [&] { engine.SetPlacement(TPlacement::Fit); }, {Placement}},
-        {"random", [&] { engine.SetRandom(false); }, {Random}},
-        {"picture per monitor", [&] { engine.SetPicturePerMonitor(true); }, {PicturePerMonitor}},
-        {"lock screen", [&] { engine.SetLockScreen(true); }, {LockScreen}},
-        {"match shapes", [&] { engine.SetMatchShapes(true); }, {MatchShapes}},
-        {"keep subject", [&] { engine.SetKeepSubject(true); }, {KeepSubject}},
+        {"random", [&] { engine.SetFlag(TEngineOption::Random, false); }, {Random}},
+        {"picture per monitor", [&] { engine.SetFlag(TEngineOption::PicturePerMonitor, true); }, {PicturePerMonitor}},
+        {"lock screen", [&] { engine.SetFlag(TEngineOption::LockScreen, true); }, {LockScreen}},
+        {"match shapes", [&] { engine.SetFlag(TEngineOption::MatchShapes, true); }, {MatchShapes}},
+        {"keep subject", [&] { engine.SetFlag(TEngineOption::KeepSubject, true); }, {KeepSubject}},
         {"timer box", [&] { ClickTimerBox(); }, {ChangeOnTimer, Minutes}},
         {"minutes", [&] { engine.SetMinutes(45); }, {Minutes}},
         {"pause", [&] { engine.SetPaused(true); }, {Paused}},
@@ -279,7 +279,7 @@ TEST_F(ScheduleTest, AFailedWriteKeepsTheChosenOption)
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.interval, 15 * kMinute);
     EXPECT_EQ(listener.shown->minutes, 15);
-    EXPECT_THROW(engine.SetRandom(false), EWideError);
+    EXPECT_THROW(engine.SetFlag(TEngineOption::Random, false), EWideError);
     EXPECT_FALSE(engine.Options().random);
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
 }

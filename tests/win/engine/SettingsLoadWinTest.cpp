@@ -190,12 +190,12 @@ TEST_F(SettingsLoadTest, LaterOptionsAreStoredAndOffInFilesWithoutThem)
     struct Case {
         std::u16string_view key;
         bool TEngineOptions::*option;
-        void (TWallpaperEngine::*set)(bool);
+        TEngineOption which;
     };
     const Case cases[] = {
-        {u"LockScreen", &TEngineOptions::lockScreen, &TWallpaperEngine::SetLockScreen},
-        {u"MatchShapes", &TEngineOptions::matchShapes, &TWallpaperEngine::SetMatchShapes},
-        {u"KeepSubject", &TEngineOptions::keepSubject, &TWallpaperEngine::SetKeepSubject},
+        {u"LockScreen", &TEngineOptions::lockScreen, TEngineOption::LockScreen},
+        {u"MatchShapes", &TEngineOptions::matchShapes, TEngineOption::MatchShapes},
+        {u"KeepSubject", &TEngineOptions::keepSubject, TEngineOption::KeepSubject},
     };
     for (const Case& c : cases) {
         const std::string label(c.key.begin(), c.key.end());
@@ -204,13 +204,13 @@ TEST_F(SettingsLoadTest, LaterOptionsAreStoredAndOffInFilesWithoutThem)
         EXPECT_EQ(SettingsBytes(), SettingsSeedBytes()) << label;
         Load(u"Random=1\nPicturePerMonitor=1");
         EXPECT_FALSE(Shown().*c.option) << label;
-        (engine.*c.set)(true);
+        engine.SetFlag(c.which, true);
         EXPECT_TRUE(Shown().*c.option) << label;
         EXPECT_EQ(StoredText(u"Main", c.key), u"1") << label;
         TFreshStart start(dataFolder);
         start.engine.LoadSettings();
         EXPECT_TRUE(start.listener.shown.value().*c.option) << label;
-        (engine.*c.set)(false);
+        engine.SetFlag(c.which, false);
         EXPECT_EQ(StoredText(u"Main", c.key), u"0") << label;
         DeleteFileW(ToWide(Settings()).c_str());  // the next case starts with no file
     }
@@ -232,7 +232,7 @@ TEST_F(SettingsLoadTest, AHandEditMadeWhileRunningSurvivesTheNextWrite)
 {
     Load(u"Random=0\nPos=1");
     WriteSettings(u"; edited by hand\n[Main]\nRandom=0\nPos\t\t=3\nMyNote=keep me\n[Files]\n");
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     EXPECT_EQ(StoredText(u"Main", u"Pos"), u"3");
     EXPECT_EQ(StoredText(u"Main", u"MyNote"), u"keep me");
     EXPECT_EQ(StoredNumber(u"Random"), 1);
@@ -248,7 +248,7 @@ TEST_F(SettingsLoadTest, AReadOnlyFileIsNotWritten)
     const std::string before = SettingsBytes();
     SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
     try {
-        engine.SetRandom(true);
+        engine.SetFlag(TEngineOption::Random, true);
         ADD_FAILURE() << "no error";
     } catch (const EIniFileWException& error) {
         EXPECT_EQ(error.Message(), u"Unable to write to " + Settings());

@@ -94,7 +94,7 @@ TEST_F(ShapesTest, ShapesReachTheRowsOfTheirIDsAfterTheListChanged)
     EXPECT_EQ(ShapesOf(engine)[1].second, TPictureShape::Unknown) << "nothing is read while the option is off";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToWide(engine.ShapesPath()))));
     WorkOffTheThread(engine);
-    engine.SetMatchShapes(true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
     ASSERT_TRUE(engine.Busy()) << "the headers are read off the thread";
     engine.RemoveWallpapers({1});
     engine.RebuildList();
@@ -110,7 +110,7 @@ TEST_F(ShapesTest, ShapesReachTheRowsOfTheirIDsAfterTheListChanged)
 TEST_F(ShapesTest, NextStartKeepsTheShapesOfFilesThatDidNotChange)
 {
     AddFourPictures(engine);
-    engine.SetMatchShapes(true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
     engine.FlushShapes();
 
     const std::u16string wide = Scratch(u"pics\\wide.bmp");
@@ -124,7 +124,7 @@ TEST_F(ShapesTest, NextStartKeepsTheShapesOfFilesThatDidNotChange)
     TFakeTimer nextTimer;
     TWallpaperEngine next{nextListener, nextTimer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
     nextListener.engine = &next;
-    next.SetMatchShapes(true);
+    next.SetFlag(TEngineOption::MatchShapes, true);
     next.RebuildList();
     EXPECT_EQ(ShapesOf(next), (Shapes{{1, TPictureShape::Landscape},
                                       {2, TPictureShape::Landscape},
