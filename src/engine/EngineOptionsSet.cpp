@@ -10,35 +10,35 @@ namespace tapistro {
 void TWallpaperEngine::SetPlacement(TPlacement placement)
 {
     options_.placement = placement;
-    listener_.OptionChanged(TEngineOption::Placement);
+    listener_->OptionChanged(TEngineOption::Placement);
     Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
 }
 
 void TWallpaperEngine::SetRandom(bool random)
 {
     options_.random = random;
-    listener_.OptionChanged(TEngineOption::Random);
+    listener_->OptionChanged(TEngineOption::Random);
     Settings().WriteFlag(setting::Random, random);
 }
 
 void TWallpaperEngine::SetPicturePerMonitor(bool picturePerMonitor)
 {
     options_.picturePerMonitor = picturePerMonitor;
-    listener_.OptionChanged(TEngineOption::PicturePerMonitor);
+    listener_->OptionChanged(TEngineOption::PicturePerMonitor);
     Settings().WriteFlag(setting::PicturePerMonitor, picturePerMonitor);
 }
 
 void TWallpaperEngine::SetLockScreen(bool lockScreen)
 {
     options_.lockScreen = lockScreen;
-    listener_.OptionChanged(TEngineOption::LockScreen);
+    listener_->OptionChanged(TEngineOption::LockScreen);
     Settings().WriteFlag(setting::LockScreen, lockScreen);
 }
 
 void TWallpaperEngine::SetMatchShapes(bool matchShapes)
 {
     options_.matchShapes = matchShapes;
-    listener_.OptionChanged(TEngineOption::MatchShapes);
+    listener_->OptionChanged(TEngineOption::MatchShapes);
     ReadUnknownShapes();
     Settings().WriteFlag(setting::MatchShapes, matchShapes);
 }
@@ -46,7 +46,7 @@ void TWallpaperEngine::SetMatchShapes(bool matchShapes)
 void TWallpaperEngine::SetKeepSubject(bool keepSubject)
 {
     options_.keepSubject = keepSubject;
-    listener_.OptionChanged(TEngineOption::KeepSubject);
+    listener_->OptionChanged(TEngineOption::KeepSubject);
     Settings().WriteFlag(setting::KeepSubject, keepSubject);
 }
 
@@ -61,8 +61,8 @@ void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
         options_.minutes = minutes;
         RunTimerEvery(minutes);
     }
-    listener_.OptionChanged(TEngineOption::ChangeOnTimer);
-    if (newMinutes) listener_.OptionChanged(TEngineOption::Minutes);
+    listener_->OptionChanged(TEngineOption::ChangeOnTimer);
+    if (newMinutes) listener_->OptionChanged(TEngineOption::Minutes);
     StoreChgTime(minutes);
 }
 
@@ -70,7 +70,7 @@ void TWallpaperEngine::SetMinutes(std::int32_t minutes)
 {
     options_.minutes = TimerMinutes(minutes);
     RunTimerEvery(options_.minutes);
-    listener_.OptionChanged(TEngineOption::Minutes);
+    listener_->OptionChanged(TEngineOption::Minutes);
     StoreChgTime(options_.minutes);
 }
 
@@ -78,7 +78,7 @@ void TWallpaperEngine::SetPaused(bool paused)
 {
     options_.paused = paused;
     ArmTimer(clock_.Now());
-    listener_.OptionChanged(TEngineOption::Paused);
+    listener_->OptionChanged(TEngineOption::Paused);
     Settings().WriteFlag(setting::Paused, paused);
 }
 
@@ -88,8 +88,8 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
     // Off, the change box shows unticked; "ChgOnStartup" keeps its stored value.
     const bool changeBoxCleared = !runOnStartup && options_.changeOnStartup;
     if (changeBoxCleared) options_.changeOnStartup = false;
-    listener_.OptionChanged(TEngineOption::RunOnStartup);
-    if (changeBoxCleared) listener_.OptionChanged(TEngineOption::ChangeOnStartup);
+    listener_->OptionChanged(TEngineOption::RunOnStartup);
+    if (changeBoxCleared) listener_->OptionChanged(TEngineOption::ChangeOnStartup);
     Settings().WriteFlag(setting::RunOnStartup, runOnStartup);
     if (runOnStartup) {
         WriteRunEntryFromOptions();
@@ -101,7 +101,7 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
 void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup)
 {
     options_.changeOnStartup = changeOnStartup;
-    listener_.OptionChanged(TEngineOption::ChangeOnStartup);
+    listener_->OptionChanged(TEngineOption::ChangeOnStartup);
     Settings().WriteFlag(setting::ChgOnStartup, changeOnStartup);
     if (options_.runOnStartup) WriteRunEntryFromOptions();
 }
