@@ -7,6 +7,10 @@ exception: the entry point app/WinMain.cpp includes windows/, since it builds an
 every window. Tests, benchmarks and fuzzers sit in a folder named after the area they
 test (tests/win/engine, fuzz/imaging ...) and keep to that area's layer.
 
+The engine's folder has parts of its own, layered the same way: a file in src/engine/PART/
+includes its own part and lower parts of the engine, never a higher or sibling part nor the
+files at the engine's top (the engine itself, which owns and drives the parts).
+
 Usage: check_layers.py [ROOT]   (ROOT: the tree to check, by default this repository)
 Prints one line per wrong include and exits 1 when there is any.
 """
@@ -25,13 +29,44 @@ LAYERS = {
     "windows": 5,
     "app": 5,
 }
+# The engine's parts from the bottom; the files at src/engine/ itself stand above them all.
+ENGINE_PARTS = {
+    "settings": 0,
+    "model": 1,
+    "choosing": 2,
+    "desktop": 2,
+    "work": 3,
+}
+ENGINE_TOP = max(ENGINE_PARTS.values()) + 1
 # (file, included folder) pairs allowed across siblings.
 SIBLING_EXCEPTIONS = {("src/app/WinMain.cpp", "windows")}
 
 # Where a file's area is named: src/<area>/, tests/<kind>/<area>/, bench/<area>/, fuzz/<area>/.
 AREA_OF_PATH = re.compile(r"^(?:src|tests/[^/]+|bench|fuzz)/([^/]+)/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')
+ENGINE_PART_OF_PATH = re.compile(r"^src/engine/([^/]+)/")
+ENGINE_INCLUDE = re.compile(r'^\s*#\s*include\s+"engine/(?:([^"/]+)/)?[^"/]+"')
 SOURCE_ENDINGS = {".h", ".hpp", ".cpp", ".c"}
+
+
+def engine_part_problem(relative, line):
+    """The complaint about an include of an engine file from inside one of its parts, if any."""
+    source = ENGINE_PART_OF_PATH.match(relative)
+    include = ENGINE_INCLUDE.match(line)
+    if not source or not include:
+        return None
+    part = source.group(1)
+    target = include.group(1)
+    if part not in ENGINE_PARTS:
+        return f"no engine part is named {part}"
+    if target is not None and target not in ENGINE_PARTS:
+        return f"no engine part is named {target}"
+    level = ENGINE_TOP if target is None else ENGINE_PARTS[target]
+    if level > ENGINE_PARTS[part]:
+        return "a higher part of the engine"
+    if level == ENGINE_PARTS[part] and target != part:
+        return "a sibling part of the engine"
+    return None
 
 
 def problems_of(root, path):
@@ -52,6 +87,8 @@ def problems_of(root, path):
             yield f"{where}: a higher layer"
         elif LAYERS[target] == LAYERS[area] and target != area and (relative, target) not in SIBLING_EXCEPTIONS:
             yield f"{where}: a sibling on the same layer"
+        elif (problem := engine_part_problem(relative, line)) is not None:
+            yield f"{where}: {problem}"
 
 
 def main(argv):

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchPictures.h"
+#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"
@@ -237,7 +238,6 @@ TMainFormSetup SetupFor(const std::u16string& folder, bool hidden)
 {
     TMainFormSetup setup;
     setup.startHidden = hidden;
-    setup.dataFolder = folder + u"\\data";
     setup.programFolder = folder;
     setup.endsProgram = false;
     // The tray is left out of the figures: with no notification area Wine waits on it.
@@ -253,13 +253,15 @@ int Run(int pictureCount, unsigned width, bool hidden)
     const std::u16string folder = BenchFolder();
     const std::vector<std::u16string> pictures =
         MakePictures(folder + u"\\pictures-" + FormatNumber(static_cast<std::int32_t>(width)), pictureCount, width);
+    const std::u16string dataFolder = folder + u"\\data";
+    TWallpaperEngine engine(EngineSetupAt(dataFolder));
+    WriteSettings(dataFolder, pictures);
     TMainFormSetup setup = SetupFor(folder, hidden);
-    WriteSettings(setup.dataFolder, pictures);
     // No folder is watched here, so the loop below need not serve the waits.
     TLoopWaits loopWaits;
     setup.loopWaits = &loopWaits;
 
-    TMainForm form(std::move(setup));
+    TMainForm form(engine, std::move(setup));
     form.Create(GetModuleHandleW(nullptr));
     RunLoop([&] { return !form.Engine().Busy(); });  // the list is built off the window's thread
     const std::size_t rows = form.Engine().Files().size();

@@ -1,6 +1,8 @@
 // The engine's listener and timer for the benchmark: no window, only the row count.
 #pragma once
 
+#include <cstdio>
+#include <exception>
 #include <string>
 
 #include "engine/EngineListener.h"
@@ -17,6 +19,7 @@ public:
     void CurrentPictureChanged() override {}
     void OptionChanged(TEngineOption) override {}
     void BusyChanged(bool) override {}
+    void SettingsNotWritten(const std::exception_ptr&) override { std::printf("  a settings write failed!\n"); }
     void Start(std::uint32_t) override {}
     void Stop() override {}
 

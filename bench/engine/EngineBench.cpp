@@ -53,8 +53,6 @@ struct TFixture {
     {
         std::filesystem::create_directories(Fs(listener.DataFolderPath()));
         WriteFileBytes(engine.SettingsPath(), SettingsSeedBytes());
-        // As the window does: a big settings.ini is written behind the caller's thread.
-        engine.WriteSettingsBehind(std::size_t{1} << 20, [] { std::printf("  a settings write failed!\n"); });
     }
     TBenchListener listener;
     TWallpaperEngine engine;
@@ -124,7 +122,7 @@ void MeasureShapes(const std::u16string& folder, const TWallpaperEngine& listed)
     shaped.engine.SetFlag(TEngineOption::MatchShapes, true);
     const double windowSeconds = WindowThreadSecondsUntilIdle(shaped.engine, ui);
     const double readSeconds = SecondsSince(start);
-    shaped.engine.FlushShapes();
+    shaped.engine.Flush();
     std::printf("first reading of the shapes of %zu pictures (headers off the window's thread): %.2f s, of which "
                 "%.3f s on the window's thread; %zu shapes read, shapes.dat %.0f KB\n",
                 shaped.engine.Files().size(), readSeconds, windowSeconds, RowsWithShapes(shaped.engine.Files()),
@@ -230,8 +228,7 @@ int main(int argc, char** argv)
     for (int run = 1; run <= kApplyRuns; ++run)
         randomChange("right after another", run);
     for (int run = 1; run <= kApplyRuns; ++run) {
-        big.engine.Settings().Flush();
-        big.engine.FlushDeck();
+        big.engine.Flush();
         randomChange("once the last one's files are written", run);
     }
 

@@ -5,6 +5,7 @@
 
 #include <shlobj.h>
 
+#include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
 #include "storage/PathParts.h"
 #include "storage/TextConv.h"
@@ -39,6 +40,14 @@ void SetUpDataFolder(std::u16string_view overrideFolder)
     DataFolder = overrideFolder.empty() ? LocateDataFolder(ShellAppDataFolder(), FolderOf(ProgramArgument(0)))
                                         : std::u16string(overrideFolder);
     if (!DataFolder.empty()) MakeFolders(DataFolder);
+}
+
+TEngineSetup EngineSetupAt(std::u16string_view overrideFolder)
+{
+    SetUpDataFolder(overrideFolder);
+    TEngineSetup setup;
+    setup.dataFolder = DataFolder;
+    return setup;
 }
 #endif
 

@@ -19,6 +19,11 @@ std::u16string LocateDataFolder(std::u16string_view appDataFolder, std::u16strin
 // creates it with any missing parents; a folder that cannot be made is not reported
 // here (the settings writes report it).
 void SetUpDataFolder(std::u16string_view overrideFolder = {});
+
+struct TEngineSetup;  // engine/WallpaperEngine.h
+// Fixes DataFolder as SetUpDataFolder does, before the engine is made, so the engine's
+// paths never change; what the program's engine is made with.
+TEngineSetup EngineSetupAt(std::u16string_view overrideFolder = {});
 #endif
 
 }  // namespace tapistro

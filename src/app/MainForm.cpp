@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include "app/DataFolder.h"
 #include "app/MainFormIds.h"
 #include "storage/FileHelpers.h"
 
@@ -19,23 +18,18 @@ POINT PointOf(LPARAM lParam)
 
 }  // namespace
 
-TMainForm::TMainForm(TMainFormSetup setup)
-    : TSkinnedWindow(MainWindowSize, setup.reportError), setup_(std::move(setup)),
-      engine_(std::make_unique<TWallpaperEngine>(*this, *this, EngineSetupFor(setup_)))
+TMainForm::TMainForm(TWallpaperEngine& engine, TMainFormSetup setup)
+    : TSkinnedWindow(MainWindowSize, setup.reportError), setup_(std::move(setup)), engine_(&engine)
 {
-}
-
-TEngineSetup TMainForm::EngineSetupFor(const TMainFormSetup& setup)
-{
-    SetUpDataFolder(setup.dataFolder);
-    return TEngineSetup{DataFolder, setup.clock, {}};
+    engine_->ShowIn(*this, *this);
 }
 
 // Destroyed here rather than by the base, so that FormDestroy runs while this window's
-// members are still there.
+// members are still there. The engine outlives the window and tells it nothing more.
 TMainForm::~TMainForm()
 {
     if (handle_) DestroyWindow(handle_);
+    engine_->ShowNowhere();
 }
 
 void TMainForm::Create(HINSTANCE instance)

@@ -1,9 +1,10 @@
 // TMainForm, the program's working window: the picture list with its preview, the
 // buttons that add and remove pictures, the options, the help and tray menus and the
 // tray icon. It is a view: it holds its controls, forwards each command to one operation
-// of the wallpaper engine and shows what the engine tells it (TEngineListener). The work
-// behind the commands, its queues and its threads, are the engine's, the preview's decode
-// included; the window gives the engine its TUiThread, through which that work comes back.
+// of the wallpaper engine it is given and shows what the engine tells it (TEngineListener).
+// The work behind the commands, its queues and its threads, are the engine's, the
+// preview's decode and the writes behind included; the window gives the engine its
+// TUiThread, through which that work comes back.
 // Of the preview the window keeps only what shows: the picture as a bitmap, its painting,
 // and the cleared preview that bridges a key's move to the next row (ClearPreview).
 //
@@ -49,8 +50,6 @@
 namespace tapistro {
 
 struct TMainFormSetup {
-    // The data folder; empty: the shell's application-data folder joined with "\Tapistro".
-    std::u16string dataFolder;
     // Where language.ini and Tapistro.chm are looked for; empty: the program file's folder.
     std::u16string programFolder;
     // "/m": the window is not shown after its creation, only the tray icon.
@@ -64,14 +63,8 @@ struct TMainFormSetup {
     bool endsProgram = true;
     // The general error report; empty: a message box with the error's text.
     TErrorReport reportError;
-    // The clock the change timer's schedule goes by; empty: the system's (tests move it).
-    TEngineClock* clock = nullptr;
     // Asks the user a question; true for yes. Empty: a Yes/No message box (tests answer).
     std::function<bool(const std::u16string& question)> askYesNo;
-    // From which size of the settings (the kept document's bytes) settings.ini is written
-    // behind the window's thread: with a big library it is many megabytes. About 10,000
-    // pictures; a smaller file is written by the call that changes it.
-    std::size_t settingsWriteBehindBytes = std::size_t{1} << 20;
     // The waits of this thread's message loop, which serve the watched folders; required
     // once the window is created, and kept until it is destroyed.
     TLoopWaits* loopWaits = nullptr;
@@ -79,7 +72,8 @@ struct TMainFormSetup {
 
 class TMainForm final : public TSkinnedWindow, public TEngineListener, public TChangeTimer {
 public:
-    explicit TMainForm(TMainFormSetup setup);
+    // Shows `engine`, which outlives the window, and times its changes from now on.
+    TMainForm(TWallpaperEngine& engine, TMainFormSetup setup);
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
@@ -218,6 +212,7 @@ public:
     void PreviewReady(TPreviewResult&& preview) override;
     // A balloon over the tray icon, shown hidden too: the icon is there either way.
     void SystemSlideshowRuns() override;
+    void SettingsNotWritten(const std::exception_ptr& failure) override;
 
     // --- TChangeTimer.
     void Start(std::uint32_t milliseconds) override;
@@ -230,8 +225,6 @@ private:
     static LRESULT CALLBACK ControlKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclassId, DWORD_PTR form);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Fixes the data folder (DataFolder) and makes it; what the engine is made with.
-    static TEngineSetup EngineSetupFor(const TMainFormSetup& setup);
     void StartUiThread();
 
     // MainForm.cpp
@@ -325,12 +318,13 @@ private:
 
     TMainFormSetup setup_;
     TSecondaryWindows* secondaryWindows_ = nullptr;
-    std::unique_ptr<TWallpaperEngine> engine_;
+    TWallpaperEngine* engine_;
     // Where every thread's work comes back to the window: from its creation to FormDestroy,
     // which takes what is still running itself.
     std::unique_ptr<TUiThread> ui_;
 
     bool quitting_ = false;
+    bool closing_ = false;         // FormClose runs: a quit from the exit windows' loop waits for it
     bool settingMinutes_ = false;  // EN_CHANGE of a text the program sets is not the user's
     bool changeWaiting_ = false;   // a tick came while an error box was open
     bool created_ = false;         // FormCreate ran to its end

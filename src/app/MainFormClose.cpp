@@ -1,5 +1,6 @@
 // Closing the main window: the exit windows after a real quit, the stored position ("X"
 // and "Y", the window's own settings), and the end of the program.
+#include <chrono>
 #include <exception>
 #include <functional>
 
@@ -11,17 +12,31 @@
 
 namespace tapistro {
 
+namespace {
+
+// How long the session's end waits for a picture being drawn, which may include the lock
+// screen's own wait. Windows shows the programs that hold the session's end after about
+// five seconds, and lets the user end them.
+constexpr std::chrono::milliseconds kSessionEndDrawingWait{5000};
+
+}  // namespace
+
 // Whatever the cause; only a real quit (tray "Close", Alt+F4) shows the exit windows.
-// A failure to store the position, or of a write still made behind the window's thread,
-// is reported while the window still owns the report, and the program still ends.
+// Their message loop still serves the tray's menu, whose "Close" comes back here: the
+// close under way goes on, and it alone ends the window. The position is the window's
+// own, taken before the exit windows. A failure to store it, or of a write still made
+// behind the window's thread, is reported while the window still owns the report, and
+// the program still ends.
 void TMainForm::FormClose()
 {
+    if (closing_) return;
+    closing_ = true;
     ShowWindow(handle_, SW_HIDE);
     RunReportingErrors(handle_, setup_.reportError, [&] {
-        if (quitting_) ShowExitWindows();
         StoreWindowPosition();
+        if (quitting_) ShowExitWindows();
     });
-    RunReportingErrors(handle_, setup_.reportError, [&] { engine_->Settings().Flush(); });
+    RunReportingErrors(handle_, setup_.reportError, [&] { engine_->Flush(); });
     DestroyWindow(handle_);
 }
 
@@ -54,17 +69,18 @@ void TMainForm::CreationFailed() noexcept
     }
 }
 
-// Windows ends the session: what waits to be written goes to the disk now, for the
-// process may end without its destructors. No report is shown, for the session ends all
-// the same.
+// Windows ends the session, and may end the process once this message is answered,
+// without its destructors: a picture being drawn is recorded and what waits to be written
+// goes to the disk now. No report is shown, for the session ends all the same.
 void TMainForm::SessionEnding() noexcept
 {
-    try {
-        engine_->FlushDeck();
-        engine_->Settings().Flush();
-    } catch (...) {
-        // Nothing more can be done for it.
-    }
+    engine_->SessionEnds(kSessionEndDrawingWait, [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (...) {
+            // Nothing more can be done for it.
+        }
+    });
 }
 
 void TMainForm::FormDestroy()
@@ -74,7 +90,7 @@ void TMainForm::FormDestroy()
     // A picture being drawn is recorded, and an add under way taken.
     engine_->FinishWork([this](const std::function<void()>& step) { Guarded(step); });
     // The picture recorded and the add taken above may have been written behind.
-    Guarded([this] { engine_->Settings().Flush(); });
+    Guarded([this] { engine_->Flush(); });
     KillTimer(handle_, main_form::kChangeTimerId);
     folderWatcher_.reset();
     UnregisterHotkeys();

@@ -4,6 +4,8 @@
 // while settingMinutes_ is set).
 #include <windowsx.h>
 
+#include <exception>
+
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
 #include "app/OptionBoxes.h"
@@ -58,6 +60,12 @@ void TMainForm::ListChanged()
 void TMainForm::CurrentPictureChanged()
 {
     InvalidateRect(fileList_, nullptr, FALSE);
+}
+
+// Reported as any handler's error; the engine builds the list again from the file.
+void TMainForm::SettingsNotWritten(const std::exception_ptr& failure)
+{
+    RunReportingErrors(handle_, setup_.reportError, [&] { std::rethrow_exception(failure); });
 }
 
 void TMainForm::BusyChanged(bool busy)

@@ -95,8 +95,6 @@ void TMainForm::FormCreate()
     OpenLanguageFile(programFolder + u"\\language.ini");
     DragAcceptFiles(handle_, TRUE);
     SetTexts();
-    engine_->WriteSettingsBehind(setup_.settingsWriteBehindBytes,
-                                 [this, post = ui_->Poster()] { post([this] { engine_->SettingsWriteFailed(); }); });
     // Settings that cannot be written back are reported; the window comes up all the same.
     RunReportingErrors(handle_, setup_.reportError, [&] { engine_->LoadSettings(); });
     PlaceWindow();

@@ -1,11 +1,13 @@
-// Tapistro's entry point: one instance per logon, the windows in their order, the
-// message loop. The one place that builds every window and wires them together: the main
-// window reaches the secondary windows through TSecondaryWindows, and they take from it
-// only their owner, its button images and the settings file.
+// Tapistro's entry point: one instance per logon, the engine, the windows in their order,
+// the message loop. The one place that builds the engine and every window and wires them
+// together: the main window shows the engine it is given, it reaches the secondary
+// windows through TSecondaryWindows, and they take from it only their owner, its button
+// images and the engine's settings store.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/Switches.h"
 #include "win/ErrorReport.h"
@@ -80,16 +82,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     try {
         // The message loop waits for the watched folders too: no thread sits waiting for them.
         TLoopWaits loopWaits;
+        // The engine outlives the windows, which show it.
+        TWallpaperEngine engine(EngineSetupAt());
         TMainFormSetup setup;
         setup.loopWaits = &loopWaits;
         setup.startHidden = TMainForm::StartsHidden();
         setup.changeAtStart = ProgramHasSwitch(kChangeSwitch);
-        TMainForm mainForm(std::move(setup));
+        TMainForm mainForm(engine, std::move(setup));
         mainForm.Create(instance);
-        // The data folder is fixed once the main window is constructed. The exit windows write
-        // through the engine's store, so that no write of theirs and none of the engine's
-        // made behind it can undo the other.
-        const TSettingsStore settings = mainForm.Engine().Settings();
+        // The exit windows write through the engine's store, so that no write of theirs and
+        // none of the engine's made behind it can undo the other.
+        const TSettingsStore settings = engine.Settings();
         TAboutForm aboutForm(FormOwnerOf(mainForm));
         aboutForm.Create(instance);
         TExitForm advertForm(FormOwnerOf(mainForm), AdvertWindow(), settings);

@@ -60,7 +60,7 @@ public:
     void AddScannedFolder(const TScannedFolder& scanned)
     {
         if (!scanned.present) return;
-        TBusyCursor busy(engine_.listener_);
+        TBusyCursor busy(*engine_.listener_);
         for (std::size_t index = 0; index < scanned.pictures.Count(); ++index)
             AddExistingFile(scanned.pictures[index]);
         if (whose_ == TWhose::Rescan) ForgetRemovedThatAreGone(scanned.folder);

@@ -83,7 +83,7 @@ std::optional<TDrawJob> TWallpaperEngine::BeginTimerTick()
         return std::nullopt;
     }
     if (clock_.ChangesMustWait(options_.waitOnBatterySaver)) {
-        timer_.Start(kWaitingChangeMilliseconds);
+        timer_->Start(kWaitingChangeMilliseconds);
         return std::nullopt;
     }
     TOperation operation;
@@ -230,7 +230,7 @@ void TWallpaperEngine::CommitPicture(const TDrawResult& result)
     currentID_ = operation.id;
     pictureChangedThisRun_ = true;
     TakeMorePictures(operation.id, result.moreTried);
-    listener_.CurrentPictureChanged();
+    listener_->CurrentPictureChanged();
 }
 
 // Told once: every change would find the slideshow running again until the user turns it off.
@@ -238,7 +238,7 @@ void TWallpaperEngine::TellOfSystemSlideshow(TSystemSlideshow slideshow)
 {
     if (slideshow != TSystemSlideshow::Runs || systemSlideshowTold_) return;
     systemSlideshowTold_ = true;
-    listener_.SystemSlideshowRuns();
+    listener_->SystemSlideshowRuns();
 }
 
 // A change ends with the list's selection on the current picture, also one that applied
@@ -248,9 +248,10 @@ void TWallpaperEngine::EndOperation()
 {
     const TOperation operation = std::move(*operation_);
     operation_.reset();
-    if (operation.timerHeld) SetTimerRunning(operation.restoreTimerOn, clock_.Now());
     if (operation.deckUsed) SaveDeck();
     if (operation.kind == Kind::Change || operation.kind == Kind::Previous) SelectCurrentRow();
+    // Last, as the countdown's store may fail.
+    if (operation.timerHeld) SetTimerRunning(operation.restoreTimerOn, clock_.Now());
 }
 
 }  // namespace tapistro

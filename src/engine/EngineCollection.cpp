@@ -69,7 +69,7 @@ void TWallpaperEngine::EditedListInPlace(std::size_t firstNewRow)
     for (std::size_t row = firstNewRow; row < files_.size(); ++row)
         added.push_back(files_[row].id);
     deck_.Add(added, random_);
-    listener_.ListChanged();
+    listener_->ListChanged();
     ReadUnknownShapes();
 }
 
@@ -81,7 +81,7 @@ bool TWallpaperEngine::TakeWallpaperList(TWallpaperFiles files, std::uint64_t be
     files_ = std::move(files);
     // Added pictures join the random order's round, removed ones leave it.
     deck_.Sync(files_, random_);
-    listener_.ListChanged();
+    listener_->ListChanged();
     shapesAskedUpTo_ = 0;
     ReadUnknownShapes();
     return true;

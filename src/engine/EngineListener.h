@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "engine/EngineOptions.h"
@@ -41,6 +42,9 @@ public:
     // Windows' own slideshow runs and replaces the program's pictures on its own schedule:
     // the window tells the user where to turn it off. Once per engine.
     virtual void SystemSlideshowRuns() {}
+    // A write of settings.ini made behind the thread failed: the window reports it. The
+    // list is built again from the file meanwhile.
+    virtual void SettingsNotWritten(const std::exception_ptr& failure) = 0;
 };
 
 // The change timer. The engine keeps whether it runs and its interval; the timer only

@@ -13,7 +13,7 @@ namespace tapistro {
 void TWallpaperEngine::SetPlacement(TPlacement placement)
 {
     options_.placement = placement;
-    listener_.OptionChanged(TEngineOption::Placement);
+    listener_->OptionChanged(TEngineOption::Placement);
     FollowOptions();
     Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
 }
@@ -23,7 +23,7 @@ void TWallpaperEngine::SetFlag(TEngineOption option, bool on)
     const TFlagOption* row = FindFlagOption(option);
     if (row == nullptr) throw std::invalid_argument("not an on/off option");
     options_.*(row->field) = on;
-    listener_.OptionChanged(option);
+    listener_->OptionChanged(option);
     FollowOptions();
     Settings().WriteFlag(*row->key, on);
 }
@@ -56,8 +56,8 @@ void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)
         options_.minutes = minutes;
         RunTimerEvery(minutes);
     }
-    listener_.OptionChanged(TEngineOption::ChangeOnTimer);
-    if (newMinutes) listener_.OptionChanged(TEngineOption::Minutes);
+    listener_->OptionChanged(TEngineOption::ChangeOnTimer);
+    if (newMinutes) listener_->OptionChanged(TEngineOption::Minutes);
     StoreChgTime(minutes);
 }
 
@@ -65,7 +65,7 @@ void TWallpaperEngine::SetMinutes(std::int32_t minutes)
 {
     options_.minutes = TimerMinutes(minutes);
     RunTimerEvery(options_.minutes);
-    listener_.OptionChanged(TEngineOption::Minutes);
+    listener_->OptionChanged(TEngineOption::Minutes);
     StoreChgTime(options_.minutes);
 }
 
@@ -73,7 +73,7 @@ void TWallpaperEngine::SetPaused(bool paused)
 {
     options_.paused = paused;
     ArmTimer(clock_.Now());
-    listener_.OptionChanged(TEngineOption::Paused);
+    listener_->OptionChanged(TEngineOption::Paused);
     Settings().WriteFlag(setting::Paused, paused);
 }
 
@@ -83,8 +83,8 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
     // Off, the change box shows unticked; "ChgOnStartup" keeps its stored value.
     const bool changeBoxCleared = !runOnStartup && options_.changeOnStartup;
     if (changeBoxCleared) options_.changeOnStartup = false;
-    listener_.OptionChanged(TEngineOption::RunOnStartup);
-    if (changeBoxCleared) listener_.OptionChanged(TEngineOption::ChangeOnStartup);
+    listener_->OptionChanged(TEngineOption::RunOnStartup);
+    if (changeBoxCleared) listener_->OptionChanged(TEngineOption::ChangeOnStartup);
     Settings().WriteFlag(setting::RunOnStartup, runOnStartup);
     if (runOnStartup) {
         WriteRunEntryFromOptions();
@@ -96,7 +96,7 @@ void TWallpaperEngine::SetRunOnStartup(bool runOnStartup)
 void TWallpaperEngine::SetChangeOnStartup(bool changeOnStartup)
 {
     options_.changeOnStartup = changeOnStartup;
-    listener_.OptionChanged(TEngineOption::ChangeOnStartup);
+    listener_->OptionChanged(TEngineOption::ChangeOnStartup);
     Settings().WriteFlag(setting::ChgOnStartup, changeOnStartup);
     if (options_.runOnStartup) WriteRunEntryFromOptions();
 }

@@ -39,7 +39,7 @@ void TWallpaperEngine::PreviewDecoded(std::uint64_t number)
     std::optional<TPreviewResult> preview = previewLoader_->TakeResult(number);
     if (!preview) return;
     previewWanted_ = 0;
-    listener_.PreviewReady(std::move(*preview));
+    listener_->PreviewReady(std::move(*preview));
 }
 
 }  // namespace tapistro

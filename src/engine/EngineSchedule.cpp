@@ -18,7 +18,7 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 
 void TWallpaperEngine::SelectCurrentRow()
 {
-    if (const std::optional<std::size_t> row = CurrentRow()) listener_.SelectRow(*row);
+    if (const std::optional<std::size_t> row = CurrentRow()) listener_->SelectRow(*row);
 }
 
 void TWallpaperEngine::SetTimerRunning(bool running, std::int64_t now)
@@ -28,23 +28,37 @@ void TWallpaperEngine::SetTimerRunning(bool running, std::int64_t now)
     if (running)
         StartCountdown(now);
     else
-        timer_.Stop();
+        timer_->Stop();
 }
 
 void TWallpaperEngine::StartCountdown(std::int64_t now)
 {
+    const std::int64_t before = schedule_.Next();
     schedule_.Restart(now, schedule_.Interval());
     ArmTimer(now);
+    StoreMovedNextChange(before);
 }
 
+// A clock moved back restarts the interval here too.
 void TWallpaperEngine::ArmTimer(std::int64_t now)
 {
     if (!timerOn_ || options_.paused) {
-        timer_.Stop();
+        timer_->Stop();
         return;
     }
+    const std::int64_t before = schedule_.Next();
     const std::int64_t seconds = std::max<std::int64_t>(schedule_.SecondsToWait(now), 1);
-    timer_.Start(static_cast<std::uint32_t>(seconds * 1000));
+    timer_->Start(static_cast<std::uint32_t>(seconds * 1000));
+    StoreMovedNextChange(before);
+}
+
+// Every restart of the countdown reaches the file, a change that applied nothing too:
+// a start goes on from the stored time, and a time left behind would change at once.
+// The load stores the time itself, once it knows whether the stored one is gone on from.
+void TWallpaperEngine::StoreMovedNextChange(std::int64_t before)
+{
+    if (schedule_.Next() == before || keepStoredNextChange_) return;
+    Settings().Update([&](TIniDocument& settings) { StoreNextChangeIn(settings); });
 }
 
 void TWallpaperEngine::RunTimerEvery(std::int32_t minutes)

@@ -54,7 +54,7 @@ void TWallpaperEngine::LoadSettings()
     if (currentID_ != 0 && history_.Present() != currentID_) history_.Record(currentID_);
     monitorPictures_ = ParseIDList(ReadText(stored, setting::MonitorPictures));
     LoadDeck();
-    listener_.OptionChanged(TEngineOption::All);
+    listener_->OptionChanged(TEngineOption::All);
 
     // The timer is switched on as the user would: at 30 minutes, then at the stored number
     // when that differs, each step's ChgTime written back ("720" for a larger number). A

@@ -121,9 +121,4 @@ void TWallpaperEngine::SaveShapes()
     });
 }
 
-void TWallpaperEngine::FlushShapes()
-{
-    shapesWriter_.Wait();
-}
-
 }  // namespace tapistro

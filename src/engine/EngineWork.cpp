@@ -18,6 +18,7 @@ void TWallpaperEngine::UsePoster(const TUiPost& post)
     addScan_.PostTo(post);
     listBuild_.PostTo(post);
     shapeReading_.PostTo(post);
+    settingsCache_.WriteBehind(settingsWriteBehindBytes_, [this, post] { post([this] { SettingsWriteFailed(); }); });
     StartPreviews();
 }
 
@@ -109,7 +110,7 @@ void TWallpaperEngine::StartAdd(std::function<TAddScan()> look, void (TWallpaper
               },
               [this, take](const TAddScan& found) {
                   (this->*take)(found);
-                  listener_.WatchedFoldersChanged();
+                  listener_->WatchedFoldersChanged();
                   RebuildList();
               }});
 }
@@ -174,33 +175,56 @@ void TWallpaperEngine::ListBuilt()
 void TWallpaperEngine::FirstListTaken()
 {
     SelectCurrentRow();
-    listener_.FirstListCame();
+    listener_->FirstListCame();
     applyQueue_.Release();
 }
 
+// What the write held was dropped: the list shows what the file holds. Two failed writes
+// post twice, but the failure is raised, and so told, once.
 void TWallpaperEngine::SettingsWriteFailed()
 {
     RebuildList();
-    Settings().RaiseWriteFailure();
+    try {
+        Settings().RaiseWriteFailure();
+    } catch (...) {
+        listener_->SettingsNotWritten(std::current_exception());
+    }
 }
 
-void TWallpaperEngine::WaitForDrawing()
+bool TWallpaperEngine::WaitForDrawing(std::optional<std::uint64_t> deadline)
 {
     MSG sent;
     while (!drawThread_.Finished()) {
+        if (deadline && GetTickCount64() >= *deadline) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
         PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
+    return true;
+}
+
+// A change passing over a damaged picture draws the next one: each is waited for.
+void TWallpaperEngine::FinishDrawing(const std::function<void(const std::function<void()>&)>& guarded,
+                                     std::optional<std::uint64_t> deadline)
+{
+    applyQueue_.DropWaiting();
+    while (applyQueue_.Busy()) {
+        if (!WaitForDrawing(deadline)) return;
+        applyQueue_.DropWaiting();
+        guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
+    }
+}
+
+// The drawing's own news, posted already, finds the queue idle and takes nothing.
+void TWallpaperEngine::SessionEnds(std::chrono::milliseconds bound,
+                                   const std::function<void(const std::function<void()>&)>& guarded)
+{
+    FinishDrawing(guarded, GetTickCount64() + static_cast<std::uint64_t>(bound.count()));
+    guarded([this] { Flush(); });
 }
 
 void TWallpaperEngine::FinishWork(const std::function<void(const std::function<void()>&)>& guarded)
 {
-    applyQueue_.DropWaiting();
-    while (applyQueue_.Busy()) {
-        WaitForDrawing();
-        applyQueue_.DropWaiting();
-        guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
-    }
+    FinishDrawing(guarded);
     foldersToScan_.clear();
     changedFolders_.clear();
     std::exception_ptr ignored;  // a look or list not taken here is made again at the next start

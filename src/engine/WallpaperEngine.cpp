@@ -10,13 +10,51 @@
 
 namespace tapistro {
 
+namespace {
+
+// Where an engine that no window shows tells its news, and the timer it then drives.
+class TNoWindow final : public TEngineListener, public TChangeTimer {
+public:
+    void ListChanged() override {}
+    void SelectRow(std::size_t) override {}
+    void CurrentPictureChanged() override {}
+    void OptionChanged(TEngineOption) override {}
+    void BusyChanged(bool) override {}
+    void SettingsNotWritten(const std::exception_ptr&) override {}
+    void Start(std::uint32_t) override {}
+    void Stop() override {}
+};
+
+TNoWindow& NoWindow()
+{
+    static TNoWindow noWindow;
+    return noWindow;
+}
+
+}  // namespace
+
+TWallpaperEngine::TWallpaperEngine(TEngineSetup setup) : TWallpaperEngine(NoWindow(), NoWindow(), std::move(setup)) {}
+
 TWallpaperEngine::TWallpaperEngine(TEngineListener& listener, TChangeTimer& timer, TEngineSetup setup)
-    : listener_(listener), timer_(timer), dataFolder_(std::move(setup.dataFolder)),
-      clock_(setup.clock ? *setup.clock : SystemClock()),
+    : listener_(&listener), timer_(&timer), settingsWriteBehindBytes_(setup.settingsWriteBehindBytes),
+      dataFolder_(std::move(setup.dataFolder)), clock_(setup.clock ? *setup.clock : SystemClock()),
       programPath_(setup.programPath.empty() ? ProgramArgument(0) : std::move(setup.programPath)),
       monitors_(&SystemMonitors()), lockScreen_(&SystemLockScreen())
 {
     SeedRandom(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    // Until a poster brings failures back, a failed write behind is raised by Flush.
+    settingsCache_.WriteBehind(settingsWriteBehindBytes_, nullptr);
+}
+
+void TWallpaperEngine::ShowIn(TEngineListener& listener, TChangeTimer& timer) noexcept
+{
+    listener_ = &listener;
+    timer_ = &timer;
+}
+
+void TWallpaperEngine::ShowNowhere() noexcept
+{
+    ShowIn(NoWindow(), NoWindow());
 }
 
 TWallpaperEngine::~TWallpaperEngine()
@@ -68,9 +106,11 @@ void TWallpaperEngine::SaveDeck()
     });
 }
 
-void TWallpaperEngine::FlushDeck()
+void TWallpaperEngine::Flush()
 {
     deckWriter_.Wait();
+    shapesWriter_.Wait();
+    Settings().Flush();
 }
 
 std::optional<std::size_t> TWallpaperEngine::CurrentRow() const

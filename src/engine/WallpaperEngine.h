@@ -20,6 +20,7 @@
 #ifdef _WIN32
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -72,21 +73,34 @@ struct TEngineSetup {
     TEngineClock* clock = nullptr;
     // The program the Run entry names; empty: the running program file.
     std::u16string programPath;
+    // From which size of the settings (the kept document's bytes) settings.ini is written
+    // behind the caller's thread: with a big library it is many megabytes. About 10,000
+    // pictures; a smaller file is written by the call that changes it.
+    std::size_t settingsWriteBehindBytes = std::size_t{1} << 20;
 };
 
 class TWallpaperEngine {
 public:
     TWallpaperEngine(TEngineListener& listener, TChangeTimer& timer, TEngineSetup setup);
+    // Tells no one and times nothing until a window shows it (ShowIn).
+    explicit TWallpaperEngine(TEngineSetup setup);
     // A batch of headers still being read stops at its next picture, not at its end.
     ~TWallpaperEngine();
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
+    // The window that shows the engine and times its changes, from now on; the engine
+    // tells no one once it goes (ShowNowhere).
+    void ShowIn(TEngineListener& listener, TChangeTimer& timer) noexcept;
+    void ShowNowhere() noexcept;
+
     // --- The work off the thread.
 
     // Where the work's ends come back: the window's TUiThread, once it exists. Without a
     // poster (tests, benchmarks) each piece of work runs in place and ends before the
-    // call that started it returns.
+    // call that started it returns. A write of settings.ini made behind the thread that
+    // fails comes back through it too: the list is built again from the file, and the
+    // failure told once (TEngineListener::SettingsNotWritten).
     void UsePoster(const TUiPost& post);
     // Once the window is up: the applies wait until the first list has come, the list is
     // built from settings.ini, and the watched folders (read by the caller) are looked
@@ -100,6 +114,12 @@ public:
     // step that can fail runs through `guarded`, which reports its failure, so that a
     // failure stops no other step.
     void FinishWork(const std::function<void(const std::function<void()>&)>& guarded);
+    // Windows ends the session, and may end the process without its destructors: a
+    // drawing under way is waited for up to `bound` and recorded as FinishWork does,
+    // then what is written behind reaches the disk (Flush). The requests waiting are
+    // dropped. A drawing still running at the bound is left to itself; what waits to be
+    // written is written all the same.
+    void SessionEnds(std::chrono::milliseconds bound, const std::function<void(const std::function<void()>&)>& guarded);
 
     // --- The model.
 
@@ -116,12 +136,10 @@ public:
     const TShuffleDeck& Deck() const noexcept { return deck_; }
     std::u16string DeckPath() const;    // <data folder>\deck.txt
     std::u16string ShapesPath() const;  // <data folder>\shapes.dat
-    // deck.txt is written behind the caller's thread (and at the engine's end, what waits):
-    // waits until it holds the deck as last stored.
-    void FlushDeck();
-    // shapes.dat is written behind the caller's thread too: waits until it holds the shapes
-    // read so far.
-    void FlushShapes();
+    // settings.ini (with a big library), deck.txt and shapes.dat are written behind the
+    // caller's thread, and at the engine's end what waits: waits until each holds what was
+    // last stored, then raises a failed write of settings.ini not told yet.
+    void Flush();
 
     // The random order's generator; seeded from the clock at construction.
     void SeedRandom(std::uint32_t seed);
@@ -142,15 +160,9 @@ public:
     const std::vector<std::int32_t>& MonitorPictures() const noexcept { return monitorPictures_; }
 
     std::u16string SettingsPath() const;  // <data folder>\settings.ini
+    // A write that leaves settings.ini at least TEngineSetup::settingsWriteBehindBytes big
+    // (in the kept document's bytes) is made behind the call (TSettingsCache).
     TSettingsStore Settings() const { return TSettingsStore(SettingsPath(), &settingsCache_); }
-    // From now on a write that leaves settings.ini at least that big (in the kept
-    // document's bytes) is made behind the call, on another thread (TSettingsCache); a
-    // failure is told by `failed`, on that thread, and raised by
-    // Settings().RaiseWriteFailure(). The list should then be built again from the file.
-    void WriteSettingsBehind(std::size_t fromBytes, std::function<void()> failed)
-    {
-        settingsCache_.WriteBehind(fromBytes, std::move(failed));
-    }
     std::u16string WallpaperPath() const;  // <data folder>\wallpaper.bmp
 
     // --- The collection.
@@ -199,10 +211,6 @@ public:
     void RemoveWallpapers(const std::vector<std::int32_t>& ids);
     // The adds and removals edit the list as they edit the file, for a rebuild with a big
     // library takes seconds.
-
-    // A write of settings.ini made behind the thread failed: the list is built again from
-    // the file, and the failure raised.
-    void SettingsWriteFailed();
 
     // --- The watched folders: "Add folder..." and dropped folders are remembered with
     // their choice of subfolders (section "Folders") and looked through again when they
@@ -359,9 +367,15 @@ private:
     void FoldersScanned();
     void ListBuilt();
     void FirstListTaken();
-    // The system's notice of a new wallpaper is sent to every window and the drawing waits
-    // for the answer: sent messages are answered while the drawing is awaited.
-    void WaitForDrawing();
+    // A write of settings.ini made behind the thread failed (on this thread).
+    void SettingsWriteFailed();
+    // Waits for the drawing under way, up to `deadline` (GetTickCount64) when one is given;
+    // false when it still runs. The system's notice of a new wallpaper is sent to every
+    // window and the drawing waits for the answer: sent messages are answered meanwhile.
+    bool WaitForDrawing(std::optional<std::uint64_t> deadline = std::nullopt);
+    // Takes the drawings to the end of their operation, each within `deadline`.
+    void FinishDrawing(const std::function<void(const std::function<void()>&)>& guarded,
+                       std::optional<std::uint64_t> deadline = std::nullopt);
 
     // The halves of the collection's operations that run on this thread.
     void TakeDroppedPaths(const TAddScan& dropped);
@@ -422,6 +436,8 @@ private:
     void StartCountdown(std::int64_t now);
     // The timer waits for the schedule's next time (paused: not at all).
     void ArmTimer(std::int64_t now);
+    // Stores the schedule's next time when it moved from `before`.
+    void StoreMovedNextChange(std::int64_t before);
     void StoreChgTime(std::int32_t minutes);
     // At start, with the timer switched on: goes on from the stored next time and keeps it,
     // or else stores the time the timer counts to.
@@ -440,8 +456,9 @@ private:
     bool InEffect(TEngineOption option) const;
     void FollowOptions();
 
-    TEngineListener& listener_;
-    TChangeTimer& timer_;
+    TEngineListener* listener_;
+    TChangeTimer* timer_;
+    std::size_t settingsWriteBehindBytes_;
     std::u16string dataFolder_;
     TEngineClock& clock_;
     std::u16string programPath_;

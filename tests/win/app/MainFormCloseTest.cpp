@@ -43,6 +43,45 @@ TEST_F(MainFormTest, AClosingWhileAChangeIsDrawnRecordsTheChangeAndEnds)
     EXPECT_TRUE(errors.empty());
 }
 
+// The tray's menu still works while an exit window is open: a second quit from it neither
+// closes the window twice nor stores the place of a window already gone.
+TEST_F(MainFormTest, AQuitWhileTheExitWindowsAreOpenClosesOnceAtTheWindowsPlace)
+{
+    class TQuittingAgain : public TRecordingWindows {
+    public:
+        TMainForm* form = nullptr;
+        void ShowAdvert() override
+        {
+            TRecordingWindows::ShowAdvert();
+            if (calls.size() == 1) form->Quit();
+        }
+    } quittingAgain;
+    WriteSettings({u"ShowAdvert=1", u"ShowFeedback=1"});
+    CreateForm();
+    quittingAgain.form = form.get();
+    form->SetSecondaryWindows(&quittingAgain);
+    SetWindowPos(form->Handle(), nullptr, -123, 456, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    form->Quit();
+    EXPECT_FALSE(IsWindow(form->Handle()));
+    EXPECT_EQ(quittingAgain.calls, (std::vector<std::string>{"advert", "feedback"}));
+    EXPECT_EQ(ReadSetting(u"Main", u"X"), u"-123");
+    EXPECT_EQ(ReadSetting(u"Main", u"Y"), u"456");
+    EXPECT_TRUE(errors.empty());
+}
+
+// The session's end may end the process without its destructors: a picture being drawn
+// is waited for and recorded first, so settings.ini names what the desktop shows.
+TEST_F(MainFormTest, TheSessionsEndRecordsAChangeBeingDrawn)
+{
+    WriteSettings({u"Random=0", u"CurrentID=1"},
+                  {TestPicture("pngsuite/png/basn2c08.png"), TestPicture("bmpsuite/g/rgb24.bmp")});
+    CreateForm();
+    form->Engine().Apply({TApplyRequest::Kind::Change});
+    SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ReadSetting(u"Main", u"CurrentID"), u"2");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(MainFormTest, HideToTrayAndShowFromTrayMoveTheWindowToAndFromTheTray)
 {
     CreateForm();

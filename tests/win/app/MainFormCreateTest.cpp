@@ -50,11 +50,9 @@ TEST_F(MainFormTest, EveryMenuItemHasACommand)
 // The data folder is fixed before the engine is made, so the engine's paths never change.
 TEST_F(MainFormTest, TheEngineIsMadeWithTheDataFolder)
 {
-    TMainFormSetup setup;
-    setup.dataFolder = dataFolderPath + u"\\made";
-    setup.endsProgram = false;
-    TMainForm made(std::move(setup));
-    EXPECT_EQ(made.Engine().SettingsPath(), dataFolderPath + u"\\made\\settings.ini");
+    const TWallpaperEngine made(EngineSetupAt(dataFolderPath + u"\\made"));
+    EXPECT_EQ(made.SettingsPath(), dataFolderPath + u"\\made\\settings.ini");
+    EXPECT_EQ(DataFolder, dataFolderPath + u"\\made");
     EXPECT_TRUE(HasFolder(dataFolderPath + u"\\made"));
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/DataFolder.h"
 #include "app/MainFormIds.h"
 #include "engine/SettingsFile.h"
 #include "storage/IniFile.h"
@@ -91,15 +92,17 @@ void MainFormTest::CreateForm(const std::function<void(TMainFormSetup&)>& adjust
 
 void MainFormTest::StartForm(const std::function<void(TMainFormSetup&)>& adjust)
 {
+    TEngineSetup made = engineSetup;
+    made.dataFolder = EngineSetupAt(dataFolderPath).dataFolder;
+    engine = std::make_unique<TWallpaperEngine>(std::move(made));
     TMainFormSetup setup;
-    setup.dataFolder = dataFolderPath;
     setup.programFolder = programFolder;
     setup.startHidden = true;
     setup.endsProgram = false;
     setup.loopWaits = &loopWaits;
     setup.reportError = [this](const std::u16string& message) { errors.push_back(message); };
     if (adjust) adjust(setup);
-    form = std::make_unique<TMainForm>(std::move(setup));
+    form = std::make_unique<TMainForm>(*engine, std::move(setup));
     form->Create(GetModuleHandleW(nullptr));
     form->SetSecondaryWindows(&windows);
 }
@@ -108,6 +111,7 @@ void MainFormTest::DestroyForm()
 {
     form.reset();
     PumpMessages();
+    engine.reset();
 }
 
 void MainFormTest::PumpMessages()

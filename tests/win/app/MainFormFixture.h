@@ -1,6 +1,6 @@
-// A hidden main window created in this process on a scratch data folder and a scratch
-// program folder (for language.ini and the help file), with its secondary windows and
-// its error report recorded.
+// A hidden main window created in this process, showing an engine made as the entry point
+// makes it, on a scratch data folder and a scratch program folder (for language.ini and
+// the help file), with its secondary windows and its error report recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ protected:
     void WriteSettings(const std::vector<std::u16string>& mainLines, const std::vector<std::u16string>& files = {});
     // language.ini beside the "program" (UTF-16 with its byte-order mark).
     void WriteLanguageFile(const std::u16string& text);
-    // `adjust` changes the set-up before the window is created. Returns once the list has
+    // Makes the engine with `engineSetup` (at the scratch data folder), then the window;
+    // `adjust` changes the window's set-up before it is created. Returns once the list has
     // come (WaitForBackgroundWork).
     void CreateForm(const std::function<void(TMainFormSetup&)>& adjust = {});
     // The same, returning at once: the list is still being built and the applies held.
@@ -83,6 +84,9 @@ protected:
     std::vector<std::u16string> errors;
     // The waits the program's message loop serves; PumpMessages serves them.
     TLoopWaits loopWaits;
+    // What the next engine is made with; its data folder is the scratch one.
+    TEngineSetup engineSetup;
+    std::unique_ptr<TWallpaperEngine> engine;  // outlives the window
     std::unique_ptr<TMainForm> form;
 };
 

@@ -153,8 +153,8 @@ TEST_F(MainFormTest, TicksDuringAnErrorReportWaitForItAndDoNotPileUp)
     WriteSettings({u"ChgTime=1", u"CurrentID=1"}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
     int reports = 0;
     TMovedClock clock;
+    engineSetup.clock = &clock;
     CreateForm([&](TMainFormSetup& setup) {
-        setup.clock = &clock;
         setup.reportError = [&](const std::u16string& message) {
             errors.push_back(message);
             ++reports;
@@ -210,7 +210,8 @@ TEST_F(MainFormTest, ADoubleClickApplyRedrawsTheList)
 TEST_F(MainFormTest, AFailedWriteBehindTheWindowIsReportedAndTheListShowsTheFileAgain)
 {
     WriteSettings({}, {TestPicture(kPicturePng), TestPicture("bmpsuite/g/rgb24.bmp")});
-    CreateForm([](TMainFormSetup& setup) { setup.settingsWriteBehindBytes = 0; });
+    engineSetup.settingsWriteBehindBytes = 0;
+    CreateForm();
     ASSERT_EQ(ListView_GetItemCount(form->FileList()), 2);
     SetFileAttributesW(ToWide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY);
     ListView_SetItemState(form->FileList(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);

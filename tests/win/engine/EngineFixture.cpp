@@ -123,8 +123,7 @@ void EngineTest::TearDown()
 {
     // deck.txt and shapes.dat are written behind: the folder goes only once no write is
     // under way in it.
-    engine.FlushDeck();
-    engine.FlushShapes();
+    engine.Flush();
     std::error_code ignored;
     std::filesystem::remove_all(FsPath(root), ignored);
 }

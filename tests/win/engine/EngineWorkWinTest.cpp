@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <mutex>
 
 #include "EngineFixture.h"
@@ -12,6 +14,9 @@
 #include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
+#include "storage/StorageErrors.h"
+#include "storage/TextConv.h"
+#include "win/LockScreen.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro::test {
@@ -195,6 +200,85 @@ TEST_F(WorkTest, TheFirstListReleasesTheHeldApplies)
     EXPECT_EQ(listening.currentChangesAtFirstList, 0);
     EXPECT_EQ(listening.currentChanges, 2);
     EXPECT_EQ(StoredText(u"Main", u"History"), u"1,3");
+    EXPECT_TRUE(errors.empty());
+}
+
+// A lock screen that holds each picture it is given until the test releases it, as the
+// system's may for up to its wait.
+class THeldLockScreen final : public TLockScreen {
+public:
+    bool Available() override { return true; }
+    bool SetPicture(const std::u16string&, std::uint32_t) override
+    {
+        SetEvent(started.Get());
+        WaitForSingleObject(release.Get(), 10000);
+        return true;
+    }
+    TOwnedKernelHandle started{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    TOwnedKernelHandle release{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+// The session's end waits for a drawing only up to its bound: the desktop may then still
+// change, but the session is not held for ever. Its own news records it afterwards.
+TEST_F(WorkTest, TheSessionsEndWaitsForADrawingOnlyUpToItsBound)
+{
+    AddPictures({u"a.png", u"b.png"});
+    engine.SetFlag(TEngineOption::Random, false);
+    ApplyWallpaper(1);
+    THeldLockScreen lockScreen;
+    engine.UseLockScreen(lockScreen);
+    engine.SetFlag(TEngineOption::LockScreen, true);
+    WorkOffTheThread(engine);
+    engine.Apply({Kind::Change});
+    ASSERT_EQ(WaitForSingleObject(lockScreen.started.Get(), 10000), WAIT_OBJECT_0);
+    engine.SessionEnds(std::chrono::milliseconds(100), [](const std::function<void()>& step) { step(); });
+    EXPECT_TRUE(engine.Applying());
+    EXPECT_EQ(StoredNumber(u"CurrentID"), 1);
+    SetEvent(lockScreen.release.Get());
+    WaitUntilIdle(engine);
+    EXPECT_EQ(StoredNumber(u"CurrentID"), 2);
+    EXPECT_TRUE(errors.empty());
+}
+
+// With a big library settings.ini is written behind the thread. A write that fails there
+// comes back through the poster: the list shows what the file holds again, and the
+// failure is told once, however many writes failed.
+TEST_F(WorkTest, AFailedWriteBehindIsToldOnceAndTheListIsBuiltFromTheFileAgain)
+{
+    AddPictures({u"a.png", u"b.png"});
+    TFakeListener listening;
+    TEngineSetup setup{dataFolder, &clock, u"C:\\Tapistro.exe"};
+    setup.settingsWriteBehindBytes = 0;
+    TWallpaperEngine program{listening, timer, setup};
+    listening.engine = &program;
+    program.LoadSettings();
+    WorkOffTheThread(program);
+    program.BeginWork({});
+    WaitUntilIdle(program);
+    ASSERT_EQ(program.Files().size(), 2u);
+
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_READONLY);
+    program.RemoveWallpapers({1});
+    program.RemoveWallpapers({2});
+    EXPECT_TRUE(program.Files().empty()) << "the rows go at once";
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while ((listening.writeFailures.empty() || program.Files().size() != 2) && GetTickCount64() < deadline) {
+        MSG message{};
+        if (PeekMessageW(&message, ui.Window(), 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+        WaitUntilIdle(program);
+    }
+    SetFileAttributesW(ToWide(Settings()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(listening.writeFailures.size(), 1u);
+    try {
+        std::rethrow_exception(listening.writeFailures[0]);
+    } catch (const EWideError& failure) {
+        EXPECT_EQ(failure.Message(), u"Unable to write to " + Settings());
+    }
+    EXPECT_EQ(program.Files().size(), 2u);
+    EXPECT_NO_THROW(program.Flush()) << "told already";
     EXPECT_TRUE(errors.empty());
 }
 

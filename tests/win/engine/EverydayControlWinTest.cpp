@@ -115,7 +115,7 @@ TEST_F(EverydayControlTest, ADamagedOrMissingDeckFileIsDealtAnew)
         Start program(*this, clock.now);
         EXPECT_NO_THROW(RunRequest(program.engine, program.listener, {TApplyRequest::Kind::Change}));
         EXPECT_NE(program.engine.CurrentID(), 0);
-        program.engine.FlushDeck();  // written behind the change
+        program.engine.Flush();  // written behind the change
         EXPECT_TRUE(TShuffleDeck::FromText(ReadFileBytes(engine.DeckPath()))) << "written anew";
     }
     DeleteFileW(ToWide(engine.DeckPath()).c_str());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,6 +37,7 @@ public:
     std::thread::id previewThread;         // the thread the last was handed over on
     std::vector<TEngineOption> told;       // every option told of, in order
     int systemSlideshowTold = 0;
+    std::vector<std::exception_ptr> writeFailures;  // of settings.ini behind the thread
 
     void ListChanged() override;
     void SelectRow(std::size_t row) override { selectedRow = row; }
@@ -53,6 +55,7 @@ public:
     void WatchedFoldersChanged() override { ++watchChanges; }
     void PreviewReady(TPreviewResult&& preview) override;
     void SystemSlideshowRuns() override { ++systemSlideshowTold; }
+    void SettingsNotWritten(const std::exception_ptr& failure) override { writeFailures.push_back(failure); }
 };
 
 class TFakeTimer : public TChangeTimer {

@@ -75,7 +75,7 @@ protected:
             EXPECT_TRUE(RunRequest(program, listening, {TApplyRequest::Kind::Change}));
             shown.push_back(program.MonitorPictures());
         }
-        program.FlushDeck();
+        program.Flush();
         return shown;
     }
 };

@@ -165,6 +165,26 @@ TEST_F(ScheduleTest, TimerTickChangesAndStartsTheNextInterval)
     EXPECT_TRUE(engine.TimerRunning());
 }
 
+// A change that applies nothing still counts the interval anew: the file keeps the new
+// time, or a restart would find the old one passed and change at once.
+TEST_F(ScheduleTest, AChangeThatAppliesNothingStoresTheRestartedCountdown)
+{
+    AddPictures({u"a.png", u"bad.png"});
+    ApplyWallpaper(1);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the timer's change", [&] { ChangeTimerTick(); }},
+        {"change now", [&] { ChangeWallpaper(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        engine.SetMinutes(5);
+        clock.now += 7 * 60;
+        change();
+        EXPECT_EQ(engine.CurrentID(), 1) << name;
+        EXPECT_EQ(engine.NextChangeTime(), clock.now + 5 * 60) << name;
+        EXPECT_EQ(StoredText(u"Main", u"NextChange"), FormatClockTime(clock.now + 5 * 60)) << name;
+    }
+}
+
 TEST_F(ScheduleTest, TimerBoxSetsThirtyMinutesAndClearsToZero)
 {
     ClickTimerBox();

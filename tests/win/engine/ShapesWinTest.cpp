@@ -90,7 +90,7 @@ protected:
 TEST_F(ShapesTest, ShapesReachTheRowsOfTheirIDsAfterTheListChanged)
 {
     AddFourPictures(engine);
-    engine.FlushShapes();
+    engine.Flush();
     EXPECT_EQ(ShapesOf(engine)[1].second, TPictureShape::Unknown) << "nothing is read while the option is off";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToWide(engine.ShapesPath()))));
     WorkOffTheThread(engine);
@@ -111,7 +111,7 @@ TEST_F(ShapesTest, NextStartKeepsTheShapesOfFilesThatDidNotChange)
 {
     AddFourPictures(engine);
     engine.SetFlag(TEngineOption::MatchShapes, true);
-    engine.FlushShapes();
+    engine.Flush();
 
     const std::u16string wide = Scratch(u"pics\\wide.bmp");
     const FILETIME wideWritten = LastWrite(wide);
