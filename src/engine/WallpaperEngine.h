@@ -39,6 +39,7 @@
 #include "engine/EngineListener.h"
 #include "engine/EngineOptions.h"
 #include "engine/FolderScan.h"
+#include "engine/LatestWorker.h"
 #include "engine/LockScreenStep.h"
 #include "engine/PictureHistory.h"
 #include "engine/PictureShape.h"
@@ -50,7 +51,6 @@
 #include "engine/WallpaperDraw.h"
 #include "engine/WallpaperFile.h"
 #include "engine/WatchedFolders.h"
-#include "engine/WriteBehind.h"
 
 namespace tapistro {
 
@@ -463,8 +463,8 @@ private:
     TShuffleDeck deck_;
     std::mt19937 random_;
     mutable TSettingsCache settingsCache_;  // the window's thread's own
-    TWriteBehind deckWriter_;               // of deck.txt
-    TWriteBehind shapesWriter_;             // of shapes.dat
+    TLatestWorker deckWriter_;              // of deck.txt
+    TLatestWorker shapesWriter_;            // of shapes.dat
 
     // The work off the thread. Each job's end is checked against its running: FinishWork
     // may have taken the result already.
