@@ -27,7 +27,6 @@ std::optional<TFileStamp> WriteDocument(const std::u16string& path, const TIniDo
     }
 }
 
-
 // The document over the file, unless the file is no longer the one of stamp `madeOn` when the
 // new one is ready to replace it.
 TReplacement ReplaceIfUnchanged(const std::u16string& path, const TIniDocument& document,
@@ -264,7 +263,8 @@ TSettingsCache::TWritten TSettingsCache::WritePending(const std::u16string& path
     for (int tries = 0; tries < kTries; ++tries) {
         const std::optional<TFileStamp> now = FileStampOf(path);
         if (now != madeOn) {
-            remade = std::make_shared<TIniDocument>(now ? TIniDocument::FromBytes(ReadFileBytes(path)) : TIniDocument());
+            remade =
+                std::make_shared<TIniDocument>(now ? TIniDocument::FromBytes(ReadFileBytes(path)) : TIniDocument());
             remade->TakeKeysFrom(pending, names);
             madeOn = now;
         }

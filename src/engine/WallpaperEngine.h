@@ -3,8 +3,8 @@
 // start-up entry, and the settings file's seed and start-up load. The engine owns this
 // state and its work: it queues, merges and orders the adds, the looks through watched
 // folders, the list's builds and the drawings, runs each off its thread
-// (engine/BackgroundJob.h) and takes the result back on it through the TUiPost it is
-// given. The main window shows the state, calls one operation below per command and
+// (engine/BackgroundJob.h) and takes the result back on it through the poster it is
+// given (engine/Post.h). The main window shows the state, calls one operation below per command and
 // hears of every change through TEngineListener. settings.ini is read and written through
 // the settings module (engine/SettingsStore.h), from the table of keys of
 // engine/SettingsFile.h (Windows only).
@@ -43,6 +43,7 @@
 #include "engine/LockScreenStep.h"
 #include "engine/PictureHistory.h"
 #include "engine/PictureShape.h"
+#include "engine/Post.h"
 #include "engine/Placement.h"
 #include "engine/PreviewLoader.h"
 #include "engine/SettingsStore.h"
@@ -73,11 +74,11 @@ struct TEngineSetup {
     std::u16string programPath;
 };
 
-class TWallpaperEngine {
+class TWallpaperEngine final : public TApplySteps<TDrawJob, TDrawResult> {
 public:
     TWallpaperEngine(TEngineListener& listener, TChangeTimer& timer, TEngineSetup setup);
     // A batch of headers still being read stops at its next picture, not at its end.
-    ~TWallpaperEngine();
+    ~TWallpaperEngine() override;
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
@@ -86,7 +87,7 @@ public:
     // Where the work's ends come back: the window's TUiThread, once it exists. Without a
     // poster (tests, benchmarks) each piece of work runs in place and ends before the
     // call that started it returns.
-    void UsePoster(const TUiPost& post);
+    void UsePoster(const TPost& post);
     // Once the window is up: the applies wait until the first list has come, the list is
     // built from settings.ini, and the watched folders (read by the caller) are looked
     // through for pictures added while the program did not run.
@@ -255,13 +256,13 @@ public:
     // The halves of a request that TApplyQueue runs. Begins the request's operation: the
     // job to draw, or nothing when the operation ended at once (nothing to do). One
     // operation at a time.
-    std::optional<TDrawJob> BeginApply(const TApplyRequest& request);
+    std::optional<TDrawJob> BeginApply(const TApplyRequest& request) override;
     // The drawing's result: the job to draw next (a change passing over a damaged picture),
     // or nothing when the operation ended. A failure the result carries (a file that could
     // not be opened or written) is raised here once the operation has ended.
-    std::optional<TDrawJob> FinishDraw(TDrawResult result);
+    std::optional<TDrawJob> FinishDraw(TDrawResult result) override;
     // An operation waits for its drawing.
-    bool Applying() const noexcept { return operation_.has_value(); }
+    bool Applying() const noexcept override { return operation_.has_value(); }
     // The list's row of the current picture's file, when it is listed.
     std::optional<std::size_t> CurrentRow() const;
 
@@ -468,10 +469,10 @@ private:
 
     // The work off the thread. Each job's end is checked against its running: FinishWork
     // may have taken the result already.
-    TUiPost post_;
-    TDrawThread drawThread_{[this] {
-        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
-    }};
+    TPost post_;
+    TDrawThread drawThread_{DrawWallpaper, [this] {
+                                if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
+                            }};
     TApplyQueue applyQueue_{*this, drawThread_};
     TBackgroundJob<std::vector<TScannedFolder>> folderScan_{[this] {
         if (folderScan_.Running()) FoldersScanned();

@@ -53,8 +53,7 @@ struct TReplacement {
     std::optional<TFileStamp> stamp;  // of the new file, when it replaced the old one
 };
 // The same replacement, made only if `stillReplace` agrees at the last moment.
-TReplacement ReplaceFileWithIf(std::u16string_view path, const TBytesWriter& write,
-                               const TBeforeReplace& stillReplace);
+TReplacement ReplaceFileWithIf(std::u16string_view path, const TBytesWriter& write, const TBeforeReplace& stillReplace);
 
 // Whether a read-only target file may be replaced: the user's own files (settings.ini)
 // are refused, the program's own (wallpaper.bmp) are replaced.

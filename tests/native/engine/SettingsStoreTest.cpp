@@ -132,8 +132,9 @@ TEST(SettingsStoreWritingBehind, AHandEditMadeWhileAChangeWaitsIsKept)
     enum class TEditLands { BeforeTheWrite, BeforeTheReplacement };
     for (const TEditLands lands : {TEditLands::BeforeTheWrite, TEditLands::BeforeTheReplacement}) {
         for (const bool changeDuringWrite : {false, true}) {
-            const std::string when = std::string(lands == TEditLands::BeforeTheWrite ? "before the write" : "before the replacement") +
-                                     (changeDuringWrite ? ", a change meanwhile" : "");
+            const std::string when =
+                std::string(lands == TEditLands::BeforeTheWrite ? "before the write" : "before the replacement") +
+                (changeDuringWrite ? ", a change meanwhile" : "");
             const std::u16string path = test::ScratchPath("settings edited by hand meanwhile.ini");
             RemoveFileQuietly(path);
             TSettingsCache cache;
@@ -144,7 +145,8 @@ TEST(SettingsStoreWritingBehind, AHandEditMadeWhileAChangeWaitsIsKept)
             int writes = 0;
             const auto handEdit = [&] {
                 if (++writes != 1) return;
-                EditByHand(path, [](TIniDocument& settings) { settings.SetValue(u"Main", u"Hand", u"edited by hand"); });
+                EditByHand(path,
+                           [](TIniDocument& settings) { settings.SetValue(u"Main", u"Hand", u"edited by hand"); });
                 if (changeDuringWrite) store.WriteText(u"Main", u"B", u"2");
             };
             if (lands == TEditLands::BeforeTheWrite)
