@@ -255,8 +255,8 @@ TSettingsCache::TWritten TSettingsCache::WritePending(const std::u16string& path
                                                       const TIniNames& names, const std::optional<TFileStamp>& base,
                                                       const std::function<void()>& beforeReplace)
 {
-    // A file that changes at every write (another program rewriting it without end) is left
-    // to that program.
+    // A file that changes at every try (another program rewriting it without end) is left to
+    // that program: the write fails as one the system refuses.
     constexpr int kTries = 8;
     std::optional<TFileStamp> madeOn = base;
     std::shared_ptr<TIniDocument> remade;
