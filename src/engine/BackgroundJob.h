@@ -13,21 +13,21 @@
 #include <thread>
 #include <utility>
 
-#include "win/UiThread.h"
+#include "engine/Post.h"
 
 namespace tapistro {
 
 template <typename Result>
 class TBackgroundJob {
 public:
-    explicit TBackgroundJob(TUiTask done = {}) : done_(std::move(done)) {}
+    explicit TBackgroundJob(TPostTask done = {}) : done_(std::move(done)) {}
     // Waits for a job still running: what it writes is never left half done.
     ~TBackgroundJob() { Join(); }
     TBackgroundJob(const TBackgroundJob&) = delete;
     TBackgroundJob& operator=(const TBackgroundJob&) = delete;
 
     // Before the first Start: from then on each job runs on a thread and its end is posted.
-    void PostTo(TUiPost post) { post_ = std::move(post); }
+    void PostTo(TPost post) { post_ = std::move(post); }
 
     // Waits for the last job, then starts this one.
     void Start(std::function<Result()> work)
@@ -93,8 +93,8 @@ private:
         if (thread_.joinable()) thread_.join();
     }
 
-    TUiPost post_;
-    TUiTask done_;
+    TPost post_;
+    TPostTask done_;
     bool running_ = false;
     std::atomic<bool> finished_ = false;
     std::thread thread_;

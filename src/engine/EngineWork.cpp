@@ -10,7 +10,7 @@
 
 namespace tapistro {
 
-void TWallpaperEngine::UsePoster(const TUiPost& post)
+void TWallpaperEngine::UsePoster(const TPost& post)
 {
     post_ = post;
     drawThread_.PostTo(post);

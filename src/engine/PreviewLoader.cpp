@@ -27,41 +27,36 @@ bool TPreviewLoader::CacheKey::operator==(const CacheKey& other) const noexcept
            CompareFileTime(&lastWrite, &other.lastWrite) == 0 && size == other.size;
 }
 
-TPreviewLoader::TPreviewLoader(TDecode decode, TReady ready) : decode_(std::move(decode)), ready_(std::move(ready)) {}
-
-TPreviewLoader::~TPreviewLoader()
+TPreviewLoader::TPreviewLoader(TDecode decode, TReady ready, TStartThread startThread)
+    : decode_(std::move(decode)), ready_(std::move(ready)), worker_(std::move(startThread))
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    if (thread_.joinable()) thread_.join();
 }
 
+// A decode in progress ends first; the request waiting is never begun.
+TPreviewLoader::~TPreviewLoader()
+{
+    worker_.Drop();
+    worker_.Wait();
+}
+
+// The job waiting is replaced, never begun.
 std::uint64_t TPreviewLoader::Request(std::u16string path, std::uint32_t width, std::uint32_t height)
 {
     std::uint64_t number = 0;
-    bool start = false;
     {
         const std::lock_guard lock(mutex_);
         number = ++newest_;
-        waiting_ = Job{number, std::move(path), width, height};
         readyResult_.reset();
-        start = !std::exchange(running_, true);
     }
-    if (start) {
-        // The last thread has let go of its work and only ends, if it has not already.
-        if (thread_.joinable()) thread_.join();
-        thread_ = std::thread([this] { Run(); });
-    }
+    worker_.Hand([this, job = Job{number, std::move(path), width, height}] { Deliver(Load(job)); });
     return number;
 }
 
 void TPreviewLoader::Cancel()
 {
+    worker_.Drop();
     const std::lock_guard lock(mutex_);
     ++newest_;
-    waiting_.reset();
     readyResult_.reset();
 }
 
@@ -72,24 +67,6 @@ std::optional<TPreviewResult> TPreviewLoader::TakeResult(std::uint64_t number)
     std::optional<TPreviewResult> result = std::move(readyResult_);
     readyResult_.reset();
     return result;
-}
-
-// Each turn takes the one job waiting: the jobs it replaced were never started. With none
-// waiting the thread ends, and the next request starts another.
-void TPreviewLoader::Run()
-{
-    for (;;) {
-        std::optional<Job> job;
-        {
-            const std::lock_guard lock(mutex_);
-            if (stopping_ || !waiting_) {
-                running_ = false;
-                return;
-            }
-            job.swap(waiting_);
-        }
-        Deliver(Load(*job));
-    }
 }
 
 TPreviewResult TPreviewLoader::Load(const Job& job)

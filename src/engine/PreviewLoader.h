@@ -16,8 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "engine/LatestWorker.h"
 #include "imaging/Picture.h"
 
 namespace tapistro {
@@ -41,8 +41,8 @@ public:
     using TReady = std::function<void(std::uint64_t number)>;
     static constexpr std::size_t kCachedPreviews = 8;
 
-    // Starts no thread yet.
-    TPreviewLoader(TDecode decode, TReady ready);
+    // Starts no thread yet; the worker's thread is made by `startThread`.
+    TPreviewLoader(TDecode decode, TReady ready, TStartThread startThread = StartSystemThread);
     // Stops the thread and waits for it (and for a decode in progress): no call comes after this.
     ~TPreviewLoader();
     TPreviewLoader(const TPreviewLoader&) = delete;
@@ -79,7 +79,6 @@ private:
         TBitmap picture;
     };
 
-    void Run();
     TPreviewResult Load(const Job& job);
     // A copy of the kept preview, or nothing.
     std::unique_ptr<TBitmap> Cached(const CacheKey& key);
@@ -91,16 +90,14 @@ private:
 
     std::mutex mutex_;  // guards the members below, not the decode
     std::uint64_t newest_ = 0;
-    std::optional<Job> waiting_;
     std::optional<TPreviewResult> readyResult_;
-    bool stopping_ = false;
-    bool running_ = false;  // the thread takes jobs; once it has let go of this, it only ends
 
-    // The running thread's own (one runs at a time, each joined before the next starts); most
-    // recently used first, at most kCachedPreviews.
+    // The worker's own (it does one job at a time); most recently used first, at most
+    // kCachedPreviews.
     std::list<CacheEntry> cache_;
 
-    std::thread thread_;  // the window's thread starts and joins it
+    // Decodes the newest request; last, so that it ends before what its jobs use.
+    TLatestWorker worker_;
 };
 
 }  // namespace tapistro

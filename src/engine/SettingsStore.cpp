@@ -27,6 +27,23 @@ std::optional<TFileStamp> WriteDocument(const std::u16string& path, const TIniDo
     }
 }
 
+// The document over the file, unless the file is no longer the one of stamp `madeOn` when the
+// new one is ready to replace it.
+TReplacement ReplaceIfUnchanged(const std::u16string& path, const TIniDocument& document,
+                                const std::optional<TFileStamp>& madeOn, const std::function<void()>& beforeReplace)
+{
+    try {
+        return ReplaceFileWithIf(
+            path, [&document](const auto& put) { document.WriteBytes(put); },
+            [&] {
+                if (beforeReplace) beforeReplace();
+                return FileStampOf(path) == madeOn;
+            });
+    } catch (const EFCreateError&) {
+        throw EIniFileWException(u"Unable to write to " + path);
+    }
+}
+
 }  // namespace
 
 // With the cache locked.
@@ -85,7 +102,7 @@ void TSettingsStore::Keep(const std::optional<TFileStamp>& stamp, std::shared_pt
 
 void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) const
 {
-    const std::unique_lock<std::mutex> lock = LockCache();
+    std::unique_lock<std::mutex> lock = LockCache();
     std::optional<TFileStamp> stamp;
     TIniDocument settings;
     try {
@@ -101,6 +118,8 @@ void TSettingsStore::Update(const std::function<void(TIniDocument&)>& edit) cons
     settings.RecordEdits(nullptr);
     if (mayGoBehind && (cache_->Behind() || settings.HeldBytes() >= *cache_->behindFrom_)) {
         cache_->Queue(path_, std::move(settings), stamp, std::move(edited));
+        lock.unlock();
+        cache_->StartWriter();
         return;
     }
     const std::optional<TFileStamp> written = WriteDocument(path_, settings);
@@ -123,7 +142,7 @@ void TSettingsStore::RaiseWriteFailure() const
 // The writer writes what is queued before it ends.
 TSettingsCache::~TSettingsCache()
 {
-    if (writer_.joinable()) writer_.join();
+    writer_.Wait();
 }
 
 void TSettingsCache::WriteBehind(std::size_t fromBytes, std::function<void()> failed)
@@ -137,6 +156,12 @@ void TSettingsCache::BeforeEachWrite(std::function<void()> hook)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     beforeWrite_ = std::move(hook);
+}
+
+void TSettingsCache::BeforeEachReplace(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    beforeReplace_ = std::move(hook);
 }
 
 void TSettingsCache::Flush()
@@ -167,16 +192,15 @@ void TSettingsCache::Queue(const std::u16string& path, TIniDocument document, co
     stamp_.reset();
     queued_ = document_;
     queuedPath_ = path;
-    if (!std::exchange(writerRuns_, true)) {
-        // The last writer has let go of the cache and only ends, if it has not already.
-        if (writer_.joinable()) writer_.join();
-        writer_ = std::thread([this] { WriteQueued(); });
-    }
+}
+
+// Each write takes what is queued then, so a write handed over while one waits is the same.
+void TSettingsCache::StartWriter()
+{
+    writer_.Hand([this] { WriteQueued(); });
 }
 
 // The newest document each time: the changes queued during a write go in the next one.
-// With nothing queued the thread ends (under Wine a thread holds about 1 MB of private
-// memory), and the next change queued starts another.
 void TSettingsCache::WriteQueued()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -187,13 +211,14 @@ void TSettingsCache::WriteQueued()
         TIniNames names = std::exchange(pending_, {});
         const std::optional<TFileStamp> base = base_;
         const std::function<void()> beforeWrite = beforeWrite_;
+        const std::function<void()> beforeReplace = beforeReplace_;
         writing_ = true;
         lock.unlock();
         TWritten written;
         std::exception_ptr failed;
         try {
             if (beforeWrite) beforeWrite();
-            written = WritePending(path, *document, names, base);
+            written = WritePending(path, *document, names, base, beforeReplace);
         } catch (const EIniFileWException&) {
             failed = std::current_exception();
         } catch (...) {
@@ -218,20 +243,36 @@ void TSettingsCache::WriteQueued()
         writing_ = false;
         changed_.notify_all();
     }
-    writerRuns_ = false;
 }
 
-// The waiting changes on the file: as they are when the file is still the one they were
-// made on, else made again, by their keys' names, on the file as it is now. The stamp is
-// taken before the read, as a read of the settings takes it.
+// The waiting changes on the file: as they are while the file is still the one they were
+// made on, else made again, by their keys' names, on the file as it is now. The file is
+// looked at again once the new one is on the disk, right before it takes the old one's
+// place: with a big file the write takes long, and a hand edit saved meanwhile has the
+// changes made again on it. The stamp is taken before the read, as a read of the settings
+// takes it.
 TSettingsCache::TWritten TSettingsCache::WritePending(const std::u16string& path, const TIniDocument& pending,
-                                                      const TIniNames& names, const std::optional<TFileStamp>& base)
+                                                      const TIniNames& names, const std::optional<TFileStamp>& base,
+                                                      const std::function<void()>& beforeReplace)
 {
-    const std::optional<TFileStamp> now = FileStampOf(path);
-    if (now == base) return {WriteDocument(path, pending), nullptr};
-    auto remade = std::make_shared<TIniDocument>(now ? TIniDocument::FromBytes(ReadFileBytes(path)) : TIniDocument());
-    remade->TakeKeysFrom(pending, names);
-    return {WriteDocument(path, *remade), std::move(remade)};
+    // A file that changes at every try (another program rewriting it without end) is left to
+    // that program: the write fails as one the system refuses.
+    constexpr int kTries = 8;
+    std::optional<TFileStamp> madeOn = base;
+    std::shared_ptr<TIniDocument> remade;
+    for (int tries = 0; tries < kTries; ++tries) {
+        const std::optional<TFileStamp> now = FileStampOf(path);
+        if (now != madeOn) {
+            remade =
+                std::make_shared<TIniDocument>(now ? TIniDocument::FromBytes(ReadFileBytes(path)) : TIniDocument());
+            remade->TakeKeysFrom(pending, names);
+            madeOn = now;
+        }
+        const TIniDocument& document = remade ? *remade : pending;
+        const TReplacement replacement = ReplaceIfUnchanged(path, document, madeOn, beforeReplace);
+        if (replacement.replaced) return {replacement.stamp, std::move(remade)};
+    }
+    throw EIniFileWException(u"Unable to write to " + path);
 }
 
 // Called with the cache locked. With nothing newer, the document written is kept, the

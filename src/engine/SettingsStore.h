@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "engine/LatestWorker.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/IniDocument.h"
@@ -42,7 +42,8 @@ namespace tapistro {
 // ("Unable to write to <path>").
 class TSettingsCache {
 public:
-    TSettingsCache() = default;
+    // The writer's thread is made by `startThread`.
+    explicit TSettingsCache(TStartThread startThread = StartSystemThread) : writer_(std::move(startThread)) {}
     // Writes what waits first: nothing the program changed is lost at its end.
     ~TSettingsCache();
     TSettingsCache(const TSettingsCache&) = delete;
@@ -52,6 +53,9 @@ public:
     // Runs on the writer's thread before each write behind looks at the file: a test lands
     // another writer's change, or a change of the program, at that moment.
     void BeforeEachWrite(std::function<void()> hook);
+    // Runs on the writer's thread once each write behind has its new file on the disk, right
+    // before that file would replace settings.ini: a test lands another writer's change there.
+    void BeforeEachReplace(std::function<void()> hook);
     // Waits until every change is on the disk, then raises a failure not raised yet.
     void Flush();
     void RaiseWriteFailure();
@@ -64,6 +68,8 @@ private:
     // `edited`: the keys the change set, added or removed.
     void Queue(const std::u16string& path, TIniDocument document, const std::optional<TFileStamp>& base,
                TIniNames edited);
+    // With the cache not locked: without a thread, the caller writes.
+    void StartWriter();
     void WriteQueued();
     // What a write behind left: the file's stamp, and the document written when the
     // changes were made again on a changed file.
@@ -72,7 +78,7 @@ private:
         std::shared_ptr<TIniDocument> remade;
     };
     static TWritten WritePending(const std::u16string& path, const TIniDocument& pending, const TIniNames& names,
-                                 const std::optional<TFileStamp>& base);
+                                 const std::optional<TFileStamp>& base, const std::function<void()>& beforeReplace);
     // After a write: what is kept, and what the waiting changes were made on.
     void Settle(const std::u16string& path, const std::shared_ptr<const TIniDocument>& document, TWritten written,
                 TIniNames names);
@@ -90,10 +96,11 @@ private:
     TIniNames pending_;
     std::optional<TFileStamp> base_;
     std::function<void()> beforeWrite_;
+    std::function<void()> beforeReplace_;
     bool writing_ = false;
-    bool writerRuns_ = false;     // the writer takes what is queued; once it has let go of this, it only ends
     std::exception_ptr failure_;  // of a write behind, not raised yet
-    std::thread writer_;          // while something is queued or written
+    // Writes what is queued, while something is; last, so that it ends before what it uses.
+    TLatestWorker writer_;
 };
 
 class TSettingsStore {

@@ -3,8 +3,8 @@
 // start-up entry, and the settings file's seed and start-up load. The engine owns this
 // state and its work: it queues, merges and orders the adds, the looks through watched
 // folders, the list's builds and the drawings, runs each off its thread
-// (engine/BackgroundJob.h) and takes the result back on it through the TUiPost it is
-// given. The main window shows the state, calls one operation below per command and
+// (engine/BackgroundJob.h) and takes the result back on it through the poster it is
+// given (engine/Post.h). The main window shows the state, calls one operation below per command and
 // hears of every change through TEngineListener. settings.ini is read and written through
 // the settings module (engine/SettingsStore.h), from the table of keys of
 // engine/SettingsFile.h (Windows only).
@@ -41,9 +41,11 @@
 #include "engine/EngineOptions.h"
 #include "engine/FlagOptions.h"
 #include "engine/FolderScan.h"
+#include "engine/LatestWorker.h"
 #include "engine/LockScreenStep.h"
 #include "engine/PictureHistory.h"
 #include "engine/PictureShape.h"
+#include "engine/Post.h"
 #include "engine/Placement.h"
 #include "engine/PreviewLoader.h"
 #include "engine/SettingsStore.h"
@@ -52,7 +54,6 @@
 #include "engine/WallpaperDraw.h"
 #include "engine/WallpaperFile.h"
 #include "engine/WatchedFolders.h"
-#include "engine/WriteBehind.h"
 
 namespace tapistro {
 
@@ -79,13 +80,13 @@ struct TEngineSetup {
     std::size_t settingsWriteBehindBytes = std::size_t{1} << 20;
 };
 
-class TWallpaperEngine {
+class TWallpaperEngine final : public TApplySteps<TDrawJob, TDrawResult> {
 public:
     TWallpaperEngine(TEngineListener& listener, TChangeTimer& timer, TEngineSetup setup);
     // Tells no one and times nothing until a window shows it (ShowIn).
     explicit TWallpaperEngine(TEngineSetup setup);
     // A batch of headers still being read stops at its next picture, not at its end.
-    ~TWallpaperEngine();
+    ~TWallpaperEngine() override;
     TWallpaperEngine(const TWallpaperEngine&) = delete;
     TWallpaperEngine& operator=(const TWallpaperEngine&) = delete;
 
@@ -101,7 +102,7 @@ public:
     // call that started it returns. A write of settings.ini made behind the thread that
     // fails comes back through it too: the list is built again from the file, and the
     // failure told once (TEngineListener::SettingsNotWritten).
-    void UsePoster(const TUiPost& post);
+    void UsePoster(const TPost& post);
     // Once the window is up: the applies wait until the first list has come, the list is
     // built from settings.ini, and the watched folders (read by the caller) are looked
     // through for pictures added while the program did not run.
@@ -264,13 +265,13 @@ public:
     // The halves of a request that TApplyQueue runs. Begins the request's operation: the
     // job to draw, or nothing when the operation ended at once (nothing to do). One
     // operation at a time.
-    std::optional<TDrawJob> BeginApply(const TApplyRequest& request);
+    std::optional<TDrawJob> BeginApply(const TApplyRequest& request) override;
     // The drawing's result: the job to draw next (a change passing over a damaged picture),
     // or nothing when the operation ended. A failure the result carries (a file that could
     // not be opened or written) is raised here once the operation has ended.
-    std::optional<TDrawJob> FinishDraw(TDrawResult result);
+    std::optional<TDrawJob> FinishDraw(TDrawResult result) override;
     // An operation waits for its drawing.
-    bool Applying() const noexcept { return operation_.has_value(); }
+    bool Applying() const noexcept override { return operation_.has_value(); }
     // The list's row of the current picture's file, when it is listed.
     std::optional<std::size_t> CurrentRow() const;
 
@@ -480,15 +481,15 @@ private:
     TShuffleDeck deck_;
     std::mt19937 random_;
     mutable TSettingsCache settingsCache_;  // the window's thread's own
-    TWriteBehind deckWriter_;               // of deck.txt
-    TWriteBehind shapesWriter_;             // of shapes.dat
+    TLatestWorker deckWriter_;              // of deck.txt
+    TLatestWorker shapesWriter_;            // of shapes.dat
 
     // The work off the thread. Each job's end is checked against its running: FinishWork
     // may have taken the result already.
-    TUiPost post_;
-    TDrawThread drawThread_{[this] {
-        if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
-    }};
+    TPost post_;
+    TDrawThread drawThread_{DrawWallpaper, [this] {
+                                if (applyQueue_.Busy()) applyQueue_.DrawFinished(drawThread_.TakeResult());
+                            }};
     TApplyQueue applyQueue_{*this, drawThread_};
     TBackgroundJob<std::vector<TScannedFolder>> folderScan_{[this] {
         if (folderScan_.Running()) FoldersScanned();

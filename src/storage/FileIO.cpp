@@ -268,14 +268,23 @@ std::optional<TFileStamp> ReplaceFileBytes(std::u16string_view path, std::string
 
 std::optional<TFileStamp> ReplaceFileWith(std::u16string_view path, const TBytesWriter& write)
 {
+    return ReplaceFileWithIf(path, write, [] { return true; }).stamp;
+}
+
+TReplacement ReplaceFileWithIf(std::u16string_view path, const TBytesWriter& write, const TBeforeReplace& stillReplace)
+{
     const std::u16string temporary = std::u16string(path) + u".new";
     try {
         WriteFileFrom(temporary, write, true, path);
         // The move keeps the file, its size and its time of last write.
         const std::optional<TFileStamp> stamp = FileStampOf(temporary);
+        if (!stillReplace()) {
+            RemoveFileQuietly(temporary);
+            return {};
+        }
         MoveFileOver(temporary, path, TReadOnlyTarget::Refuse);
-        return stamp;
-    } catch (const EFCreateError&) {
+        return {true, stamp};
+    } catch (...) {
         RemoveFileQuietly(temporary);
         throw;
     }

@@ -45,6 +45,16 @@ using TBytesWriter = std::function<void(const std::function<void(std::string_vie
 // is never whole in memory (under Wine, fresh memory that size costs more than writing it).
 std::optional<TFileStamp> ReplaceFileWith(std::u16string_view path, const TBytesWriter& write);
 
+// Asked once the new file is written and flushed, right before it takes the old one's place:
+// false keeps the old file as it is and removes the new one.
+using TBeforeReplace = std::function<bool()>;
+struct TReplacement {
+    bool replaced = false;
+    std::optional<TFileStamp> stamp;  // of the new file, when it replaced the old one
+};
+// The same replacement, made only if `stillReplace` agrees at the last moment.
+TReplacement ReplaceFileWithIf(std::u16string_view path, const TBytesWriter& write, const TBeforeReplace& stillReplace);
+
 // Whether a read-only target file may be replaced: the user's own files (settings.ini)
 // are refused, the program's own (wallpaper.bmp) are replaced.
 enum class TReadOnlyTarget { Refuse, Replace };

@@ -9,6 +9,7 @@
 
 #include "TestFiles.h"
 #include "TestThreads.h"
+#include "ThreadStarts.h"
 #include "engine/SettingsStore.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
@@ -122,34 +123,47 @@ std::string EditByHand(const std::u16string& path, const std::function<void(TIni
 
 // A hand edit saved while a change waits to be written is kept, and the change is on the
 // disk too: the change is made again on the file as it is then, and the kept document is
-// that file. The second time a change is also made while the first is being written: it
-// was made on the document without the hand edit, so its write makes it again as well.
+// that file. The edit lands before the writer looks at the file, or once the writer's new
+// file is on the disk, just before it would replace settings.ini (with a big file that
+// write takes long). A change may also be made while the first is being written: it was
+// made on the document without the hand edit, so its write makes it again as well.
 TEST(SettingsStoreWritingBehind, AHandEditMadeWhileAChangeWaitsIsKept)
 {
-    for (const bool changeDuringWrite : {false, true}) {
-        const std::u16string path = test::ScratchPath("settings edited by hand meanwhile.ini");
-        RemoveFileQuietly(path);
-        TSettingsCache cache;
-        cache.WriteBehind(0, [] { ADD_FAILURE() << "a write failed"; });
-        const TSettingsStore store(path, &cache);
-        store.WriteText(u"Main", u"A", u"1");
-        store.Flush();
-        int writes = 0;
-        cache.BeforeEachWrite([&] {
-            if (++writes != 1) return;
-            EditByHand(path, [](TIniDocument& settings) { settings.SetValue(u"Main", u"Hand", u"edited by hand"); });
-            if (changeDuringWrite) store.WriteText(u"Main", u"B", u"2");
-        });
-        store.WriteText(u"Main", u"A", u"3");
-        store.Flush();
+    enum class TEditLands { BeforeTheWrite, BeforeTheReplacement };
+    for (const TEditLands lands : {TEditLands::BeforeTheWrite, TEditLands::BeforeTheReplacement}) {
+        for (const bool changeDuringWrite : {false, true}) {
+            const std::string when =
+                std::string(lands == TEditLands::BeforeTheWrite ? "before the write" : "before the replacement") +
+                (changeDuringWrite ? ", a change meanwhile" : "");
+            const std::u16string path = test::ScratchPath("settings edited by hand meanwhile.ini");
+            RemoveFileQuietly(path);
+            TSettingsCache cache;
+            cache.WriteBehind(0, [] { ADD_FAILURE() << "a write failed"; });
+            const TSettingsStore store(path, &cache);
+            store.WriteText(u"Main", u"A", u"1");
+            store.Flush();
+            int writes = 0;
+            const auto handEdit = [&] {
+                if (++writes != 1) return;
+                EditByHand(path,
+                           [](TIniDocument& settings) { settings.SetValue(u"Main", u"Hand", u"edited by hand"); });
+                if (changeDuringWrite) store.WriteText(u"Main", u"B", u"2");
+            };
+            if (lands == TEditLands::BeforeTheWrite)
+                cache.BeforeEachWrite(handEdit);
+            else
+                cache.BeforeEachReplace(handEdit);
+            store.WriteText(u"Main", u"A", u"3");
+            store.Flush();
 
-        const TIniDocument onDisk = *TSettingsStore(path).Read();
-        EXPECT_EQ(Text(onDisk, u"Hand"), "edited by hand") << changeDuringWrite;
-        EXPECT_EQ(Text(onDisk, u"A"), "3") << changeDuringWrite;
-        EXPECT_EQ(Text(onDisk, u"B"), changeDuringWrite ? "2" : "?");
-        const std::shared_ptr<const TIniDocument> kept = store.KeptDocument();
-        ASSERT_TRUE(kept) << changeDuringWrite;
-        EXPECT_EQ(kept->Lines(), onDisk.Lines()) << changeDuringWrite;
+            const TIniDocument onDisk = *TSettingsStore(path).Read();
+            EXPECT_EQ(Text(onDisk, u"Hand"), "edited by hand") << when;
+            EXPECT_EQ(Text(onDisk, u"A"), "3") << when;
+            EXPECT_EQ(Text(onDisk, u"B"), changeDuringWrite ? "2" : "?") << when;
+            const std::shared_ptr<const TIniDocument> kept = store.KeptDocument();
+            ASSERT_TRUE(kept) << when;
+            EXPECT_EQ(kept->Lines(), onDisk.Lines()) << when;
+        }
     }
 }
 
@@ -245,6 +259,27 @@ TEST(SettingsStoreWritingBehind, ASmallFileIsWrittenByTheCall)
     cache.WriteBehind(1 << 20, [] { ADD_FAILURE() << "told behind"; });
     const TSettingsStore store(path, &cache);
     EXPECT_THROW(store.WriteText(u"Main", u"A", u"1"), EIniFileWException);
+}
+
+// The writer's thread cannot be made once (the system has none to give): that change is
+// written by the call that made it, and the next ones behind as usual, Flush included.
+TEST(SettingsStoreWritingBehind, AWriterWhoseThreadCannotBeMadeStillSaves)
+{
+    const std::u16string path = test::ScratchPath("settings with no thread to write them.ini");
+    RemoveFileQuietly(path);
+    test::TFailingThreadStarts starts(1);
+    TSettingsCache cache(starts.Starter());
+    cache.WriteBehind(0, [] { ADD_FAILURE() << "a write failed"; });
+    const TSettingsStore store(path, &cache);
+    ASSERT_NO_THROW(store.WriteText(u"Main", u"A", u"1"));
+    EXPECT_EQ(Text(*TSettingsStore(path).Read(), u"A"), "1") << "written before the call returned";
+
+    store.WriteText(u"Main", u"B", u"2");
+    store.Flush();
+    const TIniDocument onDisk = *TSettingsStore(path).Read();
+    EXPECT_EQ(Text(onDisk, u"A"), "1");
+    EXPECT_EQ(Text(onDisk, u"B"), "2");
+    EXPECT_EQ(store.Read()->Lines(), onDisk.Lines());
 }
 
 }  // namespace

@@ -310,6 +310,28 @@ TEST_F(ReplaceFile, AWriteCutShortLeavesTheOldFile)
     EXPECT_FALSE(IsExistingFile(path + u".new"));
 }
 
+// Asked at the last moment, once the new file is whole on the disk: a refusal keeps the old
+// file and removes the new one.
+TEST_F(ReplaceFile, ALastMomentRefusalKeepsTheOldFile)
+{
+    const auto write = [](const auto& put) { put("new"); };
+    bool asked = false;
+    const TReplacement refused = ReplaceFileWithIf(path, write, [&] {
+        asked = true;
+        EXPECT_EQ(ReadFileBytes(path + u".new"), "new") << "asked once the new file is written";
+        return false;
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(refused.replaced);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_FALSE(IsExistingFile(path + u".new"));
+
+    const TReplacement agreed = ReplaceFileWithIf(path, write, [] { return true; });
+    EXPECT_TRUE(agreed.replaced);
+    EXPECT_EQ(agreed.stamp, FileStampOf(path));
+    EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
 TEST_F(ReplaceFile, AReadOnlyFileIsNotReplaced)
 {
     chmod(Utf16ToUtf8(path).c_str(), 0444);

@@ -1,5 +1,6 @@
-// Writes made behind the caller: on a thread of their own, the newest of those waiting, and
-// what waits still made at the end.
+// Work done behind the caller (the deck's, the shapes' and the settings' writes, the
+// preview's decodes): on a thread of its own, the newest of the work waiting, and what waits
+// still done at the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "TestThreads.h"
-#include "engine/WriteBehind.h"
+#include "ThreadStarts.h"
+#include "engine/LatestWorker.h"
 
 namespace tapistro {
 namespace {
@@ -38,14 +40,14 @@ private:
 
 // While the first write runs (held until the test lets it go), those handed over replace
 // one another: the newest is written next, and Wait returns only once it is done.
-TEST(WriteBehind, WritesTheNewestOfThoseWaitingOnAnotherThread)
+TEST(LatestWorker, WritesTheNewestOfThoseWaitingOnAnotherThread)
 {
     TWrites written;
     std::promise<void> started;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::thread::id writerThread;
-    TWriteBehind writer;
+    TLatestWorker writer;
     writer.Hand([&] {
         writerThread = std::this_thread::get_id();
         started.set_value();
@@ -68,14 +70,14 @@ TEST(WriteBehind, WritesTheNewestOfThoseWaitingOnAnotherThread)
     EXPECT_EQ(written.Writes(), (std::vector<int>{1, 5, 6})) << "the thread goes on after a pause";
 }
 
-TEST(WriteBehind, TheEndWritesWhatWaitsAndOnlyTheNewest)
+TEST(LatestWorker, TheEndWritesWhatWaitsAndOnlyTheNewest)
 {
     TWrites written;
     std::promise<void> started;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     {
-        TWriteBehind writer;
+        TLatestWorker writer;
         writer.Hand([&] {
             started.set_value();
             released.wait_for(kBound);
@@ -89,20 +91,70 @@ TEST(WriteBehind, TheEndWritesWhatWaitsAndOnlyTheNewest)
     EXPECT_EQ(written.Writes(), (std::vector<int>{1, 3}));
 }
 
+// Work dropped while it waits is never done (a preview no longer asked for); the work that
+// runs meanwhile still ends.
+TEST(LatestWorker, DroppedWorkIsNeverDone)
+{
+    TWrites written;
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TLatestWorker worker;
+    worker.Hand([&] {
+        started.set_value();
+        released.wait_for(kBound);
+        written.Add(1);
+    });
+    started.get_future().wait();
+    worker.Hand([&] { written.Add(2); });
+    worker.Drop();
+    EXPECT_FALSE(worker.Waiting());
+    release.set_value();
+    worker.Wait();
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1}));
+}
+
 // A writer with nothing to write holds no thread (under Wine each holds about 1 MB of private
 // memory): the thread a write starts ends with the last write, and the next write starts
 // another.
-TEST(WriteBehind, AThreadRunsOnlyWhileAWriteWaitsOrRuns)
+TEST(LatestWorker, AThreadRunsOnlyWhileAWriteWaitsOrRuns)
 {
     const int idle = test::ThreadsOfThisProcess();
     TWrites written;
-    TWriteBehind writer;
+    TLatestWorker writer;
     for (int write = 1; write <= 2; ++write) {
         writer.Hand([&written, write] { written.Add(write); });
         writer.Wait();
         EXPECT_TRUE(test::ThreadsComeBackTo(idle)) << "after write " << write;
     }
     EXPECT_EQ(written.Writes(), (std::vector<int>{1, 2}));
+}
+
+// A system with no thread to give: the write handed over then is made in place, by the
+// caller, before the call returns; the writer is idle again, and the next write starts a
+// thread as usual.
+TEST(LatestWorker, AWriteWhoseThreadCannotBeMadeIsMadeByTheCaller)
+{
+    test::TFailingThreadStarts starts(1);
+    TWrites written;
+    std::thread::id firstWriter;
+    std::thread::id secondWriter;
+    TLatestWorker writer(starts.Starter());
+    ASSERT_NO_THROW(writer.Hand([&] {
+        firstWriter = std::this_thread::get_id();
+        written.Add(1);
+    }));
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1}));
+    EXPECT_EQ(firstWriter, std::this_thread::get_id());
+    EXPECT_FALSE(writer.Busy());
+
+    writer.Hand([&] {
+        secondWriter = std::this_thread::get_id();
+        written.Add(2);
+    });
+    writer.Wait();
+    EXPECT_EQ(written.Writes(), (std::vector<int>{1, 2}));
+    EXPECT_NE(secondWriter, std::this_thread::get_id());
 }
 
 }  // namespace
