@@ -27,6 +27,7 @@ void TWallpaperEngine::BeginWork(const std::vector<TWatchedFolder>& watched)
 {
     applyQueue_.Hold();
     RebuildList();
+    WatchFolders(watched);
     LookThroughFolders(watched);
 }
 
@@ -38,16 +39,7 @@ bool TWallpaperEngine::Busy() const noexcept
 
 void TWallpaperEngine::FoldersChanged(const std::vector<std::u16string>& paths)
 {
-    for (const std::u16string& path : paths) {
-        if (std::find(changedFolders_.begin(), changedFolders_.end(), path) == changedFolders_.end())
-            changedFolders_.push_back(path);
-    }
-}
-
-void TWallpaperEngine::LookThroughChangedFolders()
-{
-    const std::vector<std::u16string> folders = std::exchange(changedFolders_, {});
-    LookThroughFolders(WatchedFoldersAt(folders));
+    LookThroughFolders(WatchedFoldersAt(paths));
 }
 
 // A library of many thousands of pictures takes seconds to look through: the window stays
@@ -109,6 +101,7 @@ void TWallpaperEngine::StartAdd(std::function<TAddScan()> look, void (TWallpaper
               },
               [this, take](const TAddScan& found) {
                   (this->*take)(found);
+                  WatchFolders(WatchedFolders());
                   listener_.WatchedFoldersChanged();
                   RebuildList();
               }});
@@ -195,6 +188,9 @@ void TWallpaperEngine::WaitForDrawing()
 
 void TWallpaperEngine::FinishWork(const std::function<void(const std::function<void()>&)>& guarded)
 {
+    // A watcher held by a share that does not answer is let go, not waited for.
+    folderWatcher_.reset();
+    watching_.reset();
     applyQueue_.DropWaiting();
     while (applyQueue_.Busy()) {
         WaitForDrawing();
@@ -202,7 +198,6 @@ void TWallpaperEngine::FinishWork(const std::function<void(const std::function<v
         guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
     }
     foldersToScan_.clear();
-    changedFolders_.clear();
     std::exception_ptr ignored;  // a look or list not taken here is made again at the next start
     if (folderScan_.Running()) folderScan_.Take(ignored);
     addsWaiting_.clear();

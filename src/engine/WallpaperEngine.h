@@ -51,6 +51,7 @@
 #include "engine/WallpaperFile.h"
 #include "engine/WatchedFolders.h"
 #include "engine/WriteBehind.h"
+#include "win/FolderWatcher.h"
 
 namespace tapistro {
 
@@ -216,11 +217,17 @@ public:
     // A picture renamed or moved within the folder is a picture gone and a new one.
     // Folders asked for while a look runs are looked through after it, each once.
     void LookThroughFolders(const std::vector<TWatchedFolder>& folders);
-    // A watched folder changed (the watcher's news). A burst of changes waits for a quiet
-    // spell, which the window times: each change begins it anew, and its end calls
-    // LookThroughChangedFolders, which looks through each changed folder once.
+    // Watched folders changed: each is looked through once. The engine's own watcher
+    // (win/FolderWatcher.h) tells it so, on this thread through the poster, once a burst of
+    // changes has been quiet for a second; it watches from BeginWork on, anew whenever an
+    // add or a forget changes the folders, and stops at FinishWork. Without a poster
+    // (tests, benchmarks) nothing is watched.
     void FoldersChanged(const std::vector<std::u16string>& paths);
-    void LookThroughChangedFolders();
+    // Another way than the system's to tell whether a watched folder is there (tests: a
+    // share that does not answer); before BeginWork.
+    void UseFolderProbe(TFolderProbe probe) { folderProbe_ = std::move(probe); }
+    // The watcher's quiet spell and retry (tests); before BeginWork.
+    void UseFolderTimes(TFolderTimes times) { folderTimes_ = times; }
     // The watched folders whose every listed picture is among `ids` (a folder with none
     // listed is not one of them).
     std::vector<std::u16string> FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const;
@@ -478,7 +485,14 @@ private:
     }};
     TFolderLook folderLook_ = ScanWatchedFolder;
     std::vector<TWatchedFolder> foldersToScan_;   // asked for while a look ran
-    std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
+    // EngineFolders.cpp: the watcher runs on threads of its own and may outlive the engine
+    // while a share does not answer; its news is posted, and taken only while the engine
+    // that watches is there.
+    void WatchFolders(const std::vector<TWatchedFolder>& folders);
+    TFolderProbe folderProbe_ = IsFolderNow;
+    TFolderTimes folderTimes_;
+    std::unique_ptr<TFolderWatcher> folderWatcher_;
+    std::shared_ptr<bool> watching_ = std::make_shared<bool>(true);
     TBackgroundJob<TAddScan> addScan_{[this] {
         if (addScan_.Running()) AddScanned();
     }};

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "EngineFixture.h"
@@ -12,6 +14,7 @@
 #include "engine/FolderScan.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
+#include "storage/TextConv.h"
 #include "win/Win32Handles.h"
 
 namespace tapistro::test {
@@ -75,14 +78,11 @@ TEST_F(WorkTest, FolderLooksAskedDuringALookMergeByPath)
     WorkOffTheThread(engine);
 
     engine.FoldersChanged({Scratch(u"lib")});
-    engine.LookThroughChangedFolders();
     for (const std::vector<std::u16string>& changed :
          {std::vector<std::u16string>{Scratch(u"other"), Scratch(u"lib")}, {Scratch(u"lib")}}) {
         engine.FoldersChanged(changed);
-        engine.LookThroughChangedFolders();
     }
     engine.FoldersChanged({Scratch(u"other"), Scratch(u"other")});
-    engine.LookThroughChangedFolders();
     WaitUntilIdle(engine);
     EXPECT_EQ(looked, (std::vector<std::u16string>{Scratch(u"lib"), Scratch(u"lib"), Scratch(u"other")}))
         << "the first look, then one look through both";
@@ -271,6 +271,59 @@ TEST_F(PreviewTest, OnlyTheNewestRequestsPreviewReachesTheWindow)
         EXPECT_FALSE(engine.PreviewPending()) << c.what;
     }
     EXPECT_EQ(listener.previewThread, std::this_thread::get_id());
+    EXPECT_TRUE(errors.empty());
+}
+
+
+// A watched folder on a share that does not answer: the probe holds the watcher's thread
+// until the test answers (20 s at most, a bound only for a caller that waits for it).
+struct TSleepingFolder {
+    std::wstring folder;
+    std::atomic<bool> asleep = false;
+    std::atomic<bool> answered = false;
+    TOwnedKernelHandle answer{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+// The engine watches its folders itself: a picture copied into one is listed once the
+// changes are quiet. An add of a folder whose share sleeps, and the close, wait for it
+// neither.
+TEST_F(WorkTest, TheEngineWatchesItsFoldersAndItsCloseWaitsForNoShare)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    auto share = std::make_shared<TSleepingFolder>();
+    share->folder = ToWide(Scratch(u"other"));
+    engine.UseFolderProbe([share](const std::wstring& folder) {
+        if (folder != share->folder) return IsFolderNow(folder);
+        share->asleep = true;
+        WaitForSingleObject(share->answer.Get(), 20000);
+        share->answered = true;
+        return false;
+    });
+    engine.UseFolderTimes({50, 100});
+    WorkOffTheThread(engine);
+    engine.BeginWork(engine.WatchedFolders());
+    WaitUntilIdle(engine);
+    ASSERT_EQ(engine.Files().size(), 2u);
+
+    MakeFile(u"lib\\c.jpg");
+    for (const ULONGLONG deadline = GetTickCount64() + 20000;
+         engine.Files().size() < 3 && GetTickCount64() < deadline;) {
+        MSG message{};
+        if (PeekMessageW(&message, ui.Window(), 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        else
+            Sleep(10);
+    }
+    EXPECT_EQ(engine.Files().size(), 3u) << "the new picture is listed";
+
+    engine.AddDroppedPaths({Scratch(u"other")});
+    WaitUntilIdle(engine);
+    for (const ULONGLONG deadline = GetTickCount64() + 20000; !share->asleep && GetTickCount64() < deadline;)
+        Sleep(10);
+    EXPECT_TRUE(share->asleep) << "the add watches the folder";
+    engine.FinishWork([](const std::function<void()>& step) { step(); });
+    EXPECT_FALSE(share->answered) << "the close waited for the share";
+    SetEvent(share->answer.Get());
     EXPECT_TRUE(errors.empty());
 }
 
