@@ -97,8 +97,7 @@ void TWallpaperEngine::WatchFolders(const std::vector<TWatchedFolder>& folders)
         paths.push_back({folder.path, folder.subfolders});
     folderWatcher_ = std::make_unique<TFolderWatcher>(
         paths,
-        [this, post = post_, watching = std::weak_ptr<bool>(watching_),
-         paths](const std::vector<std::size_t>& places) {
+        [this, post = post_, watching = std::weak_ptr<bool>(watching_), paths](const std::vector<std::size_t>& places) {
             std::vector<std::u16string> changed;
             for (std::size_t place : places)
                 changed.push_back(paths[place].folder);

@@ -484,7 +484,7 @@ private:
         if (folderScan_.Running()) FoldersScanned();
     }};
     TFolderLook folderLook_ = ScanWatchedFolder;
-    std::vector<TWatchedFolder> foldersToScan_;   // asked for while a look ran
+    std::vector<TWatchedFolder> foldersToScan_;  // asked for while a look ran
     // EngineFolders.cpp: the watcher runs on threads of its own and may outlive the engine
     // while a share does not answer; its news is posted, and taken only while the engine
     // that watches is there.

@@ -114,11 +114,11 @@ private:
     // a folder name.
     bool Start(TWatch& watch) const
     {
-        watch.change.Reset(shared_->probe(watch.folder)
-                               ? FindFirstChangeNotificationW(watch.folder.c_str(), watch.subtree,
-                                                              FILE_NOTIFY_CHANGE_FILE_NAME |
-                                                                  FILE_NOTIFY_CHANGE_DIR_NAME)
-                               : INVALID_HANDLE_VALUE);
+        watch.change.Reset(
+            shared_->probe(watch.folder)
+                ? FindFirstChangeNotificationW(watch.folder.c_str(), watch.subtree,
+                                               FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME)
+                : INVALID_HANDLE_VALUE);
         return static_cast<bool>(watch.change);
     }
     void RetryLater()
@@ -170,7 +170,8 @@ private:
 
 // A thread that cannot be started leaves its folders unwatched, as one that is not there
 // until the next watcher.
-TFolderWatcher::TFolderWatcher(std::vector<TWatchedPath> folders, TChanged changed, TFolderTimes times, TFolderProbe probe)
+TFolderWatcher::TFolderWatcher(std::vector<TWatchedPath> folders, TChanged changed, TFolderTimes times,
+                               TFolderProbe probe)
     : folders_(std::move(folders)), shared_(std::make_shared<TShared>(std::move(changed), times, std::move(probe)))
 {
     const std::size_t groups = (folders_.size() + kFoldersPerThread - 1) / kFoldersPerThread;

@@ -274,7 +274,6 @@ TEST_F(PreviewTest, OnlyTheNewestRequestsPreviewReachesTheWindow)
     EXPECT_TRUE(errors.empty());
 }
 
-
 // A watched folder on a share that does not answer: the probe holds the watcher's thread
 // until the test answers (20 s at most, a bound only for a caller that waits for it).
 struct TSleepingFolder {
