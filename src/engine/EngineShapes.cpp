@@ -77,7 +77,7 @@ std::u16string TWallpaperEngine::ShapesPath() const
 
 void TWallpaperEngine::ReadUnknownShapes()
 {
-    if (!options_.matchShapes || shapeReading_.Running() || shapeReadingStops_) return;
+    if (!options_.matchShapes || shapeReading_.Running() || *shapeReadingStops_) return;
     std::vector<TShapeQuestion> asked;
     shapeBatch_ = std::clamp(shapeBatch_ * 2, kFirstShapeBatch, kMostShapeBatch);
     for (const TWallpaperFile& file : files_) {
@@ -87,7 +87,7 @@ void TWallpaperEngine::ReadUnknownShapes()
     }
     if (asked.empty()) return;
     shapesAskedUpTo_ = asked.back().id;
-    shapeReading_.Start([asked = std::move(asked), stops = &shapeReadingStops_] {
+    shapeReading_.Start([asked = std::move(asked), stops = shapeReadingStops_] {
         const TBackgroundPriority low;
         std::vector<TReadShape> read;
         read.reserve(asked.size());

@@ -10,6 +10,13 @@
 
 namespace tapistro {
 
+namespace {
+
+// How long the close waits for an add's look and a batch of headers before letting them go.
+constexpr unsigned kCloseGraceMilliseconds = 2000;
+
+}  // namespace
+
 void TWallpaperEngine::UsePoster(const TUiPost& post)
 {
     post_ = post;
@@ -197,16 +204,20 @@ void TWallpaperEngine::FinishWork(const std::function<void(const std::function<v
         applyQueue_.DropWaiting();
         guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
     }
+    // A look or list not taken here is made again at the next start: one still running (a
+    // share that does not answer holds it for a minute) is let go.
     foldersToScan_.clear();
-    std::exception_ptr ignored;  // a look or list not taken here is made again at the next start
-    if (folderScan_.Running()) folderScan_.Take(ignored);
-    addsWaiting_.clear();
-    if (addScan_.Running()) guarded([this] { AddScanned(); });
+    folderScan_.Abandon();
     listAgain_ = false;
-    if (listBuild_.Running()) listBuild_.Take(ignored);
-    // The headers read so far are kept; the batch stops at its next picture.
-    shapeReadingStops_ = true;
-    if (shapeReading_.Running()) guarded([this] { ShapesRead(); });
+    listBuild_.Abandon();
+    // An add under way is taken, for the user asked for it, and the headers read so far
+    // are kept (the batch stops at its next picture), unless a share holds them.
+    addsWaiting_.clear();
+    *shapeReadingStops_ = true;
+    if (addScan_.Running() && addScan_.WaitFor(kCloseGraceMilliseconds)) guarded([this] { AddScanned(); });
+    addScan_.Abandon();
+    if (shapeReading_.Running() && shapeReading_.WaitFor(kCloseGraceMilliseconds)) guarded([this] { ShapesRead(); });
+    shapeReading_.Abandon();
     // Waits for a decode in progress; a preview not yet handed over goes with the loader.
     previewLoader_.reset();
     previewWanted_ = 0;

@@ -21,7 +21,7 @@ TWallpaperEngine::TWallpaperEngine(TEngineListener& listener, TChangeTimer& time
 
 TWallpaperEngine::~TWallpaperEngine()
 {
-    shapeReadingStops_ = true;
+    *shapeReadingStops_ = true;
 }
 
 void TWallpaperEngine::SeedRandom(std::uint32_t seed)

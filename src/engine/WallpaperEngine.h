@@ -96,7 +96,9 @@ public:
     bool Busy() const noexcept;
     // The window closes, with its TUiThread gone: a drawing under way is waited for and
     // recorded, so settings.ini names what the desktop shows; an add under way is taken,
-    // for the user asked for it; the rest is dropped (made again at the next start). Each
+    // for the user asked for it, and the headers read so far are kept, unless they are not
+    // done within two seconds (a share that does not answer); the rest is dropped (made
+    // again at the next start), and a thread still held by a share is let go. Each
     // step that can fail runs through `guarded`, which reports its failure, so that a
     // failure stops no other step.
     void FinishWork(const std::function<void(const std::function<void()>&)>& guarded);
@@ -504,7 +506,8 @@ private:
     std::uint64_t listBuildBegunAt_ = 0;           // listGeneration_ when it began
     bool listAgain_ = false;                       // the file changed while the list was built
     bool firstListTaken_ = false;                  // the start's list has come
-    std::atomic<bool> shapeReadingStops_ = false;  // the work finishes: the batch ends early
+    // The work finishes: the batch ends early. Shared with a batch that may outlive the engine.
+    std::shared_ptr<std::atomic<bool>> shapeReadingStops_ = std::make_shared<std::atomic<bool>>(false);
     TBackgroundJob<std::vector<TReadShape>> shapeReading_{[this] {
         if (shapeReading_.Running()) ShapesRead();
     }};

@@ -3,6 +3,8 @@
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 
+#include <atomic>
+#include <memory>
 #include <utility>
 
 #ifdef _WIN32
@@ -84,22 +86,25 @@ using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 #endif
 
-TFileOpenProbe& OpenProbe()
+// A probe replaced while a thread still runs it (held by a test's sleeping share) lives
+// until that call ends.
+std::shared_ptr<const TFileOpenProbe>& OpenProbe()
 {
-    static TFileOpenProbe probe;
+    static std::shared_ptr<const TFileOpenProbe> probe;
     return probe;
 }
 
 void Probe(std::u16string_view path)
 {
-    if (const TFileOpenProbe& probe = OpenProbe()) probe(path);
+    if (const std::shared_ptr<const TFileOpenProbe> probe = std::atomic_load(&OpenProbe()); probe && *probe)
+        (*probe)(path);
 }
 
 }  // namespace
 
 void UseFileOpenProbe(TFileOpenProbe probe)
 {
-    OpenProbe() = std::move(probe);
+    std::atomic_store(&OpenProbe(), std::make_shared<const TFileOpenProbe>(std::move(probe)));
 }
 
 #ifdef _WIN32

@@ -32,8 +32,8 @@ std::optional<TFileStamp> FileStampOf(std::u16string_view path);
 // so a network share that does not answer holds only the caller.
 std::optional<TFileStamp> ForeignFileStampOf(std::u16string_view path);
 
-// Called with the path before every open of a file here (tests: a share that does not
-// answer). Set while no file is opened; empty: none.
+// Called with the path before every open of a file here, on the opening thread (tests: a
+// share that does not answer); empty: none.
 using TFileOpenProbe = std::function<void(std::u16string_view path)>;
 void UseFileOpenProbe(TFileOpenProbe probe);
 

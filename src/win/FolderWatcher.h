@@ -60,8 +60,10 @@ public:
 
     const std::vector<TWatchedPath>& Folders() const noexcept { return folders_; }
 
-private:
+    // What the watcher's threads share with it (FolderWatcher.cpp).
     struct TShared;
+
+private:
     std::vector<TWatchedPath> folders_;
     std::shared_ptr<TShared> shared_;
 };

@@ -274,29 +274,51 @@ TEST_F(PreviewTest, OnlyTheNewestRequestsPreviewReachesTheWindow)
     EXPECT_TRUE(errors.empty());
 }
 
-// A watched folder on a share that does not answer: the probe holds the watcher's thread
-// until the test answers (20 s at most, a bound only for a caller that waits for it).
-struct TSleepingFolder {
-    std::wstring folder;
+// A share that sleeps until the test answers (20 s at most, a bound only for a close that
+// waits for it), for the paths that end so.
+struct TSleepingShare {
+    std::u16string ending;
     std::atomic<bool> asleep = false;
     std::atomic<bool> answered = false;
     TOwnedKernelHandle answer{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+    bool Holds(std::u16string_view path)
+    {
+        if (!path.ends_with(ending)) return false;
+        asleep = true;
+        WaitForSingleObject(answer.Get(), 20000);
+        answered = true;
+        return true;
+    }
+    bool FellAsleep() const
+    {
+        for (const ULONGLONG deadline = GetTickCount64() + 20000; GetTickCount64() < deadline; Sleep(10))
+            if (asleep) return true;
+        return false;
+    }
 };
 
+// The close lets a look held by a share go: it returns while the share sleeps, and nothing
+// of the look is taken after it.
+void ExpectTheCloseLeavesTheShare(TWallpaperEngine& closing, TSleepingShare& share)
+{
+    ASSERT_TRUE(share.FellAsleep());
+    closing.FinishWork([](const std::function<void()>& step) { step(); });
+    EXPECT_FALSE(share.answered) << "the close waited for the share";
+    EXPECT_FALSE(closing.Busy());
+    SetEvent(share.answer.Get());
+}
+
 // The engine watches its folders itself: a picture copied into one is listed once the
-// changes are quiet. An add of a folder whose share sleeps, and the close, wait for it
-// neither.
+// changes are quiet. The watch of a folder dropped on the window whose share sleeps holds
+// neither the add nor the close.
 TEST_F(WorkTest, TheEngineWatchesItsFoldersAndItsCloseWaitsForNoShare)
 {
     engine.AddChosenFolder(Scratch(u"lib"), true);
-    auto share = std::make_shared<TSleepingFolder>();
-    share->folder = ToWide(Scratch(u"other"));
+    auto share = std::make_shared<TSleepingShare>();
+    share->ending = u"\\other";
     engine.UseFolderProbe([share](const std::wstring& folder) {
-        if (folder != share->folder) return IsFolderNow(folder);
-        share->asleep = true;
-        WaitForSingleObject(share->answer.Get(), 20000);
-        share->answered = true;
-        return false;
+        return !share->Holds(std::u16string(folder.begin(), folder.end())) && IsFolderNow(folder);
     });
     engine.UseFolderTimes({50, 100});
     WorkOffTheThread(engine);
@@ -317,13 +339,35 @@ TEST_F(WorkTest, TheEngineWatchesItsFoldersAndItsCloseWaitsForNoShare)
 
     engine.AddDroppedPaths({Scratch(u"other")});
     WaitUntilIdle(engine);
-    for (const ULONGLONG deadline = GetTickCount64() + 20000; !share->asleep && GetTickCount64() < deadline;)
-        Sleep(10);
-    EXPECT_TRUE(share->asleep) << "the add watches the folder";
-    engine.FinishWork([](const std::function<void()>& step) { step(); });
-    EXPECT_FALSE(share->answered) << "the close waited for the share";
-    SetEvent(share->answer.Get());
     EXPECT_TRUE(errors.empty());
+    ExpectTheCloseLeavesTheShare(engine, *share);
+}
+
+
+TEST_F(WorkTest, TheCloseLetsALookThroughASleepingFolderGo)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    auto share = std::make_shared<TSleepingShare>();
+    share->ending = u"\\lib";
+    engine.UseFolderLook([share](const TWatchedFolder& folder) {
+        share->Holds(folder.path);
+        return ScanWatchedFolder(folder);
+    });
+    WorkOffTheThread(engine);
+    engine.LookThroughFolders(engine.WatchedFolders());
+    ExpectTheCloseLeavesTheShare(engine, *share);
+}
+
+TEST_F(WorkTest, TheCloseLetsTheReadingOfASleepingPicturesHeaderGo)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    auto share = std::make_shared<TSleepingShare>();
+    share->ending = u"\\a.jpg";
+    UseFileOpenProbe([share](std::u16string_view path) { share->Holds(path); });
+    WorkOffTheThread(engine);
+    engine.SetMatchShapes(true);
+    ExpectTheCloseLeavesTheShare(engine, *share);
+    UseFileOpenProbe({});
 }
 
 }  // namespace

@@ -149,8 +149,8 @@ TEST_F(ShapesTest, APictureAwayWhenTheShapesAreWrittenKeepsItsRecord)
     const std::u16string elsewhere = Scratch(u"tall.away");
     ASSERT_TRUE(MoveFileW(ToWide(tall).c_str(), ToWide(elsewhere).c_str()));
     engine.RemoveWallpapers({removed.id});
-    engine.RebuildList();
-    engine.AddWallpaperFile(Picture(u"more.bmp", BitmapHeader(500, 100)));  // its header is read and kept
+    engine.AddWallpaperFile(Picture(u"more.bmp", BitmapHeader(500, 100)));
+    engine.RebuildList();  // more.bmp's header is read, and shapes.dat written
     engine.FlushShapes();
     const TShapeCache written = ReadShapeCache(engine.ShapesPath());
     EXPECT_TRUE(written.Find(PictureIdentityHash(away), away.fileVersion).has_value());

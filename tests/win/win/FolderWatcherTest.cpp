@@ -61,6 +61,18 @@ bool ThreadsBecome(std::size_t count)
     return false;
 }
 
+// The count once the threads of the tests before have ended: the same for 300 ms.
+std::size_t SettledThreads()
+{
+    std::size_t count = ThreadsOfThisProcess();
+    for (int same = 0; same < 30; Sleep(10)) {
+        const std::size_t now = ThreadsOfThisProcess();
+        same = now == count ? same + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 constexpr TFolderTimes kShortTimes{50, 100};
 
 // The calls the watcher made, on its threads, each with its places. The waits are only a
@@ -145,7 +157,7 @@ TEST(FolderWatcher, ABurstOfChangesIsToldOnceItIsQuiet)
 // A thread waits for every 63 folders; none is made for no folder.
 TEST(FolderWatcher, AThreadWaitsForEvery63Folders)
 {
-    const std::size_t threadsBefore = ThreadsOfThisProcess();
+    const std::size_t threadsBefore = SettledThreads();
     TCalls calls;
     {
         const TFolderWatcher none({}, [](const std::vector<std::size_t>&) {});
@@ -160,7 +172,7 @@ TEST(FolderWatcher, AThreadWaitsForEvery63Folders)
     {
         const TFolderWatcher watcher(folders, calls.Callback(), kShortTimes);
         ASSERT_TRUE(watcher.WaitUntilWatching(20000));
-        EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore + 2);
+        EXPECT_TRUE(ThreadsBecome(threadsBefore + 2));
         for (std::size_t place : {99u, 63u, 62u, 0u}) {
             MakeFile(folders[place].folder + u"\\new.jpg");
             EXPECT_TRUE(calls.Came(place)) << place;
