@@ -204,20 +204,21 @@ void TWallpaperEngine::FinishWork(const std::function<void(const std::function<v
         applyQueue_.DropWaiting();
         guarded([this] { applyQueue_.DrawFinished(drawThread_.TakeResult()); });
     }
-    // A look or list not taken here is made again at the next start: one still running (a
-    // share that does not answer holds it for a minute) is let go.
-    foldersToScan_.clear();
-    folderScan_.Abandon();
-    listAgain_ = false;
-    listBuild_.Abandon();
     // An add under way is taken, for the user asked for it, and the headers read so far
     // are kept (the batch stops at its next picture), unless a share holds them.
+    foldersToScan_.clear();
     addsWaiting_.clear();
     *shapeReadingStops_ = true;
     if (addScan_.Running() && addScan_.WaitFor(kCloseGraceMilliseconds)) guarded([this] { AddScanned(); });
     addScan_.Abandon();
     if (shapeReading_.Running() && shapeReading_.WaitFor(kCloseGraceMilliseconds)) guarded([this] { ShapesRead(); });
     shapeReading_.Abandon();
+    // A look or list not taken here (the add's own too) is made again at the next start:
+    // one still running (a share that does not answer holds it for a minute) is let go.
+    foldersToScan_.clear();
+    folderScan_.Abandon();
+    listAgain_ = false;
+    listBuild_.Abandon();
     // Waits for a decode in progress; a preview not yet handed over goes with the loader.
     previewLoader_.reset();
     previewWanted_ = 0;

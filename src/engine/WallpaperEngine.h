@@ -503,9 +503,9 @@ private:
     TBackgroundJob<TWallpaperFiles> listBuild_{[this] {
         if (listBuild_.Running()) ListBuilt();
     }};
-    std::uint64_t listBuildBegunAt_ = 0;           // listGeneration_ when it began
-    bool listAgain_ = false;                       // the file changed while the list was built
-    bool firstListTaken_ = false;                  // the start's list has come
+    std::uint64_t listBuildBegunAt_ = 0;  // listGeneration_ when it began
+    bool listAgain_ = false;              // the file changed while the list was built
+    bool firstListTaken_ = false;         // the start's list has come
     // The work finishes: the batch ends early. Shared with a batch that may outlive the engine.
     std::shared_ptr<std::atomic<bool>> shapeReadingStops_ = std::make_shared<std::atomic<bool>>(false);
     TBackgroundJob<std::vector<TReadShape>> shapeReading_{[this] {

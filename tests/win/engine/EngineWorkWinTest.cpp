@@ -343,7 +343,6 @@ TEST_F(WorkTest, TheEngineWatchesItsFoldersAndItsCloseWaitsForNoShare)
     ExpectTheCloseLeavesTheShare(engine, *share);
 }
 
-
 TEST_F(WorkTest, TheCloseLetsALookThroughASleepingFolderGo)
 {
     engine.AddChosenFolder(Scratch(u"lib"), true);

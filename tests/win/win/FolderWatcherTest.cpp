@@ -226,7 +226,10 @@ TEST(FolderWatcher, StopWithAChangePendingTellsNoMore)
 // A folder on a share that does not answer: the probe holds the watcher's thread until the
 // test answers (or 20 s, a bound only for a caller that waits for it).
 struct TSleepingShare {
-    explicit TSleepingShare(int answersBeforeSleeping, bool there) : answersLeft(answersBeforeSleeping), there(there) {}
+    explicit TSleepingShare(int answersBeforeSleeping, bool thereAtFirst)
+        : answersLeft(answersBeforeSleeping), there(thereAtFirst)
+    {
+    }
     static TFolderProbe Probe(std::shared_ptr<TSleepingShare> self, const std::u16string& folder)
     {
         return [self, folder = ToWide(folder)](const std::wstring& asked) {
