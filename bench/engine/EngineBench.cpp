@@ -255,7 +255,6 @@ int main(int argc, char** argv)
         WriteFileBytes(arrived, EncodeJpeg(64, 48, static_cast<unsigned>(run + 10)));
         start = TClock::now();
         big.engine.FoldersChanged({pictures});
-        big.engine.LookThroughChangedFolders();
         const double seconds = SecondsSince(start) + WindowThreadSecondsUntilIdle(big.engine, ui);
         std::printf("run %d, a look through the watched library with one new picture: %.3f s on the window's thread "
                     "(%zu listed)\n",

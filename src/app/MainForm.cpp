@@ -115,9 +115,6 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         case kDisplaySettleTimerId:
             DisplaySettled();
             return 0;
-        case kFolderQuietTimerId:
-            FoldersQuiet();
-            return 0;
         case TTrayIcon::kRetryTimerId:
             if (tray_) tray_->Retry();
             return 0;

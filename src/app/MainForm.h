@@ -42,7 +42,6 @@
 #include "skin/SkinnedWindow.h"
 #include "storage/IniFile.h"
 #include "win/ErrorReport.h"
-#include "win/FolderWatcher.h"
 #include "win/LoopWaits.h"
 #include "win/UiThread.h"
 #include "win/Win32Handles.h"
@@ -196,9 +195,6 @@ public:
     void ChangeTimerTick();
     void WaitingChangeTick();
     void FilesDropped(HDROP drop);
-    // A watched folder changed; once the changes are quiet, the engine looks through it.
-    void FolderChanged(std::size_t place);
-    void FoldersQuiet();
 
     // --- TEngineListener.
     void ListChanged() override;
@@ -207,7 +203,6 @@ public:
     void OptionChanged(TEngineOption which) override;
     void BusyChanged(bool busy) override;
     void FirstListCame() override;
-    void WatchedFoldersChanged() override;
     // Shows the picture; a failure leaves the former preview and is reported.
     void PreviewReady(TPreviewResult&& preview) override;
     // A balloon over the tray icon, shown hidden too: the icon is there either way.
@@ -306,9 +301,6 @@ private:
     void HotkeyPressed(WPARAM id);
 
     // MainFormFolders.cpp
-    // Watches the engine's watched folders (or those given, read already), anew.
-    void WatchFolders();
-    void WatchFolders(const std::vector<TWatchedFolder>& folders);
     void OfferToForgetFolders(const std::vector<std::u16string>& folders);
     bool AskYesNo(const std::u16string& question);
 
@@ -361,8 +353,6 @@ private:
     TOwnedMenu fileListPopup_;
     TOwnedMenu helpPopup_;
     std::unique_ptr<TTrayIcon> tray_;
-
-    std::unique_ptr<TFolderWatcher> folderWatcher_;
 };
 
 }  // namespace tapistro

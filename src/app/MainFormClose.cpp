@@ -92,7 +92,6 @@ void TMainForm::FormDestroy()
     // The picture recorded and the add taken above may have been written behind.
     Guarded([this] { engine_->Flush(); });
     KillTimer(handle_, main_form::kChangeTimerId);
-    folderWatcher_.reset();
     UnregisterHotkeys();
     tray_.reset();
     CloseLanguageFile();

@@ -1,7 +1,5 @@
-// The watched folders of the main window: one watcher for them all, which the message loop
-// waits for, so its news comes here on the window's thread and goes on to the engine, which
-// looks through the folder. A burst of changes (a hundred pictures copied in) waits for a short quiet spell,
-// timed here, and is looked through once.
+// What the main window asks of the watched folders: forgetting those whose pictures the
+// user removed. The engine watches them and looks through them.
 #include <utility>
 
 #include "app/MainForm.h"
@@ -13,47 +11,10 @@ namespace tapistro {
 
 using namespace main_form;
 
-void TMainForm::WatchFolders()
-{
-    WatchFolders(engine_->WatchedFolders());
-}
-
-// The watcher before goes first: its threads are gone, and its handles out of the loop's
-// wait, before the new ones are made. The call comes from the message loop, not from a
-// window procedure, so its errors are reported here.
-void TMainForm::WatchFolders(const std::vector<TWatchedFolder>& folders)
-{
-    folderWatcher_.reset();
-    std::vector<TWatchedPath> paths;
-    for (const TWatchedFolder& folder : folders)
-        paths.push_back({folder.path, folder.subfolders});
-    folderWatcher_ = std::make_unique<TFolderWatcher>(*setup_.loopWaits, std::move(paths), [this](std::size_t place) {
-        RunReportingErrors(handle_, setup_.reportError, [&] { FolderChanged(place); });
-    });
-}
-
-void TMainForm::FolderChanged(std::size_t place)
-{
-    engine_->FoldersChanged({folderWatcher_->Folders()[place].folder});
-    SetTimer(handle_, kFolderQuietTimerId, kFolderQuietMilliseconds, nullptr);
-}
-
-void TMainForm::FoldersQuiet()
-{
-    KillTimer(handle_, kFolderQuietTimerId);
-    engine_->LookThroughChangedFolders();
-}
-
 // The change at start comes after the applies the list releases.
 void TMainForm::FirstListCame()
 {
     if (setup_.changeAtStart && ui_) ui_->Post([this] { ChangeAtStart(); });
-}
-
-// An add taken while the window is destroyed watches nothing: the watcher goes with it.
-void TMainForm::WatchedFoldersChanged()
-{
-    if (ui_) WatchFolders();
 }
 
 // Removing pictures forgets no folder; removing every listed picture of one asks once
@@ -66,7 +27,6 @@ void TMainForm::OfferToForgetFolders(const std::vector<std::u16string>& folders)
         names += (names.empty() ? u"" : u"; ") + folder;
     if (!AskYesNo(LanguageTextWith(TTextId::DialogsForgetFolders, names))) return;
     engine_->ForgetWatchedFolders(folders);
-    WatchFolders();
 }
 
 bool TMainForm::AskYesNo(const std::u16string& question)

@@ -16,8 +16,6 @@ inline constexpr UINT kWaitingChangeMilliseconds = 500;
 inline constexpr UINT_PTR kDisplaySettleTimerId = 3;
 inline constexpr UINT kDisplaySettleMilliseconds = 1500;
 // A changed watched folder is looked through once its changes have been quiet this long.
-inline constexpr UINT_PTR kFolderQuietTimerId = 4;
-inline constexpr UINT kFolderQuietMilliseconds = 1000;
 
 // Child controls.
 enum TControlId : int {

@@ -105,7 +105,6 @@ void TMainForm::FormCreate()
     std::vector<TWatchedFolder> folders;
     RunReportingErrors(handle_, setup_.reportError, [&] { folders = engine_->WatchedFolders(); });
     engine_->BeginWork(folders);
-    WatchFolders(folders);
     RegisterHotkeys();
     created_ = true;
 }

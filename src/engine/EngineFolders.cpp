@@ -83,6 +83,29 @@ void TWallpaperEngine::ForgetWatchedFolders(const std::vector<std::u16string>& f
             ForgetWatchedFolder(settings, stored.path);
         }
     });
+    WatchFolders(WatchedFolders());
+}
+
+// The watcher before stops first: no news of it comes after. The news of the new one is
+// taken on this thread, and dropped once the engine has finished its work.
+void TWallpaperEngine::WatchFolders(const std::vector<TWatchedFolder>& folders)
+{
+    folderWatcher_.reset();
+    if (!post_ || !watching_) return;
+    std::vector<TWatchedPath> paths;
+    for (const TWatchedFolder& folder : folders)
+        paths.push_back({folder.path, folder.subfolders});
+    folderWatcher_ = std::make_unique<TFolderWatcher>(
+        paths,
+        [this, post = post_, watching = std::weak_ptr<bool>(watching_), paths](const std::vector<std::size_t>& places) {
+            std::vector<std::u16string> changed;
+            for (std::size_t place : places)
+                changed.push_back(paths[place].folder);
+            post([this, watching, changed = std::move(changed)] {
+                if (!watching.expired()) FoldersChanged(changed);
+            });
+        },
+        folderTimes_, folderProbe_);
 }
 
 }  // namespace tapistro

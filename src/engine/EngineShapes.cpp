@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/Collection.h"
+#include "engine/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "imaging/ShownSize.h"
 #include "storage/FileIO.h"
@@ -58,7 +60,7 @@ struct TShapeQuestion {
 std::optional<TReadShape> ReadShape(const TShapeQuestion& question)
 {
     TReadShape read{question.id};
-    const std::optional<TFileStamp> stamp = FileStampOf(question.path);
+    const std::optional<TFileStamp> stamp = ForeignFileStampOf(question.path);
     if (!stamp) return std::nullopt;
     read.fileVersion = FileVersionOf(stamp->size, stamp->written);
     if (const std::optional<imaging::TShownSize> size = imaging::ReadShownSize(question.path))
@@ -75,7 +77,7 @@ std::u16string TWallpaperEngine::ShapesPath() const
 
 void TWallpaperEngine::ReadUnknownShapes()
 {
-    if (!options_.matchShapes || shapeReading_.Running() || shapeReadingStops_) return;
+    if (!options_.matchShapes || shapeReading_.Running() || *shapeReadingStops_) return;
     std::vector<TShapeQuestion> asked;
     shapeBatch_ = std::clamp(shapeBatch_ * 2, kFirstShapeBatch, kMostShapeBatch);
     for (const TWallpaperFile& file : files_) {
@@ -85,7 +87,7 @@ void TWallpaperEngine::ReadUnknownShapes()
     }
     if (asked.empty()) return;
     shapesAskedUpTo_ = asked.back().id;
-    shapeReading_.Start([asked = std::move(asked), stops = &shapeReadingStops_] {
+    shapeReading_.Start([asked = std::move(asked), stops = shapeReadingStops_] {
         const TBackgroundPriority low;
         std::vector<TReadShape> read;
         read.reserve(asked.size());
@@ -113,9 +115,20 @@ void TWallpaperEngine::ShapesRead()
 // again at the next start, and is no error.
 void TWallpaperEngine::SaveShapes()
 {
-    shapesWriter_.Hand([path = ShapesPath(), records = ShapeRecordsOf(files_)] {
+    std::vector<std::uint64_t> listedHashes;
+    listedHashes.reserve(files_.size());
+    for (const TWallpaperFile& file : files_)
+        listedHashes.push_back(PictureIdentityHash(file));
+    // The settings and the file before are read behind the thread too.
+    shapesWriter_.Hand([path = ShapesPath(), records = ShapeRecordsOf(files_), listedHashes = std::move(listedHashes),
+                        settingsPath = SettingsPath(), kept = Settings().KeptDocument()]() mutable {
         try {
-            ReplaceFileBytes(path, ShapeCacheBytes(records));
+            const std::shared_ptr<const TIniDocument> settings =
+                kept ? std::move(kept) : TSettingsStore(settingsPath).Read();
+            const TWallpaperFiles stored = CollectStoredPictures(*settings, ReadNumber(*settings, setting::LastID));
+            kept.reset();
+            ReplaceFileBytes(path, ShapeCacheBytes(KeepRecordsOfAwayPictures(std::move(records), listedHashes, stored,
+                                                                             ReadShapeCache(path))));
         } catch (const std::exception&) {
         }
     });

@@ -10,6 +10,13 @@
 
 namespace tapistro {
 
+namespace {
+
+// How long the close waits for an add's look and a batch of headers before letting them go.
+constexpr unsigned kCloseGraceMilliseconds = 2000;
+
+}  // namespace
+
 void TWallpaperEngine::UsePoster(const TPost& post)
 {
     post_ = post;
@@ -28,6 +35,7 @@ void TWallpaperEngine::BeginWork(const std::vector<TWatchedFolder>& watched)
 {
     applyQueue_.Hold();
     RebuildList();
+    WatchFolders(watched);
     LookThroughFolders(watched);
 }
 
@@ -39,16 +47,7 @@ bool TWallpaperEngine::Busy() const noexcept
 
 void TWallpaperEngine::FoldersChanged(const std::vector<std::u16string>& paths)
 {
-    for (const std::u16string& path : paths) {
-        if (std::find(changedFolders_.begin(), changedFolders_.end(), path) == changedFolders_.end())
-            changedFolders_.push_back(path);
-    }
-}
-
-void TWallpaperEngine::LookThroughChangedFolders()
-{
-    const std::vector<std::u16string> folders = std::exchange(changedFolders_, {});
-    LookThroughFolders(WatchedFoldersAt(folders));
+    LookThroughFolders(WatchedFoldersAt(paths));
 }
 
 // A library of many thousands of pictures takes seconds to look through: the window stays
@@ -110,6 +109,7 @@ void TWallpaperEngine::StartAdd(std::function<TAddScan()> look, void (TWallpaper
               },
               [this, take](const TAddScan& found) {
                   (this->*take)(found);
+                  WatchFolders(WatchedFolders());
                   listener_->WatchedFoldersChanged();
                   RebuildList();
               }});
@@ -224,18 +224,25 @@ void TWallpaperEngine::SessionEnds(std::chrono::milliseconds bound,
 
 void TWallpaperEngine::FinishWork(const std::function<void(const std::function<void()>&)>& guarded)
 {
+    // A watcher held by a share that does not answer is let go, not waited for.
+    folderWatcher_.reset();
+    watching_.reset();
     FinishDrawing(guarded);
+    // An add under way is taken, for the user asked for it, and the headers read so far
+    // are kept (the batch stops at its next picture), unless a share holds them.
     foldersToScan_.clear();
-    changedFolders_.clear();
-    std::exception_ptr ignored;  // a look or list not taken here is made again at the next start
-    if (folderScan_.Running()) folderScan_.Take(ignored);
     addsWaiting_.clear();
-    if (addScan_.Running()) guarded([this] { AddScanned(); });
+    *shapeReadingStops_ = true;
+    if (addScan_.Running() && addScan_.WaitFor(kCloseGraceMilliseconds)) guarded([this] { AddScanned(); });
+    addScan_.Abandon();
+    if (shapeReading_.Running() && shapeReading_.WaitFor(kCloseGraceMilliseconds)) guarded([this] { ShapesRead(); });
+    shapeReading_.Abandon();
+    // A look or list not taken here (the add's own too) is made again at the next start:
+    // one still running (a share that does not answer holds it for a minute) is let go.
+    foldersToScan_.clear();
+    folderScan_.Abandon();
     listAgain_ = false;
-    if (listBuild_.Running()) listBuild_.Take(ignored);
-    // The headers read so far are kept; the batch stops at its next picture.
-    shapeReadingStops_ = true;
-    if (shapeReading_.Running()) guarded([this] { ShapesRead(); });
+    listBuild_.Abandon();
     // Waits for a decode in progress; a preview not yet handed over goes with the loader.
     previewLoader_.reset();
     previewWanted_ = 0;

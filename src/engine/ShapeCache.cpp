@@ -90,6 +90,24 @@ std::vector<TShapeRecord> ShapeRecordsOf(const TWallpaperFiles& files)
     return records;
 }
 
+std::vector<TShapeRecord> KeepRecordsOfAwayPictures(std::vector<TShapeRecord> listed,
+                                                    const std::vector<std::uint64_t>& listedHashes,
+                                                    const TWallpaperFiles& stored, const TShapeCache& before)
+{
+    std::vector<std::uint64_t> away;
+    for (const TWallpaperFile& file : stored)
+        away.push_back(PictureIdentityHash(file));
+    std::sort(away.begin(), away.end());
+    std::vector<std::uint64_t> shown = listedHashes;
+    std::sort(shown.begin(), shown.end());
+    for (const TShapeRecord& record : before.Records()) {
+        if (std::binary_search(away.begin(), away.end(), record.pathHash) &&
+            !std::binary_search(shown.begin(), shown.end(), record.pathHash))
+            listed.push_back(record);
+    }
+    return listed;
+}
+
 std::string ShapeCacheBytes(const std::vector<TShapeRecord>& records)
 {
     std::string bytes(kMark);

@@ -35,6 +35,7 @@ public:
     // was not read for it.
     std::optional<TPictureShape> Find(std::uint64_t pathHash, std::uint64_t fileVersion) const;
     bool Empty() const noexcept { return records_.empty(); }
+    const std::vector<TShapeRecord>& Records() const noexcept { return records_; }
 
 private:
     std::vector<TShapeRecord> records_;  // by path hash
@@ -43,6 +44,12 @@ private:
 // The records of the rows whose header was read: pictures no longer listed leave the file
 // at its next write.
 std::vector<TShapeRecord> ShapeRecordsOf(const TWallpaperFiles& files);
+// The records of `listed` (ShapeRecordsOf), and those of `before` for the pictures still
+// stored but not listed now (a drive that is away, a share that does not answer): when they
+// come back their headers are not read again. `listedHashes`: every listed row's path hash.
+std::vector<TShapeRecord> KeepRecordsOfAwayPictures(std::vector<TShapeRecord> listed,
+                                                    const std::vector<std::uint64_t>& listedHashes,
+                                                    const TWallpaperFiles& stored, const TShapeCache& before);
 std::string ShapeCacheBytes(const std::vector<TShapeRecord>& records);
 // The cache in the file at `path`; a missing or unreadable file gives an empty one.
 TShapeCache ReadShapeCache(std::u16string_view path);

@@ -59,7 +59,7 @@ void TWallpaperEngine::ShowNowhere() noexcept
 
 TWallpaperEngine::~TWallpaperEngine()
 {
-    shapeReadingStops_ = true;
+    *shapeReadingStops_ = true;
 }
 
 void TWallpaperEngine::SeedRandom(std::uint32_t seed)

@@ -54,6 +54,7 @@
 #include "engine/WallpaperDraw.h"
 #include "engine/WallpaperFile.h"
 #include "engine/WatchedFolders.h"
+#include "win/FolderWatcher.h"
 
 namespace tapistro {
 
@@ -111,7 +112,9 @@ public:
     bool Busy() const noexcept;
     // The window closes, with its TUiThread gone: a drawing under way is waited for and
     // recorded, so settings.ini names what the desktop shows; an add under way is taken,
-    // for the user asked for it; the rest is dropped (made again at the next start). Each
+    // for the user asked for it, and the headers read so far are kept, unless they are not
+    // done within two seconds (a share that does not answer); the rest is dropped (made
+    // again at the next start), and a thread still held by a share is let go. Each
     // step that can fail runs through `guarded`, which reports its failure, so that a
     // failure stops no other step.
     void FinishWork(const std::function<void(const std::function<void()>&)>& guarded);
@@ -226,11 +229,17 @@ public:
     // A picture renamed or moved within the folder is a picture gone and a new one.
     // Folders asked for while a look runs are looked through after it, each once.
     void LookThroughFolders(const std::vector<TWatchedFolder>& folders);
-    // A watched folder changed (the watcher's news). A burst of changes waits for a quiet
-    // spell, which the window times: each change begins it anew, and its end calls
-    // LookThroughChangedFolders, which looks through each changed folder once.
+    // Watched folders changed: each is looked through once. The engine's own watcher
+    // (win/FolderWatcher.h) tells it so, on this thread through the poster, once a burst of
+    // changes has been quiet for a second; it watches from BeginWork on, anew whenever an
+    // add or a forget changes the folders, and stops at FinishWork. Without a poster
+    // (tests, benchmarks) nothing is watched.
     void FoldersChanged(const std::vector<std::u16string>& paths);
-    void LookThroughChangedFolders();
+    // Another way than the system's to tell whether a watched folder is there (tests: a
+    // share that does not answer); before BeginWork.
+    void UseFolderProbe(TFolderProbe probe) { folderProbe_ = std::move(probe); }
+    // The watcher's quiet spell and retry (tests); before BeginWork.
+    void UseFolderTimes(TFolderTimes times) { folderTimes_ = times; }
     // The watched folders whose every listed picture is among `ids` (a folder with none
     // listed is not one of them).
     std::vector<std::u16string> FoldersEmptiedBy(const std::vector<std::int32_t>& ids) const;
@@ -495,8 +504,15 @@ private:
         if (folderScan_.Running()) FoldersScanned();
     }};
     TFolderLook folderLook_ = ScanWatchedFolder;
-    std::vector<TWatchedFolder> foldersToScan_;   // asked for while a look ran
-    std::vector<std::u16string> changedFolders_;  // waiting for the quiet spell
+    std::vector<TWatchedFolder> foldersToScan_;  // asked for while a look ran
+    // EngineFolders.cpp: the watcher runs on threads of its own and may outlive the engine
+    // while a share does not answer; its news is posted, and taken only while the engine
+    // that watches is there.
+    void WatchFolders(const std::vector<TWatchedFolder>& folders);
+    TFolderProbe folderProbe_ = IsFolderNow;
+    TFolderTimes folderTimes_;
+    std::unique_ptr<TFolderWatcher> folderWatcher_;
+    std::shared_ptr<bool> watching_ = std::make_shared<bool>(true);
     TBackgroundJob<TAddScan> addScan_{[this] {
         if (addScan_.Running()) AddScanned();
     }};
@@ -505,10 +521,11 @@ private:
     TBackgroundJob<TWallpaperFiles> listBuild_{[this] {
         if (listBuild_.Running()) ListBuilt();
     }};
-    std::uint64_t listBuildBegunAt_ = 0;           // listGeneration_ when it began
-    bool listAgain_ = false;                       // the file changed while the list was built
-    bool firstListTaken_ = false;                  // the start's list has come
-    std::atomic<bool> shapeReadingStops_ = false;  // the work finishes: the batch ends early
+    std::uint64_t listBuildBegunAt_ = 0;  // listGeneration_ when it began
+    bool listAgain_ = false;              // the file changed while the list was built
+    bool firstListTaken_ = false;         // the start's list has come
+    // The work finishes: the batch ends early. Shared with a batch that may outlive the engine.
+    std::shared_ptr<std::atomic<bool>> shapeReadingStops_ = std::make_shared<std::atomic<bool>>(false);
     TBackgroundJob<std::vector<TReadShape>> shapeReading_{[this] {
         if (shapeReading_.Running()) ShapesRead();
     }};

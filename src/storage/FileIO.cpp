@@ -3,6 +3,10 @@
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 
+#include <atomic>
+#include <memory>
+#include <utility>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -82,7 +86,26 @@ using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 #endif
 
+// A probe replaced while a thread still runs it (held by a test's sleeping share) lives
+// until that call ends.
+std::shared_ptr<const TFileOpenProbe>& OpenProbe()
+{
+    static std::shared_ptr<const TFileOpenProbe> probe;
+    return probe;
+}
+
+void Probe(std::u16string_view path)
+{
+    if (const std::shared_ptr<const TFileOpenProbe> probe = std::atomic_load(&OpenProbe()); probe && *probe)
+        (*probe)(path);
+}
+
 }  // namespace
+
+void UseFileOpenProbe(TFileOpenProbe probe)
+{
+    std::atomic_store(&OpenProbe(), std::make_shared<const TFileOpenProbe>(std::move(probe)));
+}
 
 #ifdef _WIN32
 
@@ -94,6 +117,7 @@ bool IsExistingFile(std::u16string_view path)
 std::string ReadFileBytes(std::u16string_view path)
 {
     const std::shared_lock noReplacing(FileSwapMutex());
+    Probe(path);
     const TFileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw EFOpenError(FileError(u"Cannot open file", path, SystemMessage(GetLastError())));
@@ -124,6 +148,14 @@ std::string ReadFileBytes(std::u16string_view path)
 std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 {
     const std::shared_lock noReplacing(FileSwapMutex());
+    return ForeignFileStampOf(path);
+}
+
+// A picture on a share that sleeps would hold the lock for many seconds, and with it every
+// replacement of the program's own files (settings.ini, on the window's thread).
+std::optional<TFileStamp> ForeignFileStampOf(std::u16string_view path)
+{
+    Probe(path);
     const TFileHandle file(CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
@@ -194,6 +226,7 @@ bool IsExistingFile(std::u16string_view path)
 
 std::optional<TFileStamp> FileStampOf(std::u16string_view path)
 {
+    Probe(path);
     struct stat status {};
     if (path.empty() || ::stat(NativePath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     TFileStamp stamp;
@@ -203,8 +236,14 @@ std::optional<TFileStamp> FileStampOf(std::u16string_view path)
     return stamp;
 }
 
+std::optional<TFileStamp> ForeignFileStampOf(std::u16string_view path)
+{
+    return FileStampOf(path);
+}
+
 std::string ReadFileBytes(std::u16string_view path)
 {
+    Probe(path);
     const TFilePtr file(std::fopen(NativePath(path).c_str(), "rb"));
     if (!file) throw EFOpenError(FileError(u"Cannot open file", path, ErrnoMessage(errno)));
     std::string bytes;

@@ -25,8 +25,17 @@ struct TFileStamp {
     std::int64_t written = 0;
     bool operator==(const TFileStamp&) const = default;
 };
-// Nothing when there is no file, or it cannot be looked at.
+// Nothing when there is no file, or it cannot be looked at. For the program's own files:
+// a replacement by this program waits for the look.
 std::optional<TFileStamp> FileStampOf(std::u16string_view path);
+// The same for a file this program never replaces (a picture): nothing waits for the look,
+// so a network share that does not answer holds only the caller.
+std::optional<TFileStamp> ForeignFileStampOf(std::u16string_view path);
+
+// Called with the path before every open of a file here, on the opening thread (tests: a
+// share that does not answer); empty: none.
+using TFileOpenProbe = std::function<void(std::u16string_view path)>;
+void UseFileOpenProbe(TFileOpenProbe probe);
 
 // Creates or truncates the file and writes the bytes; raises EFCreateError
 // "Cannot create file "<path>". <reason>".

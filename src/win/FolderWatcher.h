@@ -1,24 +1,18 @@
-// Folders watched for files and folders that come, go or are renamed. The window thread's
-// message loop waits for them (TLoopWaits), and the call comes on that thread: no thread
-// waits while the program idles. A wait takes 63 handles beside the message queue, so
-// past the loop's share of the folders a thread waits for every 63 more, as few as the
-// folders need (100 folders: one). The watcher only calls back; what a change means is the
-// caller's to find out.
+// Folders watched for files and folders that come, go or are renamed. Everything that
+// touches a folder (whether it is there, its change handle, the look for one that is not
+// there) runs on the watcher's own threads, never on its owner's: a network share that does
+// not answer holds a look for 20 to 60 s. A thread waits for up to 63 folders; a burst of
+// changes is told once it has been quiet for a while. The watcher only calls back; what a
+// change means is the caller's to find out.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "win/LoopWaits.h"
-#include "win/Win32Handles.h"
 
 namespace tapistro {
 
@@ -29,67 +23,49 @@ struct TWatchedPath {
     bool subtree = false;
 };
 
-class TFolderWatcher final : private TLoopWaiter {
-public:
-    // Called on the loop's thread with the folder's place in the list watched. It may end
-    // the watcher.
-    using TChanged = std::function<void(std::size_t place)>;
-    static constexpr DWORD kRetryMilliseconds = 5000;
+// Whether the folder is there now. The watcher asks it on its threads before it watches a
+// folder and when one signals; tests put a share that does not answer here.
+using TFolderProbe = std::function<bool(const std::wstring& folder)>;
+bool IsFolderNow(const std::wstring& folder);
 
-    // Made on the thread whose loop serves `waits`. A folder that is not there, or whose
-    // drive is not, is looked for again every `retryMilliseconds` (off that thread: a
-    // network path that does not answer holds a look for many seconds); when it comes back,
-    // and when a watched one goes away, that is a change too. No error box of the system
-    // ("no disk in drive") is shown for it.
-    TFolderWatcher(TLoopWaits& waits, std::vector<TWatchedPath> folders, TChanged changed,
-                   DWORD retryMilliseconds = kRetryMilliseconds);
-    // Stops the threads and waits for them: no call comes after this.
+struct TFolderTimes {
+    // A folder that is not there, or whose drive is not, is looked for again this often;
+    // when it comes back, and when a watched one goes away, that is a change too.
+    DWORD retryMilliseconds = 5000;
+    DWORD quietMilliseconds = 1000;
+};
+
+class TFolderWatcher final {
+public:
+    // Called on a thread of the watcher's with the places (in the list watched) of the
+    // folders that changed, once their burst of changes has been quiet for `quiet`. It runs
+    // while its owner may be going: it should only hand the news on (a TUiPost).
+    using TChanged = std::function<void(const std::vector<std::size_t>& places)>;
+
+    // Returns at once: the threads make the watches. No error box of the system ("no disk
+    // in drive") is shown for a folder.
+    TFolderWatcher(std::vector<TWatchedPath> folders, TChanged changed, TFolderTimes times = {},
+                   TFolderProbe probe = IsFolderNow);
+    // Stop, and returns at once: a thread held by a folder that does not answer ends when
+    // it answers, and calls nothing.
     ~TFolderWatcher();
     TFolderWatcher(const TFolderWatcher&) = delete;
     TFolderWatcher& operator=(const TFolderWatcher&) = delete;
 
-    // No call begins after this, even for a change already seen.
+    // No call begins after this; one under way has ended when it returns.
     void Stop() noexcept;
+    // Waits up to `milliseconds` until every folder that was there has its first watch
+    // (tests: a change made before is not seen).
+    bool WaitUntilWatching(DWORD milliseconds) const;
 
     const std::vector<TWatchedPath>& Folders() const noexcept { return folders_; }
 
+    // What the watcher's threads share with it (FolderWatcher.cpp).
+    struct TShared;
+
 private:
-    struct TGroup;
-    struct TNews;
-
-    void AddHandles(std::vector<HANDLE>& handles) const override;
-    DWORD TimeToWake() const override;
-    void Wake() override;
-
-    void End() noexcept;
-    void Run(TGroup& group);
-    bool Stopped() const;
-    // Tells the changes of the group's folders whose handles are set; false once stopped,
-    // or once a call has ended the watcher.
-    bool TellChanges(TGroup& group);
-    // A thread's group: watches its folders that have come back, and tells each.
-    bool LookForMissing(TGroup& group);
-    // The loop's group: looks for its folders that are not there on a thread of its own.
-    void StartLook();
-    // The threads' news: their folders' changes, and the loop's folders the look found.
-    bool TellNews();
-    // On the loop, the call; from a thread, news for the loop.
-    bool Tell(const TGroup& group, std::size_t place);
-    bool Call(std::size_t place);
-
-    TLoopWaits& waits_;
     std::vector<TWatchedPath> folders_;
-    TChanged changed_;
-    DWORD retryMilliseconds_;
-    std::atomic<bool> stopped_ = false;
-    TOwnedKernelHandle stop_;  // the threads' stop
-    std::unique_ptr<TGroup> loopGroup_;
-    std::vector<std::unique_ptr<TGroup>> threadGroups_;
-    std::vector<std::thread> threads_;
-    std::thread look_;  // while the loop's missing folders are looked for
-    std::unique_ptr<TNews> news_;
-    // Gone with the watcher: a call tells by it whether it ended the watcher.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<TShared> shared_;
 };
 
 }  // namespace tapistro

@@ -3,9 +3,11 @@
 // pictures no longer listed leave the file at its next write.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Collection.h"
 #include "engine/ShapeCache.h"
 
 namespace tapistro {
@@ -154,6 +156,40 @@ TEST(ShapeCache, ReadShapesGoToTheRowsOfTheirIDs)
     EXPECT_EQ(newer[1].shape, TPictureShape::Unknown);
     EXPECT_TRUE(newer[2].shapeRead);
     EXPECT_FALSE(newer[3].shapeRead);
+}
+
+// A drive that is away when the file is written: the records of its pictures, still stored
+// in settings.ini but not listed now, are kept; the record of a picture no longer stored,
+// and the older record of a listed picture read again, go.
+TEST(ShapeCache, TheRecordsOfStoredPicturesThatAreAwayAreKept)
+{
+    const TWallpaperFiles before = ReadRows();
+    const TShapeCache cache = TShapeCache::FromBytes(ShapeCacheBytes(ShapeRecordsOf(before)));
+    TWallpaperFiles listed;
+    listed.push_back(Row(1, u"C:\\Pictures\\wide.jpg", TPictureShape::Portrait));
+    listed.back().fileVersion = FileVersionOf(1, kWritten);  // changed, and read again
+    listed.push_back(Row(4, u"C:\\Pictures\\later.jpg", TPictureShape::Unknown, false));
+    TWallpaperFiles stored = listed;
+    stored.insert(stored.begin() + 1, before[1]);  // tall.jpg: stored, its drive away
+    std::vector<std::uint64_t> listedHashes;
+    for (const TWallpaperFile& file : listed)
+        listedHashes.push_back(PictureIdentityHash(file));
+
+    const TShapeCache written = TShapeCache::FromBytes(
+        ShapeCacheBytes(KeepRecordsOfAwayPictures(ShapeRecordsOf(listed), listedHashes, stored, cache)));
+    struct Case {
+        const char* what;
+        const TWallpaperFile& file;
+        std::optional<TPictureShape> shape;
+    };
+    const Case cases[] = {
+        {"listed, as read now", listed[0], TPictureShape::Portrait},
+        {"listed, as read before", before[0], std::nullopt},
+        {"away", before[1], TPictureShape::Portrait},
+        {"no longer stored", before[2], std::nullopt},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(written.Find(PictureIdentityHash(test.file), test.file.fileVersion), test.shape) << test.what;
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(WatchedFoldersFormTest, PicturesComingAndGoingShowWhileTheProgramRuns)
     EXPECT_TRUE(errors.empty());
 }
 
-// The folder's change notification stays set through a modal loop, so a picture copied in
-// meanwhile shows once the loop has ended.
-TEST_F(WatchedFoldersFormTest, APictureCopiedInDuringAModalLoopShowsOnceItEnds)
+// The engine's watcher posts its news as the engine's other work does, so a picture copied
+// in while a modal loop runs (a dialog, a menu) shows meanwhile.
+TEST_F(WatchedFoldersFormTest, APictureCopiedInDuringAModalLoopShowsWhileItRuns)
 {
     const std::u16string folder = root + u"\\Pictures";
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder)));
@@ -96,9 +96,8 @@ TEST_F(WatchedFoldersFormTest, APictureCopiedInDuringAModalLoopShowsOnceItEnds)
     ASSERT_EQ(ListView_GetItemCount(form->FileList()), 1);
 
     MakeFile(folder + u"\\b.jpg");
-    RunMessagesOnly(2000);  // longer than the quiet spell a change waits for
-    EXPECT_EQ(ListView_GetItemCount(form->FileList()), 1) << "the modal loop served the folder's wait";
-    EXPECT_TRUE(ListReaches(2));
+    RunMessagesOnly(3000);  // longer than the quiet spell a change waits for
+    EXPECT_EQ(ListView_GetItemCount(form->FileList()), 2);
     EXPECT_TRUE(errors.empty());
 }
 

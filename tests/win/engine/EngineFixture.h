@@ -83,11 +83,7 @@ protected:
     void DisplayChanged() { RunRequest(engine, listener, {TApplyRequest::Kind::Redraw}); }
     // The watcher's news of a folder, or of every watched folder, once quiet: the engine
     // looks through them (in place).
-    void RescanWatchedFolder(const std::u16string& folder)
-    {
-        engine.FoldersChanged({folder});
-        engine.LookThroughChangedFolders();
-    }
+    void RescanWatchedFolder(const std::u16string& folder) { engine.FoldersChanged({folder}); }
     void RescanWatchedFolders() { engine.LookThroughFolders(engine.WatchedFolders()); }
 
     // Starts the change timer as the user would (5 minutes, stored), counting its starts

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "EngineFixture.h"
@@ -80,14 +82,11 @@ TEST_F(WorkTest, FolderLooksAskedDuringALookMergeByPath)
     WorkOffTheThread(engine);
 
     engine.FoldersChanged({Scratch(u"lib")});
-    engine.LookThroughChangedFolders();
     for (const std::vector<std::u16string>& changed :
          {std::vector<std::u16string>{Scratch(u"other"), Scratch(u"lib")}, {Scratch(u"lib")}}) {
         engine.FoldersChanged(changed);
-        engine.LookThroughChangedFolders();
     }
     engine.FoldersChanged({Scratch(u"other"), Scratch(u"other")});
-    engine.LookThroughChangedFolders();
     WaitUntilIdle(engine);
     EXPECT_EQ(looked, (std::vector<std::u16string>{Scratch(u"lib"), Scratch(u"lib"), Scratch(u"other")}))
         << "the first look, then one look through both";
@@ -356,6 +355,101 @@ TEST_F(PreviewTest, OnlyTheNewestRequestsPreviewReachesTheWindow)
     }
     EXPECT_EQ(listener.previewThread, std::this_thread::get_id());
     EXPECT_TRUE(errors.empty());
+}
+
+// A share that sleeps until the test answers (20 s at most, a bound only for a close that
+// waits for it), for the paths that end so.
+struct TSleepingShare {
+    std::u16string ending;
+    std::atomic<bool> asleep = false;
+    std::atomic<bool> answered = false;
+    TOwnedKernelHandle answer{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+    bool Holds(std::u16string_view path)
+    {
+        if (!path.ends_with(ending)) return false;
+        asleep = true;
+        WaitForSingleObject(answer.Get(), 20000);
+        answered = true;
+        return true;
+    }
+    bool FellAsleep() const
+    {
+        for (const ULONGLONG deadline = GetTickCount64() + 20000; GetTickCount64() < deadline; Sleep(10))
+            if (asleep) return true;
+        return false;
+    }
+};
+
+// The close lets a look held by a share go: it returns while the share sleeps, and nothing
+// of the look is taken after it.
+void ExpectTheCloseLeavesTheShare(TWallpaperEngine& closing, TSleepingShare& share)
+{
+    ASSERT_TRUE(share.FellAsleep());
+    closing.FinishWork([](const std::function<void()>& step) { step(); });
+    EXPECT_FALSE(share.answered) << "the close waited for the share";
+    EXPECT_FALSE(closing.Busy());
+    SetEvent(share.answer.Get());
+}
+
+// The engine watches its folders itself: a picture copied into one is listed once the
+// changes are quiet. The watch of a folder dropped on the window whose share sleeps holds
+// neither the add nor the close.
+TEST_F(WorkTest, TheEngineWatchesItsFoldersAndItsCloseWaitsForNoShare)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    auto share = std::make_shared<TSleepingShare>();
+    share->ending = u"\\other";
+    engine.UseFolderProbe([share](const std::wstring& folder) {
+        return !share->Holds(std::u16string(folder.begin(), folder.end())) && IsFolderNow(folder);
+    });
+    engine.UseFolderTimes({50, 100});
+    WorkOffTheThread(engine);
+    engine.BeginWork(engine.WatchedFolders());
+    WaitUntilIdle(engine);
+    ASSERT_EQ(engine.Files().size(), 2u);
+
+    MakeFile(u"lib\\c.jpg");
+    for (const ULONGLONG deadline = GetTickCount64() + 20000;
+         engine.Files().size() < 3 && GetTickCount64() < deadline;) {
+        MSG message{};
+        if (PeekMessageW(&message, ui.Window(), 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        else
+            Sleep(10);
+    }
+    EXPECT_EQ(engine.Files().size(), 3u) << "the new picture is listed";
+
+    engine.AddDroppedPaths({Scratch(u"other")});
+    WaitUntilIdle(engine);
+    EXPECT_TRUE(errors.empty());
+    ExpectTheCloseLeavesTheShare(engine, *share);
+}
+
+TEST_F(WorkTest, TheCloseLetsALookThroughASleepingFolderGo)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    auto share = std::make_shared<TSleepingShare>();
+    share->ending = u"\\lib";
+    engine.UseFolderLook([share](const TWatchedFolder& folder) {
+        share->Holds(folder.path);
+        return ScanWatchedFolder(folder);
+    });
+    WorkOffTheThread(engine);
+    engine.LookThroughFolders(engine.WatchedFolders());
+    ExpectTheCloseLeavesTheShare(engine, *share);
+}
+
+TEST_F(WorkTest, TheCloseLetsTheReadingOfASleepingPicturesHeaderGo)
+{
+    engine.AddChosenFolder(Scratch(u"lib"), true);
+    auto share = std::make_shared<TSleepingShare>();
+    share->ending = u"\\a.jpg";
+    UseFileOpenProbe([share](std::u16string_view path) { share->Holds(path); });
+    WorkOffTheThread(engine);
+    engine.SetMatchShapes(true);
+    ExpectTheCloseLeavesTheShare(engine, *share);
+    UseFileOpenProbe({});
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // shapes.dat keeps them for the next start until a file changes.
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/Collection.h"
 #include "engine/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/TextConv.h"
@@ -102,6 +104,73 @@ TEST_F(ShapesTest, ShapesReachTheRowsOfTheirIDsAfterTheListChanged)
     EXPECT_EQ(ShapesOf(engine),
               (Shapes{{2, TPictureShape::Portrait}, {3, TPictureShape::Square}, {4, TPictureShape::Unknown}}));
     EXPECT_TRUE(errors.empty());
+}
+
+// A picture on a share that does not answer holds only the reading of its own header:
+// settings.ini is replaced meanwhile on the window's thread, which writes the options.
+TEST_F(ShapesTest, ASettingsWriteGoesOnWhileAPictureDoesNotAnswer)
+{
+    AddFourPictures(engine);
+    const TOwnedKernelHandle answer(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> asked = false;
+    std::atomic<bool> answered = false;
+    UseFileOpenProbe([&](std::u16string_view path) {
+        if (!path.ends_with(u"\\tall.bmp")) return;
+        asked = true;
+        WaitForSingleObject(answer.Get(), 20000);  // a bound only for a write that waits for it
+        answered = true;
+    });
+    WorkOffTheThread(engine);
+    engine.SetMatchShapes(true);
+    for (const ULONGLONG deadline = GetTickCount64() + 20000; !asked && GetTickCount64() < deadline;)
+        Sleep(10);
+    EXPECT_TRUE(asked);
+
+    engine.SetRandom(true);
+    EXPECT_FALSE(answered) << "the write waited for the picture";
+    EXPECT_EQ(StoredNumber(u"Random"), 1);
+    SetEvent(answer.Get());
+    WaitUntilIdle(engine);
+    UseFileOpenProbe({});
+    EXPECT_EQ(ShapesOf(engine)[1].second, TPictureShape::Portrait);
+}
+
+// A picture whose drive is away when shapes.dat is written keeps its record, so its header
+// is not read again when the drive comes back; a picture removed from the list leaves the
+// file.
+TEST_F(ShapesTest, APictureAwayWhenTheShapesAreWrittenKeepsItsRecord)
+{
+    AddFourPictures(engine);
+    engine.SetMatchShapes(true);
+    engine.FlushShapes();
+    const TWallpaperFile removed = engine.Files()[0];
+    const TWallpaperFile away = engine.Files()[1];
+    const std::u16string tall = Scratch(u"pics\\tall.bmp");
+    const std::u16string elsewhere = Scratch(u"tall.away");
+    ASSERT_TRUE(MoveFileW(ToWide(tall).c_str(), ToWide(elsewhere).c_str()));
+    engine.RemoveWallpapers({removed.id});
+    engine.AddWallpaperFile(Picture(u"more.bmp", BitmapHeader(500, 100)));
+    engine.RebuildList();  // more.bmp's header is read, and shapes.dat written
+    engine.FlushShapes();
+    const TShapeCache written = ReadShapeCache(engine.ShapesPath());
+    EXPECT_TRUE(written.Find(PictureIdentityHash(away), away.fileVersion).has_value());
+    EXPECT_FALSE(written.Find(PictureIdentityHash(removed), removed.fileVersion).has_value());
+
+    // Back, with its header spoilt behind the file's back: the kept shape is used.
+    const FILETIME awayWritten = LastWrite(elsewhere);
+    WriteFileBytes(elsewhere, BitmapHeader(200, 400).replace(0, 2, "XX"));
+    SetLastWrite(elsewhere, awayWritten);
+    ASSERT_TRUE(MoveFileW(ToWide(elsewhere).c_str(), ToWide(tall).c_str()));
+    TFakeListener nextListener;
+    TFakeTimer nextTimer;
+    TWallpaperEngine next{nextListener, nextTimer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
+    nextListener.engine = &next;
+    next.SetMatchShapes(true);
+    next.RebuildList();
+    EXPECT_EQ(ShapesOf(next), (Shapes{{2, TPictureShape::Portrait},
+                                      {3, TPictureShape::Square},
+                                      {4, TPictureShape::Unknown},
+                                      {5, TPictureShape::Landscape}}));
 }
 
 // The next start takes the shapes from shapes.dat without reading the headers again (a
