@@ -447,7 +447,7 @@ TEST_F(WorkTest, TheCloseLetsTheReadingOfASleepingPicturesHeaderGo)
     share->ending = u"\\a.jpg";
     UseFileOpenProbe([share](std::u16string_view path) { share->Holds(path); });
     WorkOffTheThread(engine);
-    engine.SetMatchShapes(true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
     ExpectTheCloseLeavesTheShare(engine, *share);
     UseFileOpenProbe({});
 }

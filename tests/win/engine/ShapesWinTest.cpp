@@ -121,12 +121,12 @@ TEST_F(ShapesTest, ASettingsWriteGoesOnWhileAPictureDoesNotAnswer)
         answered = true;
     });
     WorkOffTheThread(engine);
-    engine.SetMatchShapes(true);
+    engine.SetFlag(TEngineOption::MatchShapes, true);
     for (const ULONGLONG deadline = GetTickCount64() + 20000; !asked && GetTickCount64() < deadline;)
         Sleep(10);
     EXPECT_TRUE(asked);
 
-    engine.SetRandom(true);
+    engine.SetFlag(TEngineOption::Random, true);
     EXPECT_FALSE(answered) << "the write waited for the picture";
     EXPECT_EQ(StoredNumber(u"Random"), 1);
     SetEvent(answer.Get());
@@ -141,8 +141,8 @@ TEST_F(ShapesTest, ASettingsWriteGoesOnWhileAPictureDoesNotAnswer)
 TEST_F(ShapesTest, APictureAwayWhenTheShapesAreWrittenKeepsItsRecord)
 {
     AddFourPictures(engine);
-    engine.SetMatchShapes(true);
-    engine.FlushShapes();
+    engine.SetFlag(TEngineOption::MatchShapes, true);
+    engine.Flush();
     const TWallpaperFile removed = engine.Files()[0];
     const TWallpaperFile away = engine.Files()[1];
     const std::u16string tall = Scratch(u"pics\\tall.bmp");
@@ -151,7 +151,7 @@ TEST_F(ShapesTest, APictureAwayWhenTheShapesAreWrittenKeepsItsRecord)
     engine.RemoveWallpapers({removed.id});
     engine.AddWallpaperFile(Picture(u"more.bmp", BitmapHeader(500, 100)));
     engine.RebuildList();  // more.bmp's header is read, and shapes.dat written
-    engine.FlushShapes();
+    engine.Flush();
     const TShapeCache written = ReadShapeCache(engine.ShapesPath());
     EXPECT_TRUE(written.Find(PictureIdentityHash(away), away.fileVersion).has_value());
     EXPECT_FALSE(written.Find(PictureIdentityHash(removed), removed.fileVersion).has_value());
@@ -165,7 +165,7 @@ TEST_F(ShapesTest, APictureAwayWhenTheShapesAreWrittenKeepsItsRecord)
     TFakeTimer nextTimer;
     TWallpaperEngine next{nextListener, nextTimer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
     nextListener.engine = &next;
-    next.SetMatchShapes(true);
+    next.SetFlag(TEngineOption::MatchShapes, true);
     next.RebuildList();
     EXPECT_EQ(ShapesOf(next), (Shapes{{2, TPictureShape::Portrait},
                                       {3, TPictureShape::Square},
