@@ -31,11 +31,12 @@ LAYERS = {
 }
 # The engine's parts from the bottom; the files at src/engine/ itself stand above them all.
 ENGINE_PARTS = {
-    "settings": 0,
-    "model": 1,
-    "choosing": 2,
-    "desktop": 2,
-    "work": 3,
+    "threads": 0,
+    "settings": 1,
+    "model": 2,
+    "choosing": 3,
+    "desktop": 3,
+    "work": 4,
 }
 ENGINE_TOP = max(ENGINE_PARTS.values()) + 1
 # (file, included folder) pairs allowed across siblings.

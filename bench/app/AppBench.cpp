@@ -26,7 +26,7 @@
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "imaging/Picture.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"

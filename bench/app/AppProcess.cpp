@@ -10,7 +10,7 @@
 #include "BenchPictures.h"
 #include "app/DataFolder.h"
 #include "app/MainFormIds.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"

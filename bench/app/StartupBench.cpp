@@ -18,7 +18,7 @@
 
 #include "AppProcess.h"
 #include "BenchPictures.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/TextConv.h"
 
 namespace tapistro::bench {

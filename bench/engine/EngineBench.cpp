@@ -33,8 +33,8 @@
 
 #include "BenchListener.h"
 #include "BenchPictures.h"
-#include "engine/FolderScan.h"
-#include "engine/SettingsFile.h"
+#include "engine/work/FolderScan.h"
+#include "engine/settings/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "win/UiThread.h"
 #include "storage/FileIO.h"

@@ -6,7 +6,7 @@
 
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "i18n/LanguageFile.h"
 #include "storage/NumberText.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/MainForm.h"
 #include "app/MainFormIds.h"
-#include "engine/HotkeyText.h"
+#include "engine/settings/HotkeyText.h"
 
 namespace tapistro {
 

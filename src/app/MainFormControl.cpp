@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/MainFormIds.h"
-#include "engine/HotkeyText.h"
+#include "engine/settings/HotkeyText.h"
 #include "i18n/LanguageFile.h"
 #include "storage/TextConv.h"
 

@@ -18,7 +18,11 @@ constexpr TOptionBox kOptionBoxes[] = {
     {TEngineOption::PicturePerMonitor, BoxAt(236, 370), {254, 369}, true, TTextId::MainPerMonitor, std::nullopt},
     // Where the system lets no program set the lock screen's picture (before Windows 10, and
     // under Wine), a greyed box alone would leave the user guessing.
-    {TEngineOption::LockScreen, BoxAt(236, 414), {254, 413}, true, TTextId::MainLockScreen,
+    {TEngineOption::LockScreen,
+     BoxAt(236, 414),
+     {254, 413},
+     true,
+     TTextId::MainLockScreen,
      TTextId::MainLockScreenMissing},
     {TEngineOption::MatchShapes, BoxAt(236, 162), {254, 161}, true, TTextId::MainMatchShapes, std::nullopt},
     {TEngineOption::KeepSubject, BoxAt(236, 206), {254, 205}, true, TTextId::MainKeepSubject, std::nullopt},

@@ -11,16 +11,16 @@
 #include <optional>
 #include <span>
 
-#include "engine/EngineOptions.h"
+#include "engine/model/EngineOptions.h"
 #include "i18n/Catalogue.h"
 
 namespace tapistro {
 
 struct TOptionBox {
     TEngineOption option;
-    RECT boxPlace;    // at 96 dpi
-    POINT labelAt;    // the label's top-left corner at 96 dpi
-    bool twoLines;    // the label wraps in a box of 94 x 40 beside its box; else it fits its text
+    RECT boxPlace;  // at 96 dpi
+    POINT labelAt;  // the label's top-left corner at 96 dpi
+    bool twoLines;  // the label wraps in a box of 94 x 40 beside its box; else it fits its text
     TTextId text;
     std::optional<TTextId> greyedTip;  // shown over the box and its label while it is greyed
 };

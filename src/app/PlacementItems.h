@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "engine/Placement.h"
+#include "engine/model/Placement.h"
 #include "i18n/Catalogue.h"
 
 namespace tapistro {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Collection.h"
-#include "engine/FolderScan.h"
+#include "engine/model/Collection.h"
+#include "engine/work/FolderScan.h"
 #include "engine/WallpaperEngine.h"
-#include "engine/WatchedFolders.h"
+#include "engine/model/WatchedFolders.h"
 #include "storage/FileHelpers.h"
 #include "storage/IniDocument.h"
 #include "storage/NumberText.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/Collection.h"
-#include "engine/NextPicture.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/choosing/NextPicture.h"
+#include "engine/settings/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
 #include "storage/NumberText.h"

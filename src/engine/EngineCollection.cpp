@@ -6,10 +6,10 @@
 #include <unordered_set>
 
 #include "engine/AddBatch.h"
-#include "engine/Collection.h"
-#include "engine/ShapeCache.h"
-#include "engine/PresentPictures.h"
-#include "engine/WatchedFolders.h"
+#include "engine/model/Collection.h"
+#include "engine/model/ShapeCache.h"
+#include "engine/work/PresentPictures.h"
+#include "engine/model/WatchedFolders.h"
 #include "engine/WallpaperEngine.h"
 #include "imaging/PictureFormats.h"
 #include "storage/FileHelpers.h"

@@ -6,7 +6,7 @@
 
 #include "engine/AddBatch.h"
 #include "engine/WallpaperEngine.h"
-#include "engine/WatchedFolders.h"
+#include "engine/model/WatchedFolders.h"
 
 namespace tapistro {
 

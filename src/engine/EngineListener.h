@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/EngineOptions.h"
+#include "engine/model/EngineOptions.h"
 
 namespace tapistro {
 

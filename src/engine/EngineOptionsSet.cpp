@@ -2,10 +2,10 @@
 // it stores it, so a failed write leaves the program working with what the user chose.
 #include <stdexcept>
 
-#include "engine/Collection.h"
-#include "engine/FlagOptions.h"
-#include "engine/RunEntry.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/model/FlagOptions.h"
+#include "engine/settings/RunEntry.h"
+#include "engine/settings/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 
 namespace tapistro {

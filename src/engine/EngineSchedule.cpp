@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/Collection.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/settings/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "storage/FileHelpers.h"
 #include "storage/NumberText.h"

@@ -2,12 +2,12 @@
 #include <exception>
 #include <optional>
 
-#include "engine/Collection.h"
-#include "engine/FlagOptions.h"
-#include "engine/HotkeyText.h"
-#include "engine/Placement.h"
+#include "engine/model/Collection.h"
+#include "engine/model/FlagOptions.h"
+#include "engine/settings/HotkeyText.h"
+#include "engine/model/Placement.h"
 #include "engine/WallpaperEngine.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/NumberText.h"
 #include "storage/StorageErrors.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Collection.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/settings/SettingsFile.h"
 #include "engine/WallpaperEngine.h"
 #include "imaging/ShownSize.h"
 #include "storage/FileIO.h"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/Collection.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"

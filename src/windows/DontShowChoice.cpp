@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "skin/Centring.h"
-#include "engine/SettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "storage/StorageErrors.h"
 
 namespace tapistro {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/SettingsFile.h"
-#include "engine/SettingsStore.h"
+#include "engine/settings/SettingsFile.h"
+#include "engine/settings/SettingsStore.h"
 #include "skin/WindowParts.h"
 #include "win/Win32Handles.h"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check_layers.py against the real tree (which must pass) and against copies of
 # its src/ with one include planted in a file: an include up the layers, across siblings
-# or into a folder that is no layer must fail and name the file; one down the layers, and
-# the entry point's include of the secondary windows, must pass.
+# or into a folder that is no layer must fail and name the file, and so must one up or
+# across the engine's parts; one down the layers or the parts, and the entry point's include
+# of the secondary windows, must pass.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check=$root/scripts/check_layers.py
@@ -15,15 +16,21 @@ python3 "$check" "$root" > "$scratch/real.out" || fail "the real tree: $(cat "$s
 
 # file in src/ | include to plant | expected: pass, or fail
 cases=(
-  "engine/Collection.cpp|app/MainForm.h|fail"
+  "engine/model/Collection.cpp|app/MainForm.h|fail"
+  "engine/model/Collection.cpp|engine/work/FolderScan.h|fail"
+  "engine/choosing/NextPicture.cpp|engine/desktop/Desktop.h|fail"
+  "engine/settings/SettingsStore.cpp|engine/WallpaperEngine.h|fail"
+  "engine/model/Collection.cpp|engine/parts/Nothing.h|fail"
+  "engine/work/FolderScan.cpp|engine/model/Collection.h|pass"
+  "engine/EngineApply.cpp|engine/work/FolderScan.h|pass"
   "storage/PathParts.cpp|imaging/Picture.h|fail"
   "win/Registry.cpp|skin/Frame.h|fail"
   "skin/Frame.h|windows/AboutForm.h|fail"
   "imaging/Picture.cpp|i18n/Catalogue.h|fail"
   "windows/AboutForm.cpp|app/MainForm.h|fail"
   "app/MainForm.cpp|windows/AboutForm.h|fail"
-  "engine/Desktop.cpp|controls/MyButton.h|fail"
-  "app/MainForm.cpp|engine/Collection.h|pass"
+  "engine/desktop/Desktop.cpp|controls/MyButton.h|fail"
+  "app/MainForm.cpp|engine/model/Collection.h|pass"
   "windows/AboutForm.cpp|skin/Centring.h|pass"
   "app/WinMain.cpp|windows/ExitForm.h|pass"
 )

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestPoster.h"
-#include "engine/ApplyQueue.h"
-#include "engine/DrawThread.h"
+#include "engine/work/ApplyQueue.h"
+#include "engine/work/DrawThread.h"
 
 namespace tapistro::test {
 namespace {

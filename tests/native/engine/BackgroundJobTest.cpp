@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/BackgroundJob.h"
+#include "engine/threads/BackgroundJob.h"
 #include "TestPoster.h"
 #include "storage/StorageErrors.h"
 

@@ -1,7 +1,7 @@
 // The timer's next change as a clock time: sleep, restarts and a moved clock.
 #include <gtest/gtest.h>
 
-#include "engine/ChangeSchedule.h"
+#include "engine/choosing/ChangeSchedule.h"
 
 namespace tapistro {
 namespace {

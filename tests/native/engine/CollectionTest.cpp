@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "engine/Collection.h"
+#include "engine/model/Collection.h"
 
 namespace tapistro {
 namespace {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/WallpaperFile.h"
+#include "engine/model/WallpaperFile.h"
 
 namespace tapistro {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/FlagOptions.h"
+#include "engine/model/FlagOptions.h"
 #include "storage/IniDocument.h"
 
 namespace tapistro {
@@ -46,8 +46,8 @@ TEST(FlagOptions, EachActsWhereItsPlacementOrTheSystemServesIt)
 // case-blind as the file has it, and only into its own option.
 TEST(FlagOptions, ReadFromTheFileEachUnderItsOwnKey)
 {
-    const TIniDocument stored = TIniDocument::FromBytes(
-        "[Main]\r\nrandom=1\r\nMatchShapes=7\r\nKeepSubject=0\r\n[Other]\r\nLockScreen=1\r\n");
+    const TIniDocument stored =
+        TIniDocument::FromBytes("[Main]\r\nrandom=1\r\nMatchShapes=7\r\nKeepSubject=0\r\n[Other]\r\nLockScreen=1\r\n");
     TEngineOptions options;
     options.keepSubject = true;
     options.lockScreen = true;

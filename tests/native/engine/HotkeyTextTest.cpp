@@ -1,7 +1,7 @@
 // The hotkeys' text in [Hotkeys]: what the user may write and what switches a key off.
 #include <gtest/gtest.h>
 
-#include "engine/HotkeyText.h"
+#include "engine/settings/HotkeyText.h"
 
 namespace tapistro {
 namespace {

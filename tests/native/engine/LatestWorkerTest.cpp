@@ -11,7 +11,7 @@
 
 #include "TestThreads.h"
 #include "ThreadStarts.h"
-#include "engine/LatestWorker.h"
+#include "engine/threads/LatestWorker.h"
 
 namespace tapistro {
 namespace {

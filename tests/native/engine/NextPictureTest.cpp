@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FilesWithIDs.h"
-#include "engine/NextPicture.h"
+#include "engine/choosing/NextPicture.h"
 
 namespace tapistro {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "engine/PictureHistory.h"
+#include "engine/choosing/PictureHistory.h"
 
 namespace tapistro {
 namespace {

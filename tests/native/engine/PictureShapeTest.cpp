@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PictureShape.h"
+#include "engine/model/PictureShape.h"
 
 namespace tapistro::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Placement.h"
-#include "engine/RunEntry.h"
+#include "engine/model/Placement.h"
+#include "engine/settings/RunEntry.h"
 
 namespace tapistro {
 namespace {

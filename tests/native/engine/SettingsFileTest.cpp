@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/MemIniFile.h"
 
 namespace tapistro {

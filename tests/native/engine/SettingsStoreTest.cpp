@@ -10,7 +10,7 @@
 #include "TestFiles.h"
 #include "TestThreads.h"
 #include "ThreadStarts.h"
-#include "engine/SettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"
 #include "storage/StorageErrors.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Collection.h"
-#include "engine/ShapeCache.h"
+#include "engine/model/Collection.h"
+#include "engine/model/ShapeCache.h"
 
 namespace tapistro {
 namespace {

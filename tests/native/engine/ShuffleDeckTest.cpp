@@ -7,7 +7,7 @@
 #include <set>
 
 #include "FilesWithIDs.h"
-#include "engine/ShuffleDeck.h"
+#include "engine/choosing/ShuffleDeck.h"
 
 namespace tapistro {
 namespace {

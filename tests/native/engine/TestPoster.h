@@ -8,7 +8,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/Post.h"
+#include "engine/threads/Post.h"
 
 namespace tapistro::test {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/ThreadStart.h"
+#include "engine/threads/ThreadStart.h"
 
 namespace tapistro::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/WatchedFolders.h"
+#include "engine/model/WatchedFolders.h"
 #include "storage/TextConv.h"
 #include "storage/TextLines.h"
 

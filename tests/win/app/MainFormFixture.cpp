@@ -5,7 +5,7 @@
 
 #include "app/DataFolder.h"
 #include "app/MainFormIds.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/IniFile.h"
 #include "storage/TextConv.h"
 

@@ -4,7 +4,7 @@
 
 #include "MainFormFixture.h"
 #include "app/MainFormIds.h"
-#include "engine/ChangeSchedule.h"
+#include "engine/choosing/ChangeSchedule.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"
 #include "storage/StorageErrors.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "EngineFixture.h"
-#include "engine/ApplyQueue.h"
+#include "engine/work/ApplyQueue.h"
 #include "storage/FileIO.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"

@@ -1,9 +1,9 @@
 #include <set>
 
 #include "EngineFixture.h"
-#include "engine/Collection.h"
-#include "engine/FolderScan.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/work/FolderScan.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"

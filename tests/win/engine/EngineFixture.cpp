@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Desktop.h"
-#include "engine/RunEntry.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/settings/RunEntry.h"
 #include "storage/FileIO.h"
 #include "storage/IniFile.h"
 #include "storage/TextConv.h"

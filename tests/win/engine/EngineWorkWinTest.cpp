@@ -13,8 +13,8 @@
 
 #include "EngineFixture.h"
 #include "TestThreads.h"
-#include "engine/FolderScan.h"
-#include "engine/SettingsFile.h"
+#include "engine/work/FolderScan.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"

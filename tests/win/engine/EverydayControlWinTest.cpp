@@ -4,8 +4,8 @@
 #include <set>
 
 #include "EngineFixture.h"
-#include "engine/ChangeSchedule.h"
-#include "engine/SettingsFile.h"
+#include "engine/choosing/ChangeSchedule.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/TextConv.h"
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/EngineClock.h"
+#include "engine/work/EngineClock.h"
 #include "engine/EngineListener.h"
-#include "engine/EngineOptions.h"
+#include "engine/model/EngineOptions.h"
 
 namespace tapistro {
 class TWallpaperEngine;

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "EngineFixture.h"
-#include "engine/FolderScan.h"
-#include "engine/SettingsFile.h"
+#include "engine/work/FolderScan.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
 #include "storage/TextConv.h"

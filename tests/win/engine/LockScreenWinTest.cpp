@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "EngineFixture.h"
-#include "engine/Desktop.h"
-#include "engine/DesktopMonitors.h"
-#include "engine/WallpaperDraw.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/desktop/DesktopMonitors.h"
+#include "engine/desktop/WallpaperDraw.h"
 #include "imaging/Picture.h"
 #include "storage/NumberText.h"
 #include "storage/TextConv.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MonitorsFixture.h"
-#include "engine/PictureShape.h"
+#include "engine/model/PictureShape.h"
 #include "storage/FileIO.h"
 #include "storage/TextConv.h"
 

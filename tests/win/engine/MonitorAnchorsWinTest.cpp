@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "MonitorsFixture.h"
-#include "engine/Desktop.h"
-#include "engine/DrawnDesktop.h"
-#include "engine/Placement.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/desktop/DrawnDesktop.h"
+#include "engine/model/Placement.h"
 
 namespace tapistro::test {
 namespace {

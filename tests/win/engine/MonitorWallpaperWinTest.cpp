@@ -11,8 +11,8 @@
 #include <string>
 
 #include "MonitorsFixture.h"
-#include "engine/Desktop.h"
-#include "engine/Placement.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/model/Placement.h"
 #include "storage/FileHelpers.h"
 #include "storage/FileIO.h"
 #include "storage/NumberText.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/WallpaperDraw.h"
+#include "engine/desktop/WallpaperDraw.h"
 #include "imaging/DesktopCanvas.h"
 #include "storage/NumberText.h"
 

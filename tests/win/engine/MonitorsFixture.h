@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/DesktopMonitors.h"
-#include "engine/WallpaperSystem.h"
+#include "engine/desktop/DesktopMonitors.h"
+#include "engine/desktop/WallpaperSystem.h"
 #include "imaging/Picture.h"
 
 namespace tapistro::test {

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "MonitorsFixture.h"
-#include "engine/Desktop.h"
-#include "engine/Placement.h"
-#include "engine/WallpaperDraw.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/model/Placement.h"
+#include "engine/desktop/WallpaperDraw.h"
 
 namespace tapistro::test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "EngineFixture.h"
 #include "TestThreads.h"
-#include "engine/PreviewLoader.h"
+#include "engine/work/PreviewLoader.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"
 #include "win/Win32Handles.h"

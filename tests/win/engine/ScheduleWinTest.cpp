@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "EngineFixture.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/StorageErrors.h"
 #include "storage/TextConv.h"

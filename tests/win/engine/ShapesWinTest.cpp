@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/Collection.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Collection.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileIO.h"
 #include "storage/TextConv.h"
 #include "win/Win32Handles.h"

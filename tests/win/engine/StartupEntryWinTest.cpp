@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "engine/RunEntry.h"
-#include "engine/SettingsFile.h"
+#include "engine/settings/RunEntry.h"
+#include "engine/settings/SettingsFile.h"
 #include "storage/FileIO.h"
 
 namespace tapistro::test {

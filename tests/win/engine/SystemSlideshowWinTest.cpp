@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "MonitorsFixture.h"
-#include "engine/Desktop.h"
-#include "engine/Placement.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/model/Placement.h"
 #include "storage/TextConv.h"
 
 namespace tapistro::test {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 #include "i18n/LanguageFile.h"
 #include "skin/Frame.h"
 #include "storage/FileIO.h"
