@@ -85,6 +85,18 @@ protected:
             shapes.emplace_back(file.id, file.shape);
         return shapes;
     }
+    // The shapes the list of a next start shows, with matching on, from shapes.dat and the
+    // files as they are then.
+    Shapes ShapesAtNextStart()
+    {
+        TFakeListener nextListener;
+        TFakeTimer nextTimer;
+        TWallpaperEngine next{nextListener, nextTimer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
+        nextListener.engine = &next;
+        next.SetFlag(TEngineOption::MatchShapes, true);
+        next.RebuildList();
+        return ShapesOf(next);
+    }
 };
 
 // The batch is read while the first picture is removed (the rows move up) and the list is
@@ -161,16 +173,10 @@ TEST_F(ShapesTest, APictureAwayWhenTheShapesAreWrittenKeepsItsRecord)
     WriteFileBytes(elsewhere, BitmapHeader(200, 400).replace(0, 2, "XX"));
     SetLastWrite(elsewhere, awayWritten);
     ASSERT_TRUE(MoveFileW(ToWide(elsewhere).c_str(), ToWide(tall).c_str()));
-    TFakeListener nextListener;
-    TFakeTimer nextTimer;
-    TWallpaperEngine next{nextListener, nextTimer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
-    nextListener.engine = &next;
-    next.SetFlag(TEngineOption::MatchShapes, true);
-    next.RebuildList();
-    EXPECT_EQ(ShapesOf(next), (Shapes{{2, TPictureShape::Portrait},
-                                      {3, TPictureShape::Square},
-                                      {4, TPictureShape::Unknown},
-                                      {5, TPictureShape::Landscape}}));
+    EXPECT_EQ(ShapesAtNextStart(), (Shapes{{2, TPictureShape::Portrait},
+                                           {3, TPictureShape::Square},
+                                           {4, TPictureShape::Unknown},
+                                           {5, TPictureShape::Landscape}}));
 }
 
 // The next start takes the shapes from shapes.dat without reading the headers again (a
@@ -188,17 +194,10 @@ TEST_F(ShapesTest, NextStartKeepsTheShapesOfFilesThatDidNotChange)
     SetLastWrite(wide, wideWritten);
     const std::u16string tall = Picture(u"tall.bmp", BitmapHeader(400, 201));
     SetLastWrite(tall, {wideWritten.dwLowDateTime + 1, wideWritten.dwHighDateTime + 1});
-
-    TFakeListener nextListener;
-    TFakeTimer nextTimer;
-    TWallpaperEngine next{nextListener, nextTimer, {dataFolder, &clock, u"C:\\Tapistro.exe"}};
-    nextListener.engine = &next;
-    next.SetFlag(TEngineOption::MatchShapes, true);
-    next.RebuildList();
-    EXPECT_EQ(ShapesOf(next), (Shapes{{1, TPictureShape::Landscape},
-                                      {2, TPictureShape::Landscape},
-                                      {3, TPictureShape::Square},
-                                      {4, TPictureShape::Unknown}}));
+    EXPECT_EQ(ShapesAtNextStart(), (Shapes{{1, TPictureShape::Landscape},
+                                           {2, TPictureShape::Landscape},
+                                           {3, TPictureShape::Square},
+                                           {4, TPictureShape::Unknown}}));
 }
 
 }  // namespace
