@@ -14,7 +14,6 @@ void TWallpaperEngine::SetPlacement(TPlacement placement)
 {
     options_.placement = placement;
     listener_->OptionChanged(TEngineOption::Placement);
-    FollowOptions();
     Settings().WriteNumber(setting::Pos, static_cast<std::int32_t>(placement));
 }
 
@@ -24,7 +23,7 @@ void TWallpaperEngine::SetFlag(TEngineOption option, bool on)
     if (row == nullptr) throw std::invalid_argument("not an on/off option");
     options_.*(row->field) = on;
     listener_->OptionChanged(option);
-    FollowOptions();
+    FollowOption(option);
     Settings().WriteFlag(*row->key, on);
 }
 
@@ -38,11 +37,11 @@ bool TWallpaperEngine::InEffect(TEngineOption option) const
     return FlagInEffect(options_, option, OptionContext());
 }
 
-// The work that depends on the options takes up a change at once; the rest of them act from
-// the next change on.
-void TWallpaperEngine::FollowOptions()
+// Matching shapes starts reading the headers of the listed pictures at once; the other
+// options act from the next change on.
+void TWallpaperEngine::FollowOption(TEngineOption option)
 {
-    ReadUnknownShapes();
+    if (option == TEngineOption::MatchShapes) ReadUnknownShapes();
 }
 
 void TWallpaperEngine::SetChangeOnTimer(bool changeOnTimer)

@@ -464,7 +464,7 @@ private:
     void WriteRunEntryFromOptions();
     // The option is ticked and acts now.
     bool InEffect(TEngineOption option) const;
-    void FollowOptions();
+    void FollowOption(TEngineOption option);
 
     TEngineListener* listener_;
     TChangeTimer* timer_;

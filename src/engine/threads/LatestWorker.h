@@ -49,8 +49,9 @@ private:
     std::condition_variable changed_;
     TWork waiting_;
     bool running_ = false;
-    bool taken_ =
-        false;  // a thread (or a caller in its stead) takes the work; once it has let go of this, it only ends
+    // A thread (or a caller in its stead) takes the work; once it has let go of this, it
+    // only ends.
+    bool taken_ = false;
     std::thread thread_;
     TStartThread startThread_;
 };
